@@ -1,0 +1,369 @@
+#include "framework/myerror.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <mutex>
+
+#include "framework/exitchain.h"
+#include "framework/mylog.h"
+#include "framework/sdlinit.h"
+
+extern char** environ;
+
+int32_t VERSION = -1;
+std::atomic<bool> GLOBERROR{false};
+std::string GLOBERRORS;
+int32_t WARNINGCOUNT = 0;
+REPORTVIEWER report_viewer = open_with_desktop;
+
+namespace {
+
+const char* const REPORTNAME = "error.txt";
+constexpr int MAXFRAMES = 64;
+
+std::mutex error_mutex;
+bool mutex_created = false;              // ERROR_THREADSAFE was called
+std::terminate_handler saved_terminate = nullptr;
+bool handlers_installed = false;
+std::atomic<bool> report_written{false}; // the unhandled-error path wrote it already
+
+// ---- writing without the C library's buffered streams, so the crash path can use it too ----
+
+struct report_text {
+    char buf[8192];
+    size_t len = 0;
+    void add(const char* s) {
+        while (*s && len < sizeof buf) buf[len++] = *s++;
+    }
+    void line(const char* s) {
+        add(s);
+        add("\r\n");
+    }
+    void hex(uintptr_t v) {
+        char digits[2 * sizeof v + 1];
+        int n = 0;
+        do {
+            digits[n++] = "0123456789ABCDEF"[v & 15];
+            v >>= 4;
+        } while (v != 0);
+        while (n < 8) digits[n++] = '0';
+        while (n > 0) {
+            char c[2] = {digits[--n], 0};
+            add(c);
+        }
+    }
+    void dec(long v) {
+        char digits[24];
+        int n = 0;
+        bool neg = v < 0;
+        unsigned long u = neg ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+        do {
+            digits[n++] = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (neg) add("-");
+        while (n > 0) {
+            char c[2] = {digits[--n], 0};
+            add(c);
+        }
+    }
+};
+
+void write_all(int fd, const char* data, size_t len) {
+    while (len > 0) {
+        ssize_t n = write(fd, data, len);
+        if (n <= 0) return;
+        data += n;
+        len -= static_cast<size_t>(n);
+    }
+}
+
+// Date and time in fixed formats, so a report reads the same in every locale.
+void add_stamp(report_text& t) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[40];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d - %H:%M:%S", &local);
+    t.line(buf);
+    if (VERSION != -1) {
+        t.add("v ");
+        t.dec(VERSION);
+        t.add("\r\n");
+    }
+}
+
+// Appends the block to error.txt, with one back-trace line per frame between the head and the
+// final empty line.  A report that cannot be opened is skipped; the apology still follows.
+void append_report(const report_text& head, void* const* frames, int nframes) {
+    int fd = open(REPORTNAME, O_WRONLY | O_APPEND | O_CREAT, 0644);
+    if (fd < 0) return;
+    write_all(fd, head.buf, head.len);
+    for (int i = 0; i < nframes; i++) {
+        // The formatter writes to a descriptor and ends with LF; report lines end with CR LF.
+        int pipefd[2];
+        if (pipe(pipefd) != 0) break;
+        backtrace_symbols_fd(&frames[i], 1, pipefd[1]);
+        close(pipefd[1]);
+        char s[1024];
+        ssize_t n = read(pipefd[0], s, sizeof s);
+        close(pipefd[0]);
+        while (n > 0 && (s[n - 1] == '\n' || s[n - 1] == '\r')) n--;
+        write_all(fd, "  ", 2);
+        if (n > 0) write_all(fd, s, static_cast<size_t>(n));
+        write_all(fd, "\r\n", 2);
+    }
+    write_all(fd, "\r\n", 2);
+    close(fd);
+}
+
+void print_apology() {
+    report_text t;
+    t.add("Sorry, an error occurred!\n");
+    t.add("The opened text file contains the error message.\n");
+    t.add("\n");
+    t.add("You can help me to fix this by mailing\n");
+    t.add("the text file to " KR_CONTACT "\n");
+    t.add("\n");
+    t.add("Thanks!\n");
+    t.add("\n");
+    write_all(STDOUT_FILENO, t.buf, t.len);
+}
+
+// Starts the viewer (waiting a moment so it comes up before the program is gone) and apologises.
+void show_report() {
+    if (report_viewer && report_viewer(REPORTNAME)) usleep(500 * 1000);
+    print_apology();
+}
+
+void record_error(const std::string& S) {
+    std::lock_guard<std::mutex> lock(error_mutex);
+    GLOBERROR = true;
+    GLOBERRORS = S;
+}
+
+// ---- the unhandled-error handlers ----
+
+const char* signal_text(int sig, const char** name) {
+    switch (sig) {
+        case SIGSEGV: *name = "SIGSEGV"; return "invalid memory access";
+        case SIGBUS: *name = "SIGBUS"; return "bus error";
+        case SIGILL: *name = "SIGILL"; return "illegal instruction";
+        case SIGFPE: *name = "SIGFPE"; return "arithmetic error";
+        case SIGABRT: *name = "SIGABRT"; return "aborted";
+        default: *name = "SIGNAL"; return "signal";
+    }
+}
+
+uintptr_t fault_address([[maybe_unused]] siginfo_t* info, void* context) {
+#if defined(__x86_64__)
+    return static_cast<uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+#else
+    (void)context;
+    return reinterpret_cast<uintptr_t>(info->si_addr);
+#endif
+}
+
+// After a crash signal memory may be corrupted: write the report, note the error in the log and
+// leave at once.  No exit procedure runs, so no user data is written from damaged state.
+void crash_signal(int sig, siginfo_t* info, void* context) {
+    const char* name;
+    const char* text = signal_text(sig, &name);
+    GLOBERROR = true;
+    report_written = true;
+    report_text head;
+    add_stamp(head);
+    uintptr_t at = fault_address(info, context);
+    head.add("An unhandled exception occurred at $");
+    head.hex(at);
+    head.line(" :");
+    head.add(name);
+    head.add(" : ");
+    head.line(text);
+    // The faulting address first, then the frames of the handler's own stack.
+    void* frames[MAXFRAMES];
+    frames[0] = reinterpret_cast<void*>(at);
+    int n = 1 + backtrace(frames + 1, MAXFRAMES - 1);
+    append_report(head, frames, n);
+
+    report_text entry;
+    entry.add("ERROR: unhandled exception: ");
+    entry.add(name);
+    entry.add(" : ");
+    entry.add(text);
+    log_entry_unlocked(entry.buf, entry.len);
+    show_report();
+    _exit(1);
+}
+
+void uncaught_exception() {
+    std::string cls = "unknown";
+    std::string message;
+    bool is_exception = false;
+    if (std::type_info* type = abi::__cxa_current_exception_type()) {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+        cls = (status == 0 && demangled) ? demangled : type->name();
+        std::free(demangled);
+    }
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& e) {
+            is_exception = true;
+            message = e.what();
+        } catch (...) {
+        }
+    }
+    void* frames[MAXFRAMES];
+    int n = backtrace(frames, MAXFRAMES);
+    report_text head;
+    add_stamp(head);
+    head.add("An unhandled exception occurred at $");
+    head.hex(n > 1 ? reinterpret_cast<uintptr_t>(frames[1]) : 0);
+    head.line(" :");
+    if (is_exception) {
+        head.add(cls.c_str());
+        head.add(" : ");
+        head.line(message.c_str());
+    } else {
+        head.add("Exception object ");
+        head.add(cls.c_str());
+        head.line(" is not of class Exception.");
+    }
+    append_report(head, frames + 1, n > 1 ? n - 1 : 0);
+    report_written = true;
+    std::string recorded = "unhandled exception: " + cls + (is_exception ? " : " + message : "");
+    record_error(recorded);
+    SHOWERRORMESSAGE();
+    if (THREADED()) {
+        // Exit procedures close windows and devices that belong to the main thread.
+        LOGENTRY("ERROR: " + recorded);
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    halt_program(1);
+}
+
+void install_handlers() {
+    if (handlers_installed) return;
+    handlers_installed = true;
+    // Load the unwinder now: the first backtrace() allocates, which a crash handler must not.
+    void* warm[2];
+    backtrace(warm, 2);
+    tzset();
+    saved_terminate = std::set_terminate(uncaught_exception);
+
+    static char altstack[64 * 1024];
+    stack_t ss{};
+    ss.ss_sp = altstack;
+    ss.ss_size = sizeof altstack;
+    sigaltstack(&ss, nullptr);
+    struct sigaction sa{};
+    sa.sa_sigaction = crash_signal;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
+void init_myerror() {
+    install_handlers();
+    add_exitproc(ERROREXIT);
+    VERSION = -1;
+    GLOBERROR = false;
+    WARNINGCOUNT = 0;
+    mutex_created = false;
+}
+
+void ERROR_VERSION(int32_t V) { VERSION = V; }
+
+void ERROR_THREADSAFE() {
+    // The message is always guarded by a mutex; this keeps the start-up order and the exit
+    // procedure of the original unit.
+    mutex_created = true;
+    add_exitproc(ERRORMUTEXEXIT);
+}
+
+void ERRORMUTEXEXIT() { mutex_created = false; }
+
+void DOERROR(const std::string& S) {
+    record_error(S);
+    if (THREADED()) {
+        SIGNALQUIT();
+        return;
+    }
+    halt_program(1);
+}
+
+bool ISERROR() { return GLOBERROR; }
+
+std::string error_message() {
+    std::lock_guard<std::mutex> lock(error_mutex);
+    return GLOBERRORS;
+}
+
+void DOWARNING(const std::string& S) {
+    LOGENTRY("WARNING: " + S);
+    WARNINGCOUNT++;
+}
+
+int32_t WARNINGCOUNTER() { return WARNINGCOUNT; }
+
+void RESETWARNING() { WARNINGCOUNT = 0; }
+
+void ERROREXIT() {
+    if (GLOBERROR) {
+        std::string message = error_message();
+        LOGENTRY("ERROR: " + message);
+        if (!report_written) MYERRORMESSAGE(message);
+    } else {
+        LOGENTRY("NO ERROR");
+        if (saved_terminate) std::set_terminate(saved_terminate);
+    }
+}
+
+void MYERRORMESSAGE(const std::string& MESSAGE) {
+    report_text head;
+    add_stamp(head);
+    head.line(MESSAGE.c_str());
+    append_report(head, nullptr, 0);
+    report_written = true;
+    SHOWERRORMESSAGE();
+}
+
+void SHOWERRORMESSAGE() {
+    std::fflush(stdout);
+    show_report();
+}
+
+bool open_with_desktop(const char* FILENAME) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    if (std::getenv("CI") || std::getenv("KR_NO_EDITOR")) return false;
+    // A fixed argument list and no shell: the file name cannot become a command.
+    char opener[] = "xdg-open";
+    char* argv[] = {opener, const_cast<char*>(FILENAME), nullptr};
+    pid_t pid;
+    return posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) == 0;
+}
+
+void myerror_reset() {
+    std::lock_guard<std::mutex> lock(error_mutex);
+    GLOBERROR = false;
+    GLOBERRORS.clear();
+    VERSION = -1;
+    WARNINGCOUNT = 0;
+    report_written = false;
+}

@@ -1,0 +1,47 @@
+// Fatal errors, warnings and the crash report "error.txt".  DOERROR is the program's one way to
+// fail: on the main thread the run ends at once (exit procedures, report, exit status 1); on a
+// worker the error is only recorded and the worker marked finished.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+extern int32_t VERSION;                  // written into the report; -1: no version line
+extern std::atomic<bool> GLOBERROR;      // a fatal error has been recorded
+extern std::string GLOBERRORS;           // message of the fatal error recorded last
+extern int32_t WARNINGCOUNT;
+
+// The program's own exception: carries only a message.  Tests make halt_program throw it, so a
+// fatal error can be watched without ending the test process.
+struct HalvornError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Installs the unhandled-error handlers (uncaught exceptions and crash signals) and registers
+// ERROREXIT; called first at start-up, so ERROREXIT is the last exit procedure to run.
+void init_myerror();
+
+void ERROR_VERSION(int32_t V);
+void ERROR_THREADSAFE();
+void DOERROR(const std::string& S);
+bool ISERROR();
+void DOWARNING(const std::string& S);
+int32_t WARNINGCOUNTER();
+void RESETWARNING();
+void ERRORMUTEXEXIT();
+void ERROREXIT();
+void MYERRORMESSAGE(const std::string& MESSAGE);
+void SHOWERRORMESSAGE();
+
+// Shows the report to the user without waiting; returns whether a viewer was started.  The
+// default starts the desktop's opener where a display exists and neither CI nor KR_NO_EDITOR
+// is set.  Tests replace it.
+using REPORTVIEWER = bool (*)(const char* FILENAME);
+extern REPORTVIEWER report_viewer;
+bool open_with_desktop(const char* FILENAME);
+
+// The message of the recorded error, read under the error mutex.
+std::string error_message();
+// Forgets a recorded error and the version; for tests that run several cases in one process.
+void myerror_reset();

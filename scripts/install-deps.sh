@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever the build and the tests need and the machine lacks.
+# Runs as root (CI) or through sudo.  Later work adds its packages to this one list.
+set -euo pipefail
+
+PACKAGES=(
+  cmake g++ make pkg-config          # the build
+  libsdl2-dev                        # window, events, threads, timers, controllers
+  libgl-dev libgl1-mesa-dri          # OpenGL, with Mesa's software renderer
+  libopenal-dev libopenal1           # sound (OpenAL Soft)
+  libgtest-dev googletest            # tests
+  xvfb xauth                         # a display for the OpenGL tests
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: everything needed is installed"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,66 @@
+// Ends the way argv[1] says, so tests can watch a real fatal end from outside: exit status,
+// standard output, error.txt and output/log.txt in the working folder.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "framework/exitchain.h"
+#include "framework/myerror.h"
+#include "framework/mylog.h"
+#include "framework/sdlinit.h"
+
+namespace {
+
+void touch(const char* name, const char* text) {
+    if (std::FILE* f = std::fopen(name, "ab")) {
+        std::fputs(text, f);
+        std::fclose(f);
+    }
+}
+
+bool note_viewer(const char* FILENAME) {
+    touch("viewer.txt", FILENAME);
+    return false;
+}
+
+// Stands for the exit procedures that write user data: they must not run after a crash.
+void user_data_exit() { touch("userdata.txt", "written"); }
+
+int32_t failing_worker(void*) {
+    DOERROR("first");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = argc > 1 ? argv[1] : "";
+    init_myerror();
+    report_viewer = note_viewer;
+    LOGCREATE("output", "log.txt");
+    LOGENTRY("begin");
+    if (mode != "noversion") ERROR_VERSION(17);
+    add_exitproc(user_data_exit);
+    std::printf("running %s\n", mode.c_str());
+
+    if (mode == "fatal" || mode == "noversion") DOERROR("boom");
+    if (mode == "clean") halt_program(0);
+    if (mode == "segv") *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(16)) = 1;
+    if (mode == "throw") throw std::runtime_error("bad thing");
+    if (mode == "worker") {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        INIT_SDL();
+        ERROR_THREADSAFE();
+        int32_t t = START_THREAD(failing_worker);
+        while (!QUITTED(t)) SDL_Delay(1);
+        STOP_THREAD(t);
+        std::printf("main continues %d\n", ISERROR() ? 1 : 0);
+        DOERROR("second");
+    }
+    std::printf("unknown mode\n");
+    return 3;
+}

@@ -1,0 +1,114 @@
+#include "support/krtest.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "framework/exitchain.h"
+
+extern char** environ;
+
+TempDir::TempDir() {
+    char tmpl[] = "/tmp/kortest.XXXXXX";
+    path = mkdtemp(tmpl);
+    oldcwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(path);
+}
+
+TempDir::~TempDir() {
+    std::filesystem::current_path(oldcwd);
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::string>& ARGS,
+                          const std::string& CWD, const std::vector<std::string>& ENV) {
+    ProcessResult result;
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return result;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) env.emplace_back(*e);
+    for (const std::string& e : ENV) env.push_back(e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {PROGRAM};
+    args.insert(args.end(), ARGS.begin(), ARGS.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, CWD.c_str());
+    pid_t pid;
+    int rc = posix_spawn(&pid, PROGRAM.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipefd[1]);
+    if (rc != 0) {
+        close(pipefd[0]);
+        return result;
+    }
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) result.out.append(buf, static_cast<size_t>(n));
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+std::string helper_path(const std::string& NAME) { return std::string(KR_HELPER_DIR) + "/" + NAME; }
+
+bool file_exists(const std::string& PATH) { return std::filesystem::exists(PATH); }
+
+std::string read_file(const std::string& PATH) {
+    std::ifstream in(PATH, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& PATH, const std::string& DATA) {
+    std::ofstream out(PATH, std::ios::binary | std::ios::trunc);
+    out << DATA;
+}
+
+std::vector<std::string> split_lines(const std::string& TEXT) {
+    std::vector<std::string> lines;
+    std::string cur;
+    for (size_t i = 0; i < TEXT.size(); i++) {
+        char c = TEXT[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < TEXT.size() && TEXT[i + 1] == '\n') i++;
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) lines.push_back(cur);
+    return lines;
+}
+
+namespace {
+void throw_halt(int CODE) { throw HalvornError("halt " + std::to_string(CODE)); }
+}  // namespace
+
+FatalTrap::FatalTrap() {
+    myerror_reset();
+    halt_hook = throw_halt;
+}
+
+FatalTrap::~FatalTrap() {
+    halt_hook = nullptr;
+    myerror_reset();
+}
