@@ -1,0 +1,25 @@
+// Shared constants and safe number conversions.  A double from the world (which may be an
+// infinity or NaN, since floating-point exceptions are masked) becomes an int32 only through
+// these helpers, never by a bare cast.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+constexpr int32_t NOLINK = 2147483647;  // ends list links; in definitions: endless, unlimited
+constexpr int32_t NONE = -1;            // no reference
+
+// Values beyond the int32 range saturate; NaN gives 0.
+inline int32_t clamp_to_int32(double X) {
+    if (std::isnan(X)) return 0;
+    if (X >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (X <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(X);
+}
+
+// "Round": to the nearest, ties to even (the default rounding mode, which the program never
+// changes).
+inline int32_t ROUND_INT(double X) { return clamp_to_int32(std::nearbyint(X)); }
+
+// "Trunc": toward zero.
+inline int32_t TRUNC_INT(double X) { return clamp_to_int32(std::trunc(X)); }
