@@ -10,6 +10,7 @@ PACKAGES=(
   libopenal-dev libopenal1           # sound (OpenAL Soft)
   libgtest-dev googletest            # tests
   xvfb xauth                         # a display for the OpenGL tests
+  locales                            # a German locale, to prove numbers ignore the user's locale
 )
 
 missing=()

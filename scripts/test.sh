@@ -23,6 +23,11 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 
+# A locale with a decimal comma, compiled into the build folder (no root needed).
+mkdir -p build-asan/locale
+[ -d build-asan/locale/de_DE.UTF-8 ] || localedef -i de_DE -f UTF-8 build-asan/locale/de_DE.UTF-8 || true
+export LOCPATH="$PWD/build-asan/locale"
+
 export DISPLAY="$display"
 export ALSOFT_DRIVERS=null
 export KR_NO_EDITOR=1
