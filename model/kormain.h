@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/mystringlist.h"
+#include "framework/textfile.h"
+
 // ---- the file table's entries: every data file is opened by one of these ids ----
 
 enum FILEID : int32_t {
@@ -16,6 +19,19 @@ enum FILEID : int32_t {
     FILEN  // 51 entries
 };
 static_assert(FID_SND == 29 && FID_LNG == 39 && FID_CRD == 50 && FILEN == 51);
+
+extern FILETYP FILES[FILEN];
+
+// The installation: a developer one (the "devflag.txt" marker) reads plain files and parses the
+// definition folders; a normal one reads the scrambled ".ctx" twins and the packed definitions.
+extern bool DEVPLACE;
+extern bool DEVMODE;           // developer features on; starts equal to DEVPLACE
+extern std::string TXTEXTS;    // extension of text data files: "txt", or "ctx"
+extern std::string MISEXTS;    // extension of mission files: "mis", or "ctx"
+
+// Sets both flags, and for a normal installation switches every entry and both extensions to
+// the scrambled form.  The start-up calls it before handing FILES to the text-file layer.
+void set_installation(bool DEVFLAG);
 
 // ---- field tokenizer: each call cuts the next comma-separated field off the front of S ----
 
@@ -47,3 +63,55 @@ extern double WARPFIELDWAVE[WARPFIELDN];
 
 // The pseudo-angle key of a direction given by its sine and cosine.
 double theta_key(long double SIN, long double COS);
+
+// ---- languages and name lists ----
+
+constexpr int32_t LANGUAGEN = 2;   // per-language texts of missions, items and enemies
+extern int32_t LANGUAGE;           // 0 or 1: the current language
+
+// Owned name lists, released by PROGEXIT.
+extern STRINGLIST TEMPLIST, GALLERYLIST, LANGUAGESHORTNAMELIST, ITEMDEFNAMELIST, RACEDEFNAMELIST,
+    PSTYPDEFNAMELIST, WPTYPDEFNAMELIST, LETTERINGLIST, CAMPAIGNDEFNAMELIST, CAMPAIGNNAMELIST,
+    SPRITENAMELIST;
+extern STRINGLIST SHIPNAMELIST, WEAPONNAMELIST, ROCKETNAMELIST, MISSLENAMELIST, EXPLOSIONNAMELIST,
+    BEAMNAMELIST, CHAINNAMELIST, EFFECTNAMELIST, PARTICLENAMELIST, PASSIVENAMELIST, SPAWNNAMELIST,
+    EMITTERNAMELIST;
+
+// Localised lists: the lines that follow a tag line of the letterings, filled anew whenever the
+// letterings are read.  Entries beyond the end of the letterings are empty texts.
+extern STRINGLIST RACENAMELIST, PSTYPNAMELIST, WPTYPNAMELIST, TARGTYPNAMELIST, LANGUAGENAMELIST,
+    GAMECTRLNAMELIST, GAMECTRLGROUPNAMELIST, SPECABILITYNAMELIST, COMMANDNAMELIST, MAPZONENAMELIST,
+    BASETYPENAMELIST;
+
+// The letterings of the current language by line; a line outside the list reads as "".
+struct LETTERINGLINES {
+    const std::string& operator[](int32_t I) const;
+};
+extern const LETTERINGLINES LTR;
+
+// Line numbers of the section tags ("tag_" + the name in lower case) and of the shared words.
+extern int32_t IL_GAME, IL_LEVELS, IL_OPTIONS, IL_SHOWKEYS, IL_INGAME, IL_DEBRIEFING, IL_BRIEFING,
+    IL_GALLERY, IL_MERC, IL_HANGAR, IL_WORKSHOP, IL_OUTFIT, IL_PREGAME, IL_PRECHOICE, IL_NEWGAME,
+    IL_DATA, IL_MAINMENU, IL_MAINLOOP, IL_EDITBRIEFING, IL_EDITSPAWNER, IL_EDITPASSIVE,
+    IL_EDITTRIGGER, IL_EDITCOURSE, IL_EDITCOURSEPOINT, IL_EDITREGION, IL_EDITTEXT, IL_EDITTEXTSERIE,
+    IL_EDITTEXTSERIES, IL_EDITAVATARNAME, IL_EDITPLAYERAVATAR, IL_EDITCOUNTER, IL_EDITCLOCK,
+    IL_EDITSWITCH, IL_EDITCONDITION, IL_EDITACT, IL_EDITCONTROL, IL_EDITCONTROLS, IL_EDITSHIP,
+    IL_EDITSHIPPROFIL, IL_EDITSHIPWEAPON, IL_EDITSHIPROCKET, IL_EDITSHIPACTION, IL_IMPORTTEMPLATES,
+    IL_EDITMAP, IL_EDITMISSION, IL_GETMISSIONNAMES, IL_EDITMISSIONS, IL_SELECTMISSION,
+    IL_EDITEPISODE, IL_EDITEPISODES, IL_EDITCAMPAIGN, IL_EDITCAMPAIGNS;
+extern int32_t IL_CONFIRM, IL_OK, IL_CANCEL, IL_BACK, IL_EXIT, IL_MORE, IL_WARNING, IL_PERFORM,
+    IL_EMPTY;
+extern int32_t IL_STD, IL_NAME, IL_OF, IL_NEW, IL_DELETE, IL_CUT, IL_PASTE, IL_COPY, IL_MOVE,
+    IL_EDIT, IL_NDME, IL_NONAME, IL_ALERT;
+
+// ---- run-time switches ----
+
+constexpr int32_t INFOFLAGN = 11;
+extern bool INFOFLAG[INFOFLAGN];   // developer display switches
+extern uint32_t AUTOPILOT;
+extern int32_t TARGETRECOM;        // recommended target, -1 none
+extern int32_t GAMEPAUSED;
+extern bool DROPALLTARGETS;
+
+// The exit procedure of the data model: releases the definition arrays and the name lists.
+void PROGEXIT();

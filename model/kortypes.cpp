@@ -1,0 +1,3 @@
+#include "model/kortypes.h"
+
+void free_definition_arrays() {}
