@@ -34,6 +34,9 @@ void load_tree(const std::string& TREE) {
     for (const std::string& name : RACENAMELIST.LIST) EXPECT_FALSE(name.empty() || name.starts_with("tag_"));
     EXPECT_GT(TUNING.FTIMEMIN, 0.0);
     EXPECT_LT(TUNING.FTIMECHANGE, 1.0);
+    // Projectile speed decays by this factor per 200 ms; it must stay a decay.
+    EXPECT_GT(1 - 200 * TUNING.IMPDECFAKR, 0.0);
+    EXPECT_LT(1 - 200 * TUNING.IMPDECFAKR, 1.0);
 
     std::filesystem::current_path(oldcwd);
     for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
