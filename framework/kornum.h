@@ -23,3 +23,13 @@ inline int32_t ROUND_INT(double X) { return clamp_to_int32(std::nearbyint(X)); }
 
 // "Trunc": toward zero.
 inline int32_t TRUNC_INT(double X) { return clamp_to_int32(std::trunc(X)); }
+
+// "Round" for an extended-precision total, without passing through a double first: that could
+// turn a value just below a half into an exact half and round it the wrong way.
+inline int32_t ROUND_INT_EXT(long double X) {
+    if (std::isnan(X)) return 0;
+    long double R = std::nearbyint(X);
+    if (R >= 2147483647.0L) return std::numeric_limits<int32_t>::max();
+    if (R <= -2147483648.0L) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(R);
+}

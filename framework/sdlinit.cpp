@@ -40,11 +40,13 @@ int thread_trampoline(void* data) {
     return start.proc(nullptr);
 }
 
+// Matched by the hatch, not by THREAD: a worker may run before START_THREAD has stored its
+// handle, and a call it makes at once must still find its slot.
 THREADTYP* own_slot() {
     uint64_t me = static_cast<uint64_t>(SDL_ThreadID());
     std::lock_guard<std::mutex> lock(threads_mutex);
     for (THREADTYP& t : THREADS)
-        if (t.THREAD != nullptr && t.ID == me) return &t;
+        if (t.MUTEX != nullptr && t.ID == me) return &t;
     return nullptr;
 }
 
@@ -140,10 +142,11 @@ int32_t START_THREAD(THREADPROC PROC) {
         DOERROR(std::string("thread starting ") + SDL_GetError());
         return -1;
     }
+    // ID is the trampoline's to set: SDL knows the new thread's id only once it runs, so asking
+    // here could read 0 and overwrite the id the worker already stored.
     {
         std::lock_guard<std::mutex> lock(threads_mutex);
         THREADS[slot].THREAD = thread;
-        THREADS[slot].ID = static_cast<uint64_t>(SDL_GetThreadID(thread));
     }
     return slot;
 }

@@ -44,7 +44,60 @@ int32_t waiting_worker(void*) {
     return 0;
 }
 
+// Waits up to MS milliseconds for DONE; a worker that never gets there fails the test
+// instead of hanging it.
+template <typename PRED>
+bool wait_for(PRED DONE, uint32_t MS = 5000) {
+    uint32_t end = SDL_GetTicks() + MS;
+    while (!DONE()) {
+        if (SDL_GetTicks() > end) return false;
+        SDL_Delay(1);
+    }
+    return true;
+}
+
+// What a loading worker shares with the main thread: written only under the worker's hatch.
+// The two halves are written with a pause between them, so a reader that does not hold the
+// same hatch sees them torn apart.
+struct shared_progress {
+    int first = 0;
+    int second = 0;
+} progress;
+
+int32_t publishing_worker(void*) {
+    LOCK_HATCH();
+    progress.first = 1;
+    SDL_Delay(15);
+    progress.second = 1;
+    UNLOCK_HATCH();
+    SDL_Delay(5);  // goes on working after it published
+    SIGNALQUIT();
+    return 0;
+}
+
 }  // namespace
+
+TEST_F(SdlTest, AWorkerPublishesUnderItsHatchAndFinishes) {
+    for (int round = 0; round < 5; round++) {
+        SCOPED_TRACE(round);
+        progress = {};
+        int32_t t = START_THREAD(publishing_worker);
+        ASSERT_EQ(t, 0);
+        bool torn = false;
+        bool published = wait_for([&] {
+            LOCK_HATCH(t);
+            shared_progress seen = progress;
+            UNLOCK_HATCH(t);
+            if (seen.first != seen.second) torn = true;
+            return seen.second == 1;
+        });
+        EXPECT_TRUE(published);
+        EXPECT_FALSE(torn) << "read the flag while the worker was writing it";
+        EXPECT_TRUE(wait_for([&] { return QUITTED(t); })) << "the worker's finish was lost";
+        STOP_THREAD(t);
+        EXPECT_EQ(THREADS[t].THREAD, nullptr);
+    }
+}
 
 TEST(SdlThreads, ThreadedIsFalseBeforeStart) {
     EXPECT_FALSE(THREADED());

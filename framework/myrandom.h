@@ -1,0 +1,28 @@
+// Random numbers.  The pre-drawn table serves the world's behaviour and effects: 1000 values
+// drawn from a fixed seed before anything else draws, handed out in a cycle, the same in every
+// run.  The general generator (MT19937) serves the few draws that a mission seeds itself or
+// that come from the clock.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t RANDOMVALN = 1000;
+constexpr uint32_t RANDOMVALSEED = 5489;  // the seed of the program's table
+extern double RANDOMVALS[RANDOMVALN];     // each in [0, 1)
+extern int32_t IRANDOM;                   // index of the next value handed out
+
+// Fills the table from SEED and restarts the cycle; done with RANDOMVALSEED before main.
+// Tests may reseed it, or write RANDOMVALS and IRANDOM directly.
+void init_myrandom(uint32_t SEED = RANDOMVALSEED);
+
+// The next table value; the one-argument form gives CEILING x value truncated toward zero
+// (0 .. CEILING - 1, and 0 for CEILING 0 or 1).  Both advance the one shared cycle.
+double RANDOMX();
+int32_t RANDOMX(int32_t CEILING);
+
+// The general generator.  Seeding restarts its sequence; every draw takes one 32-bit output.
+void random_seed(uint32_t SEED);
+void random_seed_clock();
+// 0 .. N - 1: the upper 32 bits of the output times N; 0 for N <= 0 (the draw is still taken).
+int32_t random_int(int32_t N);
+// [0, 1): the output times 2^-32.
+double random_real();

@@ -1,0 +1,133 @@
+#include "framework/surveyor.h"
+
+#include <cmath>
+
+#include "framework/kornum.h"
+
+degree_table SINUS;
+degree_table COSINUS;
+
+namespace {
+
+long double survey_sin = 0;  // of (360 - REFANG), set by SURVEY_PREP
+long double survey_cos = 1;
+
+long double negated(long double X) { return 0.0L - X; }  // no -0 for a zero
+
+// Sine and cosine of DEG degrees.  The angle is reduced to within 45 degrees of a multiple of
+// 90 first (exactly: fmod and the subtraction lose nothing), so the quarter turns give exact
+// 0 and +-1 and the half-turn symmetries hold to the last bit.
+void sincos_deg(long double DEG, long double& S, long double& C) {
+    if (!std::isfinite(DEG)) {
+        S = C = std::nanl("");
+        return;
+    }
+    long double R = std::fmod(DEG, 360.0L);
+    if (R < 0) R += 360.0L;
+    int32_t Q = ROUND_INT(static_cast<double>(R / 90.0L));
+    long double REM = (R - 90.0L * Q) * DEG_TO_RAD;
+    long double SR = std::sin(REM);
+    long double CR = std::cos(REM);
+    switch (Q % 4) {
+        case 0: S = SR; C = CR; break;
+        case 1: S = CR; C = negated(SR); break;
+        case 2: S = negated(SR); C = negated(CR); break;
+        default: S = negated(CR); C = SR; break;
+    }
+}
+
+// The length SCALE gives the zero vector: not 0, so that callers may divide by it.
+constexpr double TINYLENGTH = 1.0 / 2147483647.0;
+
+struct fill_at_start {
+    fill_at_start() { init_surveyor(); }
+} filled;
+
+}  // namespace
+
+void init_surveyor() {
+    for (int32_t I = -360; I <= 360; I++) {
+        long double S, C;
+        sincos_deg(I, S, C);
+        SINUS.VAL[I + 360] = static_cast<double>(S);
+        COSINUS.VAL[I + 360] = static_cast<double>(C);
+    }
+    survey_sin = 0;
+    survey_cos = 1;
+}
+
+double DIFFANGLE(double ALPHA, double BETA) {
+    double A = ALPHA - BETA;
+    if (A > 180) return A - 360;
+    if (A < -180) return A + 360;
+    return A;
+}
+
+double RELANGLE(double REFANG, double REFX, double REFY, double TARX, double TARY) {
+    // The x difference is atan2's y part: the program's headings run along (cos, -sin).
+    long double Y = static_cast<long double>(REFX) - TARX;
+    long double X = static_cast<long double>(REFY) - TARY;
+    double ANG = static_cast<double>(std::atan2(Y, X) / DEG_TO_RAD + 90.0L);
+    return DIFFANGLE(REFANG, ANG);
+}
+
+void SURVEY(double REFANG, double REFX, double REFY, double TARX, double TARY, double& RELX,
+            double& RELY) {
+    long double S, C;
+    sincos_deg(360.0L - REFANG, S, C);
+    long double DX = static_cast<long double>(REFX) - TARX;
+    long double DY = static_cast<long double>(REFY) - TARY;
+    RELX = static_cast<double>(DX * C + DY * S);
+    RELY = static_cast<double>(-DX * S + DY * C);
+}
+
+void SURVEY_PREP(double REFANG) { sincos_deg(360.0L - REFANG, survey_sin, survey_cos); }
+
+void SURVEY_EXEC(double REFX, double REFY, double TARX, double TARY, double& RELX, double& RELY) {
+    long double DX = static_cast<long double>(REFX) - TARX;
+    long double DY = static_cast<long double>(REFY) - TARY;
+    RELX = static_cast<double>(DX * survey_cos + DY * survey_sin);
+    RELY = static_cast<double>(-DX * survey_sin + DY * survey_cos);
+}
+
+void RELTOABS(double REFANG, double REFX, double REFY, double RELX, double RELY, double& ABSX,
+              double& ABSY) {
+    long double S, C;
+    sincos_deg(REFANG, S, C);
+    ABSX = static_cast<double>(REFX - RELX * C - RELY * S);
+    ABSY = static_cast<double>(REFY + RELX * S - RELY * C);
+}
+
+bool CHECKRANGE(double X1, double Y1, double X2, double Y2, int32_t RANGE) {
+    // 64-bit square: no overflow for any RANGE.
+    int64_t R2 = static_cast<int64_t>(RANGE) * RANGE;
+    return (X1 - X2) * (X1 - X2) + (Y1 - Y2) * (Y1 - Y2) <= static_cast<double>(R2);
+}
+
+void SCALE(double X, double Y, double NL, double& NX, double& NY, double& OL) {
+    OL = std::sqrt(X * X + Y * Y);
+    if (OL == 0) OL = TINYLENGTH;
+    NX = NL * X / OL;
+    NY = NL * Y / OL;
+}
+
+int32_t CCW(double X1, double Y1, double X2, double Y2, double X3, double Y3) {
+    double T = (X2 - X1) * (Y3 - Y1) - (X3 - X1) * (Y2 - Y1);
+    if (T > 0) return -1;
+    if (T < 0) return 1;
+    return 0;
+}
+
+bool INTHEWAY(double X1, double Y1, double X2, double Y2, double X3, double Y3, double SIZE) {
+    double DX = X2 - X1;
+    double DY = Y2 - Y1;
+    auto side = [&](double CX, double CY) { return (CY - Y1) * DX - (CX - X1) * DY; };
+    auto crosses = [](double A, double B) { return (A <= 0 && B >= 0) || (A >= 0 && B <= 0); };
+    if (crosses(side(X3 - SIZE, Y3 - SIZE), side(X3 + SIZE, Y3 + SIZE))) return true;
+    return crosses(side(X3 + SIZE, Y3 - SIZE), side(X3 - SIZE, Y3 + SIZE));
+}
+
+bool INTHEDIST(double X1, double Y1, double X2, double Y2, double X3, double Y3, double SIZE) {
+    return (X3 - X1) * (X3 - X1) + (Y3 - Y1) * (Y3 - Y1) < SIZE * SIZE ||
+           (X3 - X2) * (X3 - X2) + (Y3 - Y2) * (Y3 - Y2) < SIZE * SIZE;
+}
