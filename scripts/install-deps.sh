@@ -9,6 +9,7 @@ PACKAGES=(
   libgl-dev libgl1-mesa-dri          # OpenGL, with Mesa's software renderer
   libopenal-dev libopenal1           # sound (OpenAL Soft)
   libgtest-dev googletest            # tests
+  librsvg2-bin libpng-dev            # our sprite pack builder: SVG sources rasterised, PNG read
   xvfb xauth                         # a display for the OpenGL tests
   locales                            # a German locale, to prove numbers ignore the user's locale
 )

@@ -1,0 +1,467 @@
+#include "framework/imagex.h"
+
+#include <SDL_opengl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/exitchain.h"
+#include "framework/kornum.h"
+#include "framework/myerror.h"
+#include "framework/mylog.h"
+#include "framework/textfile.h"
+
+SPRITETYP SPRITELIST[SPRITEMAXN];
+int32_t SPRITEN = 0;
+uint8_t* MEMPACK = nullptr;
+uint32_t SPRITELISTID = 0;
+int32_t OGLMAJOR = 0;
+int32_t OGLMINOR = 0;
+
+namespace {
+
+// The parsed knots, scans and scan pixels of the pack held in MEMPACK; sprite records point
+// into them.  Sized once per read, so the pointers stay valid until the pack is released.
+std::vector<KNOTTYP> pack_knots;
+std::vector<SCANTYP> pack_scans;
+std::vector<PIXTYP> pack_pixels;
+
+struct file_closer {
+    void operator()(FILE* F) const { std::fclose(F); }
+};
+using file_ptr = std::unique_ptr<FILE, file_closer>;
+
+int32_t get_i32(const uint8_t* P) {
+    uint32_t v = static_cast<uint32_t>(P[0]) | static_cast<uint32_t>(P[1]) << 8 | static_cast<uint32_t>(P[2]) << 16 |
+                 static_cast<uint32_t>(P[3]) << 24;
+    return static_cast<int32_t>(v);
+}
+
+double get_f64(const uint8_t* P) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; i--) v = v << 8 | P[i];
+    double d;
+    std::memcpy(&d, &v, sizeof d);
+    return d;
+}
+
+void clear_sprites() {
+    for (SPRITETYP& s : SPRITELIST) s = SPRITETYP{};
+    SPRITEN = 0;
+}
+
+void release_pack() {
+    delete[] MEMPACK;
+    MEMPACK = nullptr;
+    std::vector<KNOTTYP>().swap(pack_knots);
+    std::vector<SCANTYP>().swap(pack_scans);
+    std::vector<PIXTYP>().swap(pack_pixels);
+}
+
+// The state a pack reader leaves behind when it refuses a file: nothing held.
+void refuse(const std::string& MESSAGE) {
+    release_pack();
+    clear_sprites();
+    DOERROR(MESSAGE);
+}
+
+bool read_at(FILE* F, int64_t POS, uint8_t* BUF, size_t N) {
+    if (N == 0) return true;
+    if (fseeko(F, static_cast<off_t>(POS), SEEK_SET) != 0) return false;
+    return std::fread(BUF, 1, N, F) == N;
+}
+
+// Offset and length both inside the data area of D bytes.
+bool inside(int64_t POS, int64_t LEN, int64_t D) { return POS >= 0 && LEN >= 0 && POS + LEN <= D; }
+
+std::string sprite_text(int32_t I) { return "sprite " + std::to_string(I) + ": "; }
+
+void parse_sprite(const uint8_t* R, SPRITETYP& S) {
+    // ID, LISTID and the pointer slots of the file mean nothing here; GL names are ours to make.
+    S.B = get_i32(R + 8);
+    S.H = get_i32(R + 12);
+    for (int j = 0; j <= MIPMAPMAXN; j++) {
+        S.B2[j] = get_i32(R + 16 + 4 * j);
+        S.H2[j] = get_i32(R + 84 + 4 * j);
+        S.SIZE[j] = get_i32(R + 181 + 4 * j);
+    }
+    S.MIPMAPN = get_i32(R + 152);
+    S.BFAK = get_f64(R + 156);
+    S.HFAK = get_f64(R + 164);
+    S.BPP = get_i32(R + 172);
+    S.INTFORM = get_i32(R + 176);
+    S.REPEATABLE = R[180] != 0;
+    S.INDEXN = get_i32(R + 321);
+    S.SCANN = get_i32(R + 329);
+    S.FPOSDATA = get_i32(R + 333);
+    S.FPOSTREE = get_i32(R + 337);
+    S.FPOSSCAN = get_i32(R + 341);
+    S.PN = get_i32(R + 345);
+}
+
+// The reason a sprite's levels do not fit its data area, or "" when they do.
+std::string check_levels(const SPRITETYP& S, int64_t D) {
+    if (S.MIPMAPN < 0 || S.MIPMAPN > MIPMAPMAXN) return "mip level count " + std::to_string(S.MIPMAPN);
+    if (S.INTFORM == -1 && S.BPP != 3 && S.BPP != 4) return "bytes per pixel " + std::to_string(S.BPP);
+    int64_t pos = S.FPOSDATA;
+    for (int j = 0; j <= S.MIPMAPN; j++) {
+        if (S.B2[j] < 0 || S.H2[j] < 0 || S.B2[j] > TEXTUREMAXSIZE || S.H2[j] > TEXTUREMAXSIZE)
+            return "level " + std::to_string(j) + " size " + std::to_string(S.B2[j]) + "x" + std::to_string(S.H2[j]);
+        // GL reads width x height x BPP bytes of an uncompressed level, whatever SIZE says.
+        if (S.INTFORM == -1 && S.SIZE[j] < static_cast<int64_t>(S.B2[j]) * S.H2[j] * S.BPP)
+            return "level " + std::to_string(j) + " shorter than its pixels";
+        if (!inside(pos, S.SIZE[j], D)) return "level " + std::to_string(j) + " outside the data area";
+        pos += S.SIZE[j];
+    }
+    return "";
+}
+
+}  // namespace
+
+void init_imagex() {
+    release_pack();
+    clear_sprites();
+    SPRITELISTID = 0;
+    add_exitproc(IMAGE_EXIT);
+}
+
+void READ_IMGPACK(const std::string& FNAME, double SFACNORM) {
+    release_pack();
+    clear_sprites();
+    const std::string corrupt = "imgpack corrupt: " + FNAME + ": ";
+
+    std::string path = text_resolve_path(FNAME);
+    file_ptr f(std::fopen(path.c_str(), "rb"));
+    struct stat st{};
+    if (f && (fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))) {
+        f.reset();
+        errno = EISDIR;
+    }
+    if (!f) {
+        DOERROR("file " + FNAME + " " + std::to_string(text_error_code(errno, path)));
+        return;
+    }
+    const int64_t filesize = st.st_size;
+    auto readfail = [&]() { return "file " + FNAME + " " + std::to_string(text_error_code(errno ? errno : EIO, path)); };
+
+    // Trailer, then the sprite records that end where it begins.
+    if (filesize < PACKTRAILERSIZE) return refuse(corrupt + "shorter than its trailer");
+    uint8_t trailer[PACKTRAILERSIZE];
+    if (!read_at(f.get(), filesize - PACKTRAILERSIZE, trailer, sizeof trailer)) return refuse(readfail());
+    const int32_t n = get_i32(trailer);
+    const int32_t knotbegin = get_i32(trailer + 4);
+    const int32_t knotend = get_i32(trailer + 8);
+    if (n < 0 || n > SPRITEMAXN) return refuse(corrupt + "announces " + std::to_string(n) + " sprites");
+    const int64_t d = filesize - PACKTRAILERSIZE - static_cast<int64_t>(SPRITERECSIZE) * n;
+    if (d < 0) return refuse(corrupt + "too short for " + std::to_string(n) + " sprite records");
+    if (d > NOLINK) return refuse(corrupt + "data area beyond 2 GiB");
+    if (!inside(knotbegin, static_cast<int64_t>(knotend) - knotbegin, d) || (knotend - knotbegin) % KNOTRECSIZE != 0)
+        return refuse(corrupt + "knot run " + std::to_string(knotbegin) + ".." + std::to_string(knotend));
+
+    std::vector<uint8_t> records;
+    try {
+        records.resize(static_cast<size_t>(SPRITERECSIZE) * n);
+    } catch (const std::bad_alloc&) {
+        return refuse("imgpack out of memory");
+    }
+    if (!read_at(f.get(), d, records.data(), records.size())) return refuse(readfail());
+
+    MEMPACK = new (std::nothrow) uint8_t[static_cast<size_t>(d > 0 ? d : 1)];
+    if (!MEMPACK) return refuse("imgpack out of memory");
+    if (!read_at(f.get(), 0, MEMPACK, static_cast<size_t>(d))) return refuse(readfail());
+    f.reset();
+
+    // The knot run: every record converted once, children checked to lie on its grid.
+    const int32_t knotn = (knotend - knotbegin) / KNOTRECSIZE;
+    auto knot_at = [&](int32_t POS) -> int32_t {
+        if (POS < knotbegin || POS >= knotend || (POS - knotbegin) % KNOTRECSIZE != 0) return -1;
+        return (POS - knotbegin) / KNOTRECSIZE;
+    };
+    try {
+        pack_knots.resize(static_cast<size_t>(knotn));
+    } catch (const std::bad_alloc&) {
+        return refuse("imgpack out of memory");
+    }
+    for (int32_t k = 0; k < knotn; k++) {
+        const uint8_t* r = MEMPACK + knotbegin + static_cast<int64_t>(k) * KNOTRECSIZE;
+        KNOTTYP& kn = pack_knots[k];
+        kn.INDEX = get_i32(r);
+        kn.PREDINDEX = get_i32(r + 4);
+        kn.NEXTINDEX = get_i32(r + 8);
+        kn.FPOSCHILD1 = get_i32(r + 20);
+        kn.FPOSCHILD2 = get_i32(r + 24);
+        const std::string at = "knot at " + std::to_string(knotbegin + k * KNOTRECSIZE) + ": ";
+        if (kn.FPOSCHILD1 == -1 && kn.FPOSCHILD2 != -1) return refuse(corrupt + at + "second child without a first");
+        int32_t c1 = kn.FPOSCHILD1 == -1 ? -1 : knot_at(kn.FPOSCHILD1);
+        int32_t c2 = kn.FPOSCHILD2 == -1 ? -1 : knot_at(kn.FPOSCHILD2);
+        if ((kn.FPOSCHILD1 != -1 && c1 < 0) || (kn.FPOSCHILD2 != -1 && c2 < 0))
+            return refuse(corrupt + at + "child offset off the knot run");
+        kn.CHILD1 = c1 < 0 ? nullptr : &pack_knots[c1];
+        kn.CHILD2 = c2 < 0 ? nullptr : &pack_knots[c2];
+        kn.X = get_f64(r + 28) * SFACNORM;
+        kn.Y = get_f64(r + 36) * SFACNORM;
+        kn.B = get_f64(r + 44) * SFACNORM;
+        kn.H = get_f64(r + 52) * SFACNORM;
+        kn.EDGEDIST = std::sqrt(kn.B * kn.B * 0.25 + kn.H * kn.H * 0.25);
+        kn.BORDER = r[68];
+    }
+
+    // Sprite records, with their levels and scans checked against the data area.  Sprites
+    // that name the same scan array share its parsed records.
+    int64_t scantotal = 0, pixtotal = 0;
+    std::map<std::pair<int32_t, int32_t>, int64_t> scanarrays;  // (offset, count) -> first record
+    for (int32_t i = 0; i < n; i++) {
+        SPRITETYP& s = SPRITELIST[i];
+        parse_sprite(records.data() + static_cast<size_t>(SPRITERECSIZE) * i, s);
+        std::string why = check_levels(s, d);
+        if (!why.empty()) return refuse(corrupt + sprite_text(i) + why);
+        if (s.FPOSTREE != 0 && knot_at(s.FPOSTREE) < 0) return refuse(corrupt + sprite_text(i) + "tree off the knot run");
+        if (s.FPOSSCAN == 0) {
+            s.SCANN = 0;
+            continue;
+        }
+        if (s.SCANN < 0 || !inside(s.FPOSSCAN, static_cast<int64_t>(s.SCANN) * SCANRECSIZE, d))
+            return refuse(corrupt + sprite_text(i) + "scans outside the data area");
+        if (!scanarrays.emplace(std::make_pair(s.FPOSSCAN, s.SCANN), scantotal).second) continue;
+        for (int32_t j = 0; j < s.SCANN; j++) {
+            const uint8_t* r = MEMPACK + s.FPOSSCAN + static_cast<int64_t>(j) * SCANRECSIZE;
+            int32_t first = get_i32(r + 4), pixn = get_i32(r + 8);
+            if (pixn < 0 || !inside(first, static_cast<int64_t>(pixn) * PIXRECSIZE, d))
+                return refuse(corrupt + sprite_text(i) + "scan " + std::to_string(j) + " outside the data area");
+            pixtotal += pixn;
+        }
+        scantotal += s.SCANN;
+    }
+    // Scans that would not fit side by side overlap: refused, so a small file cannot make us
+    // parse the same bytes over and over.
+    if (scantotal * SCANRECSIZE > d || pixtotal * PIXRECSIZE > d) return refuse(corrupt + "scans overlap");
+    // One spare record each, so a scan array of no scans (or a scan of no pixels) is not nil.
+    try {
+        pack_scans.resize(static_cast<size_t>(scantotal) + 1);
+        pack_pixels.resize(static_cast<size_t>(pixtotal) + 1);
+    } catch (const std::bad_alloc&) {
+        return refuse("imgpack out of memory");
+    }
+
+    // Fix-ups: level addresses, scans, trees.  Every knot belongs to one tree at most (sprites
+    // may share a whole tree), trees are trees, and every ring link names a knot of its tree.
+    std::vector<int32_t> treeof(static_cast<size_t>(knotn), -1);
+    std::unordered_map<int32_t, KNOTPTR> outline;
+    std::vector<std::pair<KNOTPTR, int32_t>> stack;
+    size_t scannext = 0, pixnext = 0;
+    for (int32_t i = 0; i < n; i++) {
+        SPRITETYP& s = SPRITELIST[i];
+        int64_t pos = s.FPOSDATA;
+        for (int j = 0; j <= s.MIPMAPN; j++) {
+            s.DATA[j] = MEMPACK + pos;
+            pos += s.SIZE[j];
+        }
+        if (s.FPOSSCAN != 0) {
+            int64_t first = scanarrays[std::make_pair(s.FPOSSCAN, s.SCANN)];
+            s.SCAN = &pack_scans[static_cast<size_t>(first)];
+            if (first == static_cast<int64_t>(scannext)) {
+                for (int32_t j = 0; j < s.SCANN; j++) {
+                    const uint8_t* r = MEMPACK + s.FPOSSCAN + static_cast<int64_t>(j) * SCANRECSIZE;
+                    SCANTYP& sc = pack_scans[scannext++];
+                    sc.FPOSFIRSTPIX = get_i32(r + 4);
+                    sc.PIXN = get_i32(r + 8);
+                    sc.FIRSTPIX = &pack_pixels[pixnext];
+                    for (int32_t p = 0; p < sc.PIXN; p++) {
+                        const uint8_t* px = MEMPACK + sc.FPOSFIRSTPIX + static_cast<int64_t>(p) * PIXRECSIZE;
+                        pack_pixels[pixnext].X = get_i32(px);
+                        pack_pixels[pixnext].Y = get_i32(px + 4);
+                        pixnext++;
+                    }
+                }
+            }
+        }
+        if (s.FPOSTREE == 0) continue;
+        int32_t root = knot_at(s.FPOSTREE);
+        s.TREE = &pack_knots[root];
+        if (treeof[root] >= 0 && SPRITELIST[treeof[root]].FPOSTREE == s.FPOSTREE) continue;  // shared, done
+        // Depth first, CHILD1 before CHILD2: the order in which the searches find a ring index.
+        outline.clear();
+        stack.clear();
+        stack.emplace_back(s.TREE, 1);
+        std::vector<KNOTPTR> leaves;
+        while (!stack.empty()) {
+            auto [kn, depth] = stack.back();
+            stack.pop_back();
+            int32_t k = static_cast<int32_t>(kn - pack_knots.data());
+            if (treeof[k] >= 0) return refuse(corrupt + sprite_text(i) + "knots shared between trees or in a loop");
+            treeof[k] = i;
+            if (depth > KNOTTREEMAXDEPTH) return refuse(corrupt + sprite_text(i) + "knot tree too deep");
+            if (!kn->CHILD1) {
+                if (kn->INDEX != -1) {
+                    outline.emplace(kn->INDEX, kn);
+                    leaves.push_back(kn);
+                }
+                continue;
+            }
+            if (kn->CHILD2) stack.emplace_back(kn->CHILD2, depth + 1);
+            stack.emplace_back(kn->CHILD1, depth + 1);
+        }
+        // The links VISIT_KNOT_INDEX makes, found in one pass.
+        for (KNOTPTR kn : leaves) {
+            auto pred = outline.find(kn->PREDINDEX);
+            auto next = outline.find(kn->NEXTINDEX);
+            if (pred == outline.end() || next == outline.end())
+                return refuse(corrupt + sprite_text(i) + "outline knot " + std::to_string(kn->INDEX) +
+                              " links to a missing index");
+            kn->PRED = pred->second;
+            kn->NEXT = next->second;
+        }
+    }
+    SPRITEN = n;
+}
+
+KNOTPTR FIND_KNOT_ANYINDEX(KNOTPTR AKNOT) {
+    if (!AKNOT) return nullptr;
+    if (!AKNOT->CHILD1) return AKNOT->INDEX != -1 ? AKNOT : nullptr;
+    KNOTPTR k = FIND_KNOT_ANYINDEX(AKNOT->CHILD1);
+    return k ? k : FIND_KNOT_ANYINDEX(AKNOT->CHILD2);
+}
+
+KNOTPTR FIND_KNOT_INDEX(KNOTPTR AKNOT, int32_t I) {
+    if (!AKNOT) return nullptr;
+    if (!AKNOT->CHILD1) return AKNOT->INDEX == I ? AKNOT : nullptr;
+    KNOTPTR k = FIND_KNOT_INDEX(AKNOT->CHILD1, I);
+    return k ? k : FIND_KNOT_INDEX(AKNOT->CHILD2, I);
+}
+
+void VISIT_KNOT_INDEX(KNOTPTR AKNOT, KNOTPTR TREE) {
+    if (!AKNOT) return;
+    if (AKNOT->CHILD1) {
+        VISIT_KNOT_INDEX(AKNOT->CHILD1, TREE);
+        VISIT_KNOT_INDEX(AKNOT->CHILD2, TREE);
+        return;
+    }
+    if (AKNOT->INDEX == -1) return;
+    AKNOT->PRED = FIND_KNOT_INDEX(TREE, AKNOT->PREDINDEX);
+    AKNOT->NEXT = FIND_KNOT_INDEX(TREE, AKNOT->NEXTINDEX);
+}
+
+void FREE_KNOT(KNOTPTR AKNOT) {
+    if (!AKNOT) return;
+    FREE_KNOT(AKNOT->CHILD1);
+    FREE_KNOT(AKNOT->CHILD2);
+    delete AKNOT;
+}
+
+void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK) {
+    if (SPRITEN <= 0) return;
+    SPRITELISTID = glGenLists(SPRITEN);
+    if (SPRITELISTID == 0) {
+        DOERROR("imgpack display lists not available");
+        return;
+    }
+    // Levels are tightly packed; rows of 1 or 2 BGR pixels are not 4-byte aligned.
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int32_t i = 0; i < SPRITEN; i++) {
+        SPRITETYP& s = SPRITELIST[i];
+        if (CALLBACK) CALLBACK();
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        s.ID = id;
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        GLint wrap = s.REPEATABLE ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        // A chain that stops before 1 x 1 is still complete, so the sprite draws textured.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, s.MIPMAPN);
+        for (int j = 0; j <= s.MIPMAPN; j++) {
+            if (s.INTFORM == -1)
+                glTexImage2D(GL_TEXTURE_2D, j, s.BPP, s.B2[j], s.H2[j], 0, s.BPP == 3 ? GL_BGR : GL_BGRA,
+                             GL_UNSIGNED_BYTE, s.DATA[j]);
+            else
+                glCompressedTexImage2D(GL_TEXTURE_2D, j, static_cast<GLenum>(s.INTFORM), s.B2[j], s.H2[j], 0,
+                                       s.SIZE[j], s.DATA[j]);
+        }
+        // Texture row 0 is the image's top, drawn at y = H (y points up).
+        glNewList(SPRITELISTID + static_cast<GLuint>(i), GL_COMPILE);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glBegin(GL_QUADS);
+        glTexCoord2d(0, 0);
+        glVertex2d(0, s.H);
+        glTexCoord2d(0, s.HFAK);
+        glVertex2d(0, 0);
+        glTexCoord2d(s.BFAK, s.HFAK);
+        glVertex2d(s.B, 0);
+        glTexCoord2d(s.BFAK, 0);
+        glVertex2d(s.B, s.H);
+        glEnd();
+        glEndList();
+        s.LISTID = SPRITELISTID + static_cast<uint32_t>(i);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+void IMAGE_GLRELEASE() {
+    if (SPRITELISTID != 0) glDeleteLists(SPRITELISTID, SPRITEN);
+    SPRITELISTID = 0;
+    for (int32_t i = 0; i < SPRITEN; i++) {
+        SPRITETYP& s = SPRITELIST[i];
+        if (s.ID != 0) {
+            GLuint id = s.ID;
+            glDeleteTextures(1, &id);
+        }
+        s.ID = 0;
+        s.LISTID = 0;
+    }
+}
+
+void gl_version_numbers(const std::string& TEXT, int32_t& MAJOR, int32_t& MINOR) {
+    auto digits = [](const std::string& S, size_t I) {
+        while (I < S.size() && S[I] == ' ') I++;
+        int64_t v = 0;
+        for (; I < S.size() && S[I] >= '0' && S[I] <= '9'; I++) v = std::min<int64_t>(v * 10 + (S[I] - '0'), NOLINK);
+        return static_cast<int32_t>(v);
+    };
+    size_t dot = TEXT.find('.');
+    MAJOR = digits(TEXT.substr(0, dot), 0);
+    MINOR = dot == std::string::npos ? 0 : digits(TEXT, dot + 1);
+}
+
+void QUERY_OGLVERSION() {
+    const GLubyte* text = glGetString(GL_VERSION);
+    gl_version_numbers(text ? reinterpret_cast<const char*>(text) : "", OGLMAJOR, OGLMINOR);
+}
+
+void IMAGE_EXIT() {
+    IMAGE_GLRELEASE();
+    if (MEMPACK) {
+        release_pack();
+        clear_sprites();
+        LOGENTRY("image mempack released");
+    } else {
+        // Sprites made piece by piece own their parts: level data and scans with new[], trees
+        // knot by knot with new.
+        for (int32_t i = 0; i < SPRITEN; i++) {
+            SPRITETYP& s = SPRITELIST[i];
+            if (s.SCAN) {
+                for (int32_t j = 0; j < s.SCANN; j++) delete[] s.SCAN[j].FIRSTPIX;
+                delete[] s.SCAN;
+            }
+            FREE_KNOT(s.TREE);
+            for (uint8_t*& p : s.DATA) {
+                delete[] p;
+                p = nullptr;
+            }
+        }
+        clear_sprites();
+        LOGENTRY("image sprite memory released");
+    }
+    LOGENTRY("image done");
+}

@@ -1,0 +1,114 @@
+// The sprite pack: every image of the game (hulls, guns, effects, interface pieces, glyphs) is a
+// sprite of grafic/imgpack.dat, with its mip levels, a display list that draws it as a quad, an
+// optional knot tree (boxes approximating its shape, for collisions, shadows and outline points)
+// and optional scans (groups of marked pixels, from which mount points are derived).
+//
+// The pack is read on the loading worker (no GL), the textures and lists are built on the main
+// thread.  The file's records are parsed field by field into the native records below; its
+// 4-byte pointer slots are ignored and every offset is checked, so a damaged pack is refused
+// with "imgpack corrupt: ..." instead of being read out of bounds.
+//
+// Knot frame (pack builder and world agree on it): a knot's X runs down the image (X = row -
+// H / 2) and its Y to the left (Y = B / 2 - column), relative to the sprite centre; B is the box
+// width across the image and H its height.  Sprites point up: the top of the image is the
+// heading of an object.  BORDER bits of a leaf tell which of its sides face out of the shape:
+// 1 right, 2 top, 4 left, 8 bottom (an inner knot has the bits of its leaves).  The outline ring
+// runs counter-clockwise through NEXT as the sprite is seen on screen.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int32_t SPRITEMAXN = 10000;
+constexpr int32_t MIPMAPMAXN = 16;     // levels 0 .. 16
+
+struct KNOTTYP;
+using KNOTPTR = KNOTTYP*;
+
+struct KNOTTYP {            // one box of a knot tree
+    int32_t INDEX = -1;     // place on the outline ring; -1 for interior leaves and inner knots
+    KNOTPTR PRED = nullptr; // ring neighbours of an outline leaf
+    KNOTPTR NEXT = nullptr;
+    int32_t PREDINDEX = -1;    // INDEX of PRED and NEXT, as the file names them
+    int32_t NEXTINDEX = -1;
+    KNOTPTR CHILD1 = nullptr;  // nil for a leaf
+    KNOTPTR CHILD2 = nullptr;  // may be nil in an inner knot
+    int32_t FPOSCHILD1 = -1;   // file offsets of the children, -1 none
+    int32_t FPOSCHILD2 = -1;
+    double X = 0, Y = 0;       // box centre, relative to the sprite centre
+    double B = 0, H = 0;       // box size
+    double EDGEDIST = 0;       // half the box diagonal
+    uint8_t BORDER = 0;
+};
+
+struct PIXTYP {              // one marked pixel of a scan, in image pixels (row 0 at the top)
+    int32_t X = 0, Y = 0;
+};
+
+struct SCANTYP {
+    PIXTYP* FIRSTPIX = nullptr;
+    int32_t FPOSFIRSTPIX = 0;
+    int32_t PIXN = 0;
+};
+
+struct SPRITETYP {
+    uint32_t ID = 0;                     // GL texture, 0 while none
+    uint32_t LISTID = 0;                 // GL display list drawing the sprite
+    int32_t B = 0, H = 0;                // image size in pixels
+    int32_t B2[MIPMAPMAXN + 1] = {};     // texture size of each mip level
+    int32_t H2[MIPMAPMAXN + 1] = {};
+    int32_t MIPMAPN = 0;                 // highest level present
+    double BFAK = 0;                     // texture s at the image's right edge
+    double HFAK = 0;                     // texture t at the image's lower edge
+    int32_t BPP = 0;                     // 3: blue, green, red; 4: and alpha
+    int32_t INTFORM = -1;                // -1 uncompressed, else the GL compressed format
+    bool REPEATABLE = false;             // tiles instead of clamping
+    int32_t SIZE[MIPMAPMAXN + 1] = {};   // bytes of each level
+    uint8_t* DATA[MIPMAPMAXN + 1] = {};  // each level's bytes, rows top first
+    KNOTPTR TREE = nullptr;
+    int32_t INDEXN = 0;                  // outline knots of the tree
+    SCANTYP* SCAN = nullptr;             // SCANN scans, nil when none
+    int32_t SCANN = 0;
+    int32_t FPOSDATA = 0;                // file offsets in the data area
+    int32_t FPOSTREE = 0;
+    int32_t FPOSSCAN = 0;
+    int32_t PN = 0;                      // opaque pixels of the image: its area
+};
+
+using IMAGECALLBACK = void (*)();
+
+extern SPRITETYP SPRITELIST[SPRITEMAXN];
+extern int32_t SPRITEN;
+extern uint8_t* MEMPACK;          // the pack's data area while a pack is held
+extern uint32_t SPRITELISTID;     // first of SPRITEN display lists, 0 while none
+extern int32_t OGLMAJOR;
+extern int32_t OGLMINOR;
+
+// Module start: empties the table and registers IMAGE_EXIT.
+void init_imagex();
+
+// Replaces the pack held (release its GL objects first); knot boxes are multiplied by SFACNORM.
+// A refused pack leaves no sprite and nothing allocated.
+void READ_IMGPACK(const std::string& FNAME, double SFACNORM);
+// CALLBACK, when given, runs once before each sprite (the load screen keeps turning).
+void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK);
+void IMAGE_GLRELEASE();
+void QUERY_OGLVERSION();
+KNOTPTR FIND_KNOT_ANYINDEX(KNOTPTR AKNOT);
+KNOTPTR FIND_KNOT_INDEX(KNOTPTR AKNOT, int32_t I);
+void VISIT_KNOT_INDEX(KNOTPTR AKNOT, KNOTPTR TREE);
+// For trees made knot by knot with new (never the pack's own).
+void FREE_KNOT(KNOTPTR AKNOT);
+void IMAGE_EXIT();
+
+// Major and minor of a GL version text: "4.5 (Compatibility Profile) Mesa 22.3.6" gives 4 and 5;
+// the minor is the digits right after the first ".".
+void gl_version_numbers(const std::string& TEXT, int32_t& MAJOR, int32_t& MINOR);
+
+// Sizes of the pack's file records.
+constexpr int32_t SPRITERECSIZE = 349;
+constexpr int32_t KNOTRECSIZE = 69;
+constexpr int32_t SCANRECSIZE = 12;
+constexpr int32_t PIXRECSIZE = 8;
+constexpr int32_t PACKTRAILERSIZE = 12;
+constexpr int32_t KNOTTREEMAXDEPTH = 1000;   // deeper trees are refused (searches recurse)
+constexpr int32_t TEXTUREMAXSIZE = 65536;    // largest level side accepted
