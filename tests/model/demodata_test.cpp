@@ -26,6 +26,7 @@ void load_tree(const std::string& TREE) {
     READ_WEAPONTYPES();
     choose_language("");
     READ_LETTERINGS();
+    READ_SPRITENAMES();
     READ_TUNING();
     EXPECT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(WARNINGCOUNTER(), 0);
