@@ -125,14 +125,7 @@ struct InputTest : testing::Test {
         for (int32_t c = FROM; c < TO; c++) out.push_back(GET_KEYNAME(c));
         return out;
     }
-    std::vector<std::string> log() {
-        std::vector<std::string> out;
-        for (const std::string& l : split_lines(read_file(dir.path + "/log.txt"))) {
-            size_t p = l.find(" - ");
-            out.push_back(p == std::string::npos ? l : l.substr(p + 3));
-        }
-        return out;
-    }
+    std::vector<std::string> log() { return log_texts(dir.path + "/log.txt"); }
     int logged(const std::string& TEXT) {
         std::vector<std::string> l = log();
         return static_cast<int>(std::count(l.begin(), l.end(), TEXT));

@@ -99,6 +99,15 @@ std::vector<std::string> split_lines(const std::string& TEXT) {
     return lines;
 }
 
+std::vector<std::string> log_texts(const std::string& PATH) {
+    std::vector<std::string> out;
+    for (const std::string& l : split_lines(read_file(PATH))) {
+        size_t p = l.find(" - ");
+        out.push_back(p == std::string::npos ? l : l.substr(p + 3));
+    }
+    return out;
+}
+
 namespace {
 void throw_halt(int CODE) { throw HalvornError("halt " + std::to_string(CODE)); }
 }  // namespace

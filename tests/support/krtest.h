@@ -33,6 +33,8 @@ std::string read_file(const std::string& PATH);
 void write_file(const std::string& PATH, const std::string& DATA);
 // Lines without their CR LF, LF or CR ends.
 std::vector<std::string> split_lines(const std::string& TEXT);
+// The entries of a log file without their "hh:mm:ss - " stamps.
+std::vector<std::string> log_texts(const std::string& PATH);
 
 // Makes fatal errors observable inside a test: while it lives, halt_program runs the exit
 // procedures and then throws HalvornError instead of ending the process; it also forgets any
