@@ -1,0 +1,348 @@
+#include "model/korcommon.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+#include "framework/imagex.h"
+#include "framework/kornum.h"
+#include "framework/myerror.h"
+#include "framework/mylog.h"
+#include "framework/sound.h"
+#include "framework/textfile.h"
+#include "model/kormain.h"
+
+// ---- keyword tables ----
+
+const std::string TARGTYPNAME[TARGTYPN] = {
+    "hunter",        "fighter",        "bomber",       "cruiser",       "destroyer",
+    "mediumtransport", "mediumturret", "scout",        "complex",       "scrab",
+    "smallhunter",   "fighterbomber",  "lighttransport", "heavytransport", "smallturret",
+    "lightturret",   "heavyturret",    "smallmineral", "mediummineral", "largemineral"};
+const std::string SUBTYPNAME[SUBTYPN] = {"normal", "ghost", "hangar", "allout", "playerin"};
+const std::string DIRECTIONNAME[DIRECTIONN] = {"n", "nw", "w", "sw", "s", "se", "e", "ne"};
+const std::string ENGINETYPNAME[ENGINETYPN] = {"length", "frequency"};
+const std::string CONTROLMODENAME[CONTROLMODEN] = {"none", "turn", "adapt"};
+const std::string WARNINGNAME[WARNINGN] = {"none", "seek", "mine", "flak"};
+const std::string EXTENDNAME[EXTENDN] = {"always", "moving", "abrupt"};
+const std::string VISANINAME[VISANIN] = {"always", "active", "hit"};
+const std::string RAYTYPNAME[RAYTYPN] = {"straight", "fractal", "sinus", "random"};
+const std::string PTYPNAME[PTYPN] = {"imgtrace", "child", "echotrace", "trace",     "img",
+                                     "echo",     "echochild", "light", "tracechild"};
+const std::string SPTYPNAME[SPTYPN] = {"rope", "spring", "airbag"};
+const std::string SIZECLASSNAME[SIZECLASSN] = {"xs", "s", "m", "l", "xl", "xxl"};
+const std::string BEHAVENAME[BEHAVEN] = {"Avoid", "ExtraEscape", "ShakeOff", "Pursue", "BombardCircle",
+                                         "Cruise", "Lurk", "Ram", "IQRam", "EscapeGravity"};
+const std::string DAMAGENAME[DAMAGEN] = {"Structure", "Impulse", "Pilot", "Electric", "Energy", "Shield", "Move"};
+
+namespace {
+
+template <size_t N>
+STRINGLIST keyword_list(const std::string (&TABLE)[N]) {
+    STRINGLIST l;
+    l.LIST.assign(TABLE, TABLE + N);
+    l.N = static_cast<int32_t>(N);
+    return l;
+}
+
+}  // namespace
+
+// Built after the tables above, which come first in this file.
+const STRINGLIST TRTYPDEFNAMELIST = keyword_list(TARGTYPNAME);
+const STRINGLIST SUBTYPNAMELIST = keyword_list(SUBTYPNAME);
+const STRINGLIST DIRECTIONNAMELIST = keyword_list(DIRECTIONNAME);
+const STRINGLIST ENGINETYPNAMELIST = keyword_list(ENGINETYPNAME);
+const STRINGLIST CONTROLMODENAMELIST = keyword_list(CONTROLMODENAME);
+const STRINGLIST WARNINGNAMELIST = keyword_list(WARNINGNAME);
+const STRINGLIST EXTENDNAMELIST = keyword_list(EXTENDNAME);
+const STRINGLIST VISANINAMELIST = keyword_list(VISANINAME);
+const STRINGLIST RAYTYPNAMELIST = keyword_list(RAYTYPNAME);
+const STRINGLIST PTYPNAMELIST = keyword_list(PTYPNAME);
+const STRINGLIST SPTYPNAMELIST = keyword_list(SPTYPNAME);
+const STRINGLIST SIZECLASSNAMELIST = keyword_list(SIZECLASSNAME);
+
+// ---- values ----
+
+namespace {
+
+std::string trimmed(const std::string& S) {
+    size_t from = 0, to = S.size();
+    while (from < to && (S[from] == ' ' || S[from] == '\t')) from++;
+    while (to > from && (S[to - 1] == ' ' || S[to - 1] == '\t')) to--;
+    return S.substr(from, to - from);
+}
+
+}  // namespace
+
+void def_next(DEFREADER& R) { READSTRING(R.FID, R.S); }
+
+int32_t def_int(DEFREADER& R) {
+    def_next(R);
+    int32_t v = 0;
+    return parse_int32(R.S, v) ? v : 0;
+}
+
+double def_real(DEFREADER& R) {
+    def_next(R);
+    double f = 0;
+    return parse_double(R.S, f) ? f : 0.0;
+}
+
+float def_single(DEFREADER& R) { return static_cast<float>(def_real(R)); }
+
+bool def_flag(DEFREADER& R) {
+    def_next(R);
+    return R.S == "yes";
+}
+
+int32_t def_keyword(DEFREADER& R, const STRINGLIST& TABLE) {
+    def_next(R);
+    return SEARCH_STRINGLIST(TABLE, R.S);
+}
+
+int32_t def_count(DEFREADER& R) {
+    def_next(R);
+    if (R.S == "endless") return NOLINK;
+    int32_t v = 0;
+    return parse_int32(R.S, v) ? v : 0;
+}
+
+void warn_not_found(const DEFREADER& R, const std::string& TEXT) {
+    DOWARNING(" - " + R.FILENAME + " - >" + TEXT + "< not found");
+}
+
+int32_t name_ref(const DEFREADER& R, const std::string& TEXT, const STRINGLIST& LIST, bool SILENT) {
+    int32_t i = SEARCH_STRINGLIST(LIST, TEXT);
+    if (i < 0 && !TEXT.empty() && !SILENT) warn_not_found(R, TEXT);
+    return i;
+}
+
+int32_t def_name(DEFREADER& R, const STRINGLIST& LIST, bool SILENT) {
+    def_next(R);
+    return name_ref(R, R.S, LIST, SILENT);
+}
+
+int32_t def_sound(DEFREADER& R) {
+    def_next(R);
+    if (R.S.empty()) return -1;
+    int32_t i = SEARCH_STRINGLIST(SAMPLEFILES, R.S);
+    if (i >= 0) return i;
+    i = SEARCH_STRINGLIST(EMITTERNAMELIST, R.S);
+    if (i >= 0) return EMITTERSOUNDBASE + i;
+    warn_not_found(R, R.S);
+    return -1;
+}
+
+int32_t def_sample(DEFREADER& R) { return def_name(R, SAMPLEFILES); }
+
+void def_names(DEFREADER& R, std::string (&NAM)[LANGNAMEN]) {
+    def_next(R);
+    size_t comma = R.S.find(',');
+    NAM[0] = short_text(trimmed(R.S.substr(0, comma)));
+    if (comma == std::string::npos) {
+        NAM[1] = NAM[0];
+        return;
+    }
+    std::string rest = R.S.substr(comma + 1);
+    NAM[1] = short_text(trimmed(rest.substr(0, rest.find(','))));
+}
+
+bool def_mask(DEFREADER& R, uint32_t& MASK, std::optional<uint32_t> EMPTY) {
+    def_next(R);
+    if (R.S.empty() && EMPTY) {
+        MASK = *EMPTY;
+        return true;
+    }
+    const std::string where = "file " + R.FILENAME + ": mask >" + R.S + "< ";
+    if (R.S.empty() || R.S.find_first_not_of("01") != std::string::npos) {
+        DOERROR(where + "is not binary");
+        return false;
+    }
+    if (R.S.size() > 32) {
+        DOERROR(where + "has more than 32 digits");
+        return false;
+    }
+    uint32_t m = 0;
+    for (char c : R.S) m = m << 1 | static_cast<uint32_t>(c - '0');
+    MASK = m;
+    return true;
+}
+
+// ---- explosion by size ----
+
+int32_t sprite_area(int32_t IMAGE, double SCALE) {
+    if (IMAGE < 0 || IMAGE >= SPRITEN || IMAGE >= SPRITEMAXN) return 0;
+    return ROUND_INT(SPRITELIST[IMAGE].PN * 0.009 * (SCALE * SCALE));
+}
+
+int32_t choose_explosion(const DEFREADER& R, const std::string& TEXT, int32_t AREA) {
+    int32_t best = SEARCH_STRINGLIST(EXPLOSIONNAMELIST, TEXT, 0);
+    if (best < 0) {
+        if (!TEXT.empty()) warn_not_found(R, TEXT);
+        DOWARNING(" - " + R.FILENAME + " -> no entry for explosion");
+        return -1;
+    }
+    auto distance = [AREA](int32_t E) {
+        int64_t ref = E < static_cast<int32_t>(EXPLOSIONARRAY.size()) ? EXPLOSIONARRAY[static_cast<size_t>(E)].REFAREA : 0;
+        return std::llabs(static_cast<int64_t>(AREA) - ref);
+    };
+    int64_t nearest = distance(best);
+    for (int32_t e = SEARCH_STRINGLIST(EXPLOSIONNAMELIST, TEXT, best + 1); e >= 0;
+         e = SEARCH_STRINGLIST(EXPLOSIONNAMELIST, TEXT, e + 1)) {
+        int64_t d = distance(e);
+        if (d < nearest) {
+            best = e;
+            nearest = d;
+        }
+    }
+    return best;
+}
+
+// ---- the reader of all kinds ----
+
+namespace {
+
+struct read_kind {
+    int32_t fid;
+    const STRINGLIST* names;
+    const char* done;             // the log line after the kind
+    size_t (*allocated)();        // records in the kind's array
+    bool (*read)(DEFREADER& R, size_t NR);
+};
+
+// Explosions first: ships and passives compare their size with the explosions' areas.
+const read_kind READKINDS[] = {
+    {FID_OEX, &EXPLOSIONNAMELIST, "explosions read", [] { return EXPLOSIONARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_explosion_def(R, EXPLOSIONARRAY[I]); }},
+    {FID_OSH, &SHIPNAMELIST, "ships read", [] { return SHIPARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_ship_def(R, SHIPARRAY[I]); }},
+    {FID_OWP, &WEAPONNAMELIST, "weapons read", [] { return WEAPONARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_gun_def(R, WEAPONARRAY[I]); }},
+    {FID_ORC, &ROCKETNAMELIST, "rockets read", [] { return ROCKETARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_rocket_def(R, ROCKETARRAY[I]); }},
+    {FID_OMS, &MISSLENAMELIST, "missiles read", [] { return MISSLEARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_missile_def(R, MISSLEARRAY[I]); }},
+    {FID_OBM, &BEAMNAMELIST, "beams read", [] { return BEAMARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_beam_def(R, BEAMARRAY[I]); }},
+    {FID_OCH, &CHAINNAMELIST, "chains read", [] { return CHAINARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_chain_def(R, CHAINARRAY[I]); }},
+    {FID_OEF, &EFFECTNAMELIST, "effects read", [] { return EFFECTARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_effect_def(R, EFFECTARRAY[I]); }},
+    {FID_OPR, &PARTICLENAMELIST, "particles read", [] { return PARTICLEARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_particle_def(R, PARTICLEARRAY[I]); }},
+    {FID_OPS, &PASSIVENAMELIST, "passives read", [] { return PASSIVEARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_passive_def(R, PASSIVEARRAY[I]); }},
+    {FID_OSP, &SPAWNNAMELIST, "spawners read", [] { return SPAWNARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_spawn_def(R, SPAWNARRAY[I]); }},
+    {FID_OEM, &EMITTERNAMELIST, "emitters read", [] { return EMITTERARRAY.size(); },
+     [](DEFREADER& R, size_t I) { return read_emitter_def(R, EMITTERARRAY[I]); }},
+};
+
+// Reads one definition file; false after a fatal error.
+bool read_one(const read_kind& K, size_t I) {
+    DEFREADER r;
+    r.FID = K.fid;
+    r.FILENAME = K.names->LIST[I] + ".txt";
+    TEXT_ASSIGN(K.fid, r.FILENAME);
+    if (ISERROR()) return false;
+    int32_t code = TEXT_OPENREAD(K.fid);
+    if (code != 0) {
+        DOERROR("file " + FILES[K.fid].FNAME + " " + std::to_string(code));
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = K.read(r, I);
+    } catch (const TextIoError& e) {
+        TEXT_CLOSE(K.fid);
+        DOERROR(e.what());
+        return false;
+    }
+    TEXT_CLOSE(K.fid);
+    return ok && !ISERROR();
+}
+
+}  // namespace
+
+void READ_OBJECTDEFS() {
+    for (const read_kind& k : READKINDS) {
+        // Only listed models that have a record; the loader sizes both alike.
+        const size_t n = std::min(k.names->LIST.size(), k.allocated());
+        for (size_t i = 0; i < n; i++)
+            if (!read_one(k, i)) return;
+        LOGENTRY(k.done);
+    }
+}
+
+// ---- writing ----
+
+std::string list_name(const STRINGLIST& LIST, int32_t INDEX) {
+    if (INDEX < 0 || INDEX >= LIST.N || static_cast<size_t>(INDEX) >= LIST.LIST.size()) return "";
+    return LIST.LIST[static_cast<size_t>(INDEX)];
+}
+
+std::string sound_name(int32_t SOUND) {
+    if (SOUND >= EMITTERSOUNDBASE) return list_name(EMITTERNAMELIST, SOUND - EMITTERSOUNDBASE);
+    return list_name(SAMPLEFILES, SOUND);
+}
+
+std::string real_text(double F) {
+    std::string s = format_fixed(F, 3);
+    return s.size() < 5 ? std::string(5 - s.size(), ' ') + s : s;
+}
+
+std::string mask_text(uint32_t MASK, int32_t DIGITS) {
+    int32_t n = 32;
+    while (n > DIGITS && n > 1 && (MASK >> (n - 1) & 1) == 0) n--;
+    std::string s;
+    for (int32_t i = n - 1; i >= 0; i--) s += (MASK >> i & 1) ? '1' : '0';
+    return s;
+}
+
+std::string def_line(const std::string& LABEL, const std::string& VALUE) {
+    return VALUE.empty() ? LABEL + ":" : LABEL + ": " + VALUE;
+}
+
+namespace {
+
+struct file_closer {
+    void operator()(FILE* F) const { std::fclose(F); }
+};
+
+}  // namespace
+
+bool write_definition_file(const std::string& DIRNAME, const std::string& NAME, const std::string& TEXT) {
+    const std::string shown = NAME + ".txt";
+    if (!text_plain_name(shown) || !text_safe_folder(DIRNAME)) {
+        DOERROR("file " + shown + " leaves its folder");
+        return false;
+    }
+    const std::string folder = text_resolve_path(DIRNAME);
+    const std::string target = text_resolve_path(DIRNAME + "/" + shown);
+    // A leading "." keeps a scratch file that outlives a crash out of the definition lists.
+    const std::string scratch = folder + "/." + shown + ".tmp";
+    auto fail = [&](int ERR, const std::string& PATH) {
+        text_remove_hook(scratch.c_str());
+        DOERROR("file " + shown + " " + std::to_string(text_error_code(ERR, PATH)));
+        return false;
+    };
+    std::unique_ptr<FILE, file_closer> f(text_open_hook(scratch.c_str(), TOPEN_CREATE));
+    if (!f) {
+        int err = errno;
+        DOERROR("file " + shown + " " + std::to_string(text_error_code(err, scratch)));
+        return false;
+    }
+    bool ok = std::fwrite(TEXT.data(), 1, TEXT.size(), f.get()) == TEXT.size() && std::fflush(f.get()) == 0 &&
+              fsync(fileno(f.get())) == 0;
+    int err = errno;
+    if (std::fclose(f.release()) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) return fail(err, scratch);
+    if (text_rename_hook(scratch.c_str(), target.c_str()) != 0) return fail(errno, target);
+    return true;
+}

@@ -1,0 +1,132 @@
+// Object definition files: objectdef/<kind>/<name>.txt, one per model.  A definition file is
+// positional: its N-th value line ("Label: value", or a line without a colon that is all value;
+// lines holding "//" are comments) gives the N-th value of its kind.  This module holds the
+// built-in keyword tables, the conversion of every kind of value, the resolution of names of
+// other definitions, sprites and sounds with their warnings, the reader of all twelve kinds and
+// the ship writer.
+//
+// Warnings name the file: " - sh_raider.txt - >fx_nothing< not found".  A mask line that is not
+// binary is fatal: "file sh_raider.txt: mask >12< is not binary".
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "framework/mystringlist.h"
+#include "model/kortypes.h"
+
+// ---- built-in keyword tables: a keyword's value is its index ----
+
+constexpr int32_t SUBTYPN = 5, DIRECTIONN = 8, ENGINETYPN = 2, CONTROLMODEN = 3, WARNINGN = 4, EXTENDN = 3,
+                  VISANIN = 3, RAYTYPN = 4, PTYPN = 9, SPTYPN = 3, SIZECLASSN = 6;
+
+extern const std::string TARGTYPNAME[TARGTYPN];          // target types, "hunter" .. "largemineral"
+extern const std::string SUBTYPNAME[SUBTYPN];            // ship module types
+extern const std::string DIRECTIONNAME[DIRECTIONN];      // mount directions, "n" counter-clockwise
+extern const std::string ENGINETYPNAME[ENGINETYPN];      // engine flame modes
+extern const std::string CONTROLMODENAME[CONTROLMODEN];  // projectile steering
+extern const std::string WARNINGNAME[WARNINGN];          // projectile warning kinds
+extern const std::string EXTENDNAME[EXTENDN];            // beam extension
+extern const std::string VISANINAME[VISANIN];            // beam visibility and animation
+extern const std::string RAYTYPNAME[RAYTYPN];            // ray shapes
+extern const std::string PTYPNAME[PTYPN];                // particle kinds
+extern const std::string SPTYPNAME[SPTYPN];              // chain spring modes
+extern const std::string SIZECLASSNAME[SIZECLASSN];      // size classes "xs" .. "xxl"
+// Only in the ship writer's labels; the reader takes these lines by position.
+extern const std::string BEHAVENAME[BEHAVEN];
+extern const std::string DAMAGENAME[DAMAGEN];
+
+// The same tables as lists, for searches and selection lists.
+extern const STRINGLIST TRTYPDEFNAMELIST, SUBTYPNAMELIST, DIRECTIONNAMELIST, ENGINETYPNAMELIST,
+    CONTROLMODENAMELIST, WARNINGNAMELIST, EXTENDNAMELIST, VISANINAMELIST, RAYTYPNAMELIST, PTYPNAMELIST,
+    SPTYPNAMELIST, SIZECLASSNAMELIST;
+
+// ---- the readers and the ship writer ----
+
+// Reads the definition file of every listed model of the twelve kinds into the allocated
+// arrays: explosions first (ships and passives choose theirs by size), then ships, guns,
+// rockets, missiles, beams, chains, effects, particle sources, passives, spawners, emitters.
+// A file that cannot be opened or read, or a mask that is not binary, is fatal and ends the
+// reading; unknown names are warnings.  Fields the files do not give (mount points, derived
+// values) are kept, so a developer re-read leaves them as they are.
+void READ_OBJECTDEFS();
+
+// Rewrites objectdef/ship/<name>.txt from SHIPARRAY[NR] in the reader's line order: race-
+// relative factors divided by the race profile, names of references, the file's explosion
+// text.  The file is replaced in one step; on failure the old file stays and the error is
+// fatal ("file <name>.txt <code>").
+void WRITE_SHIP(int32_t NR);
+
+// ---- for the readers of each kind ----
+
+// One definition file being read.
+struct DEFREADER {
+    int32_t FID = 0;            // the kind's file entry, open for reading
+    std::string FILENAME;       // "<name>.txt", for messages
+    std::string S;              // the value read last; past the end of the file it stays
+};
+
+// The next value line into R.S.
+void def_next(DEFREADER& R);
+// The next line as each kind of value.  Empty or malformed numbers give 0, flags are true only
+// for "yes", keywords not in their table give -1.
+int32_t def_int(DEFREADER& R);
+double def_real(DEFREADER& R);
+float def_single(DEFREADER& R);
+bool def_flag(DEFREADER& R);
+int32_t def_keyword(DEFREADER& R, const STRINGLIST& TABLE);
+int32_t def_count(DEFREADER& R);                          // "endless" gives NOLINK
+// A name in LIST (exact, first match); an empty text gives -1 silently, an unknown one -1 and
+// the not-found warning unless SILENT.
+int32_t def_name(DEFREADER& R, const STRINGLIST& LIST, bool SILENT = false);
+int32_t name_ref(const DEFREADER& R, const std::string& TEXT, const STRINGLIST& LIST, bool SILENT = false);
+// A sound: a sample file name, else EMITTERSOUNDBASE + the emitter's index; -1 none.
+int32_t def_sound(DEFREADER& R);
+// A sample file name only.
+int32_t def_sample(DEFREADER& R);
+// The names pair "A, B" of the first line: one name gives it twice, "A," an empty second.
+void def_names(DEFREADER& R, std::string (&NAM)[LANGNAMEN]);
+// A binary mask, most significant digit first, at most 32 digits.  An empty line gives EMPTY
+// when the kind has such a default; otherwise, and for any other text, the fatal error and
+// false.
+bool def_mask(DEFREADER& R, uint32_t& MASK, std::optional<uint32_t> EMPTY = std::nullopt);
+// The not-found warning for TEXT.
+void warn_not_found(const DEFREADER& R, const std::string& TEXT);
+
+// The explosion of a ship or passive: the explosion whose name contains TEXT and whose
+// reference area lies nearest to AREA, the earlier one on a tie; -1 with a warning when none.
+int32_t choose_explosion(const DEFREADER& R, const std::string& TEXT, int32_t AREA);
+// Area of an object drawn with sprite IMAGE at scale SCALE: its opaque pixels x 0.009 x the
+// square of the scale, rounded; 0 without a sprite.
+int32_t sprite_area(int32_t IMAGE, double SCALE);
+
+// The readers of each kind, called by READ_OBJECTDEFS with R open on the model's file; false
+// when a fatal error ended the file.
+bool read_ship_def(DEFREADER& R, SHIPMODELTYP& M);
+bool read_gun_def(DEFREADER& R, WEAPONMODELTYP& M);
+bool read_rocket_def(DEFREADER& R, MISSLEMODELTYP& M);
+bool read_missile_def(DEFREADER& R, MISSLEMODELTYP& M);
+bool read_explosion_def(DEFREADER& R, EXPLOSIONMODELTYP& M);
+bool read_beam_def(DEFREADER& R, BEAMMODELTYP& M);
+bool read_chain_def(DEFREADER& R, CHAINMODELTYP& M);
+bool read_effect_def(DEFREADER& R, EFFECTMODELTYP& M);
+bool read_particle_def(DEFREADER& R, PARTICLEMODELTYP& M);
+bool read_passive_def(DEFREADER& R, PASSIVEMODELTYP& M);
+bool read_spawn_def(DEFREADER& R, SPAWNMODELTYP& M);
+bool read_emitter_def(DEFREADER& R, EMITTERMODELTYP& M);
+
+// ---- for the writers ----
+
+// Entry INDEX of LIST, "" for -1 or an index outside the list.
+std::string list_name(const STRINGLIST& LIST, int32_t INDEX);
+// A sound reference as its emitter or sample file name.
+std::string sound_name(int32_t SOUND);
+// A real with three decimals, whatever the locale.
+std::string real_text(double F);
+// A mask in binary, at least DIGITS digits.
+std::string mask_text(uint32_t MASK, int32_t DIGITS);
+// "Label: value", or "Label:" when the value is empty.
+std::string def_line(const std::string& LABEL, const std::string& VALUE);
+// Replaces DIRNAME/<NAME>.txt by TEXT through a scratch file in the same folder; on failure the
+// old file stays, the fatal error "file <NAME>.txt <code>" is raised and false returned.
+bool write_definition_file(const std::string& DIRNAME, const std::string& NAME, const std::string& TEXT);
