@@ -1,0 +1,103 @@
+// The mission records, the reserved counters, clocks and switches, and the script vocabulary.
+#include "model/kormission.h"
+
+MISSIONTYP MISSION, BUFFMISSION, TEMPMISSION;
+
+const char* const COUNTERRESERVEDNAME[COUNTERRESERVEDN] = {
+    "kills", "prime enemies kills", "other enemies kills", "losses", "prime friends losses",
+    "other friends losses", "enemies", "prime enemies", "other enemies", "friends", "prime friends",
+    "other friends", "player caused enemies damage x10", "player caused friends damage x10",
+    "player caused enemies kills", "player caused friends kills", "current messagetext", "speed (%)",
+    "special (%)", "shield (%)", "health (%)", "set zoom", "inventory size",
+};
+
+const char* const CLOCKRESERVEDNAME[CLOCKWAVEINDEX] = {
+    "mission", "message", "primary weapon", "secundary weapon", "special ability",
+};
+
+const char* const SWITCHRESERVEDNAME[SWITCHTRIGGERINDEX] = {
+    "autopilot", "top speed", "brake", "match speed", "slowmotion", "seek target", "target unlocked",
+    "target set", "commanded target set", "classic view", "pause dialog", "weapon sector",
+    "weapon heading", "tugging", "flotsam picked", "bosses killed",
+};
+
+const char* const ACTTYPUSNAME[ACTTYPUSN] = {
+    "activate region", "activate region object", "activate region random",
+    "enable minion overwrite", "start message", "show message", "play sound", "play music",
+    "mark target type", "bypass course", "straight course", "lock controlblock",
+    "unlock controlblock", "unlock controlblock random", "enable control jump",
+    "interrupt controlblocks", "lock trigger", "unlock trigger", "unlock trigger random",
+    "move trigger to object", "move trigger to waypoint", "show trigger", "hide trigger",
+    "set counter", "add counter", "multiply counter", "divide counter", "randomize counter",
+    "add counter to points", "start clock", "stop clock", "show clock", "switch on", "switch off",
+    "immortal object", "mortal object", "delete object", "wreck object", "destroy object",
+    "repair object", "add damage to object", "object becomes player", "put object into group",
+    "remove object from group", "assign commander", "delete commander", "break course",
+    "continue course", "attack radius", "attack radius non", "flash up object", "drive camera",
+    "launch weapon", "launch targeted weapon", "enable course spawning", "pilot control ignore",
+    "pilot control turn", "pilot control move", "pilot prim weapon on", "pilot prim weapon off",
+    "pilot sec weapon on", "pilot sec weapon off", "pilot priority", "auto weapon on",
+    "auto weapon off", "auto priority", "mark object", "assign course", "assign course nearest",
+    "assign course random", "unlock campaign", "reveal gallery", "next mission", "end of episode",
+    "permit landing", "win mission", "win mission quiet", "lose mission", "bosses killed",
+    "disable minion overwrite", "disable course spawning", "disable control jump", "break camera",
+    "hide clock", "show triggers", "hide triggers", "make savepoint", "clear messages",
+    "autopilot on", "autopilot off", "zoom in", "zoom out", "shake zoom", "zoom camera", "zoom",
+};
+
+const char* const ACTGROUPNAME[ACTGROUPN] = {
+    "region", "message", "sound & music", "course", "controlblock", "trigger", "counter", "clock",
+    "switch", "object", "camera & player", "campaign & gallery", "mission",
+};
+
+const int32_t ACTTYPUSGROUP[ACTTYPUSN] = {
+    0, 0, 0, 0, 1, 1, 2, 2, 9, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 7, 7, 7,
+    8, 8, 9, 9, 9, 9, 9, 9, 9, 10, 9, 9, 9, 9, 3, 3, 9, 9, 9, 10, 9, 9, 3, 9, 9, 9, 9, 9, 9, 9, 9,
+    9, 9, 9, 9, 3, 3, 3, 11, 11, 11, 11, 12, 12, 12, 12, 12, 0, 3, 4, 10, 7, 5, 5, 12, 1, 10, 10,
+    10, 10, 10, 10, 10,
+};
+
+const ACTTYPUSRANGETYPE ACTTYPUSRANGE[ACTTYPUSN] = {
+    {0, 0}, {1, 50}, {0, 0}, {1, 50}, {0, 0}, {1, 20}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 20}, {0, 0},
+    {0, 0}, {-999999, 999999}, {-999999, 999999}, {-999999, 999999}, {-999999, 999999},
+    {2, 999999}, {0, 0}, {0, 0}, {0, 0}, {0, 999999}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+    {0, 0}, {0, 0}, {1, 100}, {1, 100}, {0, 0}, {1, 8}, {1, 8}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+    {0, 30000}, {0, 0}, {0, 0}, {1, 999999}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 8}, {0, 0}, {0, 0}, {1, 8}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 10},
+    {1, 6}, {1, 6},
+};
+
+const char* const CONDTYPUSNAME[3] = {"counter", "clock", "switch"};
+
+const char* const SWAYPOINT = "waypoint";
+const char* const SAGGRESSORS = "aggressors";
+const char* const SREGION = "region";
+const char* const STRIGGER = "trigger";
+const char* const SOBJECT = "object";
+const char* const SCAMPAIGN = "campaign";
+
+namespace {
+
+MISSIONTYP blank_mission;
+
+void set_reserved_names(MISSIONTYP& M) {
+    for (int32_t i = 0; i < COUNTERRESERVEDN; i++) M.COUNTERS[i].COUNTERNAME = COUNTERRESERVEDNAME[i];
+    for (int32_t i = 0; i < CLOCKRESERVEDN; i++)
+        M.CLOCKS[i].CLOCKNAME = i < CLOCKWAVEINDEX ? CLOCKRESERVEDNAME[i] : "";
+    for (int32_t i = 0; i < SWITCHRESERVEDN; i++)
+        M.SWITCHES[i].SWITCHNAME = i < SWITCHTRIGGERINDEX ? SWITCHRESERVEDNAME[i] : "";
+}
+
+// The reserved names exist from program start, in every record.
+struct reserved_names_at_start {
+    reserved_names_at_start() {
+        for (MISSIONTYP* m : {&blank_mission, &MISSION, &BUFFMISSION, &TEMPMISSION}) set_reserved_names(*m);
+    }
+} reserved_names;
+
+}  // namespace
+
+void clear_mission(MISSIONTYP& M) { M = blank_mission; }
