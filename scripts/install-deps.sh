@@ -10,6 +10,7 @@ PACKAGES=(
   libopenal-dev libopenal1           # sound (OpenAL Soft)
   libgtest-dev googletest            # tests
   librsvg2-bin libpng-dev            # our sprite pack builder: SVG sources rasterised, PNG read
+  libfreetype-dev fonts-dejavu-core  # our font tool renders DejaVu Sans Bold into glyph sprites
   xvfb xauth                         # a display for the OpenGL tests
   locales                            # a German locale, to prove numbers ignore the user's locale
 )

@@ -1,14 +1,95 @@
 // Our demo data, as the build lays it out, loads through the real readers without a warning,
 // in the developer tree (plain files) and in the normal tree (scrambled twins).
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "framework/fontx.h"
+#include "framework/imagex.h"
+#include "framework/sound.h"
 #include "framework/textfile.h"
+#include "model/korcommon.h"
 #include "model/kormain.h"
+#include "model/kormission.h"
+#include "model/kortypes.h"
 #include "model/korvath.h"
 #include "support/krtest.h"
 
 namespace {
+
+// The developer tree's definitions: every file has its kind's number of value lines, the
+// references the game relies on resolve, and each ship file is what the ship editor would write.
+void check_definitions(const std::string& TREE) {
+    const std::vector<std::pair<const char*, size_t>> kinds = {
+        {"ship", 199},     {"weapon", 68}, {"rocket", 71}, {"missile", 71},   {"explosion", 78}, {"beam", 139},
+        {"chain", 12},     {"effect", 18}, {"particle", 50}, {"passive", 36}, {"spawn", 28},     {"emitter", 16}};
+    for (const auto& [kind, lines] : kinds)
+        for (const auto& f : std::filesystem::directory_iterator(TREE + "/objectdef/" + kind)) {
+            size_t values = 0;
+            for (const std::string& l : split_lines(read_file(f.path().string())))
+                if (l.find("//") == std::string::npos) values++;
+            EXPECT_EQ(values, lines) << f.path();
+        }
+
+    ASSERT_GE(SHIPNAMELIST.N, 3);
+    for (int32_t i = 0; i < SHIPNAMELIST.N; i++) {
+        const SHIPMODELTYP& m = SHIPARRAY[static_cast<size_t>(i)];
+        SCOPED_TRACE(SHIPNAMELIST.LIST[static_cast<size_t>(i)]);
+        ASSERT_GE(m.FIRSTIMAGE, 0);
+        // Mount points come from the sprite's three scans; collisions need its knot tree.
+        EXPECT_EQ(SPRITELIST[m.FIRSTIMAGE].SCANN, 3);
+        EXPECT_NE(SPRITELIST[m.FIRSTIMAGE].TREE, nullptr);
+        EXPECT_GE(m.RACE, 0);
+        EXPECT_GE(m.EXPLOSION, 0);
+        EXPECT_GE(m.GUNS[0], 0);
+    }
+    for (int32_t i = 0; i < WEAPONNAMELIST.N; i++) EXPECT_GE(WEAPONARRAY[static_cast<size_t>(i)].MISSLETYP, 0);
+
+    TempDir out;
+    std::filesystem::create_directories("objectdef/ship");
+    for (int32_t i = 0; i < SHIPNAMELIST.N; i++) {
+        const std::string name = SHIPNAMELIST.LIST[static_cast<size_t>(i)] + ".txt";
+        WRITE_SHIP(i);
+        const std::vector<std::string> written = split_lines(read_file("objectdef/ship/" + name));
+        const std::vector<std::string> source = split_lines(read_file(TREE + "/objectdef/ship/" + name));
+        ASSERT_EQ(written.size(), source.size()) << name;
+        for (size_t k = 0; k < written.size(); k++) EXPECT_EQ(written[k], source[k]) << name << " line " << k + 1;
+    }
+}
+
+// Every mission of the demo campaigns loads without a warning: each name it uses resolves.
+// Where this tree's definitions are not loaded (the packed store is not read here), the name
+// lists are those of the definition folders, which hold the same names.
+void load_demo_missions() {
+    if (SHIPARRAY.empty()) {
+        const std::pair<int32_t, STRINGLIST*> kinds[] = {
+            {FID_OSH, &SHIPNAMELIST}, {FID_OWP, &WEAPONNAMELIST}, {FID_ORC, &ROCKETNAMELIST}, {FID_OSP, &SPAWNNAMELIST}};
+        for (const auto& [fid, list] : kinds) GET_STRINGLIST_FROM_DIR(FILES[fid].DIRNAME, TXTEXTS, *list, false, true);
+    }
+    int32_t missions = 0;
+    std::vector<std::string> campaigns;
+    for (const auto& c : std::filesystem::directory_iterator("campaign"))
+        if (c.is_directory()) campaigns.push_back(c.path().filename().string());
+    std::sort(campaigns.begin(), campaigns.end());
+    for (const std::string& campaign : campaigns) {
+        const std::string folder = "campaign/" + campaign + "/mission";
+        for (const std::string& file : text_list_folder(folder, MISEXTS)) {
+            SCOPED_TRACE(folder + "/" + file);
+            TEXT_CHDIR(FID_MIS, folder);
+            try {
+                LOADMISSION(file.substr(0, file.rfind('.')) + ".mis");
+            } catch (const HalvornError&) {
+                // reported below
+            }
+            EXPECT_FALSE(ISERROR()) << error_message();
+            myerror_reset();
+            EXPECT_EQ(WARNINGCOUNTER(), 0);
+            missions++;
+        }
+    }
+    EXPECT_GE(missions, 1);
+    clear_mission(MISSION);
+}
 
 void load_tree(const std::string& TREE) {
     FatalTrap trap;
@@ -28,6 +109,18 @@ void load_tree(const std::string& TREE) {
     READ_LETTERINGS();
     READ_SPRITENAMES();
     READ_TUNING();
+    READ_HUD();
+    READ_COLORS();
+    // Definitions come from their folders in the developer tree; the normal tree packs them,
+    // but its race profiles are text like the developer tree's.
+    if (DEVPLACE) {
+        READ_IMGPACK("grafic/imgpack.dat", SFAKTORNORM);
+        LOADSAMPLES("sound/samples");
+        READ_DEFS();
+    } else if (allocate_race_array()) {
+        READ_RACEDEFS();
+    }
+    READ_SYSTEMOBJS();
     EXPECT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(WARNINGCOUNTER(), 0);
     EXPECT_EQ(LANGUAGESHORTNAMELIST.N, 2);
@@ -38,7 +131,29 @@ void load_tree(const std::string& TREE) {
     // Projectile speed decays by this factor per 200 ms; it must stay a decay.
     EXPECT_GT(1 - 200 * TUNING.IMPDECFAKR, 0.0);
     EXPECT_LT(1 - 200 * TUNING.IMPDECFAKR, 1.0);
+    ASSERT_EQ(RACEARRAY.size(), static_cast<size_t>(RACEDEFNAMELIST.N));
+    for (const RACEMODELTYP& p : RACEARRAY) EXPECT_GT(p.HPFACTOR, 0.0);
+    // The HUD fits the 960 x 600 view; the dialog colours show; the system objects resolve.
+    for (const THUDDEFELEMENT& e : HUDDEFELEMENTS) {
+        EXPECT_TRUE(e.B >= 0 && e.B <= 960 && e.H >= 0 && e.H <= 600);
+        for (int32_t k = 0; k < e.CONTENTN; k++) EXPECT_LT(e.CONTENTRECS[k].X2, e.B);
+    }
+    for (int32_t i = 0; i < 35; i++) EXPECT_GT(COLORFILEORDER[i]->A, 0.3f) << "colour " << i + 1;
+    EXPECT_GE(CONTACTIMAGE, 0);
+    EXPECT_GE(PSTYPITEM, 0);
+    if (DEVPLACE) {
+        EXPECT_GE(BEAMEFFECT, 0);
+    }
+    EXPECT_EQ(LOAD_FONTDAT(0, "grafic/font/arialb.dat"), 0);
+    EXPECT_EQ(LOAD_FONTDAT(1, "grafic/font/arialbig.dat"), 0);
+    if (DEVPLACE) check_definitions(TREE);
+    load_demo_missions();
 
+    free_definition_arrays();
+    if (DEVPLACE) {
+        IMAGE_EXIT();
+        SOUND_EXIT();
+    }
     std::filesystem::current_path(oldcwd);
     for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
     DEVPLACE = DEVMODE = false;

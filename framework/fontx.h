@@ -1,0 +1,65 @@
+// Bitmap fonts: 256 consecutive sprites of the pack are the glyphs of a font (glyph c is sprite
+// base + c, one glyph per byte of Latin-1 text) and a width file gives each glyph's advance.
+// A font becomes 256 GL display lists (glyph quad, then a step right by its advance), so a
+// text is drawn with one list call per byte.  Font 0 is the normal one ("im_arialb",
+// grafic/font/arialb.dat), font 1 the big one ("im_arialbig", grafic/font/arialbig.dat).
+//
+// Width file: exactly 512 bytes, 256 little-endian signed 16-bit advances in glyph pixels.
+//
+// CHANGE_FONT saves one pair of scale factors and RECHANGE_FONT puts it back into the font
+// current at that moment; a second CHANGE_FONT in between overwrites the saved pair.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "framework/drawx.h"
+
+constexpr int32_t FONTMAXN = 4;        // slots 0 and 1 are used
+constexpr int32_t FONTGLYPHN = 256;
+constexpr int32_t FONTFILESIZE = 512;
+
+struct FONTTYP {
+    int32_t FONTLISTID = -1;           // first of 256 display lists; -1 while none
+    int16_t FONTDAT[FONTGLYPHN] = {};  // advance of each character code, glyph pixels
+    double FONTWFAK = 1;               // scale factors
+    double FONTHFAK = 1;
+    int32_t FONTABSH = 0;              // pixel height of the font's first glyph sprite
+};
+
+extern FONTTYP FONTS[FONTMAXN];
+extern int32_t CURFONT;
+extern int32_t FONTH;                  // current scaled text height, what layouts read
+extern double FONTWFAKBUFF;            // the pair CHANGE_FONT saved
+extern double FONTHFAKBUFF;
+
+// Results of LOAD_FONTDAT besides 0 and the I/O codes of the text-file layer (5 access
+// denied, ...).
+constexpr int32_t FONTFILE_MISSING = -1;
+constexpr int32_t FONTFILE_SHORT = -2;   // fewer than 512 bytes
+constexpr int32_t FONTFILE_LONG = -3;    // more than 512 bytes: not a width table
+constexpr int32_t FONTFILE_BADFONT = -4; // NR is no font slot
+
+// Module start: no font has display lists; registers FONT_EXIT.
+void init_fontx();
+
+// Reads the width table FNAME (a path) into font NR; the font keeps its old table unless the
+// result is 0.
+int32_t LOAD_FONTDAT(int32_t NR, const std::string& FNAME);
+// FONTABSH of font NR := the height of sprite I_INDEX.  A sprite that does not exist is fatal.
+void ASSIGN_FONTH(int32_t NR, int32_t I_INDEX);
+// The 256 display lists of font NR from sprites I_INDEX .. I_INDEX + 255 (main thread, GL
+// context, after the sprites' textures).  Fatal when those sprites do not all exist.
+void BUILD_FONT(int32_t NR, int32_t I_INDEX);
+// CURFONT := NR; FONTH stays as it is until the next CHANGE_FONT or RECHANGE_FONT.
+void SELECT_FONT(int32_t NR);
+void CHANGE_FONT(double W, double H);
+void RECHANGE_FONT();
+// Width of S in the current font and scale, rounded.
+int32_t TEXT_LENGTH(const std::string& S);
+// S with its lower left corner at (X, Y).
+void PUT_TEXT(int32_t X, int32_t Y, const COLORTYP& C, const std::string& S);
+// S in C over eight copies in CEDGE shifted by EDGE screen units round it.
+void PUT_TEXT_OUTLINE(int32_t X, int32_t Y, double EDGE, const COLORTYP& C, const COLORTYP& CEDGE,
+                      const std::string& S);
+void FONT_FREE();
+void FONT_EXIT();

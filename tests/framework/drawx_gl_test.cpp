@@ -1,0 +1,418 @@
+// The drawing primitives and the fonts under our Xvfb, read back pixel by pixel: a sprite's
+// orientation, mirror and tint, a feathered quad's coverage, a disc's centre colour, a line,
+// glyphs where their advances put them, outlined text, and a scene of the demo data's own
+// sprites and fonts, saved as a screenshot for a person to look at.
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/drawx.h"
+#include "framework/fontx.h"
+#include "framework/imagex.h"
+#include "framework/myvideo.h"
+#include "framework/myview.h"
+#include "support/krtest.h"
+
+namespace {
+
+using Pixel = std::array<int, 3>;
+
+constexpr int WIDTH = 960;
+constexpr int HEIGHT = 600;
+
+// One window for the whole file: 960 x 600 pixels, so one view unit is one pixel.
+struct GlWindow : testing::Environment {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        window = SDL_CreateWindow("drawx test", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        context = SDL_GL_CreateContext(window);
+        ASSERT_NE(context, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        // SDL stays up: Mesa must still be loaded when the leak checker looks.
+    }
+};
+GlWindow* const gl_window = static_cast<GlWindow*>(testing::AddGlobalTestEnvironment(new GlWindow));
+
+// The standing state the front end sets after it (re)creates the view.
+void standing_state() {
+    VIDEOW = WIDTH;
+    VIDEOH = HEIGHT;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    SETVIEWPORT(5);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+std::vector<uint8_t> read_screen() {
+    glFinish();
+    std::vector<uint8_t> px(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+Pixel at(const std::vector<uint8_t>& S, int X, int Y) {
+    const uint8_t* p = &S[(static_cast<size_t>(Y) * WIDTH + X) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+bool lit(const std::vector<uint8_t>& S, int X, int Y) {
+    Pixel p = at(S, X, Y);
+    return p[0] + p[1] + p[2] > 0;
+}
+
+void expect_pixel(const std::vector<uint8_t>& S, int X, int Y, Pixel WANT, int TOLERANCE, const char* WHAT) {
+    Pixel p = at(S, X, Y);
+    for (int c = 0; c < 3; c++)
+        EXPECT_NEAR(p[c], WANT[c], TOLERANCE) << WHAT << " at " << X << ", " << Y << " channel " << c;
+}
+
+// A 24-bit BMP of the screen; GL's rows come bottom first, as BMP keeps them.
+void save_bmp(const std::vector<uint8_t>& S, const std::string& PATH) {
+    const int row = (WIDTH * 3 + 3) / 4 * 4;
+    const uint32_t size = 54 + static_cast<uint32_t>(row) * HEIGHT;
+    std::string f(54, '\0');
+    auto put = [&](size_t AT, uint32_t V, int N) {
+        for (int i = 0; i < N; i++) f[AT + i] = static_cast<char>(V >> (8 * i) & 0xFF);
+    };
+    f[0] = 'B', f[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, WIDTH, 4);
+    put(22, HEIGHT, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, size - 54, 4);
+    for (int y = 0; y < HEIGHT; y++) {
+        std::string line(static_cast<size_t>(row), '\0');
+        for (int x = 0; x < WIDTH; x++) {
+            Pixel p = at(S, x, y);
+            line[x * 3] = static_cast<char>(p[2]);
+            line[x * 3 + 1] = static_cast<char>(p[1]);
+            line[x * 3 + 2] = static_cast<char>(p[0]);
+        }
+        f += line;
+    }
+    std::filesystem::create_directories(std::filesystem::path(PATH).parent_path());
+    write_file(PATH, f);
+}
+
+// Sprites made piece by piece: 0 is 16 x 8, its left half red and its right half blue; 1 .. 256
+// are the glyphs of a test font, each a solid white 4 x 8 block.
+struct Drawing : testing::Test {
+    static uint8_t* level(int W, int H, const std::function<std::array<uint8_t, 4>(int, int)>& BGRA) {
+        auto* d = new uint8_t[static_cast<size_t>(W) * H * 4];
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                std::array<uint8_t, 4> p = BGRA(x, y);
+                std::copy(p.begin(), p.end(), d + (static_cast<size_t>(y) * W + x) * 4);
+            }
+        return d;
+    }
+    static void sprite(int32_t I, int W, int H, uint8_t* DATA) {
+        SPRITETYP& s = SPRITELIST[I];
+        s = SPRITETYP{};
+        s.B = s.B2[0] = W;
+        s.H = s.H2[0] = H;
+        s.BFAK = s.HFAK = 1;
+        s.BPP = 4;
+        s.SIZE[0] = W * H * 4;
+        s.DATA[0] = DATA;
+    }
+    static void SetUpTestSuite() {
+        IMAGE_EXIT();
+        sprite(0, 16, 8, level(16, 8, [](int x, int) {
+                   return x < 8 ? std::array<uint8_t, 4>{0, 0, 255, 255} : std::array<uint8_t, 4>{255, 0, 0, 255};
+               }));
+        for (int c = 0; c < FONTGLYPHN; c++)
+            sprite(1 + c, 4, 8, level(4, 8, [](int, int) { return std::array<uint8_t, 4>{255, 255, 255, 255}; }));
+        SPRITEN = 1 + FONTGLYPHN;
+        IMAGE_GLBUILD(nullptr);
+        for (int nr = 0; nr < 2; nr++) {
+            for (int c = 0; c < FONTGLYPHN; c++) FONTS[nr].FONTDAT[c] = static_cast<int16_t>(10 * (nr + 1));
+            ASSIGN_FONTH(nr, 1);
+            BUILD_FONT(nr, 1);
+        }
+    }
+    static void TearDownTestSuite() {
+        FONT_FREE();
+        IMAGE_EXIT();
+    }
+    void SetUp() override {
+        standing_state();
+        SELECT_FONT(0);
+        CHANGE_FONT(1, 1);
+    }
+};
+
+}  // namespace
+
+TEST_F(Drawing, ASpriteIsCentredMirroredInItsOwnFrameRotatedAndTinted) {
+    struct Case {
+        double grad;
+        bool mirror;
+        int redx, redy, bluex, bluey;  // a pixel inside each half, scale 2 round (100, 100)
+    };
+    const Case cases[] = {
+        {0, false, 92, 100, 108, 100},
+        {0, true, 108, 100, 92, 100},
+        {90, false, 100, 92, 100, 108},   // counter-clockwise: the left half goes down
+        {90, true, 100, 108, 100, 92},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.grad) + (c.mirror ? " mirrored" : ""));
+        standing_state();
+        PUT_SPRITE(0, 100, 100, 2, 2, c.grad, C_WHITE, c.mirror);
+        std::vector<uint8_t> s = read_screen();
+        expect_pixel(s, c.redx, c.redy, {255, 0, 0}, 2, "red half");
+        expect_pixel(s, c.bluex, c.bluey, {0, 0, 255}, 2, "blue half");
+        // 32 x 16 at scale 2, round the centre
+        const bool wide = c.grad == 0;
+        EXPECT_TRUE(lit(s, wide ? 84 : 92, wide ? 92 : 84));
+        EXPECT_FALSE(lit(s, wide ? 83 : 91, wide ? 91 : 83));
+        EXPECT_FALSE(lit(s, wide ? 116 : 108, wide ? 108 : 116));
+    }
+    standing_state();
+    PUT_SPRITE(0, 100, 100, 1, 1, 0, COLORTYP{0.5f, 0.5f, 0.5f, 1}, false);
+    expect_pixel(read_screen(), 96, 100, {128, 0, 0}, 3, "tinted");
+}
+
+TEST_F(Drawing, AQuadOfTenByTenTouchesExactlyTwelveByTwelvePixels) {
+    QUAD(300, 110, 310, 100, C_WHITE);
+    std::vector<uint8_t> s = read_screen();
+    int n = 0;
+    for (int y = 90; y < 120; y++)
+        for (int x = 290; x < 320; x++) {
+            bool inside = x >= 299 && x < 311 && y >= 99 && y < 111;
+            EXPECT_EQ(lit(s, x, y), inside) << x << ", " << y;
+            n += lit(s, x, y);
+        }
+    EXPECT_EQ(n, 144);
+    expect_pixel(s, 305, 105, {255, 255, 255}, 0, "body");
+    expect_pixel(s, 299, 105, {128, 128, 128}, 2, "feathered edge");
+    expect_pixel(s, 299, 99, {128, 128, 128}, 2, "mitred corner");
+}
+
+TEST_F(Drawing, ADiscHasItsCentreColourInTheMiddleAndALineLightsItsRow) {
+    PCIRCLE(500, 100, 30, C_LLRED, C_LLGREEN);
+    HLINE(600, 700, 100, C_YELLOW);
+    std::vector<uint8_t> s = read_screen();
+    expect_pixel(s, 500, 100, {0, 255, 0}, 12, "disc centre");
+    Pixel rim = at(s, 527, 100);
+    EXPECT_GT(rim[0], 200);
+    EXPECT_LT(rim[1], 60);
+    EXPECT_FALSE(lit(s, 532, 100));
+    int rows = 0;
+    for (int y = 97; y <= 103; y++) rows += lit(s, 650, y);
+    EXPECT_EQ(rows, 1) << "one pixel thick";
+    EXPECT_TRUE(lit(s, 650, 99) || lit(s, 650, 100));
+    Pixel line = at(s, 650, lit(s, 650, 100) ? 100 : 99);
+    EXPECT_EQ(line[0], 255);
+    EXPECT_EQ(line[1], 255);
+    EXPECT_EQ(line[2], 0);
+    EXPECT_FALSE(lit(s, 595, 100));
+    EXPECT_FALSE(lit(s, 705, 100));
+}
+
+TEST_F(Drawing, GlyphsStandWhereTheAdvancesPutThem) {
+    // Font 0 advances 10, font 1 advances 20; each glyph is 4 x 8.
+    CHANGE_FONT(0.5, 0.5);
+    EXPECT_EQ(FONTH, 4);
+    PUT_TEXT(100, 300, C_WHITE, "ab");
+    SELECT_FONT(1);
+    CHANGE_FONT(1, 1);
+    PUT_TEXT(200, 300, C_WHITE, "ab\xe9");
+    std::vector<uint8_t> s = read_screen();
+    auto row = [&](int X0, int N) {
+        std::string r;
+        for (int x = X0; x < X0 + N; x++) r += lit(s, x, 301) ? '#' : '.';
+        return r;
+    };
+    EXPECT_EQ(row(98, 12), "..##...##...");  // the second glyph 5 units right at scale 0.5
+    EXPECT_EQ(row(198, 50), "..####................####................####....");
+    EXPECT_TRUE(lit(s, 101, 303));
+    EXPECT_FALSE(lit(s, 101, 304)) << "4 high at scale 0.5";
+    EXPECT_TRUE(lit(s, 201, 307));
+    EXPECT_FALSE(lit(s, 201, 308));
+}
+
+TEST_F(Drawing, OutlinedTextHasItsEdgeColourAroundTheGlyphs) {
+    PUT_TEXT_OUTLINE(300, 300, 1, C_WHITE, C_LLRED, "a");
+    std::vector<uint8_t> s = read_screen();
+    expect_pixel(s, 301, 303, {255, 255, 255}, 0, "glyph");
+    expect_pixel(s, 299, 303, {255, 0, 0}, 0, "edge left");
+    expect_pixel(s, 304, 303, {255, 0, 0}, 0, "edge right");
+    expect_pixel(s, 301, 308, {255, 0, 0}, 0, "edge above");
+    expect_pixel(s, 301, 299, {255, 0, 0}, 0, "edge below");
+    EXPECT_FALSE(lit(s, 298, 303));
+    EXPECT_FALSE(lit(s, 305, 303));
+}
+
+TEST_F(Drawing, EveryPrimitiveLeavesTexturingOnAndTheMatrixStackAsItWas) {
+    const std::vector<std::pair<const char*, std::function<void()>>> draws = {
+        {"PUT_SPRITE", [] { PUT_SPRITE(0, 50, 50, 1, 1, 30, C_WHITE, true); }},
+        {"GRADIENT_SPRITE", [] { GRADIENT_SPRITE(0, 10, 40, 40, 10, C_WHITE, C_LLRED, C_LLGREEN, C_LLBLUE); }},
+        {"LINE", [] { LINE(0, 0, 50, 50, C_WHITE); }},
+        {"PBOX", [] { PBOX(0, 50, 50, 0, C_WHITE); }},
+        {"BOX", [] { BOX(0, 50, 50, 0, C_WHITE); }},
+        {"CIRCLE", [] { CIRCLE(50, 50, 20, C_WHITE); }},
+        {"PLATE", [] { PLATE(0, 50, 50, 0, 5, true, C_WHITE, C_GRAY8); }},
+        {"LIGHTSECTOR", [] {
+             double field[257];
+             LIGHTSECTOR(50, 50, 40, 0, 90, C_WHITE, C_YELLOW, field, 256);
+         }},
+        {"OUTLINEFENCESECTOR", [] { OUTLINEFENCESECTOR(50, 50, 30, 20, 0, 360, 2, C_WHITE); }},
+        {"OUTERFRAME", [] { OUTERFRAME(10, 40, 40, 10, 3, 5, 10, C_WHITE); }},
+        {"FRAMECORNERS", [] { FRAMECORNERS(30, 5, 2, C_WHITE); }},
+        {"PATH", [] { PATH(0, 50, 50, 0, C_WHITE, C_BLACK); }},
+        {"PUT_TEXT", [] { PUT_TEXT(10, 10, C_WHITE, "text"); }},
+        {"PUT_TEXT_OUTLINE", [] { PUT_TEXT_OUTLINE(10, 10, 1, C_WHITE, C_BLACK, "text"); }},
+    };
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    for (const auto& [name, draw] : draws) {
+        SCOPED_TRACE(name);
+        draw();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+        GLint now = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &now);
+        EXPECT_EQ(now, depth);
+    }
+}
+
+namespace {
+
+// The demo data's sprite pack and fonts, drawn as a small scene.
+struct DemoScene : testing::Test {
+    static std::vector<std::string> names;
+    static int32_t index(const std::string& NAME) {
+        auto it = std::find(names.begin(), names.end(), NAME);
+        return it == names.end() ? -1 : static_cast<int32_t>(it - names.begin());
+    }
+    static void SetUpTestSuite() {
+        const std::string tree = std::string(KR_BINARY_DIR) + "/tree/dev/grafic/";
+        names = split_lines(read_file(tree + "imglist.txt"));
+        READ_IMGPACK(tree + "imgpack.dat", 1.5);
+        IMAGE_GLBUILD(nullptr);
+        const char* files[2] = {"font/arialb.dat", "font/arialbig.dat"};
+        const char* first[2] = {"im_arialb", "im_arialbig"};
+        for (int nr = 0; nr < 2; nr++) {
+            FONTS[nr] = FONTTYP{};
+            ASSERT_EQ(LOAD_FONTDAT(nr, tree + files[nr]), 0);
+            ASSERT_GE(index(first[nr]), 0);
+            ASSERT_EQ(names[static_cast<size_t>(index(first[nr])) + 255], std::string(first[nr]) + "_255");
+            ASSERT_EQ(SPRITELIST[index(first[nr])].B, FONTS[nr].FONTDAT[0] > 0 ? FONTS[nr].FONTDAT[0] : 1);
+            ASSIGN_FONTH(nr, index(first[nr]));
+            BUILD_FONT(nr, index(first[nr]));
+        }
+    }
+    static void TearDownTestSuite() {
+        FONT_FREE();
+        IMAGE_EXIT();
+    }
+};
+std::vector<std::string> DemoScene::names;
+
+// Columns with white ink (over the dark background) in the rows Y0 .. Y1 between X0 and X1.
+std::pair<int, int> ink_columns(const std::vector<uint8_t>& S, int X0, int X1, int Y0, int Y1) {
+    int lo = -1, hi = -1;
+    for (int x = X0; x < X1; x++)
+        for (int y = Y0; y < Y1; y++)
+            if (Pixel p = at(S, x, y); p[0] > 100 && p[1] > 100 && p[2] > 100) {
+                if (lo < 0) lo = x;
+                hi = x;
+                break;
+            }
+    return {lo, hi};
+}
+
+}  // namespace
+
+TEST_F(DemoScene, TheDemoFontsDrawTheirGlyphsWithinTheirMeasuredWidth) {
+    standing_state();
+    const COLORTYP night{0.04f, 0.07f, 0.12f, 1};
+    PBOX(0, HEIGHT, WIDTH, 0, night);
+
+    // Text in both fonts on a plain background, measured: the ink lies inside the measured width.
+    struct Line {
+        int font;
+        double scale;
+        int x, y;
+        const char* text;
+    };
+    const Line lines[] = {
+        {1, 0.5, 40, 520, "Korvath Reach"},
+        {0, 0.5, 40, 480, "Hull 100 %  Shield 87 %  WWW iii"},
+        {0, 1.0, 40, 420, "M\xfcller \xe9t\xe9 \xc6gir \x95 ok"},
+        {1, 1.0, 40, 330, "Wave 7/10"},
+    };
+    std::vector<std::pair<int, int>> spans;
+    for (const Line& l : lines) {
+        SELECT_FONT(l.font);
+        CHANGE_FONT(l.scale, l.scale);
+        PUT_TEXT(l.x, l.y, C_WHITE, l.text);
+        spans.push_back({l.x + TEXT_LENGTH(l.text), FONTH});
+    }
+    std::vector<uint8_t> s = read_screen();
+    for (size_t i = 0; i < spans.size(); i++) {
+        SCOPED_TRACE(lines[i].text);
+        auto [lo, hi] = ink_columns(s, 0, WIDTH, lines[i].y, lines[i].y + spans[i].second);
+        ASSERT_GE(lo, 0) << "the text shows";
+        EXPECT_GE(lo, lines[i].x);
+        EXPECT_LE(lo, lines[i].x + spans[i].second / 3) << "the first glyph starts at the pen";
+        EXPECT_LE(hi, spans[i].first + 1) << "no ink beyond the measured width";
+        EXPECT_GE(hi, spans[i].first - spans[i].second) << "the last glyph ends near it";
+    }
+
+    // The rest of the scene, for the screenshot: panels, sprites, shapes and outlined text.
+    SELECT_FONT(0);
+    CHANGE_FONT(0.5, 0.5);
+    PLATE(520, 560, 920, 300, 6, true, COLORTYP{0.10f, 0.18f, 0.28f, 0.9f}, COLORTYP{0.36f, 0.6f, 0.8f, 1});
+    OUTERFRAME(540, 540, 900, 320, 3, 20, 120, COLORTYP{1, 0.8f, 0.4f, 1});
+    PUT_TEXT_OUTLINE(570, 535, 1, COLORTYP{1, 0.82f, 0.4f, 1}, C_BLACK, "Outlined title");
+    int32_t globe = index("im_multi_globe"), ship = index("im_terran_ship_player"), arrow = index("im_player_arrow");
+    if (globe >= 0) PUT_SPRITE(globe, 620, 420, 1, 1, 0, COLORTYP{0.5f, 0.8f, 1, 1}, false);
+    if (ship >= 0) PUT_SPRITE(ship, 760, 420, 1, 1, 30, C_WHITE, false);
+    if (arrow >= 0) PUT_SPRITE(arrow, 860, 380, 0.3, 0.3, 45, C_WHITE, false);
+    LINE(540, 340, 900, 360, C_YELLOW);
+    PCIRCLE(200, 160, 50, COLORTYP{1, 0.3f, 0.2f, 0.2f}, COLORTYP{1, 0.8f, 0.3f, 1});
+    LIGHTSECTOR(420, 150, 120, 30, 80, COLORTYP{0.6f, 0.8f, 1, 0}, COLORTYP{0.6f, 0.8f, 1, 0.6f}, nullptr, 0);
+    OUTLINEFENCESECTOR(700, 150, 70, 60, 0, 360, 2, COLORTYP{0.4f, 0.8f, 1, 1});
+    QUAD(820, 200, 900, 100, COLORTYP{0.3f, 0.9f, 0.6f, 0.8f});
+    glPushMatrix();
+    glTranslated(860, 150, 0);
+    FRAMECORNERS(120, 30, 3, C_WHITE);
+    glPopMatrix();
+    SELECT_FONT(1);
+    CHANGE_FONT(0.5, 0.5);
+    PUT_TEXT_OUTLINE(40, 40, 2, C_WHITE, COLORTYP{0.2f, 0.4f, 0.8f, 1}, "All 256 codes: \x7f \x95 \xa9 \xe6\xf0\xfe");
+    s = read_screen();
+    expect_pixel(s, 200, 160, {255, 204, 77}, 4, "disc centre");
+    const std::string shot = std::string(KR_BINARY_DIR) + "/artifacts/drawx_gl_test.bmp";
+    save_bmp(s, shot);
+    std::printf("screenshot: %s\n", shot.c_str());
+    SELECT_FONT(0);
+}
