@@ -919,7 +919,7 @@ TEST_F(MissionTest, DemoMissionIsInTheWrittenForm) {
     set_list(WEAPONNAMELIST, {"wp_terran_cannon", "wp_vesk_blaster", "wp_vesk_repeater"});
     set_list(SPAWNNAMELIST, {"sp_stars"});
     const std::string source =
-        read_file(std::string(KR_SOURCE_DIR) + "/data/tree/campaign/demo/mission/mis001.mis");
+        read_file(std::string(KR_SOURCE_DIR) + "/data/tree/campaign/main/mission/mis001.mis");
     write_file(path("mis001.mis"), source);
     load_ok("mis001.mis");
     EXPECT_EQ(MISSION.PLAYER.TYP, 0);

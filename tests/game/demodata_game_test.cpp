@@ -1,0 +1,99 @@
+// Our demo data, as the build lays it out, goes through the game layer's readers without a
+// warning, in the developer tree (plain files) and in the normal tree (scrambled twins).  Each
+// tree is copied first: the settings file is rewritten at every start.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/textfile.h"
+#include "game/korvath.h"
+#include "model/kormain.h"
+#include "model/korvath.h"
+#include "support/krtest.h"
+
+namespace {
+
+// The items the start equipment names; the item file has to define every one of them.
+const std::vector<std::string> PRESETITEMS = {"it_weapon_pulse",   "it_weapon_scatter", "it_consume_repair",
+                                              "it_scrap_metal",    "it_device_scanner", "it_oneshot_flare",
+                                              "it_armor_plate"};
+
+void load_tree(const std::string& TREE) {
+    TempDir tmp;
+    std::filesystem::copy(TREE, "tree", std::filesystem::copy_options::recursive);
+    std::filesystem::current_path("tree");
+    FatalTrap trap;
+    FILETYP saved[FILEN];
+    for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
+
+    set_installation(file_exists("devflag.txt"));
+    TEXT_INIT(FILES, FILEN);
+    RESETWARNING();
+    READ_LANGUAGES();
+    READ_RACES();
+    choose_language("");
+    READ_LETTERINGS();
+
+    LOAD_STDKEYS();
+    EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_AHEAD], 26);   // W
+    EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_FIRE], 518);   // left mouse button
+    EXPECT_EQ(GAMECTRLKEYSTD[1][GAMECTRL_FIRE], 529);   // the pad's right trigger
+    EXPECT_EQ(GAMECTRLKEYSTD[1][GAMECTRL_MENU], 542);   // its start button
+    LOAD_CFG();
+    SAVE_CFG();
+    LOAD_CFG();
+
+    GET_CAMPAIGNS(0);
+    ASSERT_FALSE(ISERROR()) << error_message();
+    ASSERT_GE(SYSCAMPAIGN, 0);
+    SET_CAMPAIGN(SYSCAMPAIGN);
+    EXPECT_TRUE(CMPSYSTEM);
+    EXPECT_GE(CMPRACE, 0);
+    // What the menus, the tools, the database, the intro and the outro load.
+    ASSERT_GE(EPIN, 5);
+    const int32_t missions[][2] = {{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}};
+    for (const auto& em : missions) {
+        std::string name = GET_MISFILENAME(em[0], em[1]);
+        EXPECT_TRUE(mission_file_name_ok(name)) << em[0] << "/" << em[1];
+        std::string file = DEVPLACE ? name : text_ctx_name(name);
+        EXPECT_TRUE(file_exists(text_resolve_path(FILES[FID_MIS].DIRNAME + "/" + file))) << file;
+    }
+
+    LOAD_KRGAME();
+    EXPECT_EQ(KRGAME.LVL, 0);
+    READ_MAXLEVEL();
+    EXPECT_EQ(MAXLEVEL, 0);
+    READ_DISCOVERSTATE();
+
+    ITEMDEFNAMELIST.LIST = PRESETITEMS;
+    ITEMDEFNAMELIST.N = static_cast<int32_t>(PRESETITEMS.size());
+    for (int32_t level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 99}) {
+        INIT_INV(INVENTORY);
+        INIT_AMMO(AMMOSTORE);
+        READ_ITEMPRESETS(level);
+        // Every new run starts with a loaded weapon.
+        EXPECT_EQ(INVENTORY[0].ITEM, 0) << level;
+        EXPECT_GT(INVENTORY[0].MAGAZINE, 0) << level;
+        EXPECT_GT(AMMOSTORE[0], 0) << level;
+    }
+    FREE_STRINGLIST(ITEMDEFNAMELIST);
+
+    EXPECT_FALSE(ISERROR()) << error_message();
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+
+    for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
+    DEVPLACE = DEVMODE = false;
+    TXTEXTS = "txt";
+    MISEXTS = "mis";
+}
+
+}  // namespace
+
+TEST(DemoDataGame, SettingsCampaignsAndRunFilesLoadInBothTrees) {
+    for (const char* tree : {"/tree/dev", "/tree/normal"}) {
+        SCOPED_TRACE(tree);
+        std::string path = std::string(KR_BINARY_DIR) + tree;
+        ASSERT_TRUE(file_exists(path)) << "the build makes " << path;
+        load_tree(path);
+    }
+}
