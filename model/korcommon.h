@@ -3,7 +3,7 @@
 // lines holding "//" are comments) gives the N-th value of its kind.  This module holds the
 // built-in keyword tables, the conversion of every kind of value, the resolution of names of
 // other definitions, sprites and sounds with their warnings, the reader of all twelve kinds and
-// the ship writer.
+// the writers of ships, explosions and passives.
 //
 // Warnings name the file: " - sh_raider.txt - >fx_nothing< not found".  A mask line that is not
 // binary is fatal: "file sh_raider.txt: mask >12< is not binary".
@@ -56,6 +56,25 @@ void READ_OBJECTDEFS();
 // text.  The file is replaced in one step; on failure the old file stays and the error is
 // fatal ("file <name>.txt <code>").
 void WRITE_SHIP(int32_t NR);
+// Rewrite objectdef/explosion/<name>.txt and objectdef/passive/<name>.txt from the record, in
+// the reader's line order and the same safe way; reals keep three decimals.  An unused fragment
+// slot of an explosion is written as bare labels (its sound line stands on its own); a passive's
+// defaults (no level, endless life, no speed, ...) as bare labels too.
+void WRITE_EXPLOSION(int32_t NR);
+void WRITE_PASSIVE(int32_t NR);
+
+// ---- counted slots: a beam's rays, a spawner's images, an emitter's samples ----
+
+// The counts are kept as read: RAYN and SOUNDN count the found rays and samples, IMAGEN is one
+// past the highest found image.  Definitions fill their slots from the first without gaps (the
+// readers warn otherwise), but a count can still reach an empty slot; these give only filled
+// entries and -1 where there is none, whatever the count.
+// The ray drawn K-th (RAYORDER[K]) when it has an effect; -1 otherwise.
+int32_t beam_ray(const BEAMMODELTYP& B, int32_t K);
+// The sprite of image slot K, K below IMAGEN; -1 for an empty slot.
+int32_t spawn_image(const SPAWNMODELTYP& S, int32_t K);
+// The K-th found sample, K below SOUNDN, skipping empty slots.
+int32_t emitter_sample(const EMITTERMODELTYP& E, int32_t K);
 
 // ---- for the readers of each kind ----
 
@@ -130,3 +149,4 @@ std::string def_line(const std::string& LABEL, const std::string& VALUE);
 // Replaces DIRNAME/<NAME>.txt by TEXT through a scratch file in the same folder; on failure the
 // old file stays, the fatal error "file <NAME>.txt <code>" is raised and false returned.
 bool write_definition_file(const std::string& DIRNAME, const std::string& NAME, const std::string& TEXT);
+
