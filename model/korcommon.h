@@ -150,3 +150,50 @@ std::string def_line(const std::string& LABEL, const std::string& VALUE);
 // old file stays, the fatal error "file <NAME>.txt <code>" is raised and false returned.
 bool write_definition_file(const std::string& DIRNAME, const std::string& NAME, const std::string& TEXT);
 
+// ---- packed definitions: objectdef/<kind>/objpack.dat ----
+
+// A pack holds a kind's models as the text reader leaves them: N (int32), the N records in
+// their packed layout, the N names as 256-byte entries (length byte, characters).
+constexpr int32_t OBJPACKKINDN = 12;
+// The kinds in pack order, by their definition folders: "ship", "weapon", ... "emitter".
+extern const std::string OBJPACKKINDNAME[OBJPACKKINDN];
+
+// A normal installation's store: the race profiles (text, as in READ_DEFS), then the twelve
+// packs.  Runs after the sprite names, samples, races, passive and weapon types are loaded,
+// since every reference in a pack is checked against its list.  Failures are fatal; the caller
+// tests ISERROR.
+void READ_OBJPACK();
+// The twelve packs under ROOT into the kinds' name lists and arrays.  A pack that is missing
+// ("file objectdef/ship/objpack.dat"), whose size does not fit its count, whose count is not
+// 1 .. DEFARRAYMAXN, or that holds a boolean byte other than 0 and 1, an empty name, or a
+// reference outside its target list is refused: "file objectdef/ship/objpack.dat: " + why.
+void read_objpacks(const std::string& ROOT);
+// The pack of kind K from the store as it stands.
+std::vector<uint8_t> objpack_bytes(int32_t K);
+// Writes the twelve packs from the store under ROOT, each through a scratch file in its folder
+// renamed over it (folders made as needed); false after the fatal error "file <path> <code>".
+bool write_objpacks(const std::string& ROOT);
+
+// ---- derived values, once the store, the sprite pack and the tuning are loaded ----
+
+// Passive models per passive type (index = type), sized to the passive type list.
+extern std::vector<int32_t> PSTYPESN;
+
+// Scales the image sizes, counts the spread bits, rates the projectiles and works out their
+// lifetimes and ranges, counts the passives per type, and warns of ships and passives without
+// shape trees.  Runs once on freshly read records (again after a developer re-read).
+void PREPARE_OBJDEFS();
+// The gun, rocket and engine mounts of every ship from its sprite's three scans; clones copy
+// their original's.  Once per load, after PREPARE_OBJDEFS.
+void COMPLETE_OBJDEFS();
+// The damage of a projectile: the sum of its damage factors' magnitudes; 0 for nullptr.
+double CALC_MISSLEDAMAGE(const MISSLEMODELTYP* MP);
+// The energy rating: the file energy without an explosion, else the explosion's length times
+// the damage-weighted energy it throws out per step (the shock wave weighted 32).
+double CALC_MISSLEERG(const MISSLEMODELTYP* MP);
+// Lifetime (TOTALDURATION, ticks of 50 ms) before and with the explosion's fragments; NOLINK
+// is endless and sums saturate there.
+void CALC_MISSLEDURBASE(MISSLEMODELTYP* MP);
+void CALC_MISSLEDUREXPLOSION(MISSLEMODELTYP* MP);
+// Reach (RANGE, NOLINK unlimited) and the highest speed reached (MAXSPEEDREAL).
+void CALC_RANGE(MISSLEMODELTYP* MP);

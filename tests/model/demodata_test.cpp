@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "framework/fontx.h"
 #include "framework/imagex.h"
@@ -55,6 +56,29 @@ void check_definitions(const std::string& TREE) {
         ASSERT_EQ(written.size(), source.size()) << name;
         for (size_t k = 0; k < written.size(); k++) EXPECT_EQ(written[k], source[k]) << name << " line " << k + 1;
     }
+
+    // Explosion and passive files are what their tools would write.
+    const std::tuple<const char*, const STRINGLIST*, void (*)(int32_t)> written_kinds[] = {
+        {"explosion", &EXPLOSIONNAMELIST, WRITE_EXPLOSION}, {"passive", &PASSIVENAMELIST, WRITE_PASSIVE}};
+    for (const auto& [kind, list, write] : written_kinds) {
+        std::filesystem::create_directories(std::string("objectdef/") + kind);
+        for (int32_t i = 0; i < list->N; i++) {
+            const std::string name = std::string(kind) + "/" + list->LIST[static_cast<size_t>(i)] + ".txt";
+            write(i);
+            EXPECT_EQ(read_file("objectdef/" + name), read_file(TREE + "/objectdef/" + name)) << name;
+        }
+    }
+    // What the world needs of the other kinds to show and sound anything: effects live
+    // round(IMAGEN / IMAGERATE) ticks, sizes change by a factor (0 would shrink to nothing),
+    // spawners, emitters and beams have their first slot filled, chains are not cut at once.
+    for (const EFFECTMODELTYP& e : EFFECTARRAY) EXPECT_TRUE(e.IMAGEN > 0 && e.IMAGERATE > 0);
+    for (const std::vector<MISSLEMODELTYP>* a : {&ROCKETARRAY, &MISSLEARRAY})
+        for (const MISSLEMODELTYP& m : *a) EXPECT_GT(m.SIZECHANGE, 0.0) << m.NAM[1];
+    for (const PARTICLEMODELTYP& p : PARTICLEARRAY) EXPECT_GT(p.SIZECHANGING, 0.0);
+    for (const SPAWNMODELTYP& s : SPAWNARRAY) EXPECT_GE(spawn_image(s, 0), 0) << s.NAM;
+    for (const EMITTERMODELTYP& e : EMITTERARRAY) EXPECT_GE(emitter_sample(e, 0), 0);
+    for (const BEAMMODELTYP& b : BEAMARRAY) EXPECT_TRUE(b.RAYN > 0 && b.EFFECTTYP[0] >= 0 && b.STEPSIZE > 0);
+    for (const CHAINMODELTYP& c : CHAINARRAY) EXPECT_TRUE(c.DURATION != 0 && c.CUTSPRINGDUR > 0);
 }
 
 // Every mission of the demo campaigns loads without a warning: each name it uses resolves.
@@ -91,6 +115,57 @@ void load_demo_missions() {
     clear_mission(MISSION);
 }
 
+// Items, recipes, enemies and the item levels: every class of item, every enemy's models are
+// definitions, and each level of a run has something to find.
+void check_items() {
+    std::vector<int32_t> classes(ITEMCLASSN, 0);
+    for (int32_t i = 0; i < ITEMN; i++) classes[ITEMS[i].ITEMCLASS]++;
+    for (int32_t c = 0; c < ITEMCLASSN; c++) EXPECT_GT(classes[static_cast<size_t>(c)], 0) << ITEMCLASSNAME[c];
+    EXPECT_GE(RECIPEN, 1);
+    ASSERT_GE(ENEMYN, 1);
+    for (int32_t e = 0; e < ENEMYN; e++) {
+        std::string defs = ENEMIES[e].DEFS, name;
+        while (!defs.empty()) {
+            GETS(defs, name);
+            EXPECT_TRUE(SEARCH_STRINGLIST(SHIPNAMELIST, name) >= 0 || SEARCH_STRINGLIST(PASSIVENAMELIST, name) >= 0)
+                << ENEMIES[e].DEFNAME << ": " << name;
+        }
+    }
+    for (int32_t level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99}) {
+        READ_ITEMLEVELINFO(level);
+        EXPECT_GT(LEVELITEMN, 0) << level;
+    }
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+}
+
+// The store of one tree: the definitions as packs, then the items, recipes and enemies.
+std::vector<std::vector<uint8_t>> loaded_store() {
+    std::vector<std::vector<uint8_t>> s;
+    for (int32_t k = 0; k < OBJPACKKINDN; k++) s.push_back(objpack_bytes(k));
+    std::string t;
+    auto add = [&t](const auto& V) { t += testing::PrintToString(V) + "\n"; };
+    for (int32_t i = 0; i < ITEMN; i++) {
+        const ITEMTYP& it = ITEMS[i];
+        add(std::vector<std::string>{it.DEFNAME, it.NAME[0], it.NAME[1], it.DESC[0], it.DESC[1], it.REMAINS});
+        add(std::vector<int64_t>{it.STACKMAXSIZE, it.PASSIVEDEF, it.ITEMCLASS, it.WEAPONDEF, it.ATYP, it.RELOADTIME,
+                                 it.RELOADSOUND, it.MAGAZINESIZE, it.DEVICECODE, it.ONESHOTWDEF, it.WARPSAVER, it.HPS,
+                                 it.CONSUMESOUND, it.AMMOTYP, it.CLIPSIZE});
+    }
+    for (int32_t r = 0; r < RECIPEN; r++)
+        add(std::vector<int32_t>(RECIPES[r].INGREDIENTS, RECIPES[r].INGREDIENTS + RECIPES[r].INGREDIENTN)), add(RECIPES[r].ITEM);
+    for (int32_t e = 0; e < ENEMYN; e++) {
+        const ENEMYTYP& en = ENEMIES[e];
+        add(std::vector<std::string>{en.DEFNAME, en.NAME[0], en.NAME[1], en.DESC[0], en.DESC[1], en.DEFS});
+        add(std::vector<int32_t>(en.LOOT, en.LOOT + en.LOOTN));
+        add(std::vector<int32_t>{en.ENEMYCLASS, en.LOOTPROB, en.LOOTNUM});
+    }
+    add(PSTYPESN);
+    s.emplace_back(t.begin(), t.end());
+    return s;
+}
+
+std::vector<std::vector<std::vector<uint8_t>>> LOADEDSTORES;
+
 void load_tree(const std::string& TREE) {
     FatalTrap trap;
     FILETYP saved[FILEN];
@@ -113,14 +188,16 @@ void load_tree(const std::string& TREE) {
     READ_COLORS();
     // Definitions come from their folders in the developer tree; the normal tree packs them,
     // but its race profiles are text like the developer tree's.
-    if (DEVPLACE) {
-        READ_IMGPACK("grafic/imgpack.dat", SFAKTORNORM);
-        LOADSAMPLES("sound/samples");
+    READ_IMGPACK("grafic/imgpack.dat", SFAKTORNORM);
+    LOADSAMPLES("sound/samples");
+    if (DEVPLACE)
         READ_DEFS();
-    } else if (allocate_race_array()) {
-        READ_RACEDEFS();
-    }
+    else
+        READ_OBJPACK();
     READ_SYSTEMOBJS();
+    READ_ITEMS();
+    READ_RECIPES();
+    READ_ENEMIES();
     EXPECT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(WARNINGCOUNTER(), 0);
     EXPECT_EQ(LANGUAGESHORTNAMELIST.N, 2);
@@ -147,13 +224,18 @@ void load_tree(const std::string& TREE) {
     EXPECT_EQ(LOAD_FONTDAT(0, "grafic/font/arialb.dat"), 0);
     EXPECT_EQ(LOAD_FONTDAT(1, "grafic/font/arialbig.dat"), 0);
     if (DEVPLACE) check_definitions(TREE);
+    // The loading finishes with the derived values; the store is then what both trees hold.
+    PREPARE_OBJDEFS();
+    COMPLETE_OBJDEFS();
+    EXPECT_FALSE(ISERROR()) << error_message();
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+    check_items();
+    LOADEDSTORES.push_back(loaded_store());
     load_demo_missions();
 
     free_definition_arrays();
-    if (DEVPLACE) {
-        IMAGE_EXIT();
-        SOUND_EXIT();
-    }
+    IMAGE_EXIT();
+    SOUND_EXIT();
     std::filesystem::current_path(oldcwd);
     for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
     DEVPLACE = DEVMODE = false;
@@ -170,4 +252,10 @@ TEST(DemoData, LoadsInBothTreesWithoutWarnings) {
         ASSERT_TRUE(file_exists(path)) << "the build makes " << path;
         load_tree(path);
     }
+    // Plain files and the folders in one tree, scrambled files and packs in the other: the
+    // same definitions, items, recipes and enemies.
+    ASSERT_EQ(LOADEDSTORES.size(), 2u);
+    for (size_t k = 0; k < LOADEDSTORES[0].size(); k++)
+        EXPECT_TRUE(LOADEDSTORES[0][k] == LOADEDSTORES[1][k])
+            << (k < static_cast<size_t>(OBJPACKKINDN) ? OBJPACKKINDNAME[k] : "items");
 }
