@@ -62,6 +62,7 @@ void init_dialogx() {
     DIALOGDELAY = 0;
     DIALOGEDITOBJ = DIALOGCATCHOBJ = DIALOGCATCHVAL = -1;
     FOLLOW_CURSOR = false;
+    init_dialogx_looks();
     dialog_reset_gl();
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/drawx.h"
 
@@ -282,6 +283,9 @@ struct DIALOGGL {
     void (*CLIPEND)();
     void (*STIPPLEPATTERN)(const uint8_t* MASK);   // 32 rows of 4 bytes, bottom row first
     void (*STIPPLE)(bool ON);
+    // Additive blending (source alpha, one) for the hover marks, else the standing
+    // source alpha / one minus source alpha.
+    void (*BLEND)(bool ADDITIVE);
 };
 extern DIALOGGL dialog_gl;
 void dialog_reset_gl();
@@ -317,6 +321,67 @@ void CLICK_CHECK_STD(int32_t DIALOGOBJ);
 void CLICK_BUTTON_STD(int32_t DIALOGOBJ);
 void CLICK_IMG_STD(int32_t DIALOGOBJ);
 void CLICK_SLIDEBAR_STD(int32_t DIALOGOBJ);
+
+// ---- drawing a dialog ----
+
+// The sprites of the looks, set by the program when the pack is read: the separator band's
+// texture and the mouse arrow; -1 none.
+extern int32_t I_ELEMENT_BG, I_ARROW;
+
+// The tooltip of the focused element, filled by its FORMTOOLTIPS hook: lines formatted as for
+// PRINT_FORMSTR, each over its own base colour.  Side (0 above, 1 right, 2 below, 3 left of the
+// element), alignment along it (-1, 0, 1) and margin stay as the last hook set them.
+constexpr int32_t TOOLTIPTEXTMAXN = 20;
+extern std::string TOOLTIPTEXT[TOOLTIPTEXTMAXN];
+extern COLORTYP TOOLTIPCOLOR[TOOLTIPTEXTMAXN];
+extern int32_t TOOLTIPTEXTN;
+extern int32_t TOOLTIPSIDE;
+extern int32_t TOOLTIPALIGN;
+extern int32_t TOOLTIPMARGIN;
+
+// Every shown element through its hooks: backgrounds, titles, edges and contents in table
+// order (frames before their children), then the foreground marks on top of everything.
+void DRAW_DIALOG();
+
+// ---- formatted lines ----
+
+// A line is plain text, or columns "text{code}text{code}...", code = [R|M][A|C][g|b|o|w][*]width.
+// R right, M middle; A an amount over the template " 000.000.000 " and the currency sign
+// (Latin-1 0xA4), C a count over " 00" (the template fixes the width, its leading part that
+// the text does not cover shows in grey); g, b, o, w the column colour instead of COL; "*"
+// shrinks the column to a narrower text.  Draws (PRINT) or measures the line in the text row
+// whose top is Y; the width it takes.  A plain text is cut to CELLW with "..." when drawn.
+int32_t PRINT_FORMSTR(int32_t X, int32_t Y, int32_t CELLW, const std::string& S, const COLORTYP& COL, bool PRINT);
+// S1 + S2 when it is at most W wide; else S1 loses characters from its end (at least one)
+// until S1 + "..." + S2 fits or S1 has at most one left.  The result may stay wider than W.
+std::string SHORTEN_STRING(const std::string& S1, const std::string& S2, int32_t W);
+// S padded with blanks on the left (LEFT) or right to the widest length not above W; S itself
+// when it is at least W wide.
+std::string FILL_STRING(const std::string& S, int32_t W, bool LEFT);
+
+// ---- text entry ----
+
+// Display-line starts of the text-input editor as of its last formatting, (chunk, 1-based
+// position); entry N holds the end of the text.  They grow with the text.
+extern std::vector<int32_t> LINELIST, ROWLIST;
+
+// Draws an edit line: the shown part of its text, scrolled in steps of 8 characters so that
+// the cursor stays visible, and the cursor when the line takes the typed text.
+void FORMAT_EDLINE(int32_t DIALOGOBJ);
+// The word at (CURSTR, CURPOS) of the text in the STRN chunks at P (up to the first empty
+// chunk): up to and including the next blank or "^", across chunks; the position moves past
+// it, to (next chunk, 1) at a chunk's end and to (first empty chunk or STRN, 1) at the end.
+std::string CUTWORD_EDITOR(STRLISTPTR P, int32_t STRN, int32_t& CURSTR, int32_t& CURPOS);
+// Element ID's text wrapped into TARGET[0 .. TARGETN - 1]; TARGETN is lowered to the number of
+// display lines.  Soft-wrapped lines end with their blank, hard breaks keep their "^".
+void PRINT_EDITOR(int32_t ID, STRLISTPTR TARGET, int32_t& TARGETN);
+// Closes gaps between the chunks of an editor, keeping order and the cursor's place.
+void SHIFT_LINES(int32_t DIALOGOBJ);
+// Makes room in the cursor's full chunk and splits it in two: a pair of neighbouring chunks
+// that fits into one is merged further on (cursor in the first half of the chunks) or further
+// back (second half), else on the other side, else an empty chunk right after it is used;
+// nothing changes when there is no room anywhere.
+void DIVIDE_STRING(int32_t DIALOGOBJ);
 
 // ---- looks and text entry the constructors install ----
 
@@ -364,5 +429,10 @@ bool item_blocked(int32_t I, int32_t N);
 int32_t next_shown(int32_t I);
 // Floor of D / 2: the centring offset, also for negative differences.
 inline int32_t half_floor(int32_t D) { return D >= 0 ? D / 2 : -((1 - D) / 2); }
-// Applies one typed character or editing key to the text-input element I.
+// Applies the typed character, or else the editing keys that are down, to the text-input
+// element I.
 void dialog_text_keys(int32_t I);
+// The looks' and text entry's globals back to their start (part of init_dialogx).
+void init_dialogx_looks();
+// Forgets which malformed formatted lines were already warned about.
+void reset_formstr_warnings();

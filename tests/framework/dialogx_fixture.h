@@ -23,13 +23,14 @@ namespace dialogtest {
 inline uint32_t fake_now = 0;
 inline uint32_t fake_ticks() { return fake_now; }
 
-// What the toolkit asked of GL: clip boxes, stipple patterns and switches, and the bounding
-// box of the vertices of everything drawn.
+// What the toolkit asked of GL: clip boxes, stipple patterns and switches, blend modes
+// (true: additive), and the bounding box of the vertices of everything drawn.
 struct gl_record {
     std::vector<CLIPBOX> clips;
     int32_t clipends = 0;
     std::vector<std::vector<uint8_t>> patterns;
     std::vector<bool> stipple;
+    std::vector<bool> blends;
     double minx = 1e9, miny = 1e9, maxx = -1e9, maxy = -1e9;
     int32_t vertices = 0;
     void reset_box() {
@@ -46,6 +47,7 @@ inline void install_recorders() {
     dialog_gl.CLIPEND = [] { REC.clipends++; };
     dialog_gl.STIPPLEPATTERN = [](const uint8_t* M) { REC.patterns.emplace_back(M, M + 128); };
     dialog_gl.STIPPLE = [](bool ON) { REC.stipple.push_back(ON); };
+    dialog_gl.BLEND = [](bool ADDITIVE) { REC.blends.push_back(ADDITIVE); };
     draw_backend.BEGIN = [](DRAWMODE) {};
     draw_backend.END = [] {};
     draw_backend.VERTEX = [](double X, double Y) {
