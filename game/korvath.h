@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/kornum.h"
 
@@ -217,3 +218,41 @@ void READ_DISCOVERSTATE();
 std::string two_digits(int32_t V);
 // The statistics key of the lore of region REGION in level LEVEL: "lore_03_07".
 std::string lore_key(int32_t LEVEL, int32_t REGION);
+
+// ---- start-up, loading thread and load screen ----
+
+extern std::string LANGUAGEPARAM;   // language short name from "-s"; empty when absent
+extern bool INPUTFOCUS;
+extern uint32_t GLSL_PO;
+extern int32_t LOADINGTHREAD;
+extern bool SPRITESLOADED;          // set by the loading thread under its hatch
+extern bool LOADED;                 // the main thread's copy
+extern int32_t LOADIMGCOUNT;        // interface ms of the next load-screen redraw
+
+// Fixed sound ids (-1 when the sample is absent) and sprite ids of the start-up.
+extern int32_t SHUTDOWNSOUND, STARTUPSOUND, CRAFTSOUND, EMERGENCYSOUND, EMPTYSOUND, DEFAULTRELOADSOUND,
+    PICKUPSOUND, DROPSOUND, KEYSOUND, IMPACTMETALSOUND, IMPACTNONMETALSOUND, SWALLOW_XS_SOUND, SWALLOW_S_SOUND,
+    SWALLOW_M_SOUND, SWALLOW_L_SOUND, SWALLOW_XL_SOUND, PROCESSINGSOUND;
+extern int32_t I_TARGET_CURSOR, I_CIRCLE, I_DUMMYGUN, I_ARIALB, I_ARIALBIG;
+
+// The switches of the command line, each recognised only at the start of an argument, its value
+// the rest of that argument.  Later arguments overwrite earlier ones.  Arguments that are no
+// switch are returned, to be logged once the log is open.
+struct COMMANDLINE {
+    std::string LANGUAGE;       // "-s"
+    std::string LOGDIR;         // "-l", empty: unchanged
+    std::string CFGDIR;         // "-c", empty: unchanged
+    std::vector<std::string> IGNORED;
+};
+COMMANDLINE parse_command_line(int ARGC, const char* const* ARGV);
+
+// The program: starts, loads, runs the main loop; returns the exit status (0, or 1 after a
+// fatal error; a fatal error on the main thread does not return at all).
+int KORVATH_MAIN(int ARGC, const char* const* ARGV);
+int32_t LOADING(void* DATA);
+void CLS();
+void INITLOADSCREEN();
+void DOLOADSCREEN();
+void EXITLOADSCREEN();
+void OPENGL_RESET();
+void MAINLOOP();

@@ -61,6 +61,11 @@ extern long double WARPFIELDSIN[WARPFIELDN + 1], WARPFIELDCOS[WARPFIELDN + 1];
 extern double WARPFIELDTHETA[WARPFIELDN + 1];
 extern double WARPFIELDWAVE[WARPFIELDN];
 
+// Radius profiles around the warp field and the view shadow (the load screen borrows the warp
+// field's for its ring).
+extern double WARPFIELDDIST[WARPFIELDN + 1], WARPFIELDLASTDIST[WARPFIELDN + 1], WARPFIELDF[WARPFIELDN + 1];
+extern double VIEWSHADOWDIST[VIEWSHADOWN + 1], VIEWSHADOWLASTDIST[VIEWSHADOWN + 1];
+
 // The pseudo-angle key of a direction given by its sine and cosine.
 double theta_key(long double SIN, long double COS);
 
@@ -103,6 +108,9 @@ extern int32_t IL_CONFIRM, IL_OK, IL_CANCEL, IL_BACK, IL_EXIT, IL_MORE, IL_WARNI
     IL_EMPTY;
 extern int32_t IL_STD, IL_NAME, IL_OF, IL_NEW, IL_DELETE, IL_CUT, IL_PASTE, IL_COPY, IL_MOVE,
     IL_EDIT, IL_NDME, IL_NONAME, IL_ALERT;
+
+// The one weapon model the game looks up by name while loading; -1 when absent.
+extern int32_t ID_WP_BOWL_LG_N01;
 
 // ---- run-time switches ----
 

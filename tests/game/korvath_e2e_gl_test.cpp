@@ -1,0 +1,107 @@
+// The program itself, started in copies of our two demo trees under the test display with
+// OpenAL's null device: it must reach the main loop and end cleanly, and a broken installation
+// must end with status 1, a crash report naming the cause, and the saved run untouched.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/krtest.h"
+
+namespace {
+
+const std::string KORVATH = std::string(KR_BINARY_DIR) + "/app/korvath";
+
+struct Started {
+    ProcessResult result;
+    std::vector<std::string> log;
+    std::string report;
+};
+
+Started start_in(const TempDir& dir, const std::string& TREE, const std::function<void()>& BREAK = {}) {
+    std::filesystem::copy(std::string(KR_BINARY_DIR) + "/tree/" + TREE, dir.path,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    if (BREAK) BREAK();
+    Started s;
+    s.result = run_process(KORVATH, {}, dir.path, {"KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"});
+    s.log = log_texts(dir.path + "/output/log.txt");
+    if (file_exists(dir.path + "/error.txt")) s.report = read_file(dir.path + "/error.txt");
+    return s;
+}
+
+bool logged(const Started& S, const std::string& TEXT) {
+    return std::find(S.log.begin(), S.log.end(), TEXT) != S.log.end();
+}
+
+}  // namespace
+
+TEST(Program, StartsInBothTreesAndReachesTheMainLoop) {
+    for (const char* tree : {"dev", "normal"}) {
+        SCOPED_TRACE(tree);
+        TempDir dir;
+        Started s = start_in(dir, tree);
+        EXPECT_EQ(s.result.status, 0) << s.result.out;
+        EXPECT_TRUE(s.report.empty()) << s.report;
+        // The start-up's milestones, in their order.
+        const std::vector<std::string> milestones = {
+            "begin", "v 17", "desired audiodevice loaded", "desired display loaded", "opengl extensions loaded",
+            "begin of loading thread", "spritepack loaded", "sound features loaded", "object-definitions prepared",
+            "end of loading thread", "data loaded", "begin main loop", "end main loop", "NO ERROR"};
+        size_t at = 0;
+        for (const std::string& m : milestones) {
+            auto it = std::find(s.log.begin() + static_cast<long>(at), s.log.end(), m);
+            ASSERT_NE(it, s.log.end()) << "missing or out of order: " << m;
+            at = static_cast<size_t>(it - s.log.begin());
+        }
+        // The settings file was rewritten with the effective display, mode and audio device.
+        std::string cfg = std::string(tree) == "dev" ? "config.txt" : "config.ctx";
+        EXPECT_GT(std::filesystem::file_size(dir.path + "/" + cfg), 0u);
+        if (std::string(tree) == "dev") {
+            std::string text = read_file(dir.path + "/config.txt");
+            for (const char* key : {"display:", "resolution_window:", "audio_device:"})
+                EXPECT_NE(text.find(key), std::string::npos) << key;
+        }
+    }
+}
+
+TEST(Program, ABrokenInstallationEndsWithStatusOneAndKeepsTheSavedRun) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> breakit;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"missing sprite pack", [](const std::string& d) { std::filesystem::remove(d + "/grafic/imgpack.dat"); },
+         "grafic/imgpack.dat"},
+        {"missing strings file",
+         [](const std::string& d) { std::filesystem::remove(d + "/objectdef/strings_en.txt"); },
+         "objectdef/strings_en.txt"},
+        {"broken definition",
+         [](const std::string& d) {
+             for (const auto& f : std::filesystem::directory_iterator(d + "/objectdef/ship")) {
+                 std::string text = read_file(f.path().string());
+                 size_t p = text.find("ForcefieldScatter:");
+                 ASSERT_NE(p, std::string::npos);
+                 text.insert(p + 18, " 12");  // a mask that is not binary
+                 write_file(f.path().string(), text);
+                 break;
+             }
+         },
+         "is not binary"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string before;
+        Started s = start_in(dir, "dev", [&] {
+            c.breakit(dir.path);
+            before = read_file(dir.path + "/campaign/savegame.txt");
+        });
+        EXPECT_EQ(s.result.status, 1);
+        EXPECT_NE(s.report.find(c.message), std::string::npos) << s.report;
+        ASSERT_FALSE(s.log.empty());
+        EXPECT_TRUE(s.log.back().starts_with("ERROR: ")) << s.log.back();
+        EXPECT_FALSE(logged(s, "data loaded"));
+        EXPECT_EQ(read_file(dir.path + "/campaign/savegame.txt"), before);
+    }
+}
