@@ -372,6 +372,26 @@ int32_t text_error_code(int ERRNO, const std::string& PATH) {
     }
 }
 
+int32_t text_replace_file(const std::string& PATH, const std::string& TEXT) {
+    const std::string target = text_resolve_path(PATH);
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string scratch = folder + "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
+    FILE* f = text_open_hook(scratch.c_str(), TOPEN_CREATE);
+    if (f == nullptr) return text_error_code(errno, scratch);
+    bool ok = std::fwrite(TEXT.data(), 1, TEXT.size(), f) == TEXT.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    int err = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && text_rename_hook(scratch.c_str(), target.c_str()) == 0) return 0;
+    if (ok) err = errno;
+    const std::string& failed = ok ? target : scratch;
+    text_remove_hook(scratch.c_str());
+    return text_error_code(err, failed);
+}
+
 std::string text_resolve_path(const std::string& PATH) {
     if (PATH.empty() || path_exists(PATH)) return PATH;
     std::string cur = PATH[0] == '/' ? "/" : "";

@@ -121,6 +121,11 @@ bool text_plain_name(const std::string& NAME);
 bool text_safe_folder(const std::string& DIRNAME);
 // The Windows number of an errno from an operation on PATH.
 int32_t text_error_code(int ERRNO, const std::string& PATH);
+// Makes TEXT the whole content of the file at PATH (resolved as text_resolve_path does): it is
+// written to a hidden scratch file beside it (".<name>.tmp", out of every listing), synced and
+// renamed over the old file, so a failure leaves the old file whole and no scratch behind.
+// Returns 0, or the error code of the failed step.
+int32_t text_replace_file(const std::string& PATH, const std::string& TEXT);
 
 // The retry rule of every open, create, erase and rename, and the calls behind it; tests
 // count attempts or make an operation fail.  text_reset_hooks restores the defaults.

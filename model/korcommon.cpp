@@ -1,11 +1,8 @@
 #include "model/korcommon.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <unistd.h>
 
 #include "framework/imagex.h"
 #include "framework/kornum.h"
@@ -306,43 +303,13 @@ std::string def_line(const std::string& LABEL, const std::string& VALUE) {
     return VALUE.empty() ? LABEL + ":" : LABEL + ": " + VALUE;
 }
 
-namespace {
-
-struct file_closer {
-    void operator()(FILE* F) const { std::fclose(F); }
-};
-
-}  // namespace
-
 bool write_definition_file(const std::string& DIRNAME, const std::string& NAME, const std::string& TEXT) {
     const std::string shown = NAME + ".txt";
     if (!text_plain_name(shown) || !text_safe_folder(DIRNAME)) {
         DOERROR("file " + shown + " leaves its folder");
         return false;
     }
-    const std::string folder = text_resolve_path(DIRNAME);
-    const std::string target = text_resolve_path(DIRNAME + "/" + shown);
-    // A leading "." keeps a scratch file that outlives a crash out of the definition lists.
-    const std::string scratch = folder + "/." + shown + ".tmp";
-    auto fail = [&](int ERR, const std::string& PATH) {
-        text_remove_hook(scratch.c_str());
-        DOERROR("file " + shown + " " + std::to_string(text_error_code(ERR, PATH)));
-        return false;
-    };
-    std::unique_ptr<FILE, file_closer> f(text_open_hook(scratch.c_str(), TOPEN_CREATE));
-    if (!f) {
-        int err = errno;
-        DOERROR("file " + shown + " " + std::to_string(text_error_code(err, scratch)));
-        return false;
-    }
-    bool ok = std::fwrite(TEXT.data(), 1, TEXT.size(), f.get()) == TEXT.size() && std::fflush(f.get()) == 0 &&
-              fsync(fileno(f.get())) == 0;
-    int err = errno;
-    if (std::fclose(f.release()) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) return fail(err, scratch);
-    if (text_rename_hook(scratch.c_str(), target.c_str()) != 0) return fail(errno, target);
-    return true;
+    const int32_t code = text_replace_file(DIRNAME + "/" + shown, TEXT);
+    if (code != 0) DOERROR("file " + shown + " " + std::to_string(code));
+    return code == 0;
 }

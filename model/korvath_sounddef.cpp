@@ -1,9 +1,6 @@
 // The sound definitions file: one line of playback settings per sample, eleven comma fields.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <memory>
-#include <unistd.h>
 #include <vector>
 
 #include "framework/myerror.h"
@@ -78,10 +75,6 @@ void cut_sample(int32_t NR, const std::string& NAME, const std::string& S, const
 }
 
 std::string right(const std::string& S, size_t W) { return S.size() >= W ? S : std::string(W - S.size(), ' ') + S; }
-
-struct file_closer {
-    void operator()(FILE* F) const { std::fclose(F); }
-};
 
 }  // namespace
 
@@ -178,34 +171,6 @@ void WRITE_SOUNDDEF() {
     }
 
     // Written beside the old file and renamed over it, so a failure leaves the old file whole.
-    const std::string target = text_resolve_path(SOUNDDEFPATH);
-    const std::string folder = target.substr(0, target.rfind('/'));
-    const std::string scratch = folder + "/.sounddef.txt.tmp";
-    auto fail = [&](int ERR, const std::string& PATH) {
-        text_remove_hook(scratch.c_str());
-        DOERROR(std::string("file ") + SOUNDDEFPATH + " " + std::to_string(text_error_code(ERR, PATH)));
-    };
-    std::unique_ptr<FILE, file_closer> f(text_open_hook(scratch.c_str(), TOPEN_CREATE));
-    if (!f) {
-        int err = errno;
-        DOERROR(std::string("file ") + SOUNDDEFPATH + " " + std::to_string(text_error_code(err, scratch)));
-        return;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f.get()) == text.size() && std::fflush(f.get()) == 0 &&
-              fsync(fileno(f.get())) == 0;
-    int err = errno;
-    FILE* raw = f.release();
-    if (std::fclose(raw) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        fail(err, scratch);
-        return;
-    }
-    if (text_rename_hook(scratch.c_str(), target.c_str()) != 0) {
-        err = errno;
-        fail(err, target);
-        return;
-    }
+    const int32_t code = text_replace_file(SOUNDDEFPATH, text);
+    if (code != 0) DOERROR(std::string("file ") + SOUNDDEFPATH + " " + std::to_string(code));
 }
