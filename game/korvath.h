@@ -137,8 +137,28 @@ void GET_CAMPAIGNS(int32_t SETCAMPAIGN);
 bool FILE_DELETE(const std::string& FNAME);
 void DELETE_CLIPBOARDS();
 void COPY_TEMPLATE(const std::string& CNAME, const std::string& TNAME, const std::string& EXT);
+
+// ---- the mission catalogue: questions about the selected campaign's episode list and about
+// mission file heads.  Every call reads the file anew; list results are appended to TEXTBUFF.
+
+// The display name of mission file MISFILENAME in LANGUAGE (the first language's when the file
+// has fewer); "" for an empty name.  Leaves FILES[FID_MIS] naming the file.
+std::string GET_MISSIONNAME(const std::string& MISFILENAME);
+// TEXTBUFF[TEXTBUFFN + i] := the display name of TEXTBUFF[i] for i < TEXTBUFFN; TEXTBUFFN stays.
+void GET_MISSIONNAMES();
 // The file name of mission MISNR of episode EPINR of the selected campaign; "" for NOLINK.
 std::string GET_MISFILENAME(int32_t EPINR, int32_t MISNR);
+// The first episode and mission whose file name (or, with REALNAMEFLAG, display name) is
+// INDEFNAME; -1 and -1 when there is none.
+void GET_EPIMISPOS(const std::string& INDEFNAME, bool REALNAMEFLAG, int32_t& EPINR, int32_t& MISNR);
+// Appends the file names of episode NR.
+void GET_EPIMISSIONS(int32_t NR);
+// Appends every episode's name in LANGUAGE ("" when the file lacks that language).
+void GET_EPISODES();
+void GET_EPICOUNT(int32_t& ALLEPIMISN, int32_t& EPISODEN);
+bool GET_MISSIONLOCK(const std::string& MISFILENAME);
+// Loads mission M of episode E of campaign C into MISSION; the campaign selection stays.
+void LOAD_MISSIONCEM(int32_t C, int32_t E, int32_t M);
 
 // A campaign folder name that stays inside campaign/: letters, digits, "_" and "-" only.
 bool campaign_folder_ok(const std::string& NAME);
@@ -192,15 +212,6 @@ extern int32_t INVENTORYSIZE;
 extern int32_t MAXLEVEL;
 extern int32_t LOREDISCOVERSTATE[LORELEVELN][LOREREGIONN];
 
-// The item table arrives with the item reader; the run reaches the two item fields it needs
-// through these.  item_discoverstate: the DISCOVERSTATE of item I, nullptr when there is none;
-// item_ammotyp: the ammunition type of an ammunition item, -1 for every other item.  Unset, no
-// item is marked.
-using ITEMSTATEPROC = int32_t* (*)(int32_t I);
-using ITEMAMMOPROC = int32_t (*)(int32_t I);
-extern ITEMSTATEPROC item_discoverstate;
-extern ITEMAMMOPROC item_ammotyp;
-
 void INIT_INV(INVTYP& INV);
 void INIT_AMMO(AMMOTYP& AMMO);
 void CREATE_GAME(int32_t STARTLEVEL);
@@ -245,6 +256,12 @@ struct COMMANDLINE {
     std::vector<std::string> IGNORED;
 };
 COMMANDLINE parse_command_line(int ARGC, const char* const* ARGV);
+
+// The editor's text exchange, which the loading thread runs in a developer installation: the
+// import at load time, the export as exit procedure after a successful import.  The editor
+// sets both before KORVATH_MAIN; while unset a developer installation skips the exchange.
+extern void (*import_clipboards_proc)();
+extern void (*export_clipboards_proc)();
 
 // The program: starts, loads, runs the main loop; returns the exit status (0, or 1 after a
 // fatal error; a fatal error on the main thread does not return at all).

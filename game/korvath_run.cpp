@@ -11,6 +11,7 @@
 #include "game/korvath.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
+#include "model/korvath.h"
 
 GAMETYP AGAME;
 KRGAMETYPE KRGAME;
@@ -21,9 +22,6 @@ int32_t INVENTORYSIZE = 0;
 int32_t MAXLEVEL = 0;
 int32_t LOREDISCOVERSTATE[LORELEVELN][LOREREGIONN] = {};
 
-ITEMSTATEPROC item_discoverstate = nullptr;
-ITEMAMMOPROC item_ammotyp = nullptr;
-
 namespace {
 
 std::string num(int64_t V) { return std::to_string(V); }
@@ -32,17 +30,15 @@ std::string file_name(int32_t FID) { return FILES[FID].FNAME; }
 
 // Marks item I found unless it was found before.
 void discover_item(int32_t I) {
-    if (item_discoverstate == nullptr || I < 0 || I >= ITEMDEFNAMELIST.N) return;
-    int32_t* state = item_discoverstate(I);
-    if (state != nullptr && *state == 0) *state = 1;
+    if (I >= 0 && I < ITEMN && ITEMS[I].DISCOVERSTATE == 0) ITEMS[I].DISCOVERSTATE = 1;
 }
 
 // Every ammunition item whose type has rounds in AMMO counts as found.
 void discover_ammo(const AMMOTYP& AMMO) {
-    if (item_ammotyp == nullptr) return;
-    for (int32_t i = 0; i < ITEMDEFNAMELIST.N; i++) {
-        int32_t t = item_ammotyp(i);
-        if (t >= 0 && t < AMMOSTOREMAXN && AMMO[static_cast<size_t>(t)] > 0) discover_item(i);
+    for (int32_t i = 0; i < ITEMN; i++) {
+        const int32_t t = ITEMS[i].AMMOTYP;
+        if (ITEMS[i].ITEMCLASS == IAMMO && t >= 0 && t < AMMOSTOREMAXN && AMMO[static_cast<size_t>(t)] > 0)
+            discover_item(i);
     }
 }
 
@@ -250,12 +246,7 @@ void READ_DISCOVERSTATE() {
     const size_t passives = std::min(PASSIVEARRAY.size(), static_cast<size_t>(std::max(PASSIVENAMELIST.N, 0)));
     for (size_t i = 0; i < passives; i++)
         PASSIVEARRAY[i].DISCOVERSTATE = recorded(PASSIVENAMELIST.LIST[i]) ? 2 : 0;
-    if (item_discoverstate != nullptr) {
-        for (int32_t i = 0; i < ITEMDEFNAMELIST.N; i++) {
-            int32_t* state = item_discoverstate(i);
-            if (state != nullptr) *state = recorded(ITEMDEFNAMELIST.LIST[static_cast<size_t>(i)]) ? 2 : 0;
-        }
-    }
+    for (int32_t i = 0; i < ITEMN; i++) ITEMS[i].DISCOVERSTATE = recorded(ITEMS[i].DEFNAME) ? 2 : 0;
     for (int32_t l = 0; l < LORELEVELN; l++)
         for (int32_t r = 0; r < LOREREGIONN; r++) LOREDISCOVERSTATE[l][r] = recorded(lore_key(l, r)) ? 2 : 0;
 }

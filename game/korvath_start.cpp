@@ -42,6 +42,9 @@ int32_t SHUTDOWNSOUND = -1, STARTUPSOUND = -1, CRAFTSOUND = -1, EMERGENCYSOUND =
         SWALLOW_L_SOUND = -1, SWALLOW_XL_SOUND = -1, PROCESSINGSOUND = -1;
 int32_t I_TARGET_CURSOR = -1, I_CIRCLE = -1, I_DUMMYGUN = -1, I_ARIALB = -1, I_ARIALBIG = -1;
 
+void (*import_clipboards_proc)() = nullptr;
+void (*export_clipboards_proc)() = nullptr;
+
 namespace {
 
 constexpr int32_t PROGRAMVERSION = 17;
@@ -279,6 +282,14 @@ int32_t LOADING(void*) {
     ID_WP_BOWL_LG_N01 = SEARCH_STRINGLIST(WEAPONNAMELIST, "wp_terra_deco_radar_bowl_lg_n01");
     READKEY_ENABLE();
     LOGENTRY("switched to readable chars");
+
+    // Only a successful import may write the exchange files back at exit: a failed one must
+    // not replace translators' files with what the program holds.
+    if (DEVPLACE && import_clipboards_proc != nullptr) {
+        import_clipboards_proc();
+        if (ISERROR()) return 0;
+        if (export_clipboards_proc != nullptr) add_exitproc(export_clipboards_proc);
+    }
 
     LOAD_CFG();
     if (ISERROR()) return 0;

@@ -7,33 +7,39 @@
 #include "game/korvath.h"
 #include "gamedir_fixture.h"
 #include "model/kortypes.h"
+#include "model/korvath.h"
 
 namespace {
 
-// A small item table: the discovery state and ammunition type of each item.
-int32_t item_states[4];
-int32_t item_ammo[4];
-int32_t* fake_state(int32_t I) { return (I >= 0 && I < 4) ? &item_states[I] : nullptr; }
-int32_t fake_ammotyp(int32_t I) { return (I >= 0 && I < 4) ? item_ammo[I] : -1; }
+// A small item table: a gun, two kinds of ammunition (types 2 and 5) and a repair kit.
+struct ITEMROW {
+    const char* NAME;
+    TITEMCLASS CLASS;
+    int32_t AMMO;
+};
+// The kit's stray ammunition type must not make it count as ammunition.
+const ITEMROW ITEMROWS[] = {{"it_gun", IWEAPON, 0}, {"it_ammo_a", IAMMO, 2}, {"it_kit", ICONSUME, 2}, {"it_ammo_b", IAMMO, 5}};
+
+int32_t& state(int32_t I) { return ITEMS[I].DISCOVERSTATE; }
 
 struct Run : GameDir {
     void SetUp() override {
         GameDir::SetUp();
         set_list(ITEMDEFNAMELIST, {"it_gun", "it_ammo_a", "it_kit", "it_ammo_b"});
-        for (int32_t i = 0; i < 4; i++) item_states[i] = 0;
-        item_ammo[0] = -1;
-        item_ammo[1] = 2;
-        item_ammo[2] = -1;
-        item_ammo[3] = 5;
-        item_discoverstate = fake_state;
-        item_ammotyp = fake_ammotyp;
+        ITEMN = 0;
+        for (const ITEMROW& r : ITEMROWS) {
+            ITEMS[ITEMN] = ITEMTYP{};
+            ITEMS[ITEMN].DEFNAME = r.NAME;
+            ITEMS[ITEMN].ITEMCLASS = static_cast<uint8_t>(r.CLASS);
+            ITEMS[ITEMN].AMMOTYP = r.AMMO;
+            ITEMN++;
+        }
         RESET_KRGAME();
         INIT_INV(INVENTORY);
         INIT_AMMO(AMMOSTORE);
     }
     void TearDown() override {
-        item_discoverstate = nullptr;
-        item_ammotyp = nullptr;
+        ITEMN = 0;
         SHIPARRAY.clear();
         PASSIVEARRAY.clear();
         GameDir::TearDown();
@@ -174,15 +180,15 @@ TEST_F(Run, ResumingTheStoredRunMarksItsItemsFoundAndClearsIt) {
     KRGAME.HP = 0.5;
     KRGAME.INV[2] = {0, 1, 0, 8, 0};
     KRGAME.AMMO[2] = 10;   // the rounds of it_ammo_a
-    item_states[3] = 0;    // it_ammo_b: type 5 has no rounds
-    item_states[2] = 2;
+    state(3) = 0;    // it_ammo_b: type 5 has no rounds
+    state(2) = 2;
     GET_KRGAME();
     EXPECT_EQ(AGAME.PLAYERLEVEL, 5);
     EXPECT_DOUBLE_EQ(AGAME.PLAYERSTRUCTURE, 0.5);
     EXPECT_EQ(INVENTORY[2].ITEM, 0);
     EXPECT_EQ(INVENTORY[2].MAGAZINE, 8);
     EXPECT_EQ(AMMOSTORE[2], 10);
-    EXPECT_EQ((std::vector<int32_t>{item_states[0], item_states[1], item_states[2], item_states[3]}),
+    EXPECT_EQ((std::vector<int32_t>{state(0), state(1), state(2), state(3)}),
               (std::vector<int32_t>{1, 1, 2, 0}));
     // Quitting before the next win leaves nothing to continue.
     EXPECT_EQ(KRGAME.LVL, 0);
@@ -213,8 +219,9 @@ TEST_F(Run, StartEquipmentComesFromTheBlockOfTheLevel) {
     EXPECT_EQ(INVENTORY[0].ITEM, 0);
     EXPECT_EQ(INVENTORY[0].MAGAZINE, 20);
     EXPECT_EQ(AMMOSTORE[2], 30);
-    EXPECT_EQ(item_states[0], 1);
-    EXPECT_EQ(item_states[1], 1);   // rounds of its type
+    EXPECT_EQ(state(0), 1);
+    EXPECT_EQ(state(1), 1);   // rounds of its type
+    EXPECT_EQ(state(2), 0);   // no ammunition item
     EXPECT_EQ(WARNINGCOUNTER(), 0);
 
     // No block: the equipment stays as the caller emptied it.
@@ -267,8 +274,8 @@ TEST_F(Run, StatisticsRecordExactlyTheNamesTheyHold) {
     EXPECT_EQ(SHIPARRAY[1].DISCOVERSTATE, 2);
     EXPECT_EQ(SHIPARRAY[2].DISCOVERSTATE, 0);   // an empty name is never recorded
     EXPECT_EQ(PASSIVEARRAY[0].DISCOVERSTATE, 2);
-    EXPECT_EQ(item_states[1], 2);
-    EXPECT_EQ(item_states[0], 0);
+    EXPECT_EQ(state(1), 2);
+    EXPECT_EQ(state(0), 0);
     EXPECT_EQ(LOREDISCOVERSTATE[3][7], 2);
     EXPECT_EQ(LOREDISCOVERSTATE[3][0], 0);
     EXPECT_EQ(LOREDISCOVERSTATE[7][3], 0);
