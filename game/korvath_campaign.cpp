@@ -398,52 +398,6 @@ void GET_CAMPAIGNS(int32_t SETCAMPAIGN) {
     SET_CAMPAIGN(SETCAMPAIGN);
 }
 
-// ---- the episode list ----
-
-std::string GET_MISFILENAME(int32_t EPINR, int32_t MISNR) {
-    if (MISNR == NOLINK) return "";
-    if (!open_data_file(FID_EPI, false)) return "";
-    std::string result;
-    bool found = false;
-    try {
-        std::string line;
-        // The header: version, language count, then its 3 L lines holding a language tag.
-        bool ok = read_data_line(FID_EPI, line) && read_data_line(FID_EPI, line);
-        int32_t l = 0;
-        if (ok && !parse_int32(trim_blanks(line), l)) l = 0;
-        for (int32_t k = 0; ok && k < 3 * l; k++) {
-            do ok = read_data_line(FID_EPI, line);
-            while (ok && !has_hash(line));
-        }
-        ok = ok && read_data_line(FID_EPI, line);   // the episode count
-        auto skip = [&](int32_t N) {
-            for (int32_t k = 0; ok && k < N; k++) ok = read_data_line(FID_EPI, line);
-        };
-        auto count = [&]() {
-            skip(l + 1);
-            int32_t n = 0;
-            if (ok && !parse_int32(trim_blanks(line), n)) n = 0;
-            return n;
-        };
-        for (int32_t e = 0; ok && e < EPINR; e++) skip(count());
-        if (ok && EPINR >= 0 && MISNR >= 0) {
-            count();
-            skip(MISNR + 1);
-            found = ok;
-            if (ok) result = short_text(line);
-        }
-    } catch (const TextIoError& e) {
-        TEXT_CLOSE(FID_EPI);
-        DOERROR(e.what());
-        return "";
-    }
-    TEXT_CLOSE(FID_EPI);
-    if (!found)
-        DOWARNING("file " + FILES[FID_EPI].DIRNAME + "/" + FILES[FID_EPI].FNAME + " lists no mission " + num(MISNR) +
-                  " in episode " + num(EPINR));
-    return result;
-}
-
 // ---- file utilities of the editor ----
 
 bool FILE_DELETE(const std::string& FNAME) {
