@@ -80,16 +80,7 @@ struct Catalogue : GameDir {
     }
     static std::vector<std::string> textbuff() { return {TEXTBUFF, TEXTBUFF + TEXTBUFFN}; }
     // The fatal message of F, "" when it ended normally.
-    static std::string fatal_of(const std::function<void()>& F) {
-        try {
-            F();
-        } catch (const HalvornError&) {
-            std::string m = error_message();
-            myerror_reset();
-            return m;
-        }
-        return ISERROR() ? error_message() : "";
-    }
+    static std::string fatal_of(const std::function<void()>& F) { return fatal_message(F); }
 };
 
 }  // namespace

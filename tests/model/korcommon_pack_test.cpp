@@ -109,16 +109,7 @@ struct PackTree : DefTree {
         EMITTERARRAY[0].SOUNDN = 10;
     }
     // A fatal error's message, "" when the call raised none.
-    template <class F>
-    static std::string fatal(F&& CALL) {
-        try {
-            CALL();
-        } catch (const HalvornError&) {
-        }
-        std::string m = ISERROR() ? error_message() : "";
-        myerror_reset();
-        return m;
-    }
+    static std::string fatal(const std::function<void()>& CALL) { return fatal_message(CALL); }
 };
 
 using Packs = PackTree;

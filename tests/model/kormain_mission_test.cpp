@@ -80,14 +80,7 @@ struct MissionTest : testing::Test {
     // The fatal message of F, "" when it ended normally.
     std::string fatal_of(const std::function<void()>& F) {
         myerror_reset();
-        try {
-            F();
-        } catch (const HalvornError&) {
-            std::string m = error_message();
-            myerror_reset();
-            return m;
-        }
-        return ISERROR() ? error_message() : "";
+        return fatal_message(F);
     }
     void load_ok(const std::string& NAME) {
         std::string m = fatal_of([&] { LOADMISSION(NAME); });

@@ -2,6 +2,7 @@
 // installation: every class of item, the reader's rules and its errors, the table limits, and
 // the enemy lookups.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,16 +53,7 @@ struct ItemTree : DefTree {
     }
     std::vector<int32_t> level_items() const { return std::vector<int32_t>(LEVELITEMS, LEVELITEMS + LEVELITEMN); }
     // A fatal error's message, "" when the call raised none.
-    template <class F>
-    std::string fatal(F&& CALL) {
-        try {
-            CALL();
-        } catch (const HalvornError&) {
-        }
-        std::string m = ISERROR() ? error_message() : "";
-        myerror_reset();
-        return m;
-    }
+    std::string fatal(const std::function<void()>& CALL) { return fatal_message(CALL); }
 };
 
 // An item record of the given class lines.

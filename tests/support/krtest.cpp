@@ -121,3 +121,14 @@ FatalTrap::~FatalTrap() {
     halt_hook = nullptr;
     myerror_reset();
 }
+
+std::string fatal_message(const std::function<void()>& CALL) {
+    try {
+        CALL();
+    } catch (const HalvornError&) {
+        // the recorded error says what happened
+    }
+    std::string m = ISERROR() ? error_message() : "";
+    myerror_reset();
+    return m;
+}

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,3 +44,7 @@ struct FatalTrap {
     FatalTrap();
     ~FatalTrap();
 };
+
+// Runs CALL (under a FatalTrap of the caller's) and returns the message of the fatal error it
+// recorded, "" when there was none; the error is forgotten afterwards.
+std::string fatal_message(const std::function<void()>& CALL);
