@@ -741,3 +741,11 @@ int32_t TEXT_COPY(int32_t FID_SRC, int32_t FID_TRG, int32_t& FID_ERR) {
 int32_t TEXT_APPEND(int32_t FID_SRC, int32_t FID_TRG, int32_t& FID_ERR) {
     return copy_into(FID_SRC, FID_TRG, FID_ERR, true);
 }
+
+text_close_guard::~text_close_guard() {
+    try {
+        TEXT_CLOSE(FID);
+    } catch (const TextIoError&) {
+        // reported by the way out, or nothing was written that could be lost
+    }
+}

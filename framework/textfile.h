@@ -100,6 +100,17 @@ void TEXT_COPYENDKEEP();
 int32_t TEXT_COPY(int32_t FID_SRC, int32_t FID_TRG, int32_t& FID_ERR);
 int32_t TEXT_APPEND(int32_t FID_SRC, int32_t FID_TRG, int32_t& FID_ERR);
 
+// Closes entry FID when a reading or writing is left early (a fatal error on the way, a
+// return from a loop).  A close that fails then is not reported again: the way out has said
+// what went wrong, and a normal end closes and checks the entry itself.
+struct text_close_guard {
+    int32_t FID;
+    explicit text_close_guard(int32_t F) : FID(F) {}
+    ~text_close_guard();
+    text_close_guard(const text_close_guard&) = delete;
+    text_close_guard& operator=(const text_close_guard&) = delete;
+};
+
 // ---- the file layer below the entries, also used by the string lists ----
 
 // The plain and the scrambled path of an entry as written in the table.

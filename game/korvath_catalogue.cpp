@@ -20,20 +20,6 @@ bool has_hash(const std::string& S) { return S.find('#') != std::string::npos; }
 // The text of a line that starts with its language tag: the four characters are dropped unseen.
 std::string after_tag(const std::string& LINE) { return LINE.size() > 4 ? LINE.substr(4) : ""; }
 
-// Closes an entry however its reading ends, a fatal error on the way included.
-struct close_guard {
-    int32_t FID;
-    explicit close_guard(int32_t F) : FID(F) {}
-    ~close_guard() {
-        try {
-            TEXT_CLOSE(FID);
-        } catch (const TextIoError&) {
-            // nothing was written that could be lost
-        }
-    }
-    close_guard(const close_guard&) = delete;
-    close_guard& operator=(const close_guard&) = delete;
-};
 
 // ---- the episode file ----
 
@@ -95,7 +81,7 @@ void skip_episode(episode_walk& W, int32_t E) { skip_lines(W, episode_head(W, E,
 // BODY then walks the episode blocks.  A file that cannot be opened or read is fatal.
 void walk_episodes(const std::function<void(episode_walk&)>& BODY) {
     if (!open_data_file(FID_EPI, false)) return;
-    close_guard guard(FID_EPI);
+    text_close_guard guard(FID_EPI);
     try {
         episode_walk w;
         if (!next_line(w) || !next_line(w)) return;   // the version, not used
@@ -150,7 +136,7 @@ void read_mission_head(const std::string& NAME, const std::function<void(mission
         DOERROR("file " + NAME + " " + num(r));
         return;
     }
-    close_guard guard(FID_MIS);
+    text_close_guard guard(FID_MIS);
     try {
         mission_head h;
         h.FILE = FILES[FID_MIS].DIRNAME + "/" + NAME;
