@@ -1,0 +1,102 @@
+// A working folder for the editor's file tests: the game layer's folder fixture, plus the name
+// lists a mission file needs, a font that wraps text without a window (every glyph 8 pixels
+// wide, 20 high, scaled by 0.5 as the loading thread leaves the font), and the editor's globals
+// at their start.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/korvath.h"
+#include "framework/dialogx.h"
+#include "framework/fontx.h"
+#include "game/gamedir_fixture.h"
+#include "game/korvath.h"
+#include "model/kormission.h"
+
+struct EditorDir : GameDir {
+    void SetUp() override {
+        GameDir::SetUp();
+        set_list(RACEDEFNAMELIST, {"terran"});
+        set_list(SHIPNAMELIST, {"sh_player"});
+        clear_mission(MISSION);
+        clear_mission(BUFFMISSION);
+        CAMPAIGN = NONE;
+        FOCUS = 0;
+        for (std::string& t : TEXTBUFF) t.clear();
+        TEXTBUFFN = 0;
+        TEXTCHANGES = false;
+        DEVPLACE = DEVMODE = true;
+        init_dialogx();
+        FONTS[0] = FONTTYP{};
+        for (int16_t& w : FONTS[0].FONTDAT) w = 8;
+        FONTS[0].FONTABSH = 20;
+        SELECT_FONT(0);
+        CHANGE_FONT(0.5, 0.5);   // FONTH 10
+    }
+    void TearDown() override {
+        clear_mission(MISSION);
+        clear_mission(BUFFMISSION);
+        FONTS[0] = FONTTYP{};
+        FONTH = 0;
+        init_dialogx();
+        TEXTBUFFN = 0;
+        TEXTCHANGES = false;
+        FOCUS = 0;
+        GameDir::TearDown();
+    }
+
+    static void make_campaign(const std::string& C, const std::vector<std::string>& LINES) {
+        std::filesystem::create_directories("campaign/" + C + "/mission");
+        write_file("campaign/" + C + "/episode.txt", crlf(LINES));
+    }
+    static std::string episode_path(const std::string& C) { return "campaign/" + C + "/episode.txt"; }
+    static std::vector<std::string> episode(const std::string& C) { return split_lines(read_file(episode_path(C))); }
+    static std::string work_path(const std::string& C) { return "campaign/" + C + "/temp2.txt"; }
+
+    // Selects campaign NR of the list; the test stops when that fails.
+    static void select(int32_t NR) {
+        SET_CAMPAIGN(NR);
+        ASSERT_FALSE(ISERROR()) << error_message();
+    }
+    // The message of the fatal error F stops with; "" when it ends normally.
+    static std::string fatal_of(const std::function<void()>& F) {
+        myerror_reset();
+        try {
+            F();
+        } catch (const HalvornError&) {
+            std::string m = error_message();
+            myerror_reset();
+            return m;
+        }
+        std::string m = ISERROR() ? error_message() : "";
+        myerror_reset();
+        return m;
+    }
+    // The log's entries that start with PREFIX.
+    std::vector<std::string> logged_with(const std::string& PREFIX) {
+        std::vector<std::string> out;
+        for (const std::string& l : log())
+            if (l.rfind(PREFIX, 0) == 0) out.push_back(l);
+        return out;
+    }
+};
+
+// A campaign header as the header rewrite writes it, with no episode count yet.
+inline std::vector<std::string> header_lines(const std::string& NAME, const std::vector<std::string>& DE,
+                                             const std::vector<std::string>& EN) {
+    std::vector<std::string> h = {"0", "2", "#de#" + NAME + " de", "#en#" + NAME, "0, dummy, 0, terran", "1, 1, 1, 1",
+                                  "Korvath team", "#de#"};
+    h.insert(h.end(), DE.begin(), DE.end());
+    h.push_back("#de#");
+    h.push_back("#en#");
+    h.insert(h.end(), EN.begin(), EN.end());
+    h.push_back("#en#");
+    return h;
+}
+
+inline std::vector<std::string> joined_lines(std::vector<std::string> A, const std::vector<std::string>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+}
