@@ -1,8 +1,12 @@
 // Korvath's entry routine.
+#include "editor/korvath.h"
 #include "framework/exitchain.h"
 #include "game/korvath.h"
 
 int main(int argc, char** argv) {
+    // The start-up runs the editor's text exchange in a developer installation.
+    import_clipboards_proc = IMPORT_CLIPBOARDS;
+    export_clipboards_proc = EXPORT_CLIPBOARDS;
     int status = KORVATH_MAIN(argc, argv);
     halt_program(status);
 }

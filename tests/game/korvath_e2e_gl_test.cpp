@@ -18,15 +18,21 @@ struct Started {
     std::string report;
 };
 
-Started start_in(const TempDir& dir, const std::string& TREE, const std::function<void()>& BREAK = {}) {
-    std::filesystem::copy(std::string(KR_BINARY_DIR) + "/tree/" + TREE, dir.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    if (BREAK) BREAK();
+// Starts the program in DIR as it is.
+Started run_in(const TempDir& dir) {
     Started s;
     s.result = run_process(KORVATH, {}, dir.path, {"KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"});
     s.log = log_texts(dir.path + "/output/log.txt");
     if (file_exists(dir.path + "/error.txt")) s.report = read_file(dir.path + "/error.txt");
     return s;
+}
+
+// Starts the program in a copy of demo tree TREE, changed by BREAK first.
+Started start_in(const TempDir& dir, const std::string& TREE, const std::function<void()>& BREAK = {}) {
+    std::filesystem::copy(std::string(KR_BINARY_DIR) + "/tree/" + TREE, dir.path,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    if (BREAK) BREAK();
+    return run_in(dir);
 }
 
 bool logged(const Started& S, const std::string& TEXT) {
@@ -104,4 +110,44 @@ TEST(Program, ABrokenInstallationEndsWithStatusOneAndKeepsTheSavedRun) {
         EXPECT_FALSE(logged(s, "data loaded"));
         EXPECT_EQ(read_file(dir.path + "/campaign/savegame.txt"), before);
     }
+}
+
+TEST(Program, ADeveloperInstallationExchangesItsTextsWithTheTranslators) {
+    TempDir dir;
+    const std::string clip = dir.path + "/clipboard_main.xml";
+    const std::string episodes = dir.path + "/campaign/main/episode.txt";
+
+    // The first start finds no exchange file and writes one per campaign.
+    Started s = start_in(dir, "dev");
+    ASSERT_EQ(s.result.status, 0) << s.report;
+    EXPECT_TRUE(logged(s, "text export done"));
+    ASSERT_TRUE(file_exists(clip));
+    const std::string exported = read_file(clip);
+    const std::string before = read_file(episodes);
+
+    // Taken back unchanged, it changes nothing and is not written again.
+    s = run_in(dir);
+    ASSERT_EQ(s.result.status, 0) << s.report;
+    EXPECT_TRUE(logged(s, "text import done"));
+    EXPECT_FALSE(logged(s, "text export done"));
+    for (const std::string& l : s.log) EXPECT_FALSE(l.starts_with("text changed: ")) << l;
+    EXPECT_EQ(read_file(episodes), before);
+    EXPECT_EQ(read_file(clip), exported);
+
+    // A translated episode name reaches the episode file.
+    std::string edited = exported;
+    const size_t at = edited.find("Menus");
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, 5, "Main menus");
+    write_file(clip, edited);
+    s = run_in(dir);
+    ASSERT_EQ(s.result.status, 0) << s.report;
+    EXPECT_TRUE(logged(s, "text changed: campaign/main/episode.txt"));
+    EXPECT_NE(read_file(episodes).find("#en#Main menus"), std::string::npos);
+
+    // A shipped installation has no exchange files.
+    TempDir normal;
+    s = start_in(normal, "normal");
+    ASSERT_EQ(s.result.status, 0) << s.report;
+    EXPECT_FALSE(file_exists(normal.path + "/clipboard_main.xml"));
 }
