@@ -1,7 +1,6 @@
 // The campaign text exchange files: every translatable text of a campaign, in both languages, in
 // one file clipboard_<folder>.xml for the translators.  They look like XML but are written and
 // read line by line in one fixed order: every tag and every text on a line of its own.
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,6 @@ constexpr int32_t WRAPTEXT = 1;
 using LINESTYP = std::array<std::string, TEXTMAXLINEN>;
 
 std::string num(int64_t V) { return std::to_string(V); }
-int32_t io_code(const TextIoError& E) { return text_error_code(E.ERRNO != 0 ? E.ERRNO : EIO, E.PATH); }
 
 std::string clip_name(const std::string& C) { return CLIPPREFIX + C + ".xml"; }
 // An export writes under this name until every file is complete; "." keeps it out of listings.
@@ -67,24 +65,6 @@ bool same_lines(const LINESTYP& A, int32_t NA, const LINESTYP& B, int32_t NB) {
         if (A[static_cast<size_t>(k)] != B[static_cast<size_t>(k)]) return false;
     return true;
 }
-
-bool starts_with_ignoring_case(const std::string& S, const std::string& PREFIX) {
-    if (S.size() < PREFIX.size()) return false;
-    for (size_t i = 0; i < PREFIX.size(); i++) {
-        char a = S[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (a != PREFIX[i]) return false;
-    }
-    return true;
-}
-
-// Any exchange file, matched as DELETE_CLIPBOARDS matches the files it deletes.
-bool clipboards_exist() {
-    for (const std::string& name : text_list_folder(CLIPFOLDER, "xml"))
-        if (starts_with_ignoring_case(name, CLIPPREFIX)) return true;
-    return false;
-}
-
 
 // The work file of the campaign's episode blocks, once the campaign is done with.
 bool drop_work_file() {
@@ -241,7 +221,7 @@ bool export_campaign(const std::string& C, std::vector<std::string>& SCRATCHES) 
         put("</campaign>");
         TEXT_CLOSE(FID_CLP);
     } catch (const TextIoError& e) {
-        abandon_export(SCRATCHES, "file " + clip_name(C) + " " + num(io_code(e)));
+        abandon_export(SCRATCHES, "file " + clip_name(C) + " " + num(text_io_code(e)));
         return false;
     }
     return true;
@@ -526,7 +506,7 @@ void EXPORT_CLIPBOARDS() {
 
 void IMPORT_CLIPBOARDS() {
     TEXTCHANGES = false;
-    if (!clipboards_exist()) {
+    if (clipboard_files().empty()) {
         TEXTCHANGES = true;
         EXPORT_CLIPBOARDS();
         if (!ISERROR()) TEXTCHANGES = false;

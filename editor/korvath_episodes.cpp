@@ -1,6 +1,5 @@
 // Episode blocks of the selected campaign's episode file: copied out one at a time into the work
 // file temp2.txt, read into the string table and written back, and copied in at a position.
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,6 @@ std::string num(int64_t V) { return std::to_string(V); }
 bool is_comment(const std::string& S) { return S.find("//") != std::string::npos; }
 bool has_hash(const std::string& S) { return S.find('#') != std::string::npos; }
 std::string path_of(int32_t FID) { return FILES[FID].DIRNAME + "/" + FILES[FID].FNAME; }
-int32_t io_code(const TextIoError& E) { return text_error_code(E.ERRNO != 0 ? E.ERRNO : EIO, E.PATH); }
 
 // "#" + short name + "#", the language tag of language L.
 std::string tag(int32_t L) {
@@ -110,7 +108,7 @@ bool read_work_file(std::vector<std::string>& LINES) {
             LINES.push_back(TEXT_LASTLINE);
         }
     } catch (const TextIoError& e) {
-        DOERROR("file " + FILES[FID_TMP2].FNAME + " " + num(io_code(e)));
+        DOERROR("file " + FILES[FID_TMP2].FNAME + " " + num(text_io_code(e)));
         return false;
     }
     return true;
@@ -155,7 +153,7 @@ void GET_EPISODE() {
              w.block(FOCUS, true);
         if (ok) TEXT_COPYENDKEEP();
     } catch (const TextIoError& x) {
-        w.FAULT = "file " + FILES[x.FILEID == FID_EPI ? FID_EPI : FID_TMP2].FNAME + " " + num(io_code(x));
+        w.FAULT = "file " + FILES[x.FILEID == FID_EPI ? FID_EPI : FID_TMP2].FNAME + " " + num(text_io_code(x));
         ok = false;
     }
     if (ok) return;
@@ -198,7 +196,7 @@ void LOAD_EPISODE() {
             TEXTBUFFN = k + 1;
         }
     } catch (const TextIoError& e) {
-        fault = "file " + name + " " + num(io_code(e));
+        fault = "file " + name + " " + num(text_io_code(e));
     }
     if (!fault.empty()) {
         DOERROR(fault);
@@ -228,7 +226,7 @@ void SAVE_EPISODE() {
         for (int32_t k = 0; k < TEXTBUFFN; k++) TEXT_WRITELN(FID_TMP2, mis_name(TEXTBUFF[k]));
         TEXT_CLOSE(FID_TMP2);
     } catch (const TextIoError& e) {
-        code = io_code(e);
+        code = text_io_code(e);
         try {
             TEXT_CLOSE(FID_TMP2);
         } catch (const TextIoError&) {

@@ -327,6 +327,8 @@ TextIoError::TextIoError(int32_t FILEID_, const std::string& PATH_, int ERRNO_, 
                          (ERRNO_ != 0 ? " " + std::to_string(text_error_code(ERRNO_, PATH_)) : "")),
       FILEID(FILEID_), PATH(PATH_), ERRNO(ERRNO_) {}
 
+int32_t text_io_code(const TextIoError& E) { return text_error_code(E.ERRNO != 0 ? E.ERRNO : EIO, E.PATH); }
+
 // ---- names and paths ----
 
 std::string text_ctx_name(const std::string& NAME) {

@@ -61,6 +61,8 @@ struct TextIoError : std::runtime_error {
     std::string PATH;
     int ERRNO;
 };
+// The Windows number of a failed read or write; one without an errno counts as an I/O error.
+int32_t text_io_code(const TextIoError& E);
 
 void TEXT_INIT(FILETYP* P, int32_t N);
 // Data names only: a file name with a separator, "." or ".." and a folder with a ".." part are

@@ -135,6 +135,9 @@ void SET_CAMPAIGN(int32_t NR);
 void CHANGE_CAMPAIGN(const std::string& CNAME);
 void GET_CAMPAIGNS(int32_t SETCAMPAIGN);
 bool FILE_DELETE(const std::string& FNAME);
+// The text exchange files: the *.xml files of the working folder whose names begin
+// "clipboard_" in any case, sorted.
+std::vector<std::string> clipboard_files();
 void DELETE_CLIPBOARDS();
 void COPY_TEMPLATE(const std::string& CNAME, const std::string& TNAME, const std::string& EXT);
 

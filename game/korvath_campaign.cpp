@@ -411,9 +411,15 @@ bool FILE_DELETE(const std::string& FNAME) {
     return false;
 }
 
+std::vector<std::string> clipboard_files() {
+    std::vector<std::string> names;
+    for (const std::string& name : text_list_folder(".", "xml"))
+        if (starts_with_ignoring_case(name, "clipboard_")) names.push_back(name);
+    return names;
+}
+
 void DELETE_CLIPBOARDS() {
-    for (const std::string& name : text_list_folder(".", "xml")) {
-        if (!starts_with_ignoring_case(name, "clipboard_")) continue;
+    for (const std::string& name : clipboard_files()) {
         if (!FILE_DELETE("./" + name)) {
             DOERROR("file ./" + name + " could not be deleted");
             return;
@@ -440,7 +446,7 @@ void COPY_TEMPLATE(const std::string& CNAME, const std::string& TNAME, const std
         r = TEXT_COPY(FID_TPL, FID_TMP3, err);
     } catch (const TextIoError& e) {
         err = e.FILEID == FID_TPL ? FID_TPL : FID_TMP3;
-        r = text_error_code(e.ERRNO != 0 ? e.ERRNO : EIO, e.PATH);
+        r = text_io_code(e);
         TEXT_CLOSE(FID_TPL);
         try {
             TEXT_CLOSE(FID_TMP3);

@@ -1,6 +1,5 @@
 // The user's settings and key bindings (config.txt), the default bindings (objectdef/stdkeys.txt),
 // and the line helpers every file of the game layer is read and rewritten with.
-#include <cerrno>
 #include <cmath>
 #include <string>
 
@@ -59,7 +58,7 @@ std::string num(int64_t V) { return std::to_string(V); }
 std::string file_name(int32_t FID) { return FILES[FID].FNAME; }
 
 std::string io_message(int32_t FID, const TextIoError& E) {
-    return "file " + file_name(FID) + " " + num(text_error_code(E.ERRNO != 0 ? E.ERRNO : EIO, E.PATH));
+    return "file " + file_name(FID) + " " + num(text_io_code(E));
 }
 
 // Creates the missing file of FID empty; 0 or the code of the failure.
@@ -69,7 +68,7 @@ int32_t create_empty(int32_t FID) {
     try {
         TEXT_CLOSE(FID);
     } catch (const TextIoError& e) {
-        return text_error_code(e.ERRNO != 0 ? e.ERRNO : EIO, e.PATH);
+        return text_io_code(e);
     }
     LOGENTRY("file " + file_name(FID) + " created");
     return 0;
@@ -207,7 +206,7 @@ bool rewrite_file(int32_t FID, int32_t SCRATCH, bool CREATEMISSING, const std::f
         r = TEXT_COPYENDMOVE(err);
     } catch (const TextIoError& e) {
         err = SCRATCH;
-        r = text_error_code(e.ERRNO != 0 ? e.ERRNO : EIO, e.PATH);
+        r = text_io_code(e);
     }
     if (r != 0) {
         std::string message = "file " + file_name(err) + " " + num(r);

@@ -950,7 +950,7 @@ void SAVEMISSION() {
             else
                 code = text_error_code(err, path);
         } catch (const TextIoError& x) {
-            code = text_error_code(x.ERRNO != 0 ? x.ERRNO : EIO, x.PATH);
+            code = text_io_code(x);
         }
     }
     if (code != 0) {
