@@ -12,6 +12,7 @@
 #include "framework/myerror.h"
 #include "framework/myinput.h"
 #include "framework/mylog.h"
+#include "framework/mystringlist.h"
 #include "framework/myrandom.h"
 #include "framework/myshader.h"
 #include "framework/myvideo.h"
@@ -49,8 +50,6 @@ namespace {
 
 constexpr int32_t PROGRAMVERSION = 17;
 constexpr int32_t FONTGLYPHN = 256;
-
-std::string cut_short(const std::string& S) { return S.size() > 255 ? S.substr(0, 255) : S; }
 
 struct sound_id {
     int32_t* id;
@@ -125,7 +124,7 @@ COMMANDLINE parse_command_line(int ARGC, const char* const* ARGV) {
     for (int i = 1; i < ARGC; i++) {
         std::string a = ARGV[i] ? ARGV[i] : "";
         if (a.rfind("-s", 0) == 0)
-            c.LANGUAGE = cut_short(a.substr(2));
+            c.LANGUAGE = short_text(a.substr(2));
         else if (a.rfind("-l", 0) == 0)
             c.LOGDIR = a.substr(2);
         else if (a.rfind("-c", 0) == 0)
