@@ -17,7 +17,6 @@ namespace {
 
 std::string num(int64_t V) { return std::to_string(V); }
 bool is_comment(const std::string& S) { return S.find("//") != std::string::npos; }
-bool has_hash(const std::string& S) { return S.find('#') != std::string::npos; }
 std::string path_of(int32_t FID) { return FILES[FID].DIRNAME + "/" + FILES[FID].FNAME; }
 
 // "#" + short name + "#", the language tag of language L.
@@ -30,73 +29,34 @@ std::string tag(int32_t L) {
 bool parse_count(const std::string& LINE, int32_t& N) { return parse_int32(trim_blanks(LINE), N) && N >= 0; }
 
 
-// Walks the episode file of the copy-edit in progress (FIDCOPY into FIDTEMP) line by line.
-// Whatever it reads is either copied or dropped, together with the comment lines before it, so
-// the comments before an episode's first name travel with its block.  A file that ends early or
-// holds no count where one belongs stops the walk with FAULT; the caller then abandons the edit.
-struct episode_copy {
-    int32_t L = 0;               // languages of the file
-    int32_t EPISODE = NONE;      // block being read, NONE in the header; for messages
-    std::string LINE;            // the non-comment line read last
-    std::string FAULT;
+// The reader of a walk through the episode file of the copy-edit in progress (FIDCOPY into
+// FIDTEMP): whatever it reads is copied or dropped together with the comment lines before it,
+// so the comments before an episode's first name travel with its block.
+bool copy_episode_line(std::string& LINE, bool COPYCOMMENTS, bool COPYLINE) {
+    while (!TEXT_EOF(FIDCOPY)) {
+        TEXT_READLN(FIDCOPY);
+        const bool comment = is_comment(TEXT_LASTLINE);
+        if (comment ? COPYCOMMENTS : COPYLINE) TEXT_WRITELN(FIDTEMP, TEXT_LASTLINE);
+        if (!comment) {
+            LINE = TEXT_LASTLINE;
+            return true;
+        }
+    }
+    return false;
+}
 
-    bool fail(const std::string& WHAT) {
-        FAULT = "file " + path_of(FIDCOPY) + WHAT;
-        return false;
-    }
-    // The next non-comment line into LINE; its comments and the line itself are copied or not.
-    bool line(bool COPYCOMMENTS, bool COPYLINE) {
-        while (!TEXT_EOF(FIDCOPY)) {
-            TEXT_READLN(FIDCOPY);
-            const bool comment = is_comment(TEXT_LASTLINE);
-            if (comment ? COPYCOMMENTS : COPYLINE) TEXT_WRITELN(FIDTEMP, TEXT_LASTLINE);
-            if (!comment) {
-                LINE = TEXT_LASTLINE;
-                return true;
-            }
-        }
-        return fail(EPISODE == NONE ? " ends in its header" : " ends in episode " + num(EPISODE));
-    }
-    bool lines(int32_t N, bool COPY) {
-        for (int32_t k = 0; k < N; k++)
-            if (!line(COPY, COPY)) return false;
-        return true;
-    }
-    bool count(int32_t& N, const std::string& WHAT) {
-        if (parse_count(LINE, N)) return true;
-        return fail(": " + WHAT + " \"" + LINE + "\" is no count");
-    }
-    // Version and language count, then the 3 L header lines that carry a language tag.
-    bool header(bool COPY) {
-        if (!line(COPY, COPY) || !line(COPY, COPY) || !count(L, "language count")) return false;
-        if (L < 1) return fail(": language count " + num(L));
-        for (int64_t k = 0; k < 3 * static_cast<int64_t>(L); k++) {
-            do {
-                if (!line(COPY, COPY)) return false;
-            } while (!has_hash(LINE));
-        }
-        return true;
-    }
-    // The episode count; its comments are copied when COPYCOMMENTS, the line when COPYLINE.
-    bool episodes(int32_t& E, bool COPYCOMMENTS, bool COPYLINE) {
-        return line(COPYCOMMENTS, COPYLINE) && count(E, "episode count");
-    }
-    // Block E: its L name lines and its count, then as many mission file lines.
-    bool block(int32_t E, bool COPY) {
-        EPISODE = E;
-        int32_t n = 0;
-        return lines(L + 1, COPY) && count(n, "number of missions of episode " + num(E)) && lines(n, COPY);
-    }
-    bool blocks(int32_t N, bool COPY) {
-        for (int32_t e = 0; e < N; e++)
-            if (!block(e, COPY)) return false;
-        return true;
-    }
-    bool focus_in(int32_t E, int32_t LAST) {
-        if (FOCUS >= 0 && FOCUS <= LAST) return true;
-        return fail(" holds " + num(E) + " episodes, none at " + num(FOCUS));
-    }
-};
+EPISODEWALK copy_walk() {
+    EPISODEWALK w;
+    w.READ = copy_episode_line;
+    w.FILE = path_of(FIDCOPY);
+    return w;
+}
+
+// Episode FOCUS is one of the E episodes, or LAST is E and it may come after them.
+bool focus_in(EPISODEWALK& W, int32_t E, int32_t LAST) {
+    if (FOCUS >= 0 && FOCUS <= LAST) return true;
+    return walk_fail(W, " holds " + num(E) + " episodes, none at " + num(FOCUS));
+}
 
 // The lines of temp2.txt, comments included; false after a fatal error.
 bool read_work_file(std::vector<std::string>& LINES) {
@@ -145,12 +105,11 @@ void GET_EPISODE() {
         DOERROR("file " + FILES[err].FNAME + " " + num(r));
         return;
     }
-    episode_copy w;
+    EPISODEWALK w = copy_walk();
     bool ok = false;
     try {
-        int32_t e = 0;
-        ok = w.header(false) && w.episodes(e, false, false) && w.focus_in(e, e - 1) && w.blocks(FOCUS, false) &&
-             w.block(FOCUS, true);
+        ok = walk_header(w, false) && walk_episode_count(w, false, false) &&
+             focus_in(w, w.EPISODEN, w.EPISODEN - 1) && walk_episodes(w, FOCUS, false) && walk_episode(w, FOCUS, true);
         if (ok) TEXT_COPYENDKEEP();
     } catch (const TextIoError& x) {
         w.FAULT = "file " + FILES[x.FILEID == FID_EPI ? FID_EPI : FID_TMP2].FNAME + " " + num(text_io_code(x));
@@ -247,14 +206,13 @@ void PUT_EPISODE() {
         return;
     }
     const bool done = rewrite_file(FID_EPI, FID_TMP1, false, [&]() {
-        episode_copy w;
-        int32_t e = 0;
-        bool ok = w.header(true) && w.episodes(e, true, false) && w.focus_in(e, e);
+        EPISODEWALK w = copy_walk();
+        bool ok = walk_header(w, true) && walk_episode_count(w, true, false) && focus_in(w, w.EPISODEN, w.EPISODEN);
         if (ok && w.L > LANGUAGEN)
-            ok = w.fail(": " + num(w.L) + " languages, an episode of " + num(LANGUAGEN) + " cannot go in");
+            ok = walk_fail(w, ": " + num(w.L) + " languages, an episode of " + num(LANGUAGEN) + " cannot go in");
         if (!ok) return rewrite_fail(w.FAULT);
-        rewrite_line(num(static_cast<int64_t>(e) + 1));
-        if (!w.blocks(FOCUS, true)) return rewrite_fail(w.FAULT);
+        rewrite_line(num(static_cast<int64_t>(w.EPISODEN) + 1));
+        if (!walk_episodes(w, FOCUS, true)) return rewrite_fail(w.FAULT);
         // The work block: its first L names, without the ones the file has no language for.
         int32_t d = 0;
         for (const std::string& l : block) {
@@ -276,11 +234,11 @@ void PUT_EPISODE() {
 
 void DELETE_EPISODE() {
     rewrite_file(FID_EPI, FID_TMP1, false, [&]() {
-        episode_copy w;
-        int32_t e = 0;
-        if (!w.header(true) || !w.episodes(e, true, false) || !w.focus_in(e, e - 1)) return rewrite_fail(w.FAULT);
-        rewrite_line(num(static_cast<int64_t>(e) - 1));
-        if (!w.blocks(FOCUS, true) || !w.block(FOCUS, false)) return rewrite_fail(w.FAULT);
+        EPISODEWALK w = copy_walk();
+        if (!walk_header(w, true) || !walk_episode_count(w, true, false) || !focus_in(w, w.EPISODEN, w.EPISODEN - 1))
+            return rewrite_fail(w.FAULT);
+        rewrite_line(num(static_cast<int64_t>(w.EPISODEN) - 1));
+        if (!walk_episodes(w, FOCUS, true) || !walk_episode(w, FOCUS, false)) return rewrite_fail(w.FAULT);
         rewrite_rest();
         return true;
     });

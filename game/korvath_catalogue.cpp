@@ -25,78 +25,20 @@ std::string after_tag(const std::string& LINE) { return LINE.size() > 4 ? LINE.s
 
 std::string episode_file() { return FILES[FID_EPI].DIRNAME + "/" + FILES[FID_EPI].FNAME; }
 
-// The episode file of the selected campaign, read past its header.
-struct episode_walk {
-    int32_t L = 0;           // languages of the file
-    int32_t EPISODEN = 0;    // episodes its count names
-    int32_t EPISODE = NONE;  // the block being read, NONE in the header; for messages
-    bool STOPPED = false;    // the file broke off or a count was no count: nothing more is read
-    std::string LINE;        // the line read last
-};
+bool read_episode_line(std::string& LINE, bool, bool) { return read_data_line(FID_EPI, LINE); }
 
-// Every walk reports at most one fault of the file, where it was found.
-void stop_walk(episode_walk& W, const std::string& WHAT) {
-    DOWARNING("file " + episode_file() + WHAT);
-    W.STOPPED = true;
-}
-
-bool next_line(episode_walk& W) {
-    if (W.STOPPED) return false;
-    if (read_data_line(FID_EPI, W.LINE)) return true;
-    stop_walk(W, W.EPISODE == NONE ? " ends in its header" : " ends in episode " + num(W.EPISODE));
-    return false;
-}
-
-void skip_lines(episode_walk& W, int32_t N) {
-    for (int32_t k = 0; k < N && next_line(W); k++) {
-    }
-}
-
-// The count on the line read last.  One that is no count would throw every later position off.
-int32_t count_of(episode_walk& W, const std::string& WHAT) {
-    int32_t n = 0;
-    if (parse_int32(trim_blanks(W.LINE), n) && n >= 0) return n;
-    stop_walk(W, ": " + WHAT + " \"" + W.LINE + "\" is no count");
-    return 0;
-}
-
-// Reads the name lines and the mission count of episode block E, the next one in the file;
-// NAME, when given, gets the episode's name in LANGUAGE ("" when the file lacks that language).
-// Returns the count; 0 once the walk has stopped.
-int32_t episode_head(episode_walk& W, int32_t E, std::string* NAME) {
-    W.EPISODE = E;
-    if (NAME != nullptr) NAME->clear();
-    for (int32_t l = 0; l < W.L; l++) {
-        if (!next_line(W)) return 0;
-        if (NAME != nullptr && l == LANGUAGE) *NAME = after_tag(W.LINE);
-    }
-    if (!next_line(W)) return 0;
-    return count_of(W, "number of missions of episode " + num(E));
-}
-
-void skip_episode(episode_walk& W, int32_t E) { skip_lines(W, episode_head(W, E, nullptr)); }
-
-// The common head of every episode query: opens the episode file, skips its header (the only
-// header lines it needs are the 3 L that carry a language tag) and reads the episode count;
-// BODY then walks the episode blocks.  A file that cannot be opened or read is fatal.
-void walk_episodes(const std::function<void(episode_walk&)>& BODY) {
+// The common head of every episode query: opens the episode file and reads it past its header
+// and episode count; BODY then walks the episode blocks.  A fault of the file is a warning
+// (the query gives what it found up to there); a file that cannot be opened or read is fatal.
+void query_episodes(const std::function<void(EPISODEWALK&)>& BODY) {
     if (!open_data_file(FID_EPI, false)) return;
     text_close_guard guard(FID_EPI);
     try {
-        episode_walk w;
-        if (!next_line(w) || !next_line(w)) return;   // the version, not used
-        if (!parse_int32(trim_blanks(w.LINE), w.L) || w.L < 1) {
-            stop_walk(w, ": language count \"" + w.LINE + "\" is no count");
-            return;
-        }
-        for (int64_t k = 0; k < 3 * static_cast<int64_t>(w.L); k++) {
-            do {
-                if (!next_line(w)) return;
-            } while (!has_hash(w.LINE));
-        }
-        if (!next_line(w)) return;
-        w.EPISODEN = count_of(w, "episode count");
-        if (!w.STOPPED) BODY(w);
+        EPISODEWALK w;
+        w.READ = read_episode_line;
+        w.FILE = episode_file();
+        if (walk_header(w, false) && walk_episode_count(w, false, false)) BODY(w);
+        if (!w.FAULT.empty()) DOWARNING(w.FAULT);
     } catch (const TextIoError& e) {
         TEXT_CLOSE(FID_EPI);
         DOERROR(e.what());
@@ -160,6 +102,75 @@ void read_mission_head(const std::string& NAME, const std::function<void(mission
 
 }  // namespace
 
+// ---- walking an episode file ----
+
+bool walk_fail(EPISODEWALK& W, const std::string& WHAT) {
+    W.FAULT = "file " + W.FILE + WHAT;
+    return false;
+}
+
+bool walk_line(EPISODEWALK& W, bool COPYCOMMENTS, bool COPYLINE) {
+    if (!W.FAULT.empty()) return false;
+    if (W.READ(W.LINE, COPYCOMMENTS, COPYLINE)) return true;
+    return walk_fail(W, W.EPISODE == NONE ? " ends in its header" : " ends in episode " + num(W.EPISODE));
+}
+
+bool walk_lines(EPISODEWALK& W, int32_t N, bool COPY) {
+    for (int32_t k = 0; k < N; k++)
+        if (!walk_line(W, COPY, COPY)) return false;
+    return true;
+}
+
+// One count that is no count would throw every later position off.
+bool walk_count(EPISODEWALK& W, int32_t& N, const std::string& WHAT) {
+    if (!W.FAULT.empty()) return false;
+    if (parse_int32(trim_blanks(W.LINE), N) && N >= 0) return true;
+    N = 0;
+    return walk_fail(W, ": " + WHAT + " \"" + W.LINE + "\" is no count");
+}
+
+bool walk_header(EPISODEWALK& W, bool COPY) {
+    // The version is not used.
+    if (!walk_line(W, COPY, COPY) || !walk_line(W, COPY, COPY)) return false;
+    if (!walk_count(W, W.L, "language count")) return false;
+    if (W.L < 1) return walk_fail(W, ": language count \"" + W.LINE + "\" is no count");
+    // Only the 3 L lines that carry a language tag are known to be there.
+    for (int64_t k = 0; k < 3 * static_cast<int64_t>(W.L); k++) {
+        do {
+            if (!walk_line(W, COPY, COPY)) return false;
+        } while (!has_hash(W.LINE));
+    }
+    return true;
+}
+
+bool walk_episode_count(EPISODEWALK& W, bool COPYCOMMENTS, bool COPYLINE) {
+    return walk_line(W, COPYCOMMENTS, COPYLINE) && walk_count(W, W.EPISODEN, "episode count");
+}
+
+int32_t walk_episode_head(EPISODEWALK& W, int32_t E, std::string* NAME, bool COPY) {
+    W.EPISODE = E;
+    if (NAME != nullptr) NAME->clear();
+    for (int32_t l = 0; l < W.L; l++) {
+        if (!walk_line(W, COPY, COPY)) return 0;
+        if (NAME != nullptr && l == LANGUAGE) *NAME = after_tag(W.LINE);
+    }
+    int32_t n = 0;
+    if (!walk_line(W, COPY, COPY)) return 0;
+    walk_count(W, n, "number of missions of episode " + num(E));
+    return n;
+}
+
+bool walk_episode(EPISODEWALK& W, int32_t E, bool COPY) {
+    const int32_t n = walk_episode_head(W, E, nullptr, COPY);
+    return W.FAULT.empty() && walk_lines(W, n, COPY);
+}
+
+bool walk_episodes(EPISODEWALK& W, int32_t N, bool COPY) {
+    for (int32_t e = 0; e < N; e++)
+        if (!walk_episode(W, e, COPY)) return false;
+    return true;
+}
+
 // ---- mission file heads ----
 
 std::string GET_MISSIONNAME(const std::string& MISFILENAME) {
@@ -218,17 +229,17 @@ bool GET_MISSIONLOCK(const std::string& MISFILENAME) {
 std::string GET_MISFILENAME(int32_t EPINR, int32_t MISNR) {
     if (MISNR == NOLINK) return "";
     std::string result;
-    walk_episodes([&](episode_walk& W) {
+    query_episodes([&](EPISODEWALK& W) {
         auto none = [&]() {
             DOWARNING("file " + episode_file() + " lists no mission " + num(MISNR) + " in episode " + num(EPINR));
         };
         if (EPINR < 0 || EPINR >= W.EPISODEN) return none();
-        for (int32_t e = 0; e < EPINR && !W.STOPPED; e++) skip_episode(W, e);
-        const int32_t n = episode_head(W, EPINR, nullptr);
-        if (W.STOPPED) return;
+        walk_episodes(W, EPINR, false);
+        const int32_t n = walk_episode_head(W, EPINR, nullptr, false);
+        if (!W.FAULT.empty()) return;
         if (MISNR < 0 || MISNR >= n) return none();
-        skip_lines(W, MISNR + 1);
-        if (!W.STOPPED) result = short_text(W.LINE);
+        walk_lines(W, MISNR + 1, false);
+        if (W.FAULT.empty()) result = short_text(W.LINE);
     });
     return result;
 }
@@ -236,10 +247,10 @@ std::string GET_MISFILENAME(int32_t EPINR, int32_t MISNR) {
 void GET_EPIMISPOS(const std::string& INDEFNAME, bool REALNAMEFLAG, int32_t& EPINR, int32_t& MISNR) {
     EPINR = NONE;
     MISNR = NONE;
-    walk_episodes([&](episode_walk& W) {
-        for (int32_t e = 0; e < W.EPISODEN && !W.STOPPED; e++) {
-            const int32_t n = episode_head(W, e, nullptr);
-            for (int32_t m = 0; m < n && next_line(W); m++) {
+    query_episodes([&](EPISODEWALK& W) {
+        for (int32_t e = 0; e < W.EPISODEN && W.FAULT.empty(); e++) {
+            const int32_t n = walk_episode_head(W, e, nullptr, false);
+            for (int32_t m = 0; m < n && walk_line(W, false, false); m++) {
                 const std::string file = short_text(W.LINE);
                 const std::string candidate = REALNAMEFLAG ? GET_MISSIONNAME(file) : file;
                 if (ISERROR()) return;
@@ -254,14 +265,14 @@ void GET_EPIMISPOS(const std::string& INDEFNAME, bool REALNAMEFLAG, int32_t& EPI
 }
 
 void GET_EPIMISSIONS(int32_t NR) {
-    walk_episodes([&](episode_walk& W) {
+    query_episodes([&](EPISODEWALK& W) {
         if (NR < 0 || NR >= W.EPISODEN) {
             DOWARNING("file " + episode_file() + " lists no episode " + num(NR));
             return;
         }
-        for (int32_t e = 0; e < NR && !W.STOPPED; e++) skip_episode(W, e);
-        const int32_t n = episode_head(W, NR, nullptr);
-        for (int32_t m = 0; m < n && next_line(W); m++) {
+        walk_episodes(W, NR, false);
+        const int32_t n = walk_episode_head(W, NR, nullptr, false);
+        for (int32_t m = 0; m < n && walk_line(W, false, false); m++) {
             TEXTBUFF_ADD(W.LINE);
             if (ISERROR()) return;
         }
@@ -269,14 +280,14 @@ void GET_EPIMISSIONS(int32_t NR) {
 }
 
 void GET_EPISODES() {
-    walk_episodes([&](episode_walk& W) {
+    query_episodes([&](EPISODEWALK& W) {
         for (int32_t e = 0; e < W.EPISODEN; e++) {
             std::string name;
-            const int32_t n = episode_head(W, e, &name);
-            if (W.STOPPED) return;
+            const int32_t n = walk_episode_head(W, e, &name, false);
+            if (!W.FAULT.empty()) return;
             TEXTBUFF_ADD(name);
             if (ISERROR()) return;
-            skip_lines(W, n);
+            walk_lines(W, n, false);
         }
     });
 }
@@ -284,13 +295,13 @@ void GET_EPISODES() {
 void GET_EPICOUNT(int32_t& ALLEPIMISN, int32_t& EPISODEN) {
     ALLEPIMISN = 0;
     EPISODEN = 0;
-    walk_episodes([&](episode_walk& W) {
+    query_episodes([&](EPISODEWALK& W) {
         EPISODEN = W.EPISODEN;
-        for (int32_t e = 0; e < W.EPISODEN && !W.STOPPED; e++) {
-            const int32_t n = episode_head(W, e, nullptr);
-            skip_lines(W, n);
+        for (int32_t e = 0; e < W.EPISODEN && W.FAULT.empty(); e++) {
+            const int32_t n = walk_episode_head(W, e, nullptr, false);
+            walk_lines(W, n, false);
             // Only missions that are there count, so the sum stays within the file's lines.
-            if (!W.STOPPED) ALLEPIMISN += n;
+            if (W.FAULT.empty()) ALLEPIMISN += n;
         }
     });
 }

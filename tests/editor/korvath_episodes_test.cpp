@@ -255,13 +255,6 @@ TEST_F(Episodes, BrokenFilesAreRefusedAndEpisodeTxtStaysAsItWas) {
     }
 }
 
-namespace {
-int refusing_rename(const char*, const char*) {
-    errno = EACCES;
-    return -1;
-}
-}  // namespace
-
 TEST_F(Episodes, AFailedRenameKeepsTheOldFileAndTheBlock) {
     const std::string before = read_file(episode_path("alpha"));
     FOCUS = 1;
