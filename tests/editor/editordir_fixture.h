@@ -60,19 +60,11 @@ struct EditorDir : GameDir {
         SET_CAMPAIGN(NR);
         ASSERT_FALSE(ISERROR()) << error_message();
     }
-    // The message of the fatal error F stops with; "" when it ends normally.
+    // The message of the fatal error F stops with; "" when it ends normally.  An error recorded
+    // before does not count.
     static std::string fatal_of(const std::function<void()>& F) {
         myerror_reset();
-        try {
-            F();
-        } catch (const HalvornError&) {
-            std::string m = error_message();
-            myerror_reset();
-            return m;
-        }
-        std::string m = ISERROR() ? error_message() : "";
-        myerror_reset();
-        return m;
+        return fatal_message(F);
     }
     // The log's entries that start with PREFIX.
     std::vector<std::string> logged_with(const std::string& PREFIX) {

@@ -3,75 +3,30 @@
 // separator with check boxes and a tooltip; saved as a screenshot for a person to look at,
 // and read back at a few pixels: the frame's edge, a button's face, the label's letters, the
 // selected list row, the edit line's cursor and the tooltip's box.
-#include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/dialogx.h"
 #include "framework/drawx.h"
 #include "framework/fontx.h"
-#include "framework/imagex.h"
 #include "framework/kornum.h"
 #include "framework/myinput.h"
-#include "framework/myvideo.h"
-#include "framework/myview.h"
+#include "gl_screen.h"
 #include "support/krtest.h"
+
+using namespace glscreen;
 
 namespace {
 
 using Pixel = std::array<int, 3>;
 
-constexpr int WIDTH = 960;
-constexpr int HEIGHT = 600;
-
-// One window for the whole file: 960 x 600 pixels, so one view unit is one pixel.
-struct GlWindow : testing::Environment {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("dialog test", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
-    }
-    void TearDown() override {
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-        // SDL stays up: Mesa must still be loaded when the leak checker looks.
-    }
-};
-GlWindow* const gl_window = static_cast<GlWindow*>(testing::AddGlobalTestEnvironment(new GlWindow));
-
-// The standing state the front end sets after it (re)creates the view.
-void standing_state() {
-    VIDEOW = WIDTH;
-    VIDEOH = HEIGHT;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    SETVIEWPORT(5);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0.02f, 0.03f, 0.06f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
-std::vector<uint8_t> read_screen() {
-    glFinish();
-    std::vector<uint8_t> px(static_cast<size_t>(WIDTH) * HEIGHT * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
-}
+// The screen's background, dark so that every colour of the theme stands out.
+constexpr COLORTYP NIGHT{0.02f, 0.03f, 0.06f, 1};
 
 // The pixel at view position (X, Y), y downwards as the dialog elements keep it.
 Pixel at(const std::vector<uint8_t>& S, int X, int Y) {
@@ -94,37 +49,6 @@ void expect_color(const std::vector<uint8_t>& S, int X, int Y, const COLORTYP& C
     const Pixel p = at(S, X, Y), want = rgb(C);
     EXPECT_TRUE(near(p, want, 3)) << WHAT << " at " << X << ", " << Y << ": " << p[0] << " " << p[1] << " " << p[2]
                                   << " wanted " << want[0] << " " << want[1] << " " << want[2];
-}
-
-// A 24-bit BMP of the screen; GL's rows come bottom first, as BMP keeps them.
-void save_bmp(const std::vector<uint8_t>& S, const std::string& PATH) {
-    const int row = (WIDTH * 3 + 3) / 4 * 4;
-    const uint32_t size = 54 + static_cast<uint32_t>(row) * HEIGHT;
-    std::string f(54, '\0');
-    auto put = [&](size_t AT, uint32_t V, int N) {
-        for (int i = 0; i < N; i++) f[AT + i] = static_cast<char>(V >> (8 * i) & 0xFF);
-    };
-    f[0] = 'B', f[1] = 'M';
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, WIDTH, 4);
-    put(22, HEIGHT, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, size - 54, 4);
-    for (int y = 0; y < HEIGHT; y++) {
-        std::string line(static_cast<size_t>(row), '\0');
-        for (int x = 0; x < WIDTH; x++) {
-            const uint8_t* p = &S[(static_cast<size_t>(y) * WIDTH + x) * 4];
-            line[x * 3] = static_cast<char>(p[2]);
-            line[x * 3 + 1] = static_cast<char>(p[1]);
-            line[x * 3 + 2] = static_cast<char>(p[0]);
-        }
-        f += line;
-    }
-    std::filesystem::create_directories(std::filesystem::path(PATH).parent_path());
-    write_file(PATH, f);
 }
 
 // A dark blue theme; the colours the pixels are checked against are opaque.
@@ -184,33 +108,7 @@ void ok_tooltip(int32_t) {
 
 std::string version() { return "v0.1"; }
 
-struct DemoDialog : testing::Test {
-    static std::vector<std::string> names;
-    static int32_t index(const std::string& NAME) {
-        auto it = std::find(names.begin(), names.end(), NAME);
-        return it == names.end() ? -1 : static_cast<int32_t>(it - names.begin());
-    }
-    static void SetUpTestSuite() {
-        const std::string tree = std::string(KR_BINARY_DIR) + "/tree/dev/grafic/";
-        names = split_lines(read_file(tree + "imglist.txt"));
-        READ_IMGPACK(tree + "imgpack.dat", 1.5);
-        IMAGE_GLBUILD(nullptr);
-        const char* files[2] = {"font/arialb.dat", "font/arialbig.dat"};
-        const char* first[2] = {"im_arialb", "im_arialbig"};
-        for (int nr = 0; nr < 2; nr++) {
-            FONTS[nr] = FONTTYP{};
-            ASSERT_EQ(LOAD_FONTDAT(nr, tree + files[nr]), 0);
-            ASSERT_GE(index(first[nr]), 0);
-            ASSIGN_FONTH(nr, index(first[nr]));
-            BUILD_FONT(nr, index(first[nr]));
-        }
-    }
-    static void TearDownTestSuite() {
-        FONT_FREE();
-        IMAGE_EXIT();
-    }
-};
-std::vector<std::string> DemoDialog::names;
+using DemoDialog = DemoGraphics;
 
 }  // namespace
 
@@ -221,7 +119,7 @@ TEST_F(DemoDialog, TheDemoDialogShowsItsFrameButtonsLabelListEditLineAndTooltip)
     I_ELEMENT_BG = index("im_element_bg");
     ASSERT_GE(I_ARROW, 0);
     ASSERT_GE(I_ELEMENT_BG, 0);
-    standing_state();
+    standing_state(NIGHT);
     SELECT_FONT(0);
     CHANGE_FONT(0.5, 0.5);
     ASSERT_GT(FONTH, 8);
@@ -263,7 +161,7 @@ TEST_F(DemoDialog, TheDemoDialogShowsItsFrameButtonsLabelListEditLineAndTooltip)
     DO_DIALOG();
     ASSERT_EQ(DIALOGFOCUS, ok);
 
-    standing_state();
+    standing_state(NIGHT);
     DRAW_DIALOG();
     DRAW_CURSOR();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -2,13 +2,11 @@
 // orientation, mirror and tint, a feathered quad's coverage, a disc's centre colour, a line,
 // glyphs where their advances put them, outlined text, and a scene of the demo data's own
 // sprites and fonts, saved as a screenshot for a person to look at.
-#include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,59 +14,14 @@
 #include "framework/drawx.h"
 #include "framework/fontx.h"
 #include "framework/imagex.h"
-#include "framework/myvideo.h"
-#include "framework/myview.h"
+#include "gl_screen.h"
 #include "support/krtest.h"
+
+using namespace glscreen;
 
 namespace {
 
 using Pixel = std::array<int, 3>;
-
-constexpr int WIDTH = 960;
-constexpr int HEIGHT = 600;
-
-// One window for the whole file: 960 x 600 pixels, so one view unit is one pixel.
-struct GlWindow : testing::Environment {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("drawx test", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
-    }
-    void TearDown() override {
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-        // SDL stays up: Mesa must still be loaded when the leak checker looks.
-    }
-};
-GlWindow* const gl_window = static_cast<GlWindow*>(testing::AddGlobalTestEnvironment(new GlWindow));
-
-// The standing state the front end sets after it (re)creates the view.
-void standing_state() {
-    VIDEOW = WIDTH;
-    VIDEOH = HEIGHT;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    SETVIEWPORT(5);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
-std::vector<uint8_t> read_screen() {
-    glFinish();
-    std::vector<uint8_t> px(static_cast<size_t>(WIDTH) * HEIGHT * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
-}
 
 Pixel at(const std::vector<uint8_t>& S, int X, int Y) {
     const uint8_t* p = &S[(static_cast<size_t>(Y) * WIDTH + X) * 4];
@@ -84,37 +37,6 @@ void expect_pixel(const std::vector<uint8_t>& S, int X, int Y, Pixel WANT, int T
     Pixel p = at(S, X, Y);
     for (int c = 0; c < 3; c++)
         EXPECT_NEAR(p[c], WANT[c], TOLERANCE) << WHAT << " at " << X << ", " << Y << " channel " << c;
-}
-
-// A 24-bit BMP of the screen; GL's rows come bottom first, as BMP keeps them.
-void save_bmp(const std::vector<uint8_t>& S, const std::string& PATH) {
-    const int row = (WIDTH * 3 + 3) / 4 * 4;
-    const uint32_t size = 54 + static_cast<uint32_t>(row) * HEIGHT;
-    std::string f(54, '\0');
-    auto put = [&](size_t AT, uint32_t V, int N) {
-        for (int i = 0; i < N; i++) f[AT + i] = static_cast<char>(V >> (8 * i) & 0xFF);
-    };
-    f[0] = 'B', f[1] = 'M';
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, WIDTH, 4);
-    put(22, HEIGHT, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, size - 54, 4);
-    for (int y = 0; y < HEIGHT; y++) {
-        std::string line(static_cast<size_t>(row), '\0');
-        for (int x = 0; x < WIDTH; x++) {
-            Pixel p = at(S, x, y);
-            line[x * 3] = static_cast<char>(p[2]);
-            line[x * 3 + 1] = static_cast<char>(p[1]);
-            line[x * 3 + 2] = static_cast<char>(p[0]);
-        }
-        f += line;
-    }
-    std::filesystem::create_directories(std::filesystem::path(PATH).parent_path());
-    write_file(PATH, f);
 }
 
 // Sprites made piece by piece: 0 is 16 x 8, its left half red and its right half blue; 1 .. 256
@@ -306,35 +228,17 @@ TEST_F(Drawing, EveryPrimitiveLeavesTexturingOnAndTheMatrixStackAsItWas) {
 namespace {
 
 // The demo data's sprite pack and fonts, drawn as a small scene.
-struct DemoScene : testing::Test {
-    static std::vector<std::string> names;
-    static int32_t index(const std::string& NAME) {
-        auto it = std::find(names.begin(), names.end(), NAME);
-        return it == names.end() ? -1 : static_cast<int32_t>(it - names.begin());
-    }
+struct DemoScene : DemoGraphics {
     static void SetUpTestSuite() {
-        const std::string tree = std::string(KR_BINARY_DIR) + "/tree/dev/grafic/";
-        names = split_lines(read_file(tree + "imglist.txt"));
-        READ_IMGPACK(tree + "imgpack.dat", 1.5);
-        IMAGE_GLBUILD(nullptr);
-        const char* files[2] = {"font/arialb.dat", "font/arialbig.dat"};
-        const char* first[2] = {"im_arialb", "im_arialbig"};
+        DemoGraphics::SetUpTestSuite();
+        if (HasFatalFailure()) return;
         for (int nr = 0; nr < 2; nr++) {
-            FONTS[nr] = FONTTYP{};
-            ASSERT_EQ(LOAD_FONTDAT(nr, tree + files[nr]), 0);
-            ASSERT_GE(index(first[nr]), 0);
-            ASSERT_EQ(names[static_cast<size_t>(index(first[nr])) + 255], std::string(first[nr]) + "_255");
-            ASSERT_EQ(SPRITELIST[index(first[nr])].B, FONTS[nr].FONTDAT[0] > 0 ? FONTS[nr].FONTDAT[0] : 1);
-            ASSIGN_FONTH(nr, index(first[nr]));
-            BUILD_FONT(nr, index(first[nr]));
+            const char* first = DEMO_FONT_FIRST[nr];
+            ASSERT_EQ(names[static_cast<size_t>(index(first)) + 255], std::string(first) + "_255");
+            ASSERT_EQ(SPRITELIST[index(first)].B, FONTS[nr].FONTDAT[0] > 0 ? FONTS[nr].FONTDAT[0] : 1);
         }
     }
-    static void TearDownTestSuite() {
-        FONT_FREE();
-        IMAGE_EXIT();
-    }
 };
-std::vector<std::string> DemoScene::names;
 
 // Columns with white ink (over the dark background) in the rows Y0 .. Y1 between X0 and X1.
 std::pair<int, int> ink_columns(const std::vector<uint8_t>& S, int X0, int X1, int Y0, int Y1) {

@@ -1,46 +1,27 @@
-// A working folder for the game layer's file tests: the real file table installed in a fresh
-// temporary folder, the log in it, fatal errors caught; everything is put back afterwards.
+// A working folder for the game layer's file tests: the shared data folder with the game's
+// folders and languages; the game's lists and devices are put back afterwards.
 #pragma once
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/myinput.h"
-#include "framework/mylog.h"
-#include "framework/textfile.h"
 #include "model/kormain.h"
-#include "support/krtest.h"
+#include "support/datadir_fixture.h"
 
-struct GameDir : testing::Test {
-    TempDir dir;
-    FatalTrap trap;
-    FILETYP saved[FILEN];
-
+struct GameDir : DataFolder {
     void SetUp() override {
-        for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
+        DataFolder::SetUp();
         std::filesystem::create_directories("objectdef");
         std::filesystem::create_directories("campaign");
-        LOGCREATE(dir.path, "log.txt");
-        TEXT_INIT(FILES, FILEN);
-        text_retry_delay = 0;  // missing files are the point here, not the waiting
-        RESETWARNING();
         set_list(LANGUAGESHORTNAMELIST, {"de", "en"});
         LANGUAGE = 1;
     }
     void TearDown() override {
-        for (int32_t i = 0; i < FILEN; i++) {
-            try {
-                TEXT_CLOSE(i);
-            } catch (const TextIoError&) {
-            }
-        }
-        for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
-        DEVPLACE = DEVMODE = false;
-        TXTEXTS = "txt";
-        MISEXTS = "mis";
-        LOGCREATED = false;
-        text_reset_hooks();
+        DataFolder::TearDown();
         FREE_STRINGLIST(JOYSTICKGUIDLIST);
         JOYSTICKN = 0;
         STEERINGDEVICE = 0;
@@ -50,15 +31,16 @@ struct GameDir : testing::Test {
         LANGUAGE = 1;
     }
 
-    static void set_list(STRINGLIST& L, const std::vector<std::string>& ENTRIES) {
-        L.LIST = ENTRIES;
-        L.N = static_cast<int32_t>(ENTRIES.size());
+    // The renames the text layer makes, to see where a scratch file lived; and a rename that is
+    // refused, as a locked target would refuse it.
+    static inline std::vector<std::string> renames;
+    static int recording_rename(const char* FROM, const char* TO) {
+        renames.push_back(std::string(FROM) + " > " + TO);
+        return ::rename(FROM, TO);
     }
-    // The log's texts, without their times.
-    std::vector<std::string> log() { return log_texts(dir.path + "/log.txt"); }
-    bool logged(const std::string& TEXT) {
-        std::vector<std::string> l = log();
-        return std::find(l.begin(), l.end(), TEXT) != l.end();
+    static int refusing_rename(const char*, const char*) {
+        errno = EACCES;
+        return -1;
     }
     // Names in FOLDER, for "no scratch file is left behind".
     static std::vector<std::string> names_in(const std::string& FOLDER) {
@@ -68,9 +50,3 @@ struct GameDir : testing::Test {
         return names;
     }
 };
-
-inline std::string crlf(const std::vector<std::string>& LINES) {
-    std::string s;
-    for (const std::string& l : LINES) s += l + "\r\n";
-    return s;
-}

@@ -1,6 +1,5 @@
 // The run record: the saved run, the start equipment, the statistics and the discoveries they
 // record.
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -63,16 +62,6 @@ bool same_inventory(const INVTYP& A, const INVTYP& B) {
             A[static_cast<size_t>(i)].MAGAZINE != B[static_cast<size_t>(i)].MAGAZINE)
             return false;
     return true;
-}
-
-std::vector<std::string> renames;
-int recording_rename(const char* FROM, const char* TO) {
-    renames.push_back(std::string(FROM) + " > " + TO);
-    return ::rename(FROM, TO);
-}
-int refusing_rename(const char*, const char*) {
-    errno = EACCES;
-    return -1;
 }
 
 }  // namespace

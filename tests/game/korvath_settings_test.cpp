@@ -1,5 +1,4 @@
 // The settings file, its key/value access, the default key bindings and the joystick keys.
-#include <cerrno>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,17 +25,6 @@ struct Settings : GameDir {
     }
     static std::string config() { return read_file("config.txt"); }
 };
-
-// The renames the text layer makes, to see where a scratch file lived.
-std::vector<std::string> renames;
-int recording_rename(const char* FROM, const char* TO) {
-    renames.push_back(std::string(FROM) + " > " + TO);
-    return ::rename(FROM, TO);
-}
-int refusing_rename(const char*, const char*) {
-    errno = EACCES;
-    return -1;
-}
 
 // The standard rows as a stdkeys file holds them: row 0 codes 100 + j, row 1 codes 600 + j.
 std::string stdkeys_file() {

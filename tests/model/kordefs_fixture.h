@@ -1,5 +1,5 @@
-// A working folder laid out like the data tree's definition folders, with the real file table,
-// the log in it, and every definition list and array empty; everything is restored afterwards.
+// The shared data folder laid out like the data tree's definition folders, with every definition
+// list and array empty; everything is restored afterwards.
 #pragma once
 #include <cmath>
 #include <cstring>
@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "framework/imagex.h"
-#include "framework/mylog.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
-#include "support/krtest.h"
+#include "support/datadir_fixture.h"
 
 inline const std::vector<STRINGLIST*>& definition_lists() {
     static const std::vector<STRINGLIST*> lists = {
@@ -25,35 +24,17 @@ inline const std::vector<STRINGLIST*>& definition_lists() {
     return lists;
 }
 
-inline void set_list(STRINGLIST& L, const std::vector<std::string>& NAMES) {
-    L.LIST = NAMES;
-    L.N = static_cast<int32_t>(NAMES.size());
-}
-
-struct DefTree : testing::Test {
-    TempDir dir;
-    FatalTrap trap;
-    FILETYP saved[FILEN];
-
+struct DefTree : DataFolder {
     void SetUp() override {
-        for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
+        DataFolder::SetUp();
         for (const char* kind : {"ship", "weapon", "rocket", "missile", "explosion", "beam", "chain", "effect",
                                  "particle", "passive", "spawn", "emitter"})
             std::filesystem::create_directories(std::string("objectdef/") + kind);
-        LOGCREATE(dir.path, "log.txt");
-        TEXT_INIT(FILES, FILEN);
-        text_retry_delay = 0;
         clear_store();
-        RESETWARNING();
     }
     void TearDown() override {
         clear_store();
-        for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
-        DEVPLACE = DEVMODE = false;
-        TXTEXTS = "txt";
-        MISEXTS = "mis";
-        LOGCREATED = false;
-        text_reset_hooks();
+        DataFolder::TearDown();
     }
     static void clear_store() {
         for (STRINGLIST* l : definition_lists()) FREE_STRINGLIST(*l);
@@ -64,12 +45,8 @@ struct DefTree : testing::Test {
     }
 
     static void write_lines(const std::string& PATH, const std::vector<std::string>& LINES) {
-        std::string text;
-        for (const std::string& l : LINES) text += l + "\r\n";
-        write_file(PATH, text);
+        write_file(PATH, crlf(LINES));
     }
-    // Log lines without their time.
-    std::vector<std::string> log() const { return log_texts(dir.path + "/log.txt"); }
     std::vector<std::string> warnings() const {
         std::vector<std::string> w;
         for (const std::string& l : log())

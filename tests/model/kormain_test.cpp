@@ -2,49 +2,27 @@
 #include <string>
 #include <vector>
 
-#include "framework/mylog.h"
 #include "framework/textfile.h"
 #include "model/kormain.h"
 #include "model/korvath.h"
-#include "support/krtest.h"
+#include "support/datadir_fixture.h"
 
 namespace {
 
-// A working folder with the real file table installed and the log in it; the table's modes
-// are restored afterwards.
-struct DataDir : testing::Test {
-    TempDir dir;
-    FatalTrap trap;
-    FILETYP saved[FILEN];
+// The shared data folder with the definition and graphics folders.
+struct DataDir : DataFolder {
     void SetUp() override {
-        for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
+        DataFolder::SetUp();
         std::filesystem::create_directories("objectdef");
         std::filesystem::create_directories("grafic");
-        LOGCREATE(dir.path, "log.txt");
-        TEXT_INIT(FILES, FILEN);
-        text_retry_delay = 0;  // missing files are the point here, not the waiting
-        RESETWARNING();
     }
-    void TearDown() override {
-        for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
-        DEVPLACE = DEVMODE = false;
-        TXTEXTS = "txt";
-        MISEXTS = "mis";
-        LOGCREATED = false;
-        text_reset_hooks();
-    }
-    std::vector<std::string> log() { return split_lines(read_file(dir.path + "/log.txt")); }
-    std::string last_log() {
+    // The log's lines as written, with their times.
+    std::vector<std::string> stamped_log() const { return split_lines(read_file(dir.path + "/log.txt")); }
+    std::string last_log() const {
         std::vector<std::string> l = log();
-        return l.empty() ? "" : l.back().substr(11);  // without "hh:mm:ss - "
+        return l.empty() ? "" : l.back();
     }
 };
-
-std::string crlf(const std::vector<std::string>& LINES) {
-    std::string s;
-    for (const std::string& l : LINES) s += l + "\r\n";
-    return s;
-}
 
 }  // namespace
 
@@ -243,7 +221,7 @@ TEST_F(DataDir, ExitProcedureReleasesTheListsAndLogs) {
     READ_RACES();
     PROGEXIT();
     EXPECT_EQ(RACEDEFNAMELIST.N, 0);
-    std::vector<std::string> l = log();
+    std::vector<std::string> l = stamped_log();
     ASSERT_GE(l.size(), 3u);
     EXPECT_TRUE(l[l.size() - 3].ends_with(" - object-definitions released"));
     EXPECT_TRUE(l[l.size() - 2].ends_with(" - namelists released"));

@@ -6,45 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "framework/mylog.h"
 #include "framework/textfile.h"
 #include "model/kormain.h"
 #include "model/korvath.h"
-#include "support/krtest.h"
+#include "support/datadir_fixture.h"
 
 namespace {
 
-struct HudData : testing::Test {
-    TempDir dir;
-    FatalTrap trap;
-    FILETYP saved[FILEN];
+// The shared data folder with the HUD's and colours' folders.
+struct HudData : DataFolder {
     void SetUp() override {
-        for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
+        DataFolder::SetUp();
         std::filesystem::create_directories("objectdef");
         std::filesystem::create_directories("grafic/hud");
         std::filesystem::create_directories("grafic/color");
-        LOGCREATE(dir.path, "log.txt");
-        TEXT_INIT(FILES, FILEN);
-        text_retry_delay = 0;
-        RESETWARNING();
-    }
-    void TearDown() override {
-        for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
-        LOGCREATED = false;
-        text_reset_hooks();
-    }
-    std::vector<std::string> log() {
-        std::vector<std::string> l;
-        for (const std::string& s : split_lines(read_file(dir.path + "/log.txt"))) l.push_back(s.substr(11));
-        return l;
     }
 };
-
-std::string crlf(const std::vector<std::string>& LINES) {
-    std::string s;
-    for (const std::string& l : LINES) s += l + "\r\n";
-    return s;
-}
 
 // A colour file whose value n (1 .. 142) is (n / 255, 1 - n / 255, 0.5, 1), hexadecimal on even
 // lines, with comments between.

@@ -1,0 +1,64 @@
+// A working folder for the file tests of the model layer and above: the real file table
+// installed in a fresh temporary folder, the log in it, fatal errors caught; the table, the text
+// layer's hooks and the data modes are put back afterwards.  Each layer's fixture adds the
+// folders and globals its files need.
+#pragma once
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/myerror.h"
+#include "framework/mylog.h"
+#include "framework/mystringlist.h"
+#include "framework/textfile.h"
+#include "model/kormain.h"
+#include "support/krtest.h"
+
+struct DataFolder : testing::Test {
+    TempDir dir;
+    FatalTrap trap;
+    FILETYP saved[FILEN];
+
+    void SetUp() override {
+        for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
+        LOGCREATE(dir.path, "log.txt");
+        TEXT_INIT(FILES, FILEN);
+        text_retry_delay = 0;  // missing files are the point here, not the waiting
+        RESETWARNING();
+    }
+    void TearDown() override {
+        // A file a failed test left open is closed before its entry is put back.
+        for (int32_t i = 0; i < FILEN; i++) {
+            try {
+                TEXT_CLOSE(i);
+            } catch (const TextIoError&) {
+            }
+        }
+        for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
+        DEVPLACE = DEVMODE = false;
+        TXTEXTS = "txt";
+        MISEXTS = "mis";
+        LOGCREATED = false;
+        text_reset_hooks();
+    }
+
+    // The log's texts, without their times.
+    std::vector<std::string> log() const { return log_texts(dir.path + "/log.txt"); }
+    bool logged(const std::string& TEXT) const {
+        std::vector<std::string> l = log();
+        return std::find(l.begin(), l.end(), TEXT) != l.end();
+    }
+};
+
+// A name list holding NAMES.
+inline void set_list(STRINGLIST& L, const std::vector<std::string>& NAMES) {
+    L.LIST = NAMES;
+    L.N = static_cast<int32_t>(NAMES.size());
+}
+
+// LINES as a data file holds them, each ended by CR LF.
+inline std::string crlf(const std::vector<std::string>& LINES) {
+    std::string s;
+    for (const std::string& l : LINES) s += l + "\r\n";
+    return s;
+}
