@@ -420,6 +420,10 @@ void FORMAT_EDITOR(int32_t DIALOGOBJ, int32_t PRINT, STRLISTPTR TARGET, int32_t&
 
 // I is an entry of the dialog built last.
 inline bool dialog_valid(int32_t I) { return I >= 0 && I < DIALOGOBJN; }
+// Runs HOOK for entry I when there is a hook and I is an entry of the dialog.
+inline void dialog_call(ELEMENTPROCTYP HOOK, int32_t I) {
+    if (HOOK != nullptr && dialog_valid(I)) HOOK(I);
+}
 // Entry I is a slider that sets a value (the flag alone may be left over from an earlier build).
 bool is_valslider(int32_t I);
 // Item N of entry I is blocked: N in 0..63 and its bit set.

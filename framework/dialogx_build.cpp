@@ -42,10 +42,14 @@ void flow_tail() {
     advance_table();
 }
 
-void std_hooks(DIALOGOBJTYP& E) {
+// The hooks of an element that takes the focus: the hover mark, the highlight fading in and
+// out, and CLICK.
+void std_hooks(DIALOGOBJTYP& E, ELEMENTPROCTYP CLICK) {
+    E.DRAWFG = DRAW_ELEMENT_FG_STD;
     E.ONTIMER = TIMER_ELEMENT_STD;
     E.ONENTER = ENTER_ELEMENT_STD;
     E.ONLEAVE = LEAVE_ELEMENT_STD;
+    E.ONCLICK = CLICK;
 }
 
 void element_look(DIALOGOBJTYP& E, ELEMENTPROCTYP CONTENT) {
@@ -213,11 +217,7 @@ void INSERT_BUTTON(int32_t IID, const std::string& NNAME, bool SLCTBL) {
     e.TITLEW = e.W;
     e.DRAWCNTBG = DRAW_BUTTON_BG_STD;
     e.DRAWCNTTITLE = DRAW_BUTTON_TITLE_STD;
-    if (SLCTBL) {
-        e.DRAWFG = DRAW_ELEMENT_FG_STD;
-        std_hooks(e);
-        e.ONCLICK = CLICK_BUTTON_STD;
-    }
+    if (SLCTBL) std_hooks(e, CLICK_BUTTON_STD);
     flow_tail();
 }
 
@@ -251,10 +251,8 @@ void INSERT_LIST(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t N
     e.HV = true;
     ADJUST_SPACE(DIALOGOBJN);
     element_look(e, DRAW_LIST_CONTENT_STD);
-    e.DRAWFG = DRAW_ELEMENT_FG_STD;
     e.DRAWDRAGGED = DRAW_LIST_DRAGGED_STD;
-    std_hooks(e);
-    e.ONCLICK = CLICK_ELEMENT_STD;
+    std_hooks(e, CLICK_ELEMENT_STD);
     flow_tail();
 }
 
@@ -273,10 +271,8 @@ void INSERT_IMGLIST(int32_t IID, const std::string& NNAME, CELLDRAWPROCTYP CELLD
     e.INDIRECTLIST = PP;
     e.VSHOW = VVSHOW;
     element_look(e, DRAW_IMGLIST_CONTENT_STD);
-    e.DRAWFG = DRAW_ELEMENT_FG_STD;
     e.DRAWDRAGGED = DRAW_IMGLIST_DRAGGED_STD;
-    std_hooks(e);
-    e.ONCLICK = CLICK_ELEMENT_STD;
+    std_hooks(e, CLICK_ELEMENT_STD);
     flow_tail();
 }
 
@@ -336,9 +332,7 @@ void INSERT_SLIDEBAR(int32_t IID, bool VALUE, int32_t SIZE) {
     e.TITLEW = 0;
     e.DRAWCNTBG = DRAW_ELEMENT_CNT_BG_STD;
     e.DRAWCNTCONTENT = DRAW_SLIDEBAR_CONTENT_STD;
-    e.DRAWFG = DRAW_ELEMENT_FG_STD;
-    std_hooks(e);
-    e.ONCLICK = CLICK_SLIDEBAR_STD;
+    std_hooks(e, CLICK_SLIDEBAR_STD);
     flow_tail();
 }
 
@@ -358,9 +352,7 @@ void INSERT_IMG(int32_t IID, const std::string& NNAME, CELLDRAWPROCTYP PP, bool 
     ADJUST_SPACE(DIALOGOBJN);
     e.DRAWPERPROC = DPP;
     element_look(e, DRAW_IMG_CONTENT_STD);
-    e.DRAWFG = DRAW_ELEMENT_FG_STD;
-    std_hooks(e);
-    e.ONCLICK = CLICK_IMG_STD;
+    std_hooks(e, CLICK_IMG_STD);
     flow_tail();
 }
 
@@ -394,9 +386,7 @@ void INSERT_RADIO(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t 
     e.TCR = TITLECR;
     ADJUST_SPACE(DIALOGOBJN);
     element_look(e, DRAW_RADIO_CONTENT_STD);
-    e.DRAWFG = DRAW_ELEMENT_FG_STD;
-    std_hooks(e);
-    e.ONCLICK = CLICK_RADIO_STD;
+    std_hooks(e, CLICK_RADIO_STD);
     flow_tail();
 }
 
@@ -418,9 +408,7 @@ void INSERT_CHECK(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t 
     e.TCR = TITLECR;
     ADJUST_SPACE(DIALOGOBJN);
     element_look(e, DRAW_CHECK_CONTENT_STD);
-    e.DRAWFG = DRAW_ELEMENT_FG_STD;
-    std_hooks(e);
-    e.ONCLICK = CLICK_CHECK_STD;
+    std_hooks(e, CLICK_CHECK_STD);
     flow_tail();
 }
 
@@ -438,9 +426,7 @@ void INSERT_EDLINE(int32_t IID, const std::string& NNAME, STRPTR PP, int32_t WW,
     e.HV = e.TCR = HHVV;
     ADJUST_SPACE(DIALOGOBJN);
     element_look(e, DRAW_EDLINE_CONTENT_STD);
-    e.DRAWFG = DRAW_ELEMENT_FG_STD;
-    std_hooks(e);
-    e.ONCLICK = CLICK_EDLINE_STD;
+    std_hooks(e, CLICK_EDLINE_STD);
     flow_tail();
     DIALOGOBJTYP& done = DIALOGOBJARRAY[DIALOGOBJN - 1];
     done.EDITLINE = 0;
@@ -460,9 +446,7 @@ static void insert_textbox(int32_t IID, int32_t TTYP, const std::string& NNAME, 
     e.HV = true;
     ADJUST_SPACE(DIALOGOBJN);
     element_look(e, TTYP == DLGEDITOR ? DRAW_EDITOR_CONTENT_STD : DRAW_TEXT_CONTENT_STD);
-    e.DRAWFG = DRAW_ELEMENT_FG_STD;
-    std_hooks(e);
-    if (TTYP == DLGEDITOR) e.ONCLICK = CLICK_EDITOR_STD;
+    std_hooks(e, TTYP == DLGEDITOR ? CLICK_EDITOR_STD : nullptr);
     flow_tail();
 }
 

@@ -12,6 +12,7 @@
 #include "framework/imagex.h"
 #include "framework/kornum.h"
 #include "framework/myinput.h"
+#include "framework/mystringlist.h"
 #include "framework/myview.h"
 #include "framework/timer.h"
 
@@ -80,12 +81,18 @@ std::string entry_text(const DIALOGOBJTYP& E, int32_t J) {
     if (E.P == nullptr) return "";
     std::string s = E.P[J];
     if (E.DOUBLEP != nullptr) s += " " + E.DOUBLEP[J];
-    if (s.size() > SHORTSTRINGLEN) s.resize(SHORTSTRINGLEN);
-    return s;
+    return short_text(s);
 }
 
-void call(ELEMENTPROCTYP HOOK, int32_t I) {
-    if (HOOK != nullptr && dialog_valid(I)) HOOK(I);
+// Every item with the top left corner of its cell.
+template <class F>
+void each_item(int32_t I, F DRAW) {
+    const DIALOGOBJTYP& e = DIALOGOBJARRAY[I];
+    for (int32_t j = 0; j < e.N; j++) {
+        int32_t cx = 0, cy = 0;
+        GET_CELLXY(I, j - e.FIRST, cx, cy);
+        DRAW(j, cx, cy);
+    }
 }
 
 // The visible items and the one partly shown at each end while the content slides.
@@ -115,18 +122,18 @@ void dragged_box(const DIALOGOBJTYP& E, F DRAW) {
 void DRAW_DIALOG() {
     for (int32_t i = next_shown(0); i < DIALOGOBJN; i = next_shown(i + 1)) {
         const DIALOGOBJTYP& e = DIALOGOBJARRAY[i];
-        call(e.DRAWBG, i);
-        call(e.DRAWCNTBG, i);
-        call(e.DRAWCNTTITLE, i);
-        call(e.DRAWCNTEDGE, i);
-        call(e.DRAWCNTCONTENT, i);
+        dialog_call(e.DRAWBG, i);
+        dialog_call(e.DRAWCNTBG, i);
+        dialog_call(e.DRAWCNTTITLE, i);
+        dialog_call(e.DRAWCNTEDGE, i);
+        dialog_call(e.DRAWCNTCONTENT, i);
     }
-    for (int32_t i = next_shown(0); i < DIALOGOBJN; i = next_shown(i + 1)) call(DIALOGOBJARRAY[i].DRAWFG, i);
+    for (int32_t i = next_shown(0); i < DIALOGOBJN; i = next_shown(i + 1)) dialog_call(DIALOGOBJARRAY[i].DRAWFG, i);
 }
 
 void DRAW_CURSOR_STD() {
     if (DIALOGDRAGOBJ != -1) {
-        if (dialog_valid(DIALOGDRAGOBJ)) call(DIALOGOBJARRAY[DIALOGDRAGOBJ].DRAWDRAGGED, DIALOGDRAGOBJ);
+        if (dialog_valid(DIALOGDRAGOBJ)) dialog_call(DIALOGOBJARRAY[DIALOGDRAGOBJ].DRAWDRAGGED, DIALOGDRAGOBJ);
     } else if (dialog_valid(DIALOGFOCUS) && DIALOGOBJARRAY[DIALOGFOCUS].FORMTOOLTIPS != nullptr &&
                DRAW_TOOLTIPS != nullptr) {
         DRAW_TOOLTIPS(DIALOGFOCUS);
@@ -139,7 +146,7 @@ void DRAW_TOOLTIPS_STD(int32_t DIALOGOBJ) {
     const DIALOGOBJTYP& e = DIALOGOBJARRAY[DIALOGOBJ];
     for (std::string& s : TOOLTIPTEXT) s.clear();
     TOOLTIPTEXTN = 0;
-    call(e.FORMTOOLTIPS, DIALOGOBJ);
+    dialog_call(e.FORMTOOLTIPS, DIALOGOBJ);
     const int32_t n = std::clamp(TOOLTIPTEXTN, 0, TOOLTIPTEXTMAXN);
     if (n == 0) return;
 
@@ -379,12 +386,10 @@ void DRAW_VAL_CONTENT_STD(int32_t DIALOGOBJ) {
     const DIALOGOBJTYP& e = DIALOGOBJARRAY[DIALOGOBJ];
     content_bg(DIALOGOBJ);
     if (e.P == nullptr) return;
-    for (int32_t j = 0; j < e.N; j++) {
-        int32_t cx = 0, cy = 0;
-        GET_CELLXY(DIALOGOBJ, j - e.FIRST, cx, cy);
-        const bool lit = j == e.V || e.V == -1;
-        PRINT_FORMSTR(cx, cy, e.CELLW, e.P[j], lit ? C_CONTENT_TXT : C_CONTENT_TXT_INACTIVE, true);
-    }
+    each_item(DIALOGOBJ, [&](int32_t J, int32_t CX, int32_t CY) {
+        const bool lit = J == e.V || e.V == -1;
+        PRINT_FORMSTR(CX, CY, e.CELLW, e.P[J], lit ? C_CONTENT_TXT : C_CONTENT_TXT_INACTIVE, true);
+    });
 }
 
 void DRAW_RADIO_CONTENT_STD(int32_t DIALOGOBJ) {
@@ -392,41 +397,37 @@ void DRAW_RADIO_CONTENT_STD(int32_t DIALOGOBJ) {
     const DIALOGOBJTYP& e = DIALOGOBJARRAY[DIALOGOBJ];
     if (e.RADIOSWITCH) content_bg(DIALOGOBJ);
     if (e.P == nullptr) return;
-    for (int32_t j = 0; j < e.N; j++) {
-        int32_t cx = 0, cy = 0;
-        GET_CELLXY(DIALOGOBJ, j - e.FIRST, cx, cy);
-        const bool chosen = j == e.V;
-        const std::string& s = e.P[j];
+    each_item(DIALOGOBJ, [&](int32_t J, int32_t CX, int32_t CY) {
+        const bool chosen = J == e.V;
+        const std::string& s = e.P[J];
         if (e.RADIOSWITCH) {
-            PLATE(cx, vy(cy), cx + e.CELLW, vy(cy + e.CELLH), FONTH / 2, true,
+            PLATE(CX, vy(CY), CX + e.CELLW, vy(CY + e.CELLH), FONTH / 2, true,
                   chosen ? C_CONTENT_SELECTED : C_CONTENT_BG, chosen ? C_CONTENT_BG : C_BLACK);
             const COLORTYP& c = chosen                         ? C_CONTENT_TXT
-                                : item_blocked(DIALOGOBJ, j) ? C_CONTENT_TXT_BLOCKED
+                                : item_blocked(DIALOGOBJ, J) ? C_CONTENT_TXT_BLOCKED
                                                              : C_CONTENT_TXT_INACTIVE;
-            PUT_TEXT(cx + half_floor(e.CELLW - TEXT_LENGTH(s)), vy(cy + FONTH), c, s);
+            PUT_TEXT(CX + half_floor(e.CELLW - TEXT_LENGTH(s)), vy(CY + FONTH), c, s);
         } else {
-            PLATE(cx + EXTRAW + 1, vy(cy + 1), cx + EXTRAW + FONTH - 1, vy(cy + FONTH - 1), 5, true,
+            PLATE(CX + EXTRAW + 1, vy(CY + 1), CX + EXTRAW + FONTH - 1, vy(CY + FONTH - 1), 5, true,
                   chosen ? C_CONTENT_TXT : C_CONTENT_TXT_INACTIVE, C_BLACK);
-            outlined(cx + EXTRAW + FONTH + EXTRAW, cy, s, C_LETTERING);
+            outlined(CX + EXTRAW + FONTH + EXTRAW, CY, s, C_LETTERING);
         }
-    }
+    });
 }
 
 void DRAW_CHECK_CONTENT_STD(int32_t DIALOGOBJ) {
     if (!dialog_valid(DIALOGOBJ)) return;
     const DIALOGOBJTYP& e = DIALOGOBJARRAY[DIALOGOBJ];
-    for (int32_t j = 0; j < e.N; j++) {
-        int32_t cx = 0, cy = 0;
-        GET_CELLXY(DIALOGOBJ, j - e.FIRST, cx, cy);
-        const bool blocked = item_blocked(DIALOGOBJ, j);
-        const int32_t bx = cx + EXTRAW;
-        PLATE(bx, vy(cy), bx + FONTH, vy(cy + FONTH), 4, true, blocked ? C_BLACK : C_CHECK_BG, C_BLACK);
-        const bool ticked = j < 32 && ((static_cast<uint32_t>(e.V) >> j) & 1u) != 0;
+    each_item(DIALOGOBJ, [&](int32_t J, int32_t CX, int32_t CY) {
+        const bool blocked = item_blocked(DIALOGOBJ, J);
+        const int32_t bx = CX + EXTRAW;
+        PLATE(bx, vy(CY), bx + FONTH, vy(CY + FONTH), 4, true, blocked ? C_BLACK : C_CHECK_BG, C_BLACK);
+        const bool ticked = J < 32 && ((static_cast<uint32_t>(e.V) >> J) & 1u) != 0;
         if (ticked)
-            PUT_TEXT(bx + half_floor(FONTH - TEXT_LENGTH("X")), vy(cy + FONTH),
+            PUT_TEXT(bx + half_floor(FONTH - TEXT_LENGTH("X")), vy(CY + FONTH),
                      blocked ? C_CONTENT_TXT_BLOCKED : C_CONTENT_TXT, "X");
-        if (e.P != nullptr) outlined(bx + FONTH + EXTRAW, cy, e.P[j], C_LETTERING);
-    }
+        if (e.P != nullptr) outlined(bx + FONTH + EXTRAW, CY, e.P[J], C_LETTERING);
+    });
 }
 
 void DRAW_EDLINE_CONTENT_STD(int32_t DIALOGOBJ) {

@@ -13,6 +13,7 @@
 #include "framework/fontx.h"
 #include "framework/kornum.h"
 #include "framework/myinput.h"
+#include "framework/mystringlist.h"
 #include "framework/myview.h"
 
 std::vector<int32_t> LINELIST, ROWLIST;
@@ -50,6 +51,15 @@ int32_t vy(int32_t Y) { return VIEW.H - Y; }
 
 int32_t len32(const std::string& S) { return static_cast<int32_t>(std::min<size_t>(S.size(), NOLINK)); }
 
+// Index of the first character of S at which S, measured from its start, reaches PX pixels in
+// the current font; -1 when S as a whole stays short of PX.
+int32_t char_at(const std::string& S, int32_t PX) {
+    if (TEXT_LENGTH(S) < PX) return -1;
+    for (size_t i = 0; i < S.size(); i++)
+        if (TEXT_LENGTH(S.substr(0, i + 1)) >= PX) return static_cast<int32_t>(i);
+    return -1;
+}
+
 // ---- the chunked text of an editor or text box ----
 
 int32_t chunk_n(const DIALOGOBJTYP& E) { return E.P != nullptr ? std::max(E.STRINGN, 0) : 0; }
@@ -63,14 +73,16 @@ int32_t text_chunks(const DIALOGOBJTYP& E) {
 }
 
 int64_t text_length(const DIALOGOBJTYP& E) {
+    const int32_t t = text_chunks(E);
     int64_t n = 0;
-    for (int32_t k = 0; k < text_chunks(E); k++) n += static_cast<int64_t>(E.P[k].size());
+    for (int32_t k = 0; k < t; k++) n += static_cast<int64_t>(E.P[k].size());
     return n;
 }
 
 std::string whole_text(const DIALOGOBJTYP& E) {
+    const int32_t t = text_chunks(E);
     std::string s;
-    for (int32_t k = 0; k < text_chunks(E); k++) s += E.P[k];
+    for (int32_t k = 0; k < t; k++) s += E.P[k];
     return s;
 }
 
@@ -233,15 +245,8 @@ void CLICK_EDLINE_STD(int32_t DIALOGOBJ) {
         e.FIRST = std::clamp(e.FIRST, 1, len32(s) + 1);
         const std::string shown = s.substr(static_cast<size_t>(e.FIRST - 1));
         // Right of the text: the end; else before the first character that reaches the mouse.
-        e.EDITROW = len32(s) + 1;
-        if (TEXT_LENGTH(shown) >= dx) {
-            for (size_t i = 0; i < shown.size(); i++) {
-                if (TEXT_LENGTH(shown.substr(0, i + 1)) >= dx) {
-                    e.EDITROW = e.FIRST + static_cast<int32_t>(i);
-                    break;
-                }
-            }
-        }
+        const int32_t i = char_at(shown, dx);
+        e.EDITROW = i != -1 ? e.FIRST + i : len32(s) + 1;
     }
     DIALOGEDITOBJ = DIALOGOBJ;
     SOUNDPLAY(MOUSECLICKSOUND);
@@ -371,7 +376,7 @@ void FORMAT_EDITOR(int32_t DIALOGOBJ, int32_t PRINT, STRLISTPTR TARGET, int32_t&
             y += FONTH;
         }
         if (PRINT == 2 && TARGET != nullptr && n < TARGETN)
-            TARGET[n] = shown.size() > SHORTSTRINGLEN ? shown.substr(0, SHORTSTRINGLEN) : shown;
+            TARGET[n] = short_text(shown);
         n++;
     }
 
@@ -440,16 +445,8 @@ void CLICK_EDITOR_STD(int32_t DIALOGOBJ) {
             const std::string t = whole_text(e).substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
             // The text stands TEXTMARGIN right of the cell area.
             const int32_t px = dx - e.TEXTMARGIN;
-            int64_t c = to - 1;
-            if (TEXT_LENGTH(t) >= px) {
-                for (size_t i = 0; i < t.size(); i++) {
-                    if (TEXT_LENGTH(t.substr(0, i + 1)) >= px) {
-                        c = from + static_cast<int64_t>(i);
-                        break;
-                    }
-                }
-            }
-            set_cursor(e, c);
+            const int32_t i = char_at(t, px);
+            set_cursor(e, i != -1 ? from + i : to - 1);
             RECHANGE_FONT();
         }
         FOLLOW_CURSOR = true;

@@ -36,10 +36,6 @@ int32_t element_at(int32_t PX, int32_t PY) {
     return -1;
 }
 
-void call(ELEMENTPROCTYP HOOK, int32_t I) {
-    if (HOOK != nullptr && dialog_valid(I)) HOOK(I);
-}
-
 // A reference kept from an earlier frame may point past a smaller rebuilt table.
 int32_t checked(int32_t I) { return dialog_valid(I) ? I : -1; }
 
@@ -101,7 +97,7 @@ int32_t DO_DIALOG() {
         DIALOGLASTCURSORBUT = but;
         if (but == 0) {
             if (DIALOGDRAGOBJ != -1) {
-                if (focus != -1) call(DIALOGOBJARRAY[focus].ONDROP, focus);
+                if (focus != -1) dialog_call(DIALOGOBJARRAY[focus].ONDROP, focus);
                 DIALOGDRAGOBJ = -1;
                 DIALOGDRAGCELL = -1;
             }
@@ -119,27 +115,27 @@ int32_t DO_DIALOG() {
             if (start) {
                 DIALOGDRAGCELL = cell;
                 DIALOGDRAGOBJ = focus;
-                call(DIALOGOBJARRAY[focus].ONDRAGSTART, focus);
+                dialog_call(DIALOGOBJARRAY[focus].ONDRAGSTART, focus);
             }
         }
         if (DIALOGLOCKOBJ == -1 && focus != -1 && DIALOGOBJARRAY[focus].TYP == DLGSLIDEBAR) DIALOGLOCKOBJ = focus;
     }
 
     // 4. Drag over.
-    if (DIALOGDRAGOBJ != -1 && focus != -1) call(DIALOGOBJARRAY[focus].ONDRAGOVER, focus);
+    if (DIALOGDRAGOBJ != -1 && focus != -1) dialog_call(DIALOGOBJARRAY[focus].ONDRAGOVER, focus);
 
     // 5. Enter and leave.
     if (DIALOGFOCUS != DIALOGLASTFOCUS) {
         const int32_t old = checked(DIALOGLASTFOCUS);
-        if (old != -1) call(DIALOGOBJARRAY[old].ONLEAVE, old);
+        if (old != -1) dialog_call(DIALOGOBJARRAY[old].ONLEAVE, old);
         DIALOGLASTFOCUS = DIALOGFOCUS;
-        if (focus != -1) call(DIALOGOBJARRAY[focus].ONENTER, focus);
+        if (focus != -1) dialog_call(DIALOGOBJARRAY[focus].ONENTER, focus);
     }
 
     // 6. Timer: at most one tick per call, for every element, hidden ones included.
     if (now >= DIALOGCOUNTER) {
         DIALOGCOUNTER = now + 20;
-        for (int32_t i = 0; i < DIALOGOBJN; i++) call(DIALOGOBJARRAY[i].ONTIMER, i);
+        for (int32_t i = 0; i < DIALOGOBJN; i++) dialog_call(DIALOGOBJARRAY[i].ONTIMER, i);
     }
 
     // 7. Key capture takes the frame.
@@ -156,7 +152,7 @@ int32_t DO_DIALOG() {
     // 9. The focus: over, then wheel or click when the repeat time has come.
     int32_t result = -1;
     if (focus != -1) {
-        call(DIALOGOBJARRAY[focus].ONOVER, focus);
+        dialog_call(DIALOGOBJARRAY[focus].ONOVER, focus);
         if (now >= DIALOGDELAY) {
             DIALOGOBJTYP& f = DIALOGOBJARRAY[focus];
             if (is_valslider(focus) && MOUSEWHEEL != 0) {
@@ -167,7 +163,7 @@ int32_t DO_DIALOG() {
                 scroll_step(focus);
                 DIALOGDELAY = now + 10;
             } else if (DIALOGDRAGOBJ == -1 && but == 1) {
-                call(f.ONCLICK, focus);
+                dialog_call(f.ONCLICK, focus);
                 const int32_t t = checked(f.VTRANSFEROBJ);
                 if (t != -1) {
                     DIALOGOBJARRAY[t].V = f.V;

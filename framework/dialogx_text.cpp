@@ -7,7 +7,11 @@
 #include "framework/dialogx.h"
 #include "framework/fontx.h"
 #include "framework/myerror.h"
+#include "framework/mystringlist.h"
 #include "framework/myview.h"
+
+// Texts the toolkit cuts are cut as string list entries are.
+static_assert(SHORTSTRINGLEN == STRLISTLEN);
 
 namespace {
 
@@ -28,11 +32,6 @@ void warn_malformed(const std::string& S) {
         if (warned[i] == S) return;
     if (warnedn < WARNEDMAXN) warned[warnedn++] = S;
     DOWARNING("malformed formatted line: " + S);
-}
-
-std::string short_string(std::string S) {
-    if (S.size() > SHORTSTRINGLEN) S.resize(SHORTSTRINGLEN);
-    return S;
 }
 
 struct column_code {
@@ -147,14 +146,14 @@ int32_t PRINT_FORMSTR(int32_t X, int32_t Y, int32_t CELLW, const std::string& S,
 
 std::string SHORTEN_STRING(const std::string& S1, const std::string& S2, int32_t W) {
     std::string s1 = S1;
-    if (TEXT_LENGTH(s1 + S2) <= W) return short_string(s1 + S2);
+    if (TEXT_LENGTH(s1 + S2) <= W) return short_text(s1 + S2);
     const std::string s2 = "..." + S2;
     // At least one character goes once the text does not fit, so even a single one gives way
     // to the dots.
     do {
         if (!s1.empty()) s1.pop_back();
     } while (s1.size() > 1 && TEXT_LENGTH(s1 + s2) > W);
-    return short_string(s1 + s2);
+    return short_text(s1 + s2);
 }
 
 std::string FILL_STRING(const std::string& S, int32_t W, bool LEFT) {

@@ -272,30 +272,23 @@ void VLINE(int32_t Y1, int32_t Y2, int32_t X, const COLORTYP& C) { LINE(X, Y1, X
 
 namespace {
 
-void box_corners(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+// The rectangle's corners in C, drawn as MODE (filled or outlined).
+void box(DRAWMODE MODE, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const COLORTYP& C) {
+    untextured u;
+    gl().COLOR(C);
+    gl().BEGIN(MODE);
     gl().VERTEX(X1, Y2);
     gl().VERTEX(X2, Y2);
     gl().VERTEX(X2, Y1);
     gl().VERTEX(X1, Y1);
+    gl().END();
 }
 
 }  // namespace
 
-void PBOX(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const COLORTYP& C) {
-    untextured u;
-    gl().COLOR(C);
-    gl().BEGIN(DM_QUADS);
-    box_corners(X1, Y1, X2, Y2);
-    gl().END();
-}
+void PBOX(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const COLORTYP& C) { box(DM_QUADS, X1, Y1, X2, Y2, C); }
 
-void BOX(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const COLORTYP& C) {
-    untextured u;
-    gl().COLOR(C);
-    gl().BEGIN(DM_LINE_LOOP);
-    box_corners(X1, Y1, X2, Y2);
-    gl().END();
-}
+void BOX(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const COLORTYP& C) { box(DM_LINE_LOOP, X1, Y1, X2, Y2, C); }
 
 void CIRCLE(int32_t X, int32_t Y, int32_t R, const COLORTYP& C) {
     untextured u;
@@ -509,18 +502,25 @@ void FENCETORUS(double X, double Y, double R1, double R2, double W1, double W2, 
     ring(X, Y, R1, R2, W1, W2, C1, C2, true);
 }
 
-void OUTLINESECTOR(double X, double Y, double R1, double R2, double W1, double W2, double EDGE, COLORTYP COL) {
+namespace {
+
+// The solid ring between R1 and R2, then its edges fading out over EDGE inward and outward.
+void outlined_ring(double X, double Y, double R1, double R2, double W1, double W2, double EDGE, const COLORTYP& COL,
+                   bool DASHED) {
     const COLORTYP t = transparent(COL);
-    TORUS(X, Y, R1, R2, W1, W2, COL, COL);
-    TORUS(X, Y, R2, R2 - EDGE, W1, W2, COL, t);
-    TORUS(X, Y, R1 + EDGE, R1, W1, W2, t, COL);
+    ring(X, Y, R1, R2, W1, W2, COL, COL, DASHED);
+    ring(X, Y, R2, R2 - EDGE, W1, W2, COL, t, DASHED);
+    ring(X, Y, R1 + EDGE, R1, W1, W2, t, COL, DASHED);
+}
+
+}  // namespace
+
+void OUTLINESECTOR(double X, double Y, double R1, double R2, double W1, double W2, double EDGE, COLORTYP COL) {
+    outlined_ring(X, Y, R1, R2, W1, W2, EDGE, COL, false);
 }
 
 void OUTLINEFENCESECTOR(double X, double Y, double R1, double R2, double W1, double W2, double EDGE, COLORTYP COL) {
-    const COLORTYP t = transparent(COL);
-    FENCETORUS(X, Y, R1, R2, W1, W2, COL, COL);
-    FENCETORUS(X, Y, R2, R2 - EDGE, W1, W2, COL, t);
-    FENCETORUS(X, Y, R1 + EDGE, R1, W1, W2, t, COL);
+    outlined_ring(X, Y, R1, R2, W1, W2, EDGE, COL, true);
 }
 
 // ---- feathered rectangles ----

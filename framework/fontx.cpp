@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
+#include "framework/binfile.h"
 #include "framework/exitchain.h"
 #include "framework/imagex.h"
 #include "framework/kornum.h"
@@ -26,10 +25,6 @@ namespace {
 
 bool font_slot(int32_t NR) { return NR >= 0 && NR < FONTMAXN; }
 
-struct file_closer {
-    void operator()(FILE* F) const { std::fclose(F); }
-};
-
 // The font of CURFONT; a slot outside the table falls back to font 0.
 FONTTYP& current() { return FONTS[font_slot(CURFONT) ? CURFONT : 0]; }
 
@@ -43,13 +38,10 @@ void init_fontx() {
 int32_t LOAD_FONTDAT(int32_t NR, const std::string& FNAME) {
     if (!font_slot(NR)) return FONTFILE_BADFONT;
     const std::string path = text_resolve_path(FNAME);
-    errno = 0;
-    std::unique_ptr<FILE, file_closer> f(std::fopen(path.c_str(), "rb"));
+    int64_t size = 0;
+    file_ptr f = open_regular_file(path.c_str(), size);
+    // A folder is no width table: it fails with EISDIR, not as a missing file.
     if (!f) return (errno == ENOENT || errno == ENOTDIR) ? FONTFILE_MISSING : text_error_code(errno, path);
-    // A folder opens like a file on Linux; it is no width table.
-    struct stat st{};
-    if (fstat(fileno(f.get()), &st) != 0) return text_error_code(errno, path);
-    if (!S_ISREG(st.st_mode)) return text_error_code(EISDIR, path);
 
     uint8_t bytes[FONTFILESIZE + 1];
     size_t got = std::fread(bytes, 1, sizeof bytes, f.get());
@@ -57,7 +49,7 @@ int32_t LOAD_FONTDAT(int32_t NR, const std::string& FNAME) {
     if (got < static_cast<size_t>(FONTFILESIZE)) return FONTFILE_SHORT;
     if (got > static_cast<size_t>(FONTFILESIZE)) return FONTFILE_LONG;
     for (int32_t c = 0; c < FONTGLYPHN; c++)
-        FONTS[NR].FONTDAT[c] = static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * c] | bytes[2 * c + 1] << 8));
+        FONTS[NR].FONTDAT[c] = get_i16(bytes + 2 * c);
     return 0;
 }
 
@@ -87,20 +79,9 @@ void BUILD_FONT(int32_t NR, int32_t I_INDEX) {
     }
     font.FONTLISTID = static_cast<int32_t>(base);
     for (int32_t c = 0; c < FONTGLYPHN; c++) {
-        const SPRITETYP& s = SPRITELIST[I_INDEX + c];
-        // The quad of the sprite's own list, then a step right by the glyph's advance.
+        // The sprite's quad, as its own list draws it, then a step right by the glyph's advance.
         glNewList(base + static_cast<GLuint>(c), GL_COMPILE);
-        glBindTexture(GL_TEXTURE_2D, s.ID);
-        glBegin(GL_QUADS);
-        glTexCoord2d(0, 0);
-        glVertex2d(0, s.H);
-        glTexCoord2d(0, s.HFAK);
-        glVertex2d(0, 0);
-        glTexCoord2d(s.BFAK, s.HFAK);
-        glVertex2d(s.B, 0);
-        glTexCoord2d(s.BFAK, 0);
-        glVertex2d(s.B, s.H);
-        glEnd();
+        put_sprite_quad(SPRITELIST[I_INDEX + c]);
         glTranslated(font.FONTDAT[c], 0, 0);
         glEndList();
     }

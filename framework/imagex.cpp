@@ -1,18 +1,16 @@
 #include "framework/imagex.h"
 
 #include <SDL_opengl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
-#include <memory>
 #include <new>
 #include <unordered_map>
 #include <vector>
 
+#include "framework/binfile.h"
 #include "framework/exitchain.h"
 #include "framework/kornum.h"
 #include "framework/myerror.h"
@@ -33,25 +31,6 @@ namespace {
 std::vector<KNOTTYP> pack_knots;
 std::vector<SCANTYP> pack_scans;
 std::vector<PIXTYP> pack_pixels;
-
-struct file_closer {
-    void operator()(FILE* F) const { std::fclose(F); }
-};
-using file_ptr = std::unique_ptr<FILE, file_closer>;
-
-int32_t get_i32(const uint8_t* P) {
-    uint32_t v = static_cast<uint32_t>(P[0]) | static_cast<uint32_t>(P[1]) << 8 | static_cast<uint32_t>(P[2]) << 16 |
-                 static_cast<uint32_t>(P[3]) << 24;
-    return static_cast<int32_t>(v);
-}
-
-double get_f64(const uint8_t* P) {
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; i--) v = v << 8 | P[i];
-    double d;
-    std::memcpy(&d, &v, sizeof d);
-    return d;
-}
 
 void clear_sprites() {
     for (SPRITETYP& s : SPRITELIST) s = SPRITETYP{};
@@ -139,17 +118,12 @@ void READ_IMGPACK(const std::string& FNAME, double SFACNORM) {
     const std::string corrupt = "imgpack corrupt: " + FNAME + ": ";
 
     std::string path = text_resolve_path(FNAME);
-    file_ptr f(std::fopen(path.c_str(), "rb"));
-    struct stat st{};
-    if (f && (fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))) {
-        f.reset();
-        errno = EISDIR;
-    }
+    int64_t filesize = 0;
+    file_ptr f = open_regular_file(path.c_str(), filesize);
     if (!f) {
         DOERROR("file " + FNAME + " " + std::to_string(text_error_code(errno, path)));
         return;
     }
-    const int64_t filesize = st.st_size;
     auto readfail = [&]() { return "file " + FNAME + " " + std::to_string(text_error_code(errno ? errno : EIO, path)); };
 
     // Trailer, then the sprite records that end where it begins.
@@ -323,6 +297,21 @@ void READ_IMGPACK(const std::string& FNAME, double SFACNORM) {
     SPRITEN = n;
 }
 
+void put_sprite_quad(const SPRITETYP& S) {
+    // Texture row 0 is the image's top, drawn at y = H (y points up).
+    glBindTexture(GL_TEXTURE_2D, S.ID);
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex2d(0, S.H);
+    glTexCoord2d(0, S.HFAK);
+    glVertex2d(0, 0);
+    glTexCoord2d(S.BFAK, S.HFAK);
+    glVertex2d(S.B, 0);
+    glTexCoord2d(S.BFAK, 0);
+    glVertex2d(S.B, S.H);
+    glEnd();
+}
+
 KNOTPTR FIND_KNOT_ANYINDEX(KNOTPTR AKNOT) {
     if (!AKNOT) return nullptr;
     if (!AKNOT->CHILD1) return AKNOT->INDEX != -1 ? AKNOT : nullptr;
@@ -389,19 +378,8 @@ void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK) {
                 glCompressedTexImage2D(GL_TEXTURE_2D, j, static_cast<GLenum>(s.INTFORM), s.B2[j], s.H2[j], 0,
                                        s.SIZE[j], s.DATA[j]);
         }
-        // Texture row 0 is the image's top, drawn at y = H (y points up).
         glNewList(SPRITELISTID + static_cast<GLuint>(i), GL_COMPILE);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glBegin(GL_QUADS);
-        glTexCoord2d(0, 0);
-        glVertex2d(0, s.H);
-        glTexCoord2d(0, s.HFAK);
-        glVertex2d(0, 0);
-        glTexCoord2d(s.BFAK, s.HFAK);
-        glVertex2d(s.B, 0);
-        glTexCoord2d(s.BFAK, 0);
-        glVertex2d(s.B, s.H);
-        glEnd();
+        put_sprite_quad(s);
         glEndList();
         s.LISTID = SPRITELISTID + static_cast<uint32_t>(i);
     }
@@ -423,15 +401,9 @@ void IMAGE_GLRELEASE() {
 }
 
 void gl_version_numbers(const std::string& TEXT, int32_t& MAJOR, int32_t& MINOR) {
-    auto digits = [](const std::string& S, size_t I) {
-        while (I < S.size() && S[I] == ' ') I++;
-        int64_t v = 0;
-        for (; I < S.size() && S[I] >= '0' && S[I] <= '9'; I++) v = std::min<int64_t>(v * 10 + (S[I] - '0'), NOLINK);
-        return static_cast<int32_t>(v);
-    };
     size_t dot = TEXT.find('.');
-    MAJOR = digits(TEXT.substr(0, dot), 0);
-    MINOR = dot == std::string::npos ? 0 : digits(TEXT, dot + 1);
+    MAJOR = leading_number(TEXT.substr(0, dot));
+    MINOR = dot == std::string::npos ? 0 : leading_number(TEXT, dot + 1);
 }
 
 void QUERY_OGLVERSION() {

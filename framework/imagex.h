@@ -92,6 +92,9 @@ void READ_IMGPACK(const std::string& FNAME, double SFACNORM);
 // CALLBACK, when given, runs once before each sprite (the load screen keeps turning).
 void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK);
 void IMAGE_GLRELEASE();
+// Sprite S's texture as a quad from (0, 0) to (B, H), the image upright; for display lists
+// being compiled (main thread, GL context).
+void put_sprite_quad(const SPRITETYP& S);
 void QUERY_OGLVERSION();
 KNOTPTR FIND_KNOT_ANYINDEX(KNOTPTR AKNOT);
 KNOTPTR FIND_KNOT_INDEX(KNOTPTR AKNOT, int32_t I);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 constexpr int32_t NOLINK = 2147483647;  // ends list links; in definitions: endless, unlimited
 constexpr int32_t NONE = -1;            // no reference
@@ -32,4 +33,17 @@ inline int32_t ROUND_INT_EXT(long double X) {
     if (R >= 2147483647.0L) return std::numeric_limits<int32_t>::max();
     if (R <= -2147483648.0L) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(R);
+}
+
+// The decimal digits of S from FROM on, after blanks; none gives 0, and a number beyond the
+// int32 range saturates at NOLINK.  For numbers in texts from outside (settings, drivers).
+inline int32_t leading_number(const std::string& S, size_t FROM = 0) {
+    size_t i = FROM;
+    while (i < S.size() && S[i] == ' ') i++;
+    int64_t v = 0;
+    for (; i < S.size() && S[i] >= '0' && S[i] <= '9'; i++) {
+        v = v * 10 + (S[i] - '0');
+        if (v > NOLINK) v = NOLINK;
+    }
+    return static_cast<int32_t>(v);
 }

@@ -43,6 +43,9 @@ std::atomic<bool> report_written{false}; // the unhandled-error path wrote it al
 struct report_text {
     char buf[8192];
     size_t len = 0;
+    void put(char c) {
+        if (len < sizeof buf) buf[len++] = c;
+    }
     void add(const char* s) {
         while (*s && len < sizeof buf) buf[len++] = *s++;
     }
@@ -58,10 +61,7 @@ struct report_text {
             v >>= 4;
         } while (v != 0);
         while (n < 8) digits[n++] = '0';
-        while (n > 0) {
-            char c[2] = {digits[--n], 0};
-            add(c);
-        }
+        while (n > 0) put(digits[--n]);
     }
     void dec(long v) {
         char digits[24];
@@ -72,11 +72,8 @@ struct report_text {
             digits[n++] = static_cast<char>('0' + u % 10);
             u /= 10;
         } while (u != 0);
-        if (neg) add("-");
-        while (n > 0) {
-            char c[2] = {digits[--n], 0};
-            add(c);
-        }
+        if (neg) put('-');
+        while (n > 0) put(digits[--n]);
     }
 };
 

@@ -59,17 +59,13 @@ std::string num(int64_t V) { return std::to_string(V); }
 
 bool valid_code(int32_t CODE) { return CODE >= 0 && CODE < MAXKEYN; }
 
-double clamp_axis(double V) {
-    if (V < -32768) return -32768;
-    if (V > 32767) return 32767;
-    return V;
-}
-
 double clamp_to(double V, double LO, double HI) {
     if (V < LO) V = LO;
     if (V > HI) V = HI;
     return V;
 }
+
+double clamp_axis(double V) { return clamp_to(V, -32768, 32767); }
 
 void warn_keys_full() {
     if (keys_full_warned) return;
@@ -894,8 +890,7 @@ void CURSORTRANSFORM_DIALOG() {
 
 void CURSORTRANSFORM_DIRECTIONMOVE() {
     clamp_pointer();
-    MOUSEX = ROUND_INT(AXISLIST[CURSORAXISX].VALUEMOVE);
-    MOUSEY = ROUND_INT(AXISLIST[CURSORAXISY].VALUEMOVE);
+    CURSORTRANSFORM_NONE();
 }
 
 void CURSORTRANSFORM_RUDDERHOLD() {

@@ -30,23 +30,14 @@ void log_info(const std::string& TEXT) {
     }
 }
 
-std::string shader_log(GLuint SHADER) {
+// The info log of a shader or a program, read through that kind's two calls.
+std::string info_log(GLuint ID, decltype(&glGetShaderiv) GETIV, decltype(&glGetShaderInfoLog) GETLOG) {
     GLint len = 0;
-    glGetShaderiv(SHADER, GL_INFO_LOG_LENGTH, &len);
+    GETIV(ID, GL_INFO_LOG_LENGTH, &len);
     if (len <= 1) return "";
     std::vector<GLchar> buf(static_cast<size_t>(len));
     GLsizei got = 0;
-    glGetShaderInfoLog(SHADER, len, &got, buf.data());
-    return std::string(buf.data(), static_cast<size_t>(got));
-}
-
-std::string program_log(GLuint PROGRAM) {
-    GLint len = 0;
-    glGetProgramiv(PROGRAM, GL_INFO_LOG_LENGTH, &len);
-    if (len <= 1) return "";
-    std::vector<GLchar> buf(static_cast<size_t>(len));
-    GLsizei got = 0;
-    glGetProgramInfoLog(PROGRAM, len, &got, buf.data());
+    GETLOG(ID, len, &got, buf.data());
     return std::string(buf.data(), static_cast<size_t>(got));
 }
 
@@ -62,7 +53,7 @@ bool attach_shader(GLuint PROGRAM, GLenum KIND, int32_t FILEID, const std::strin
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        LOGSTRING = shader_log(shader);
+        LOGSTRING = info_log(shader, glGetShaderiv, glGetShaderInfoLog);
         log_info(LOGSTRING);
     }
     glAttachShader(PROGRAM, shader);
@@ -122,7 +113,7 @@ void GLSL_LINKPROGRAM(uint32_t PO) {
     GLint ok = 0;
     glGetProgramiv(PO, GL_LINK_STATUS, &ok);
     if (ok == 0) {
-        LOGSTRING = program_log(PO);
+        LOGSTRING = info_log(PO, glGetProgramiv, glGetProgramInfoLog);
         log_info(LOGSTRING);
         DOERROR("glsl program linking failed");
     }

@@ -39,19 +39,6 @@ VIDEOBACKEND sdl_backend() {
 
 std::string sdl_error() { return SDL_GetError(); }
 
-// The decimal digits at the start of S (after blanks); none gives 0, too many saturate.  Mode
-// texts come from a settings file the user may have edited.
-int32_t leading_number(const std::string& S) {
-    size_t i = 0;
-    while (i < S.size() && S[i] == ' ') i++;
-    int64_t v = 0;
-    for (; i < S.size() && S[i] >= '0' && S[i] <= '9'; i++) {
-        v = v * 10 + (S[i] - '0');
-        if (v > NOLINK) v = NOLINK;
-    }
-    return static_cast<int32_t>(v);
-}
-
 std::string identity_of(int INDEX) {
     SDL_Rect r{0, 0, 0, 0};
     video_backend.GETDISPLAYBOUNDS(INDEX, &r);
@@ -79,10 +66,16 @@ bool usable_mode_text(const std::string& S, int32_t& W, int32_t& H, int32_t& HZ)
     return false;
 }
 
-void clear_list(STRINGLIST& L) {
-    L.LIST.clear();
-    L.LIST.shrink_to_fit();
-    L.N = 0;
+// The context's value of ATTR is at least MIN: logged as NAME; else fatal with MISSING.
+bool context_has(SDL_GLattr ATTR, int MIN, const char* NAME, const char* MISSING) {
+    int v = 0;
+    SDL_GL_GetAttribute(ATTR, &v);
+    if (v < MIN) {
+        DOERROR(MISSING);
+        return false;
+    }
+    LOGENTRY(std::string(NAME) + ": " + std::to_string(v));
+    return true;
 }
 
 }  // namespace
@@ -131,22 +124,21 @@ int32_t GCD(int32_t A, int32_t B) {
 void GET_DISPLAYS() {
     DISPLAYENTRY = -1;
     int n = video_backend.GETNUMVIDEODISPLAYS();
-    int32_t usable = 0;
+    std::vector<int> usable;
     for (int i = 0; i < n; i++)
-        if (display_usable(i)) usable++;
-    if (usable == 0) {
+        if (display_usable(i)) usable.push_back(i);
+    if (usable.empty()) {
         DOERROR("no appropriate displays available");
         return;
     }
-    clear_list(DISPLAYNAMELIST);
+    FREE_STRINGLIST(DISPLAYNAMELIST);
     try {
-        DISPLAYNAMELIST.LIST.reserve(static_cast<size_t>(usable));
+        DISPLAYNAMELIST.LIST.reserve(usable.size());
     } catch (const std::bad_alloc&) {
         DOERROR("displaynamelist out of memory");
         return;
     }
-    for (int i = 0; i < n; i++) {
-        if (!display_usable(i)) continue;
+    for (int i : usable) {
         std::string id = short_text(identity_of(i));
         LOGENTRY("display " + std::to_string(DISPLAYNAMELIST.LIST.size()) + ": " + id);
         DISPLAYNAMELIST.LIST.push_back(id);
@@ -196,7 +188,7 @@ void GET_RESOLUTIONS() {
         DOERROR("no appropriate videomode available");
         return;
     }
-    clear_list(RESOLUTIONNAMELIST);
+    FREE_STRINGLIST(RESOLUTIONNAMELIST);
     try {
         RESOLUTIONNAMELIST.LIST.reserve(texts.size());
     } catch (const std::bad_alloc&) {
@@ -281,8 +273,8 @@ void INIT_VIDEO(std::string& SDISPLAY, std::string& SMODEFULL, std::string& SMOD
 
     WINDOW = nullptr;
     GLCONTEXT = nullptr;
-    clear_list(DISPLAYNAMELIST);
-    clear_list(RESOLUTIONNAMELIST);
+    FREE_STRINGLIST(DISPLAYNAMELIST);
+    FREE_STRINGLIST(RESOLUTIONNAMELIST);
     add_exitproc(VIDEOEXIT);
 
     GET_DISPLAYS();
@@ -320,27 +312,9 @@ void INIT_VIDEO(std::string& SDISPLAY, std::string& SMODEFULL, std::string& SMOD
         DOERROR("no opengl-context - " + sdl_error());
         return;
     }
-    int v = 0;
-    SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &v);
-    if (v < 1) {
-        DOERROR("no opengl-doublebuffering available");
-        return;
-    }
-    LOGENTRY("doublebuffer: " + std::to_string(v));
-    v = 0;
-    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &v);
-    if (v < 16) {
-        DOERROR("opengl-depthbuffer < 16 bits");
-        return;
-    }
-    LOGENTRY("depth size: " + std::to_string(v));
-    v = 0;
-    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &v);
-    if (v < 1) {
-        DOERROR("opengl-stencilbuffer not available");
-        return;
-    }
-    LOGENTRY("stencil size: " + std::to_string(v));
+    if (!context_has(SDL_GL_DOUBLEBUFFER, 1, "doublebuffer", "no opengl-doublebuffering available")) return;
+    if (!context_has(SDL_GL_DEPTH_SIZE, 16, "depth size", "opengl-depthbuffer < 16 bits")) return;
+    if (!context_has(SDL_GL_STENCIL_SIZE, 1, "stencil size", "opengl-stencilbuffer not available")) return;
 
     SET_VSYNC(VSYNC);
 
@@ -437,8 +411,8 @@ void VIDEOEXIT() {
     GLCONTEXT = nullptr;
     if (WINDOW) SDL_DestroyWindow(WINDOW);
     WINDOW = nullptr;
-    clear_list(DISPLAYNAMELIST);
-    clear_list(RESOLUTIONNAMELIST);
+    FREE_STRINGLIST(DISPLAYNAMELIST);
+    FREE_STRINGLIST(RESOLUTIONNAMELIST);
     DISPLAYENTRY = -1;
     VIDEOENTRY = -1;
     LOGENTRY("video done");

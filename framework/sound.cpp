@@ -7,10 +7,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <vector>
 
+#include "framework/binfile.h"
 #include "framework/exitchain.h"
 #include "framework/myerror.h"
 #include "framework/mylog.h"
@@ -42,11 +42,6 @@ const char* const DEFAULTDEVICENAME = "Default Audio Device";
 
 int32_t al_buffern = 0;                       // buffers generated on the open device
 int32_t al_sourcen = 0;                       // sources generated on the open device
-
-struct file_closer {
-    void operator()(FILE* F) const { std::fclose(F); }
-};
-using file_ptr = std::unique_ptr<FILE, file_closer>;
 
 std::string num(int64_t V) { return std::to_string(V); }
 
@@ -131,12 +126,6 @@ bool probe_device(device_found& D) {
 }
 
 // ---- WAV files ----
-
-uint16_t le16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
-uint32_t le32(const uint8_t* P) {
-    return static_cast<uint32_t>(P[0]) | (static_cast<uint32_t>(P[1]) << 8) | (static_cast<uint32_t>(P[2]) << 16) |
-           (static_cast<uint32_t>(P[3]) << 24);
-}
 
 // The whole file; false with CODE set when it cannot be opened (OPENED false) or read.
 bool read_whole_file(const std::string& PATH, std::vector<uint8_t>& DATA, int32_t& CODE, bool& OPENED,
@@ -445,13 +434,13 @@ void LOADWAVMONO16(const std::string& FILENAME, int32_t BUFFERNR) {
     uint64_t pos = 12;
     while (pos + 8 <= size) {
         const uint8_t* c = p + pos;
-        uint32_t len = le32(c + 4);
+        uint32_t len = get_u32(c + 4);
         uint64_t body = pos + 8;
         if (std::memcmp(c, "fmt ", 4) == 0) {
             if (len < 16 || body + 16 > size) break;
             const uint8_t* f = p + body;
-            uint16_t tag = le16(f), channels = le16(f + 2), bits = le16(f + 14);
-            rate = le32(f + 4);
+            uint16_t tag = get_u16(f), channels = get_u16(f + 2), bits = get_u16(f + 14);
+            rate = get_u32(f + 4);
             if (tag != 1) {
                 DOERROR(nopcm);
                 return;
@@ -502,7 +491,7 @@ void LOADWAVMONO16(const std::string& FILENAME, int32_t BUFFERNR) {
         std::memcpy(block + silence, p + datapos, datalen);
     } else {
         for (uint32_t i = 0; i < datalen; i += 2) {
-            uint16_t v = le16(p + datapos + i);
+            uint16_t v = get_u16(p + datapos + i);
             std::memcpy(block + silence + i, &v, 2);
         }
     }

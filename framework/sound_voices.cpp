@@ -44,12 +44,7 @@ ALuint source_of(uint32_t V) {
     return V < static_cast<uint32_t>(sound_source_count()) ? AL_SOURCES[V] : 0;
 }
 
-ALint state_of(uint32_t V) {
-    ALint state = 0;
-    if (V < static_cast<uint32_t>(sound_source_count()))
-        sound_api.alGetSourcei(AL_SOURCES[V], AL_SOURCE_STATE, &state);
-    return state;
-}
+ALint state_of(uint32_t V) { return sound_source_state(static_cast<int32_t>(V)); }
 
 float rank(uint32_t V) { return SOURCEDESCS[V].PRIOWORK; }
 
@@ -103,14 +98,20 @@ bool list_holds(uint32_t V, uint32_t HEAD, LINK PRED) {
     return SOURCEDESCS[V].*PRED != SOUNDNONE || HEAD == V;
 }
 
+// The last of the voices from T on toward the tail that are ranked at most as high as V; none
+// when T is not.
+uint32_t last_not_above(uint32_t T, uint32_t V, LINK NEXT) {
+    uint32_t last = SOUNDNONE;
+    for (int32_t guard = 0; T != SOUNDNONE && rank(T) <= rank(V) && guard < SOURCEDESCMAXN; guard++) {
+        last = T;
+        T = SOURCEDESCS[T].*NEXT;
+    }
+    return last;
+}
+
 // Toward the tail past every following voice ranked at most as high.
 void list_range_up(uint32_t V, uint32_t& HEAD, LINK PRED, LINK NEXT) {
-    uint32_t last = SOUNDNONE;
-    uint32_t t = SOURCEDESCS[V].*NEXT;
-    for (int32_t guard = 0; t != SOUNDNONE && rank(t) <= rank(V) && guard < SOURCEDESCMAXN; guard++) {
-        last = t;
-        t = SOURCEDESCS[t].*NEXT;
-    }
+    const uint32_t last = last_not_above(SOURCEDESCS[V].*NEXT, V, NEXT);
     if (last == SOUNDNONE) return;
     list_unlink(V, HEAD, PRED, NEXT);
     list_insert_after(V, last, HEAD, PRED, NEXT);
@@ -185,12 +186,7 @@ uint32_t& sound_group_head(uint32_t SOURCENR) { return in_3d_group(SOURCENR) ? S
 void SOURCESAMPLEINSERT(uint32_t SOURCENR) {
     if (SOURCENR >= static_cast<uint32_t>(SOURCEDESCMAXN) || !is_sample(SOURCEDESCS[SOURCENR].SAMPLEREF)) return;
     TSAMPLEDESC& d = SAMPLEDESCS[SOURCEDESCS[SOURCENR].SAMPLEREF];
-    uint32_t last = SOUNDNONE;
-    uint32_t t = d.SOURCEHEAD;
-    for (int32_t guard = 0; t != SOUNDNONE && rank(t) <= rank(SOURCENR) && guard < SOURCEDESCMAXN; guard++) {
-        last = t;
-        t = SOURCEDESCS[t].SAMENEXT;
-    }
+    const uint32_t last = last_not_above(d.SOURCEHEAD, SOURCENR, &TSOURCEDESC::SAMENEXT);
     list_insert_after(SOURCENR, last, d.SOURCEHEAD, &TSOURCEDESC::SAMEPRED, &TSOURCEDESC::SAMENEXT);
     d.PLAYBACKN++;
 }

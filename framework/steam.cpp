@@ -2,17 +2,15 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
-#include <vector>
 
 #include "framework/exitchain.h"
 #include "framework/mylog.h"
+#include "framework/textfile.h"
 
 TSTAT STATS[NUM_STATS] = {
     {0, STAT_INT, "StatVersion"},
@@ -80,26 +78,12 @@ const VTABLETYP MIMIC_VTABLE = {CALLBACK_RUN1, CALLBACK_RUN2, GETCALLBACKSIZEBYT
 TMIMIC OVERLAYMIMIC;
 TMIMIC STATSMIMIC;
 
-std::string lower(std::string S) {
-    for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return S;
-}
-
-// FOLDER/NAME, or the first entry of FOLDER (in byte order) whose name matches NAME without
-// regard to case; empty when there is none.
+// FOLDER/NAME as it is on disk, its letter case as the text-file layer resolves it; empty when
+// that is no file.
 std::string find_in_folder(const std::filesystem::path& FOLDER, const std::string& NAME) {
     std::error_code ec;
-    std::filesystem::path exact = FOLDER / NAME;
-    if (std::filesystem::is_regular_file(exact, ec)) return exact.string();
-    std::vector<std::string> matches;
-    std::string want = lower(NAME);
-    for (const auto& entry : std::filesystem::directory_iterator(FOLDER, ec)) {
-        std::string name = entry.path().filename().string();
-        if (lower(name) == want && entry.is_regular_file(ec)) matches.push_back(entry.path().string());
-    }
-    if (matches.empty()) return "";
-    std::sort(matches.begin(), matches.end());
-    return matches.front();
+    const std::string path = text_resolve_path((FOLDER / NAME).string());
+    return std::filesystem::is_regular_file(path, ec) ? path : "";
 }
 
 std::filesystem::path program_folder() {
