@@ -35,18 +35,6 @@ const std::string BEHAVENAME[BEHAVEN] = {"Avoid", "ExtraEscape", "ShakeOff", "Pu
                                          "Cruise", "Lurk", "Ram", "IQRam", "EscapeGravity"};
 const std::string DAMAGENAME[DAMAGEN] = {"Structure", "Impulse", "Pilot", "Electric", "Energy", "Shield", "Move"};
 
-namespace {
-
-template <size_t N>
-STRINGLIST keyword_list(const std::string (&TABLE)[N]) {
-    STRINGLIST l;
-    l.LIST.assign(TABLE, TABLE + N);
-    l.N = static_cast<int32_t>(N);
-    return l;
-}
-
-}  // namespace
-
 // Built after the tables above, which come first in this file.
 const STRINGLIST TRTYPDEFNAMELIST = keyword_list(TARGTYPNAME);
 const STRINGLIST SUBTYPNAMELIST = keyword_list(SUBTYPNAME);
@@ -62,17 +50,6 @@ const STRINGLIST SPTYPNAMELIST = keyword_list(SPTYPNAME);
 const STRINGLIST SIZECLASSNAMELIST = keyword_list(SIZECLASSNAME);
 
 // ---- values ----
-
-namespace {
-
-std::string trimmed(const std::string& S) {
-    size_t from = 0, to = S.size();
-    while (from < to && (S[from] == ' ' || S[from] == '\t')) from++;
-    while (to > from && (S[to - 1] == ' ' || S[to - 1] == '\t')) to--;
-    return S.substr(from, to - from);
-}
-
-}  // namespace
 
 void def_next(DEFREADER& R) { READSTRING(R.FID, R.S); }
 
@@ -245,20 +222,8 @@ bool read_one(const read_kind& K, size_t I) {
     r.FILENAME = K.names->LIST[I] + ".txt";
     TEXT_ASSIGN(K.fid, r.FILENAME);
     if (ISERROR()) return false;
-    int32_t code = TEXT_OPENREAD(K.fid);
-    if (code != 0) {
-        DOERROR("file " + FILES[K.fid].FNAME + " " + std::to_string(code));
-        return false;
-    }
     bool ok = false;
-    try {
-        ok = K.read(r, I);
-    } catch (const TextIoError& e) {
-        TEXT_CLOSE(K.fid);
-        DOERROR(e.what());
-        return false;
-    }
-    TEXT_CLOSE(K.fid);
+    if (!read_data_file(K.fid, [&] { ok = K.read(r, I); })) return false;
     return ok && !ISERROR();
 }
 

@@ -37,6 +37,13 @@ extern const std::string BEHAVENAME[BEHAVEN];
 extern const std::string DAMAGENAME[DAMAGEN];
 
 // The same tables as lists, for searches and selection lists.
+template <size_t N>
+STRINGLIST keyword_list(const std::string (&TABLE)[N]) {
+    STRINGLIST l;
+    l.LIST.assign(TABLE, TABLE + N);
+    l.N = static_cast<int32_t>(N);
+    return l;
+}
 extern const STRINGLIST TRTYPDEFNAMELIST, SUBTYPNAMELIST, DIRECTIONNAMELIST, ENGINETYPNAMELIST,
     CONTROLMODENAMELIST, WARNINGNAMELIST, EXTENDNAMELIST, VISANINAMELIST, RAYTYPNAMELIST, PTYPNAMELIST,
     SPTYPNAMELIST, SIZECLASSNAMELIST;
@@ -173,6 +180,14 @@ std::vector<uint8_t> objpack_bytes(int32_t K);
 // Writes the twelve packs from the store under ROOT, each through a scratch file in its folder
 // renamed over it (folders made as needed); false after the fatal error "file <path> <code>".
 bool write_objpacks(const std::string& ROOT);
+// What packs are made from, read from the developer tree in the working folder with the game's
+// readers in the game's order, so every name gets the index the game gives it: the sprite pack,
+// the name lists, the letterings of language 1, the samples, the sprite names, the tuning, then
+// the race profiles and the definition folders.  Failures are fatal.
+void load_pack_sources();
+// Empties the store, the arrays and the twelve kinds' name lists, so that it can be read again
+// (a packed store beside one read from text, say).
+void free_objdefs();
 
 // ---- derived values, once the store, the sprite pack and the tuning are loaded ----
 

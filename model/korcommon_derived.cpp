@@ -186,7 +186,7 @@ void PREPARE_OBJDEFS() {
     }
     PSTYPESN.assign(static_cast<size_t>(std::max(PSTYPDEFNAMELIST.N, 0)), 0);
     for (const PASSIVEMODELTYP& p : PASSIVEARRAY) {
-        if (p.TYP != -1 && p.TYP >= 0 && static_cast<size_t>(p.TYP) < PSTYPESN.size()) PSTYPESN[static_cast<size_t>(p.TYP)]++;
+        if (p.TYP >= 0 && static_cast<size_t>(p.TYP) < PSTYPESN.size()) PSTYPESN[static_cast<size_t>(p.TYP)]++;
         if (!has_tree(p.IMAGE)) DOWARNING("passive without quadtree " + std::to_string(p.TYP) + " " + shown_name(p.NAM));
     }
 }

@@ -5,15 +5,13 @@
 // Nothing in a pack is trusted: its size must fit its count, every boolean byte must be 0 or 1
 // and every reference must lie inside its target list, so a short, foreign or damaged pack is
 // refused with a message instead of handing arbitrary indices to the game.
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <new>
 
+#include "framework/imagex.h"
 #include "framework/myerror.h"
 #include "framework/mystringlist.h"
 #include "framework/sound.h"
@@ -21,6 +19,7 @@
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
+#include "model/korvath.h"
 
 const std::string OBJPACKKINDNAME[OBJPACKKINDN] = {"ship",     "weapon", "rocket", "missile",  "explosion", "beam",
                                                    "chain",    "effect", "particle", "passive", "spawn",     "emitter"};
@@ -198,7 +197,6 @@ struct pack_kind {
     const char* listmessage;          // when the name list cannot be made
     int32_t recsize;
     size_t (*count)();
-    bool (*allocate)(int32_t N);
     void (*pack)(size_t I, uint8_t* OUT);
     bool (*unpack)(size_t I, const uint8_t* IN, std::string& WHY);
     bool (*check)(size_t I, std::string& WHY);
@@ -218,37 +216,25 @@ struct kind_ops {
 };
 
 template <class REC, std::vector<REC>* ARRAY>
-constexpr pack_kind make_kind(STRINGLIST* NAMES, const char* LISTMESSAGE, bool (*ALLOCATE)(int32_t)) {
+constexpr pack_kind make_kind(STRINGLIST* NAMES, const char* LISTMESSAGE) {
     using ops = kind_ops<REC, ARRAY>;
-    return {NAMES, LISTMESSAGE, packed_end<REC>(), ops::count, ALLOCATE, ops::pack, ops::unpack, ops::check};
+    return {NAMES, LISTMESSAGE, packed_end<REC>(), ops::count, ops::pack, ops::unpack, ops::check};
 }
 
-// In the order of OBJPACKKINDNAME.
+// In the order of OBJPACKKINDNAME, which is the kinds' order for allocate_kind_array too.
 const pack_kind PACKKINDS[OBJPACKKINDN] = {
-    make_kind<SHIPMODELTYP, &SHIPARRAY>(&SHIPNAMELIST, "shipnamelist out of memory",
-        [](int32_t N) { return allocate_objarray(SHIPARRAY, N, "shiparray out of memory"); }),
-    make_kind<WEAPONMODELTYP, &WEAPONARRAY>(&WEAPONNAMELIST, "weaponnamelist out of memory",
-        [](int32_t N) { return allocate_objarray(WEAPONARRAY, N, "weaponarray out of memory"); }),
-    make_kind<MISSLEMODELTYP, &ROCKETARRAY>(&ROCKETNAMELIST, "rocketnamelist out of memory",
-        [](int32_t N) { return allocate_objarray(ROCKETARRAY, N, "rocketarray out of memory"); }),
-    make_kind<MISSLEMODELTYP, &MISSLEARRAY>(&MISSLENAMELIST, "misslenamelist out of memory",
-        [](int32_t N) { return allocate_objarray(MISSLEARRAY, N, "missilearray out of memory"); }),
-    make_kind<EXPLOSIONMODELTYP, &EXPLOSIONARRAY>(&EXPLOSIONNAMELIST, "explosionnamelist out of memory",
-        [](int32_t N) { return allocate_objarray(EXPLOSIONARRAY, N, "explosionarray out of memory"); }),
-    make_kind<BEAMMODELTYP, &BEAMARRAY>(&BEAMNAMELIST, "beamnamelist out of memory",
-        [](int32_t N) { return allocate_objarray(BEAMARRAY, N, "beamarray out of memory"); }),
-    make_kind<CHAINMODELTYP, &CHAINARRAY>(&CHAINNAMELIST, "chainnamelist out of memory",
-        [](int32_t N) { return allocate_objarray(CHAINARRAY, N, "chainarray out of memory"); }),
-    make_kind<EFFECTMODELTYP, &EFFECTARRAY>(&EFFECTNAMELIST, "effectnamelist out of memory",
-        [](int32_t N) { return allocate_objarray(EFFECTARRAY, N, "effectarray out of memory"); }),
-    make_kind<PARTICLEMODELTYP, &PARTICLEARRAY>(&PARTICLENAMELIST, "particlenamelist out of memory",
-        [](int32_t N) { return allocate_objarray(PARTICLEARRAY, N, "particlearray out of memory"); }),
-    make_kind<PASSIVEMODELTYP, &PASSIVEARRAY>(&PASSIVENAMELIST, "passivenamelist out of memory",
-        [](int32_t N) { return allocate_objarray(PASSIVEARRAY, N, "passivearray out of memory"); }),
-    make_kind<SPAWNMODELTYP, &SPAWNARRAY>(&SPAWNNAMELIST, "spawnnamelist out of memory",
-        [](int32_t N) { return allocate_objarray(SPAWNARRAY, N, "spawnarray out of memory"); }),
-    make_kind<EMITTERMODELTYP, &EMITTERARRAY>(&EMITTERNAMELIST, "emitternamelist out of memory",
-        [](int32_t N) { return allocate_objarray(EMITTERARRAY, N, "emitterarray out of memory"); }),
+    make_kind<SHIPMODELTYP, &SHIPARRAY>(&SHIPNAMELIST, "shipnamelist out of memory"),
+    make_kind<WEAPONMODELTYP, &WEAPONARRAY>(&WEAPONNAMELIST, "weaponnamelist out of memory"),
+    make_kind<MISSLEMODELTYP, &ROCKETARRAY>(&ROCKETNAMELIST, "rocketnamelist out of memory"),
+    make_kind<MISSLEMODELTYP, &MISSLEARRAY>(&MISSLENAMELIST, "misslenamelist out of memory"),
+    make_kind<EXPLOSIONMODELTYP, &EXPLOSIONARRAY>(&EXPLOSIONNAMELIST, "explosionnamelist out of memory"),
+    make_kind<BEAMMODELTYP, &BEAMARRAY>(&BEAMNAMELIST, "beamnamelist out of memory"),
+    make_kind<CHAINMODELTYP, &CHAINARRAY>(&CHAINNAMELIST, "chainnamelist out of memory"),
+    make_kind<EFFECTMODELTYP, &EFFECTARRAY>(&EFFECTNAMELIST, "effectnamelist out of memory"),
+    make_kind<PARTICLEMODELTYP, &PARTICLEARRAY>(&PARTICLENAMELIST, "particlenamelist out of memory"),
+    make_kind<PASSIVEMODELTYP, &PASSIVEARRAY>(&PASSIVENAMELIST, "passivenamelist out of memory"),
+    make_kind<SPAWNMODELTYP, &SPAWNARRAY>(&SPAWNNAMELIST, "spawnnamelist out of memory"),
+    make_kind<EMITTERMODELTYP, &EMITTERARRAY>(&EMITTERNAMELIST, "emitternamelist out of memory"),
 };
 
 constexpr int32_t COUNTSIZE = 4;
@@ -328,7 +314,7 @@ bool read_pack(const std::string& ROOT, int32_t K) {
         DOERROR(kind.listmessage);
         return false;
     }
-    if (!kind.allocate(n)) return false;
+    if (!allocate_kind_array(K, n)) return false;
 
     const uint8_t* records = data.data() + COUNTSIZE;
     for (int32_t i = 0; i < n; i++) {
@@ -401,26 +387,34 @@ bool write_objpacks(const std::string& ROOT) {
             return false;
         }
         const std::vector<uint8_t> bytes = objpack_bytes(k);
-        const std::string folder = ROOT + "/objectdef/" + OBJPACKKINDNAME[k];
         std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        const std::string scratch = folder + "/.objpack.dat.tmp";
-        auto fail = [&](int ERR, const std::string& PATH) {
-            std::remove(scratch.c_str());
-            DOERROR("file " + target + " " + std::to_string(text_error_code(ERR, PATH)));
+        std::filesystem::create_directories(ROOT + "/objectdef/" + OBJPACKKINDNAME[k], ec);
+        const int32_t code = text_replace_file(target, std::string(bytes.begin(), bytes.end()));
+        if (code != 0) {
+            DOERROR("file " + target + " " + std::to_string(code));
             return false;
-        };
-        std::unique_ptr<FILE, file_closer> f(std::fopen(scratch.c_str(), "wb"));
-        if (!f) return fail(errno, scratch);
-        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() && std::fflush(f.get()) == 0 &&
-                  fsync(fileno(f.get())) == 0;
-        int err = errno;
-        if (std::fclose(f.release()) != 0 && ok) {
-            ok = false;
-            err = errno;
         }
-        if (!ok) return fail(err, scratch);
-        if (std::rename(scratch.c_str(), target.c_str()) != 0) return fail(errno, target);
     }
     return true;
+}
+
+void load_pack_sources() {
+    set_installation(true);
+    TEXT_INIT(FILES, FILEN);
+    READ_IMGPACK("grafic/imgpack.dat", SFAKTORNORM);
+    READ_LANGUAGES();
+    READ_RACES();
+    READ_PASSIVETYPES();
+    READ_WEAPONTYPES();
+    choose_language("");
+    READ_LETTERINGS();
+    LOADSAMPLES("sound/samples");
+    READ_SPRITENAMES();
+    READ_TUNING();
+    READ_DEFS();
+}
+
+void free_objdefs() {
+    free_definition_arrays();
+    for (const pack_kind& kind : PACKKINDS) FREE_STRINGLIST(*kind.names);
 }

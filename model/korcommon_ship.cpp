@@ -22,19 +22,8 @@ double scaled(double VALUE, const RACEMODELTYP* P, double RACEMODELTYP::*FACTOR)
 
 // A priority: unsigned decimal, or any 32-bit integer ("-1" is every bit); anything else 0.
 uint32_t preset_value(const std::string& S) {
-    int32_t v = 0;
-    if (parse_int32(S, v)) return static_cast<uint32_t>(v);
-    size_t i = 0;
-    while (i < S.size() && (S[i] == ' ' || S[i] == '\t')) i++;
-    if (i < S.size() && S[i] == '+') i++;
-    if (i == S.size()) return 0;
-    uint64_t u = 0;
-    for (; i < S.size(); i++) {
-        if (S[i] < '0' || S[i] > '9') return 0;
-        u = u * 10 + static_cast<uint64_t>(S[i] - '0');
-        if (u > 0xFFFFFFFFULL) return 0;
-    }
-    return static_cast<uint32_t>(u);
+    uint32_t u = 0;
+    return parse_uint32(S, u) ? u : 0;
 }
 
 }  // namespace

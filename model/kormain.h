@@ -2,6 +2,7 @@
 // field tokenizer that every positional data file is read with.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "framework/mystringlist.h"
@@ -33,6 +34,12 @@ extern std::string MISEXTS;    // extension of mission files: "mis", or "ctx"
 // the scrambled form.  The start-up calls it before handing FILES to the text-file layer.
 void set_installation(bool DEVFLAG);
 
+// Opens entry FID for reading; false after the fatal error "file <name> <code>".
+bool open_for_reading(int32_t FID);
+// Opens entry FID for reading, runs BODY on it and closes it.  False after the fatal error:
+// the one of open_for_reading, or the read error's message (the entry is closed then too).
+bool read_data_file(int32_t FID, const std::function<void()>& BODY);
+
 // ---- field tokenizer: each call cuts the next comma-separated field off the front of S ----
 
 void GETS(std::string& S, std::string& SUBS);   // text, leading blanks removed
@@ -43,6 +50,11 @@ void GETFS(std::string& S, float& F);           // real rounded to single precis
 // Strict, locale-free conversions behind GETV and GETF; false when TEXT is not a number.
 bool parse_int32(const std::string& TEXT, int32_t& V);
 bool parse_double(const std::string& TEXT, double& F);
+// A 32-bit word: what parse_int32 takes, as its bits ("-1" is all ones), or a decimal up to
+// 4294967295 written the same way (blanks before it, a "+").
+bool parse_uint32(const std::string& TEXT, uint32_t& V);
+// S without the blanks and tabs at either end.
+std::string trimmed(const std::string& S);
 // A double printed with DIGITS decimals and "." whatever the user's locale.
 std::string format_fixed(double F, int DIGITS);
 

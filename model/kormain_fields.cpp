@@ -76,6 +76,33 @@ bool parse_double(const std::string& TEXT, double& F) {
     return true;
 }
 
+bool parse_uint32(const std::string& TEXT, uint32_t& V) {
+    int32_t v = 0;
+    if (parse_int32(TEXT, v)) {
+        V = static_cast<uint32_t>(v);
+        return true;
+    }
+    size_t i = 0, n = TEXT.size();
+    while (i < n && is_blank(TEXT[i])) i++;
+    if (i < n && TEXT[i] == '+') i++;
+    if (i == n) return false;
+    uint64_t u = 0;
+    for (; i < n; i++) {
+        if (!is_digit(TEXT[i])) return false;
+        u = u * 10 + static_cast<uint64_t>(TEXT[i] - '0');
+        if (u > 0xFFFFFFFFULL) return false;
+    }
+    V = static_cast<uint32_t>(u);
+    return true;
+}
+
+std::string trimmed(const std::string& S) {
+    size_t from = 0, to = S.size();
+    while (from < to && is_blank(S[from])) from++;
+    while (to > from && is_blank(S[to - 1])) to--;
+    return S.substr(from, to - from);
+}
+
 std::string format_fixed(double F, int DIGITS) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, F, std::chars_format::fixed, DIGITS);

@@ -1,3 +1,4 @@
+#include "framework/myerror.h"
 #include "framework/textfile.h"
 #include "model/kormain.h"
 
@@ -80,4 +81,24 @@ void set_installation(bool DEVFLAG) {
         TXTEXTS = "ctx";
         MISEXTS = "ctx";
     }
+}
+
+bool open_for_reading(int32_t FID) {
+    const int32_t code = TEXT_OPENREAD(FID);
+    if (code == 0) return true;
+    DOERROR("file " + FILES[FID].FNAME + " " + std::to_string(code));
+    return false;
+}
+
+bool read_data_file(int32_t FID, const std::function<void()>& BODY) {
+    if (!open_for_reading(FID)) return false;
+    try {
+        BODY();
+    } catch (const TextIoError& e) {
+        TEXT_CLOSE(FID);
+        DOERROR(e.what());
+        return false;
+    }
+    TEXT_CLOSE(FID);
+    return true;
 }

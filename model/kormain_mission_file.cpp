@@ -15,6 +15,7 @@
 #include "framework/mystringlist.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
+#include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/kortypes.h"
@@ -145,11 +146,8 @@ uint8_t get_byte(std::string& S) { return static_cast<uint8_t>(get_int(S) & 0xFF
 uint32_t get_prior(std::string& S) {
     std::string field;
     GETS(S, field);
-    int32_t v = 0;
-    if (parse_int32(field, v)) return static_cast<uint32_t>(v);
-    if (field.empty() || field.size() > 10 || field.find_first_not_of("0123456789") != std::string::npos) return 0;
-    uint64_t u = std::stoull(field);
-    return u <= 0xFFFFFFFFull ? static_cast<uint32_t>(u) : 0;
+    uint32_t u = 0;
+    return parse_uint32(field, u) ? u : 0;
 }
 
 // A count of entries of a table of MAX: no number, or below 0, and the lines that follow cannot
@@ -186,10 +184,17 @@ void read_block(reader& R, LITERALTYP& T, int32_t& N, const std::string& WHAT) {
     N = std::min(n, TEXTMAXLINEN);
 }
 
-// Languages the file does not have get a text of one blank line.
-void blank_block(LITERALTYP& T, int32_t& N) {
-    T[0] = " ";
-    N = 1;
+// One text block per language the file has; the other languages get a text of one blank line.
+void read_blocks(reader& R, MULTILITERALTYP& T, MULTILINENTYP& N, const std::string& WHAT) {
+    for (int32_t l = 0; l < LANGUAGEN; l++) {
+        size_t sl = static_cast<size_t>(l);
+        if (l < R.L) {
+            read_block(R, T[sl], N[sl], WHAT);
+        } else {
+            T[sl][0] = " ";
+            N[sl] = 1;
+        }
+    }
 }
 
 // Priorities of files before version 6: one value per target group, spread over the target
@@ -210,32 +215,30 @@ uint32_t old_prior(int32_t T) {
     return p;
 }
 
-void GETVALWEAPON(const reader& R, std::string S, VALWEAPONTYP& GUNS) {
-    for (int32_t& g : GUNS) {
+// A loadout line: "-1" or nothing for the model's own, "-2" for an empty mount, else a model
+// of LIST; the warning of an unknown one starts with WARNSTART.
+template <size_t N>
+void get_loadout(const reader& R, std::string S, std::array<int32_t, N>& MOUNTS, const STRINGLIST& LIST,
+                 const char* WARNSTART) {
+    for (int32_t& m : MOUNTS) {
         std::string name = get_name(R, S);
         if (name == "-1" || name.empty()) {
-            g = -1;
+            m = -1;
         } else if (name == "-2") {
-            g = -2;
+            m = -2;
         } else {
-            g = SEARCH_STRINGLIST(WEAPONNAMELIST, name);
-            if (g < 0) DOWARNING(" >" + name + "< not found");
+            m = SEARCH_STRINGLIST(LIST, name);
+            if (m < 0) DOWARNING(WARNSTART + name + "< not found");
         }
     }
 }
 
-void GETVALROCKET(const reader& R, std::string S, VALROCKETTYP& ROCKETS) {
-    for (int32_t& r : ROCKETS) {
-        std::string name = get_name(R, S);
-        if (name == "-1" || name.empty()) {
-            r = -1;
-        } else if (name == "-2") {
-            r = -2;
-        } else {
-            r = SEARCH_STRINGLIST(ROCKETNAMELIST, name);
-            if (r < 0) DOWARNING(">" + name + "< not found");
-        }
-    }
+void GETVALWEAPON(const reader& R, const std::string& S, VALWEAPONTYP& GUNS) {
+    get_loadout(R, S, GUNS, WEAPONNAMELIST, " >");
+}
+
+void GETVALROCKET(const reader& R, const std::string& S, VALROCKETTYP& ROCKETS) {
+    get_loadout(R, S, ROCKETS, ROCKETNAMELIST, ">");
 }
 
 // The object line; G and R tell whether a gun line and a rocket line follow.
@@ -427,13 +430,7 @@ void GETTEXTVALS(const reader& R, std::string S, TEXTTYP& T) {
 void read_message(reader& R, TEXTTYP& T) {
     need(R, "a message line");
     GETTEXTVALS(R, R.line, T);
-    for (int32_t l = 0; l < LANGUAGEN; l++) {
-        size_t sl = static_cast<size_t>(l);
-        if (l < R.L)
-            read_block(R, T.TEXT[sl], T.LINEN[sl], "the text of a message");
-        else
-            blank_block(T.TEXT[sl], T.LINEN[sl]);
-    }
+    read_blocks(R, T.TEXT, T.LINEN, "the text of a message");
 }
 
 TEXTSERIESTYP dropped_series;   // surplus series are read into it, not onto the stack
@@ -532,22 +529,8 @@ void read_mission(reader& R, MISSIONTYP& M) {
     if (!parse_int32(field, R.L) || R.L < 1 || R.L > LANGUAGEN)
         throw mission_broken{line_number(), "the number of languages is not 1 or 2: \"" + field + "\""};
 
-    for (int32_t l = 0; l < LANGUAGEN; l++) {
-        size_t sl = static_cast<size_t>(l);
-        if (l < R.L) {
-            need(R, "the mission name");
-            M.NAM[sl] = tagged_text(R);
-        } else {
-            M.NAM[sl].clear();
-        }
-    }
-    for (int32_t l = 0; l < LANGUAGEN; l++) {
-        size_t sl = static_cast<size_t>(l);
-        if (l < R.L)
-            read_block(R, M.DESCRIPTION[sl], M.DESCLINEN[sl], "the description");
-        else
-            blank_block(M.DESCRIPTION[sl], M.DESCLINEN[sl]);
-    }
+    read_tagged_texts(R, M.NAM, "the mission name");
+    read_blocks(R, M.DESCRIPTION, M.DESCLINEN, "the description");
 
     need(R, "the mission flags");
     s = R.line;
@@ -629,10 +612,6 @@ struct fields {
     fields& flag(bool B) { return add(B ? "1" : "0"); }
 };
 
-std::string list_name(const STRINGLIST& SL, int32_t I) {
-    return I >= 0 && I < SL.N ? SL.LIST[static_cast<size_t>(I)] : "";
-}
-
 int32_t used(int32_t N, int32_t MAX) { return std::clamp(N, 0, MAX); }
 
 // The names the comment lines show: a model's display name once the definitions are loaded.
@@ -681,10 +660,14 @@ void WRITEOBJ(writer& W, const WOBJTYP& O) {
     }
 }
 
-void write_block(writer& W, int32_t L, const LITERALTYP& T, int32_t N) {
-    W.line(W.tag[L]);
-    for (int32_t i = 0; i < used(N, TEXTMAXLINEN); i++) W.line(W.text(T[static_cast<size_t>(i)], TEXT_BLOCKLINE));
-    W.line(W.tag[L]);
+void write_blocks(writer& W, const MULTILITERALTYP& T, const MULTILINENTYP& N) {
+    for (int32_t l = 0; l < LANGUAGEN; l++) {
+        const size_t sl = static_cast<size_t>(l);
+        W.line(W.tag[l]);
+        for (int32_t i = 0; i < used(N[sl], TEXTMAXLINEN); i++)
+            W.line(W.text(T[sl][static_cast<size_t>(i)], TEXT_BLOCKLINE));
+        W.line(W.tag[l]);
+    }
 }
 
 void write_tagged(writer& W, const MULTINAMETYP& T) {
@@ -708,8 +691,7 @@ void mission_lines(writer& W, const MISSIONTYP& M) {
     write_tagged(W, M.NAM);
     W.line("//");
     W.line("// description");
-    for (int32_t l = 0; l < LANGUAGEN; l++)
-        write_block(W, l, M.DESCRIPTION[static_cast<size_t>(l)], M.DESCLINEN[static_cast<size_t>(l)]);
+    write_blocks(W, M.DESCRIPTION, M.DESCLINEN);
     W.line("//");
     W.line("// demo, no briefing, no return, camera, lock, difficulty");
     W.line(fields().flag(M.DEMO).flag(M.NOBRIEFING).flag(M.NORETURN).flag(M.CAMERAMODE).flag(M.LOCK).add(M.DIFFICULTY).s);
@@ -794,8 +776,7 @@ void mission_lines(writer& W, const MISSIONTYP& M) {
             f.add(W.text(m.OBJNAME, TEXT_FIELD)).add(W.text(m.SOUNDNAME, TEXT_FIELD));
             for (int32_t i : m.IMGS) f.add(i);
             W.line(f.add(m.IMGPOS).add(m.DURATION).add(m.DURANTE).add(m.DURPOST).s);
-            for (int32_t l = 0; l < LANGUAGEN; l++)
-                write_block(W, l, m.TEXT[static_cast<size_t>(l)], m.LINEN[static_cast<size_t>(l)]);
+            write_blocks(W, m.TEXT, m.LINEN);
         }
     }
 

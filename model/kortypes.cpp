@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "framework/myerror.h"
@@ -76,12 +77,7 @@ void free_definition_arrays() {
 bool allocate_race_array() { return allocate_objarray(RACEARRAY, RACEDEFNAMELIST.N, "racearray out of memory"); }
 
 void READ_RACEDEFS() {
-    int32_t r = TEXT_OPENREAD(FID_RAC);
-    if (r != 0) {
-        DOERROR("file " + FILES[FID_RAC].FNAME + " " + std::to_string(r));
-        return;
-    }
-    try {
+    const bool ok = read_data_file(FID_RAC, [] {
         // One text for the whole file: past its end every read gives the last value again.
         std::string s;
         auto value = [&s]() {
@@ -97,13 +93,8 @@ void READ_RACEDEFS() {
             for (double& f : p.SPECIAL) f = value();
             for (double& f : p.IMMUNE) f = value();
         }
-    } catch (const TextIoError& e) {
-        TEXT_CLOSE(FID_RAC);
-        DOERROR(e.what());
-        return;
-    }
-    TEXT_CLOSE(FID_RAC);
-    LOGENTRY("race-profiles read");
+    });
+    if (ok) LOGENTRY("race-profiles read");
 }
 
 // ---- the loader of the developer installation ----
@@ -117,6 +108,7 @@ struct store_kind {
     bool (*allocate)(int32_t N);
 };
 
+// In the kinds' order, which allocate_kind_array and the packs share.
 const store_kind STOREKINDS[] = {
     {FID_OSH, &SHIPNAMELIST, " ships listed",
      [](int32_t N) { return allocate_objarray(SHIPARRAY, N, "shiparray out of memory"); }},
@@ -143,8 +135,13 @@ const store_kind STOREKINDS[] = {
     {FID_OEM, &EMITTERNAMELIST, " emitters listed",
      [](int32_t N) { return allocate_objarray(EMITTERARRAY, N, "emitterarray out of memory"); }},
 };
+static_assert(std::size(STOREKINDS) == OBJPACKKINDN);
 
 }  // namespace
+
+bool allocate_kind_array(int32_t KIND, int32_t N) {
+    return KIND >= 0 && KIND < OBJPACKKINDN && STOREKINDS[KIND].allocate(N);
+}
 
 void READ_DEFS() {
     if (!allocate_race_array()) return;

@@ -472,6 +472,10 @@ bool allocate_objarray(std::vector<T>& P, int32_t N, const std::string& MESSAGE)
 // Releases every definition array that is allocated; arrays not (yet) loaded are left alone,
 // so it may run at any point of the loading and more than once.
 void free_definition_arrays();
+// The array of one of the twelve kinds, numbered ship, weapon, rocket, missile, explosion, beam,
+// chain, effect, particle, passive, spawn, emitter (the order of the packs), made to hold N
+// zeroed records as allocate_objarray does, with its message ("shiparray out of memory").
+bool allocate_kind_array(int32_t KIND, int32_t N);
 
 // The whole store from the definition folders, in a developer installation: the race
 // profiles, the name list of every kind from its folder ("objectdef/ship", ...), the arrays,

@@ -56,13 +56,6 @@ COLORTYP* const COLORFILEORDER[COLORFILEN] = {
 
 namespace {
 
-bool open_or_fail(int32_t FID) {
-    int32_t r = TEXT_OPENREAD(FID);
-    if (r == 0) return true;
-    DOERROR("file " + FILES[FID].FNAME + " " + std::to_string(r));
-    return false;
-}
-
 std::string file_of(int32_t FID) { return "file " + FILES[FID].FNAME; }
 
 // The next line of values; false (after one warning) once the file has ended.
@@ -95,34 +88,34 @@ int hex_digit(char c) {
 }  // namespace
 
 void READ_HUD() {
-    if (!open_or_fail(FID_HDF)) return;
-    bool ended = false;
-    for (int32_t i = 0; i < HUDELEMENTN; i++) {
-        THUDDEFELEMENT& e = HUDDEFELEMENTS[i];
-        e = THUDDEFELEMENT{};
-        read_values(FID_HDF, ended, {&e.B, &e.H});
-        read_values(FID_HDF, ended, {&e.ALIGNH, &e.ALIGNV});
-        read_values(FID_HDF, ended, {&e.OFSH, &e.OFSV});
-        read_values(FID_HDF, ended, {&e.INTERH, &e.INTERV});
-        int32_t n = 0;
-        read_values(FID_HDF, ended, {&n});
-        if (n < 0 || n > HUDCONTENTMAXN) {
-            DOWARNING(file_of(FID_HDF) + ": element " + std::to_string(i) + " has " + std::to_string(n) +
-                      " content rectangles, " + std::to_string(std::clamp(n, 0, HUDCONTENTMAXN)) + " are used");
+    read_data_file(FID_HDF, [] {
+        bool ended = false;
+        for (int32_t i = 0; i < HUDELEMENTN; i++) {
+            THUDDEFELEMENT& e = HUDDEFELEMENTS[i];
+            e = THUDDEFELEMENT{};
+            read_values(FID_HDF, ended, {&e.B, &e.H});
+            read_values(FID_HDF, ended, {&e.ALIGNH, &e.ALIGNV});
+            read_values(FID_HDF, ended, {&e.OFSH, &e.OFSV});
+            read_values(FID_HDF, ended, {&e.INTERH, &e.INTERV});
+            int32_t n = 0;
+            read_values(FID_HDF, ended, {&n});
+            if (n < 0 || n > HUDCONTENTMAXN) {
+                DOWARNING(file_of(FID_HDF) + ": element " + std::to_string(i) + " has " + std::to_string(n) +
+                          " content rectangles, " + std::to_string(std::clamp(n, 0, HUDCONTENTMAXN)) + " are used");
+            }
+            e.CONTENTN = std::clamp(n, 0, HUDCONTENTMAXN);
+            for (int32_t k = 0; k < e.CONTENTN; k++) {
+                THUDDEFREC& r = e.CONTENTRECS[k];
+                read_values(FID_HDF, ended, {&r.X1, &r.Y1, &r.X2, &r.Y2});
+            }
+            // The lines of rectangles beyond the fourth are passed over, so the next element is
+            // read from its own lines.
+            for (int32_t k = HUDCONTENTMAXN; k < n && !ended; k++) {
+                int32_t skip = 0;
+                read_values(FID_HDF, ended, {&skip});
+            }
         }
-        e.CONTENTN = std::clamp(n, 0, HUDCONTENTMAXN);
-        for (int32_t k = 0; k < e.CONTENTN; k++) {
-            THUDDEFREC& r = e.CONTENTRECS[k];
-            read_values(FID_HDF, ended, {&r.X1, &r.Y1, &r.X2, &r.Y2});
-        }
-        // The lines of rectangles beyond the fourth are passed over, so the next element is
-        // read from its own lines.
-        for (int32_t k = HUDCONTENTMAXN; k < n && !ended; k++) {
-            int32_t skip = 0;
-            read_values(FID_HDF, ended, {&skip});
-        }
-    }
-    TEXT_CLOSE(FID_HDF);
+    });
 }
 
 COLORTYP valcolor_checked(const std::string& S, bool& MALFORMED) {
@@ -170,63 +163,63 @@ COLORTYP VALCOLOR(const std::string& S) {
 }
 
 void READ_COLORS() {
-    if (!open_or_fail(FID_COL)) return;
-    for (int32_t i = 0; i < COLORFILEN; i++) {
-        if (TEXT_EOF(FID_COL)) {
-            DOWARNING(file_of(FID_COL) + " ends after " + std::to_string(i) + " of " + std::to_string(COLORFILEN) +
-                      " colours");
-            break;
+    const bool ok = read_data_file(FID_COL, [] {
+        for (int32_t i = 0; i < COLORFILEN; i++) {
+            if (TEXT_EOF(FID_COL)) {
+                DOWARNING(file_of(FID_COL) + " ends after " + std::to_string(i) + " of " + std::to_string(COLORFILEN) +
+                          " colours");
+                break;
+            }
+            std::string s;
+            READSTRING(FID_COL, s);
+            if (only_comments_left(FID_COL)) {
+                DOWARNING(file_of(FID_COL) + " ends after " + std::to_string(i) + " of " + std::to_string(COLORFILEN) +
+                          " colours");
+                break;
+            }
+            bool malformed = false;
+            COLORTYP c = valcolor_checked(s, malformed);
+            if (malformed)
+                DOWARNING(file_of(FID_COL) + ": colour " + std::to_string(i + 1) + " >" + s + "< malformed");
+            *COLORFILEORDER[i] = c;
         }
-        std::string s;
-        READSTRING(FID_COL, s);
-        if (only_comments_left(FID_COL)) {
-            DOWARNING(file_of(FID_COL) + " ends after " + std::to_string(i) + " of " + std::to_string(COLORFILEN) +
-                      " colours");
-            break;
-        }
-        bool malformed = false;
-        COLORTYP c = valcolor_checked(s, malformed);
-        if (malformed)
-            DOWARNING(file_of(FID_COL) + ": colour " + std::to_string(i + 1) + " >" + s + "< malformed");
-        *COLORFILEORDER[i] = c;
-    }
-    TEXT_CLOSE(FID_COL);
-    LOGENTRY("colors read");
+    });
+    if (ok) LOGENTRY("colors read");
 }
 
 void READ_SYSTEMOBJS() {
-    if (!open_or_fail(FID_SYS)) return;
-    struct role {
-        std::string* name;
-        int32_t* index;
-        const STRINGLIST* list;
-    };
-    const role roles[] = {
-        {&SYSTEMOBJ.BEAMEFFECTNAME, &BEAMEFFECT, &EFFECTNAMELIST},
-        {&SYSTEMOBJ.DEBRIESEFFECTNAME, &DEBRIESEFFECT, &EFFECTNAMELIST},
-        {&SYSTEMOBJ.STRUCTDAMAGEEFFECTNAME, &STRUCTDAMAGEEFFECT, &EFFECTNAMELIST},
-        {&SYSTEMOBJ.FIELDEFFECTNAME, &FIELDEFFECT, &EFFECTNAMELIST},
-        {&SYSTEMOBJ.CONTACTIMAGENAME, &CONTACTIMAGE, &SPRITENAMELIST},
-        {&SYSTEMOBJ.PSTYPITEMNAME, &PSTYPITEM, &PSTYPDEFNAMELIST},
-    };
-    bool ended = false;
-    for (const role& r : roles) {
-        std::string s;
-        if (!ended && TEXT_EOF(FID_SYS)) {
-            ended = true;
-            DOWARNING(file_of(FID_SYS) + " ends early");
-        }
-        if (!ended) {
-            READSTRING(FID_SYS, s);
-            if (only_comments_left(FID_SYS)) {
+    const bool ok = read_data_file(FID_SYS, [] {
+        struct role {
+            std::string* name;
+            int32_t* index;
+            const STRINGLIST* list;
+        };
+        const role roles[] = {
+            {&SYSTEMOBJ.BEAMEFFECTNAME, &BEAMEFFECT, &EFFECTNAMELIST},
+            {&SYSTEMOBJ.DEBRIESEFFECTNAME, &DEBRIESEFFECT, &EFFECTNAMELIST},
+            {&SYSTEMOBJ.STRUCTDAMAGEEFFECTNAME, &STRUCTDAMAGEEFFECT, &EFFECTNAMELIST},
+            {&SYSTEMOBJ.FIELDEFFECTNAME, &FIELDEFFECT, &EFFECTNAMELIST},
+            {&SYSTEMOBJ.CONTACTIMAGENAME, &CONTACTIMAGE, &SPRITENAMELIST},
+            {&SYSTEMOBJ.PSTYPITEMNAME, &PSTYPITEM, &PSTYPDEFNAMELIST},
+        };
+        bool ended = false;
+        for (const role& r : roles) {
+            std::string s;
+            if (!ended && TEXT_EOF(FID_SYS)) {
                 ended = true;
-                s.clear();
                 DOWARNING(file_of(FID_SYS) + " ends early");
             }
+            if (!ended) {
+                READSTRING(FID_SYS, s);
+                if (only_comments_left(FID_SYS)) {
+                    ended = true;
+                    s.clear();
+                    DOWARNING(file_of(FID_SYS) + " ends early");
+                }
+            }
+            *r.name = short_text(s);
+            *r.index = SEARCH_STRINGLIST(*r.list, *r.name);
         }
-        *r.name = short_text(s);
-        *r.index = SEARCH_STRINGLIST(*r.list, *r.name);
-    }
-    TEXT_CLOSE(FID_SYS);
-    LOGENTRY("system-objects read");
+    });
+    if (ok) LOGENTRY("system-objects read");
 }

@@ -9,24 +9,13 @@
 #include "framework/mystringlist.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
+#include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
 #include "model/korvath.h"
 
 const std::string ITEMCLASSNAME[ITEMCLASSN] = {"weapon", "device", "oneshot", "consume", "scrap", "ammo", "armor"};
 const std::string ENEMYCLASSNAME[ENEMYCLASSN] = {"hazard", "attacker", "boss"};
-
-namespace {
-
-template <size_t N>
-STRINGLIST keyword_list(const std::string (&TABLE)[N]) {
-    STRINGLIST l;
-    l.LIST.assign(TABLE, TABLE + N);
-    l.N = static_cast<int32_t>(N);
-    return l;
-}
-
-}  // namespace
 
 // After the tables above in this file, so they are built first.
 const STRINGLIST ITEMCLASSNAMELIST = keyword_list(ITEMCLASSNAME);
@@ -47,13 +36,6 @@ bool is_comment(const std::string& LINE) { return LINE.find("//") != std::string
 
 bool blank_line(const std::string& LINE) {
     return std::all_of(LINE.begin(), LINE.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
-}
-
-std::string trimmed(const std::string& S) {
-    size_t from = 0, to = S.size();
-    while (from < to && (S[from] == ' ' || S[from] == '\t')) from++;
-    while (to > from && (S[to - 1] == ' ' || S[to - 1] == '\t')) to--;
-    return S.substr(from, to - from);
 }
 
 // One record file being read: the value read last stays when the file has no more (a record
@@ -105,12 +87,8 @@ void names_pair(const std::string& S, std::string (&NAME)[LANGUAGEN]) {
 
 // An unsigned decimal up to 4294967295, or any signed 32-bit number (its bits); else 0.
 uint32_t unsigned_value(const std::string& S) {
-    int32_t v = 0;
-    if (parse_int32(S, v)) return static_cast<uint32_t>(v);
-    if (S.empty() || S.size() > 10 || S.find_first_not_of("0123456789") != std::string::npos) return 0;
-    uint64_t u = 0;
-    for (char c : S) u = u * 10 + static_cast<uint64_t>(c - '0');
-    return u <= 0xFFFFFFFFULL ? static_cast<uint32_t>(u) : 0;
+    uint32_t u = 0;
+    return parse_uint32(S, u) ? u : 0;
 }
 
 // The comma-separated item names of LINE into LIST (at most MAXN); N := the number of fields.
@@ -123,30 +101,6 @@ bool item_list(std::string LINE, int32_t* LIST, int32_t MAXN, int32_t& N) {
         if (N == MAXN) return false;
         LIST[N++] = name_index(ITEMDEFNAMELIST, field);
     }
-    return true;
-}
-
-// Opens FID for reading; false after the fatal error.
-bool open_file(int32_t FID) {
-    int32_t r = TEXT_OPENREAD(FID);
-    if (r != 0) {
-        DOERROR("file " + FILES[FID].FNAME + " " + std::to_string(r));
-        return false;
-    }
-    return true;
-}
-
-// Runs READ on the open file FID and closes it; a read failure is fatal.
-template <class READ>
-bool read_and_close(int32_t FID, READ&& BODY) {
-    try {
-        BODY();
-    } catch (const TextIoError& e) {
-        TEXT_CLOSE(FID);
-        DOERROR(e.what());
-        return false;
-    }
-    TEXT_CLOSE(FID);
     return true;
 }
 
@@ -231,10 +185,9 @@ void warn_full(int32_t FID, int32_t MAXN, const char* WHAT) {
 }  // namespace
 
 void READ_ITEMS() {
-    if (!open_file(FID_ITM)) return;
-    ITEMN = 0;
     record_file f{FID_ITM, ""};
-    bool ok = read_and_close(FID_ITM, [&] {
+    bool ok = read_data_file(FID_ITM, [&] {
+        ITEMN = 0;
         while (f.starts()) {
             if (ITEMN == ITEMMAXN) {
                 warn_full(FID_ITM, ITEMMAXN, "items");
@@ -258,10 +211,9 @@ void READ_ITEMS() {
 }
 
 void READ_RECIPES() {
-    if (!open_file(FID_REC)) return;
-    RECIPEN = 0;
     record_file f{FID_REC, ""};
-    bool ok = read_and_close(FID_REC, [&] {
+    bool ok = read_data_file(FID_REC, [&] {
+        RECIPEN = 0;
         bool toomany = false;
         while (f.starts()) {
             if (RECIPEN == RECIPEMAXN) {
@@ -283,10 +235,9 @@ void READ_RECIPES() {
 }
 
 void READ_ENEMIES() {
-    if (!open_file(FID_ENM)) return;
-    ENEMYN = 0;
     record_file f{FID_ENM, ""};
-    bool ok = read_and_close(FID_ENM, [&] {
+    bool ok = read_data_file(FID_ENM, [&] {
+        ENEMYN = 0;
         bool toomanyloot = false;
         while (f.starts()) {
             if (ENEMYN == ENEMYMAXN) {
@@ -302,10 +253,9 @@ void READ_ENEMIES() {
 
 void READ_ITEMLEVELINFO(int32_t LVL) {
     LEVELITEMN = 0;
-    if (!open_file(FID_LVL)) return;
     const std::string key = "level" + std::string(LVL >= 0 && LVL <= 9 ? "0" : "") + std::to_string(LVL);
     bool found = false;
-    bool ok = read_and_close(FID_LVL, [&] {
+    bool ok = read_data_file(FID_LVL, [&] {
         if (!TEXT_READSEARCH(FID_LVL, key) || TEXT_LASTLINE != key) return;
         found = true;
         record_file f{FID_LVL, ""};

@@ -79,61 +79,57 @@ std::string right(const std::string& S, size_t W) { return S.size() >= W ? S : s
 }  // namespace
 
 void READ_SOUNDDEF() {
-    int32_t r = TEXT_OPENREAD(FID_SND);
-    if (r != 0) {
-        DOERROR("file " + FILES[FID_SND].FNAME + " " + std::to_string(r));
-        return;
-    }
-    int32_t n = 0;
-    while (!TEXT_EOF(FID_SND)) {
-        TEXT_READLN(FID_SND);
-        if (TEXT_LASTLINE.find("//") != std::string::npos) continue;
-        std::string line = TEXT_LASTLINE;
-        std::string name;
-        GETS(line, name);
-        int32_t nr = SEARCH_STRINGLIST(SAMPLEFILES, name);
-        if (nr < 0 || nr >= SAMPLEMAXN) {
-            DOWARNING("sound >" + name + "< not found");
-            continue;
-        }
-        TSAMPLEDESC& d = SAMPLEDESCS[nr];
-        d.FILELINE = n;
-        GETFS(line, d.PRIORITY);
-        std::string field;
-        GETS(line, field);
-        int32_t limit = 0;
-        if (field.empty())
-            d.MAXN = SOUNDNONE;
-        else
-            d.MAXN = parse_int32(field, limit) && limit > 0 ? static_cast<uint32_t>(limit) : 0;
-        GETS(line, field);
-        d._3D = field == "yes";
+    read_data_file(FID_SND, [] {
+        int32_t n = 0;
+        while (!TEXT_EOF(FID_SND)) {
+            TEXT_READLN(FID_SND);
+            if (TEXT_LASTLINE.find("//") != std::string::npos) continue;
+            std::string line = TEXT_LASTLINE;
+            std::string name;
+            GETS(line, name);
+            int32_t nr = SEARCH_STRINGLIST(SAMPLEFILES, name);
+            if (nr < 0 || nr >= SAMPLEMAXN) {
+                DOWARNING("sound >" + name + "< not found");
+                continue;
+            }
+            TSAMPLEDESC& d = SAMPLEDESCS[nr];
+            d.FILELINE = n;
+            GETFS(line, d.PRIORITY);
+            std::string field;
+            GETS(line, field);
+            int32_t limit = 0;
+            if (field.empty())
+                d.MAXN = SOUNDNONE;
+            else
+                d.MAXN = parse_int32(field, limit) && limit > 0 ? static_cast<uint32_t>(limit) : 0;
+            GETS(line, field);
+            d._3D = field == "yes";
 
-        std::string s, e;
-        GETS(line, s);
-        GETS(line, e);
-        cut_sample(nr, name, s, e);
+            std::string s, e;
+            GETS(line, s);
+            GETS(line, e);
+            cut_sample(nr, name, s, e);
 
-        GETFS(line, d.VOLUME);
-        GETFS(line, d.VOLUMEPLUS);
-        d.VOLUME += d.VOLUMEPLUS;
-        GETFS(line, d.MINDIST);
-        GETFS(line, d.MAXDIST);
-        // The cone is the line's as well: a sample no longer marked frontal loses it.
-        GETS(line, field);
-        if (field == "frontal") {
-            d.IANGLE = 180;
-            d.OANGLE = 270;
-            d.OUTVOL = d.VOLUME * 0.5f;
-        } else {
-            const TSAMPLEDESC start;
-            d.IANGLE = start.IANGLE;
-            d.OANGLE = start.OANGLE;
-            d.OUTVOL = start.OUTVOL;
+            GETFS(line, d.VOLUME);
+            GETFS(line, d.VOLUMEPLUS);
+            d.VOLUME += d.VOLUMEPLUS;
+            GETFS(line, d.MINDIST);
+            GETFS(line, d.MAXDIST);
+            // The cone is the line's as well: a sample no longer marked frontal loses it.
+            GETS(line, field);
+            if (field == "frontal") {
+                d.IANGLE = 180;
+                d.OANGLE = 270;
+                d.OUTVOL = d.VOLUME * 0.5f;
+            } else {
+                const TSAMPLEDESC start;
+                d.IANGLE = start.IANGLE;
+                d.OANGLE = start.OANGLE;
+                d.OUTVOL = start.OUTVOL;
+            }
+            n++;
         }
-        n++;
-    }
-    TEXT_CLOSE(FID_SND);
+    });
 }
 
 void WRITE_SOUNDDEF() {

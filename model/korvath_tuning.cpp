@@ -28,25 +28,21 @@ int32_t read_int() {
 }  // namespace
 
 void READ_TUNING() {
-    int32_t r = TEXT_OPENREAD(FID_TUN);
-    if (r != 0) {
-        DOERROR("file " + FILES[FID_TUN].FNAME + " " + std::to_string(r));
-        return;
-    }
-    TUNINGTYP& t = TUNING;
-    for (double* f : {&t.ACCEL, &t.TURNACCEL, &t.ANGRATE, &t.SPEED, &t.SHIELD, &t.SHIELDREGENERATE,
-                      &t.SPECIALREGENERATE, &t.ERUPTIONMAXCELL, &t.FIELDMAXCELL, &t.FIELDPOWER, &t.TURBOPOWER,
-                      &t.TURBOMAXCELL, &t.TURBORAMFAC, &t.JUMPMAXCELL, &t.JUMPSPEED, &t.CLOAKMAXCELL,
-                      &t.GUNDRAIN, &t.GUNREGENERATE, &t.COLLISION, &t.IMPDECFAKS, &t.IMPDECFAKR})
-        *f = read_real();
-    t.SIGHTTIME = read_int();
-    for (double* f : {&t.SLIDERANGE, &t.SLIDESPEED, &t.SLIDETURN, &t.FTIMEMIN, &t.FTIMECHANGE}) *f = read_real();
-    // A distance in the file; negative distances count as 0 so the square always fits.
-    int64_t dist = std::clamp<int64_t>(read_int(), 0, 30000);
-    t.PASSIVEMAXDISTSQR = static_cast<int32_t>(dist * dist);
-    t.HOVERSPRINGFAC = read_real();
-    t.HOVERDISTFAC = read_real();
-    t.EXPLOSIONCASCADEDUR = read_int();
-    TEXT_CLOSE(FID_TUN);
-    LOGENTRY("tuning-file read");
+    const bool ok = read_data_file(FID_TUN, [] {
+        TUNINGTYP& t = TUNING;
+        for (double* f : {&t.ACCEL, &t.TURNACCEL, &t.ANGRATE, &t.SPEED, &t.SHIELD, &t.SHIELDREGENERATE,
+                          &t.SPECIALREGENERATE, &t.ERUPTIONMAXCELL, &t.FIELDMAXCELL, &t.FIELDPOWER, &t.TURBOPOWER,
+                          &t.TURBOMAXCELL, &t.TURBORAMFAC, &t.JUMPMAXCELL, &t.JUMPSPEED, &t.CLOAKMAXCELL,
+                          &t.GUNDRAIN, &t.GUNREGENERATE, &t.COLLISION, &t.IMPDECFAKS, &t.IMPDECFAKR})
+            *f = read_real();
+        t.SIGHTTIME = read_int();
+        for (double* f : {&t.SLIDERANGE, &t.SLIDESPEED, &t.SLIDETURN, &t.FTIMEMIN, &t.FTIMECHANGE}) *f = read_real();
+        // A distance in the file; negative distances count as 0 so the square always fits.
+        int64_t dist = std::clamp<int64_t>(read_int(), 0, 30000);
+        t.PASSIVEMAXDISTSQR = static_cast<int32_t>(dist * dist);
+        t.HOVERSPRINGFAC = read_real();
+        t.HOVERDISTFAC = read_real();
+        t.EXPLOSIONCASCADEDUR = read_int();
+    });
+    if (ok) LOGENTRY("tuning-file read");
 }

@@ -28,21 +28,11 @@ std::string pack_of(int32_t K) { return "objectdef/" + OBJPACKKINDNAME[K] + "/ob
 
 enum : int32_t { KSHIP, KWEAPON, KROCKET, KMISSILE, KEXPLOSION, KBEAM, KCHAIN, KEFFECT, KPARTICLE, KPASSIVE, KSPAWN, KEMITTER };
 
-std::vector<STRINGLIST*> kind_lists() {
-    return {&SHIPNAMELIST,   &WEAPONNAMELIST, &ROCKETNAMELIST,   &MISSLENAMELIST,  &EXPLOSIONNAMELIST, &BEAMNAMELIST,
-            &CHAINNAMELIST,  &EFFECTNAMELIST, &PARTICLENAMELIST, &PASSIVENAMELIST, &SPAWNNAMELIST,     &EMITTERNAMELIST};
-}
-
 // Every kind's pack as the store holds it.
 std::vector<std::vector<uint8_t>> store_image() {
     std::vector<std::vector<uint8_t>> s;
     for (int32_t k = 0; k < OBJPACKKINDN; k++) s.push_back(objpack_bytes(k));
     return s;
-}
-
-void forget_kinds() {
-    free_definition_arrays();
-    for (STRINGLIST* l : kind_lists()) FREE_STRINGLIST(*l);
 }
 
 // A small store in which every reference has a target: two models of most kinds, with values
@@ -126,7 +116,7 @@ TEST_F(Packs, WhatIsWrittenReadsBackAsTheSameStore) {
     EXPECT_EQ(before[KSHIP].size(), 4u + 2 * (2014 + 256));
     EXPECT_EQ(before[KCHAIN].size(), 4u + 2 * (54 + 256));
 
-    forget_kinds();
+    free_objdefs();
     read_objpacks(".");
     ASSERT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(store_image(), before);
@@ -154,7 +144,7 @@ TEST_F(Packs, AHandMadeChainPackReadsAsItsLayoutSays) {
     }
     b[112 + 255] = 'x';  // past a name's length nothing counts
     put_bytes(pack_of(KCHAIN), b);
-    forget_kinds();
+    free_objdefs();
     read_objpacks(".");
     ASSERT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(CHAINNAMELIST.LIST, (std::vector<std::string>{"ch_first", "ch_second"}));
@@ -222,7 +212,7 @@ TEST_F(Packs, BrokenPacksAreRefused) {
     };
     for (const broken& c : cases) {
         SCOPED_TRACE(c.what);
-        forget_kinds();
+        free_objdefs();
         fill_store();
         if (c.store) c.store();
         ASSERT_TRUE(write_objpacks("."));
@@ -234,7 +224,7 @@ TEST_F(Packs, BrokenPacksAreRefused) {
         } else if (!c.store) {
             std::filesystem::remove(path);
         }
-        forget_kinds();
+        free_objdefs();
         EXPECT_EQ(fatal([] { read_objpacks("."); }), c.message);
     }
 }
@@ -245,7 +235,7 @@ TEST_F(Packs, TheNormalLoaderReadsTheRaceProfilesFirst) {
     std::vector<std::string> profile;
     for (int32_t v = 0; v < 21; v++) profile.push_back("Factor: " + std::to_string(v + 1));
     write_lines("objectdef/profiles.txt", profile);
-    forget_kinds();
+    free_objdefs();
     READ_OBJPACK();
     ASSERT_FALSE(ISERROR()) << error_message();
     ASSERT_EQ(RACEARRAY.size(), 1u);
@@ -264,19 +254,7 @@ const std::string NORMALTREE = std::string(KR_BINARY_DIR) + "/tree/normal";
 
 // What the packer loads from the developer tree, then the store's packs.
 std::vector<std::vector<uint8_t>> load_dev_tree() {
-    set_installation(true);
-    TEXT_INIT(FILES, FILEN);
-    READ_IMGPACK("grafic/imgpack.dat", SFAKTORNORM);
-    READ_LANGUAGES();
-    READ_RACES();
-    READ_PASSIVETYPES();
-    READ_WEAPONTYPES();
-    choose_language("");
-    READ_LETTERINGS();
-    LOADSAMPLES("sound/samples");
-    READ_SPRITENAMES();
-    READ_TUNING();
-    READ_DEFS();
+    load_pack_sources();
     return store_image();
 }
 
@@ -316,7 +294,7 @@ TEST_F(DemoPacks, PacksOfTheDefinitionFilesLoadAsTheSameStore) {
         EXPECT_EQ(file_bytes(NORMALTREE + "/" + pack_of(k)), read[static_cast<size_t>(k)]) << pack_of(k);
 
     const std::vector<std::vector<uint8_t>> text = completed();
-    forget_kinds();
+    free_objdefs();
     read_objpacks(out);
     ASSERT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(store_image(), read);

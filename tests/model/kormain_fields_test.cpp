@@ -59,6 +59,25 @@ TEST(FieldTokenizer, WalksAlongLines) {
     }
 }
 
+TEST(FieldTokenizer, WordsTakeEveryBitPattern) {
+    // Any 32-bit integer as its bits, or an unsigned decimal written the way integers are.
+    const std::vector<std::pair<std::string, uint32_t>> good = {
+        {"0", 0u},                   {"-1", 0xFFFFFFFFu},          {"-2147483648", 0x80000000u},
+        {"2147483648", 0x80000000u}, {"4294967295", 0xFFFFFFFFu},  {"+3000000000", 3000000000u},
+        {" \t3000000000", 3000000000u}, {"004294967295", 0xFFFFFFFFu}, {"$10", 16u},
+    };
+    for (const auto& [text, word] : good) {
+        uint32_t got = 7;
+        EXPECT_TRUE(parse_uint32(text, got)) << text;
+        EXPECT_EQ(got, word) << text;
+    }
+    for (const char* text : {"", "+", "4294967296", "-2147483649", "-3000000000", "$FFFFFFFF", "12 ", "1.0", "x"}) {
+        uint32_t got = 7;
+        EXPECT_FALSE(parse_uint32(text, got)) << text;
+        EXPECT_EQ(got, 7u) << text;
+    }
+}
+
 TEST(FieldTokenizer, NumbersIgnoreTheUsersLocale) {
     // A locale with a decimal comma must not change what a data file means.
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE")) {

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -214,6 +215,33 @@ TEST_F(DataDir, TuningValuesInFileOrder) {
     std::filesystem::remove("objectdef/tuning.txt");
     EXPECT_THROW(READ_TUNING(), HalvornError);
     EXPECT_EQ(error_message(), "file tuning.txt 2");
+}
+
+TEST_F(DataDir, AReadFailureInAnyDataFileIsAFatalErrorAndClosesTheFile) {
+    struct Reader {
+        void (*read)();
+        int32_t fid;
+        const char* path;
+    };
+    const Reader readers[] = {
+        {READ_TUNING, FID_TUN, "objectdef/tuning.txt"},       {READ_HUD, FID_HDF, "grafic/hud/hud.txt"},
+        {READ_COLORS, FID_COL, "grafic/color/color.txt"},     {READ_SYSTEMOBJS, FID_SYS, "objectdef/systemobjs.txt"},
+        {READ_SOUNDDEF, FID_SND, "sound/sounddef.txt"},       {READ_ITEMS, FID_ITM, "objectdef/itemdef.txt"},
+        {READ_ENEMIES, FID_ENM, "objectdef/enemydef.txt"},
+    };
+    // The file opens, but every read of it fails.
+    text_open_hook = [](const char* PATH, TEXTOPENHOW HOW) {
+        return HOW == TOPEN_READ ? std::fopen("/dev/null", "wb") : text_open_file(PATH, HOW);
+    };
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.path);
+        std::filesystem::create_directories(std::filesystem::path(r.path).parent_path());
+        write_file(r.path, crlf({"1", "2"}));
+        EXPECT_THROW(r.read(), HalvornError);
+        EXPECT_TRUE(error_message().starts_with(std::string("file ") + r.path + " read error ")) << error_message();
+        EXPECT_EQ(FILES[r.fid].OMODE, 0);
+        myerror_reset();
+    }
 }
 
 TEST_F(DataDir, ExitProcedureReleasesTheListsAndLogs) {

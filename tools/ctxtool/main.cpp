@@ -122,11 +122,17 @@ fs::path scratch_for(const fs::path& TARGET) {
     return TARGET.parent_path() / (".ctxtool-" + TARGET.filename().string());
 }
 
-bool write_bytes(const fs::path& PATH, const std::string& DATA) {
+// DATA as the whole of the scratch file PATH; false, with no scratch left behind, when it
+// cannot be written.
+bool write_scratch(const fs::path& PATH, const std::string& DATA, std::string& WHY) {
     std::ofstream out(PATH, std::ios::binary | std::ios::trunc);
     out.write(DATA.data(), static_cast<std::streamsize>(DATA.size()));
     out.close();
-    return static_cast<bool>(out);
+    if (out) return true;
+    WHY = std::string("cannot be written: ") + std::strerror(errno);
+    std::error_code ec;
+    fs::remove(PATH, ec);
+    return false;
 }
 
 // Replaces TARGET by SCRATCH in one step; the old TARGET stays whole when that fails.
@@ -178,10 +184,8 @@ bool convert_file(const fs::path& SOURCE, const fs::path& TARGET, bool ENCODE, c
     }
 
     fs::path scratch = scratch_for(TARGET);
-    if (!write_bytes(scratch, out)) {
-        refuse(C, show(TARGET) + " cannot be written: " + std::strerror(errno));
-        std::error_code ec;
-        fs::remove(scratch, ec);
+    if (!write_scratch(scratch, out, why)) {
+        refuse(C, show(TARGET) + " " + why);
         return false;
     }
     std::vector<std::string> back;
@@ -212,8 +216,8 @@ bool copy_file(const fs::path& SOURCE, const fs::path& TARGET, counts& C) {
     }
     fs::path scratch = scratch_for(TARGET);
     std::string why;
-    if (!write_bytes(scratch, data.str())) {
-        refuse(C, show(TARGET) + " cannot be written: " + std::strerror(errno));
+    if (!write_scratch(scratch, data.str(), why)) {
+        refuse(C, show(TARGET) + " " + why);
         return false;
     }
     if (!put_in_place(scratch, TARGET, why)) {

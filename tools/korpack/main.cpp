@@ -18,8 +18,6 @@
 #include "framework/textfile.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
-#include "model/kortypes.h"
-#include "model/korvath.h"
 
 namespace fs = std::filesystem;
 
@@ -82,33 +80,8 @@ std::string first_difference(const std::vector<uint8_t>& TEXT, const std::vector
     return "the name of model " + std::to_string((ofs - records * static_cast<size_t>(n)) / 256);
 }
 
-void free_kinds() {
-    free_definition_arrays();
-    for (STRINGLIST* l : {&SHIPNAMELIST, &WEAPONNAMELIST, &ROCKETNAMELIST, &MISSLENAMELIST, &EXPLOSIONNAMELIST,
-                          &BEAMNAMELIST, &CHAINNAMELIST, &EFFECTNAMELIST, &PARTICLENAMELIST, &PASSIVENAMELIST,
-                          &SPAWNNAMELIST, &EMITTERNAMELIST})
-        FREE_STRINGLIST(*l);
-}
-
-// What the game loads before its definitions, then the definition folders.
-void load_tree() {
-    set_installation(true);
-    TEXT_INIT(FILES, FILEN);
-    READ_IMGPACK("grafic/imgpack.dat", SFAKTORNORM);
-    READ_LANGUAGES();
-    READ_RACES();
-    READ_PASSIVETYPES();
-    READ_WEAPONTYPES();
-    choose_language("");
-    READ_LETTERINGS();
-    LOADSAMPLES("sound/samples");
-    READ_SPRITENAMES();
-    READ_TUNING();
-    READ_DEFS();
-}
-
 int run(const options& O) {
-    load_tree();
+    load_pack_sources();
     if (!O.check) {
         write_objpacks(O.out);
         for (int32_t k = 0; k < OBJPACKKINDN; k++)
@@ -116,7 +89,7 @@ int run(const options& O) {
                       << count_of(objpack_bytes(k)) << " models\n";
     }
     const std::vector<std::vector<uint8_t>> text = completed_store();
-    free_kinds();
+    free_objdefs();
     read_objpacks(O.out);
     const std::vector<std::vector<uint8_t>> packed = completed_store();
     int mismatches = 0;
