@@ -92,13 +92,233 @@ std::string check_levels(const SPRITETYP& S, int64_t D) {
     if (S.INTFORM == -1 && S.BPP != 3 && S.BPP != 4) return "bytes per pixel " + std::to_string(S.BPP);
     int64_t pos = S.FPOSDATA;
     for (int j = 0; j <= S.MIPMAPN; j++) {
-        if (S.B2[j] < 0 || S.H2[j] < 0 || S.B2[j] > TEXTUREMAXSIZE || S.H2[j] > TEXTUREMAXSIZE)
+        if (S.B2[j] < 1 || S.H2[j] < 1 || S.B2[j] > TEXTUREMAXSIZE || S.H2[j] > TEXTUREMAXSIZE)
             return "level " + std::to_string(j) + " size " + std::to_string(S.B2[j]) + "x" + std::to_string(S.H2[j]);
         // GL reads width x height x BPP bytes of an uncompressed level, whatever SIZE says.
         if (S.INTFORM == -1 && S.SIZE[j] < static_cast<int64_t>(S.B2[j]) * S.H2[j] * S.BPP)
             return "level " + std::to_string(j) + " shorter than its pixels";
         if (!inside(pos, S.SIZE[j], D)) return "level " + std::to_string(j) + " outside the data area";
         pos += S.SIZE[j];
+    }
+    return "";
+}
+
+// The pack being read: its data area of D bytes in MEMPACK, its N sprite records and the run
+// of knot records inside the data area.
+struct pack_areas {
+    std::string corrupt;  // "imgpack corrupt: <file>: "
+    int32_t n = 0;
+    int64_t d = 0;
+    int32_t knotbegin = 0, knotend = 0;
+    std::vector<uint8_t> records;
+    // Sprites that name the same scan array share its parsed records: (offset, count) -> first.
+    std::map<std::pair<int32_t, int32_t>, int64_t> scanarrays;
+};
+
+// The knot record at data offset POS, or -1 when POS is not on the knot run's grid.
+int32_t knot_at(const pack_areas& A, int32_t POS) {
+    if (POS < A.knotbegin || POS >= A.knotend || (POS - A.knotbegin) % KNOTRECSIZE != 0) return -1;
+    return (POS - A.knotbegin) / KNOTRECSIZE;
+}
+
+// The trailer is the only place that counts the sprites, so a pack cut short (a broken download
+// or copy) ends in bytes that were never meant as a trailer; the player is told that in words.
+const std::string cut = "cut short or damaged: ";
+
+// What is wrong with a trailer, or "" when it fits a file of FILESIZE bytes.
+std::string trailer_fault(int64_t FILESIZE, int32_t N, int32_t KNOTBEGIN, int32_t KNOTEND) {
+    if (N < 0) return cut + "its end announces a negative sprite count";
+    const std::string announces = cut + "its end announces " + std::to_string(N) + (N == 1 ? " sprite" : " sprites");
+    if (N > SPRITEMAXN) return announces + ", more than " + std::to_string(SPRITEMAXN);
+    const int64_t d = FILESIZE - PACKTRAILERSIZE - static_cast<int64_t>(SPRITERECSIZE) * N;
+    if (d < 0) return announces + ", more than its " + std::to_string(FILESIZE) + " bytes hold";
+    if (d > NOLINK) return "data area beyond 2 GiB";
+    // Nothing could use the bytes before the trailer of a pack without sprites.
+    if (N == 0 && d > 0) return cut + "its end announces no sprites, yet " + std::to_string(d) + " bytes come before it";
+    if (!inside(KNOTBEGIN, static_cast<int64_t>(KNOTEND) - KNOTBEGIN, d) || (KNOTEND - KNOTBEGIN) % KNOTRECSIZE != 0)
+        return cut + "its end places the knot run at " + std::to_string(KNOTBEGIN) + ".." + std::to_string(KNOTEND) +
+               ", which is not whole knots within its " + std::to_string(d) + " bytes of data";
+    return "";
+}
+
+// The file: trailer, the sprite records that end where it begins, and the data area into
+// MEMPACK.  Returns the reason for refusing the pack, or "".
+std::string read_areas(const std::string& FNAME, pack_areas& A) {
+    std::string path = text_resolve_path(FNAME);
+    int64_t filesize = 0;
+    file_ptr f = open_regular_file(path.c_str(), filesize);
+    if (!f) return "file " + FNAME + " " + std::to_string(text_error_code(errno, path));
+    auto readfail = [&]() { return "file " + FNAME + " " + std::to_string(text_error_code(errno ? errno : EIO, path)); };
+
+    if (filesize < PACKTRAILERSIZE)
+        return A.corrupt + cut + std::to_string(filesize) + " bytes are too few for a sprite pack";
+    uint8_t trailer[PACKTRAILERSIZE];
+    if (!read_at(f.get(), filesize - PACKTRAILERSIZE, trailer, sizeof trailer)) return readfail();
+    A.n = get_i32(trailer);
+    A.knotbegin = get_i32(trailer + 4);
+    A.knotend = get_i32(trailer + 8);
+    std::string why = trailer_fault(filesize, A.n, A.knotbegin, A.knotend);
+    if (!why.empty()) return A.corrupt + why;
+    A.d = filesize - PACKTRAILERSIZE - static_cast<int64_t>(SPRITERECSIZE) * A.n;
+
+    try {
+        A.records.resize(static_cast<size_t>(SPRITERECSIZE) * A.n);
+    } catch (const std::bad_alloc&) {
+        return "imgpack out of memory";
+    }
+    if (!read_at(f.get(), A.d, A.records.data(), A.records.size())) return readfail();
+    MEMPACK = new (std::nothrow) uint8_t[static_cast<size_t>(A.d > 0 ? A.d : 1)];
+    if (!MEMPACK) return "imgpack out of memory";
+    if (!read_at(f.get(), 0, MEMPACK, static_cast<size_t>(A.d))) return readfail();
+    return "";
+}
+
+// Step 1, the knots: every record of the run converted once, its children checked to lie on
+// the run's grid.
+std::string read_knots(const pack_areas& A, double SFACNORM) {
+    const int32_t knotn = (A.knotend - A.knotbegin) / KNOTRECSIZE;
+    try {
+        pack_knots.resize(static_cast<size_t>(knotn));
+    } catch (const std::bad_alloc&) {
+        return "imgpack out of memory";
+    }
+    for (int32_t k = 0; k < knotn; k++) {
+        const uint8_t* r = MEMPACK + A.knotbegin + static_cast<int64_t>(k) * KNOTRECSIZE;
+        KNOTTYP& kn = pack_knots[k];
+        kn.INDEX = get_i32(r);
+        kn.PREDINDEX = get_i32(r + 4);
+        kn.NEXTINDEX = get_i32(r + 8);
+        kn.FPOSCHILD1 = get_i32(r + 20);
+        kn.FPOSCHILD2 = get_i32(r + 24);
+        const std::string at = A.corrupt + "knot at " + std::to_string(A.knotbegin + k * KNOTRECSIZE) + ": ";
+        if (kn.FPOSCHILD1 == -1 && kn.FPOSCHILD2 != -1) return at + "second child without a first";
+        int32_t c1 = kn.FPOSCHILD1 == -1 ? -1 : knot_at(A, kn.FPOSCHILD1);
+        int32_t c2 = kn.FPOSCHILD2 == -1 ? -1 : knot_at(A, kn.FPOSCHILD2);
+        if ((kn.FPOSCHILD1 != -1 && c1 < 0) || (kn.FPOSCHILD2 != -1 && c2 < 0)) return at + "child offset off the knot run";
+        kn.CHILD1 = c1 < 0 ? nullptr : &pack_knots[c1];
+        kn.CHILD2 = c2 < 0 ? nullptr : &pack_knots[c2];
+        kn.X = get_f64(r + 28) * SFACNORM;
+        kn.Y = get_f64(r + 36) * SFACNORM;
+        kn.B = get_f64(r + 44) * SFACNORM;
+        kn.H = get_f64(r + 52) * SFACNORM;
+        kn.EDGEDIST = std::sqrt(kn.B * kn.B * 0.25 + kn.H * kn.H * 0.25);
+        kn.BORDER = r[68];
+    }
+    return "";
+}
+
+// Step 2, the sprites: records parsed, their levels, trees and scans checked against the data
+// area, then the level addresses and the scans fixed up.
+std::string read_sprites(pack_areas& A) {
+    int64_t scantotal = 0, pixtotal = 0;
+    for (int32_t i = 0; i < A.n; i++) {
+        SPRITETYP& s = SPRITELIST[i];
+        parse_sprite(A.records.data() + static_cast<size_t>(SPRITERECSIZE) * i, s);
+        const std::string at = A.corrupt + sprite_text(i);
+        std::string why = check_levels(s, A.d);
+        if (!why.empty()) return at + why;
+        if (s.FPOSTREE != 0 && knot_at(A, s.FPOSTREE) < 0) return at + "tree off the knot run";
+        if (s.FPOSSCAN == 0) {
+            s.SCANN = 0;
+            continue;
+        }
+        if (s.SCANN < 0 || !inside(s.FPOSSCAN, static_cast<int64_t>(s.SCANN) * SCANRECSIZE, A.d))
+            return at + "scans outside the data area";
+        if (!A.scanarrays.emplace(std::make_pair(s.FPOSSCAN, s.SCANN), scantotal).second) continue;
+        for (int32_t j = 0; j < s.SCANN; j++) {
+            const uint8_t* r = MEMPACK + s.FPOSSCAN + static_cast<int64_t>(j) * SCANRECSIZE;
+            int32_t first = get_i32(r + 4), pixn = get_i32(r + 8);
+            if (pixn < 0 || !inside(first, static_cast<int64_t>(pixn) * PIXRECSIZE, A.d))
+                return at + "scan " + std::to_string(j) + " outside the data area";
+            pixtotal += pixn;
+        }
+        scantotal += s.SCANN;
+    }
+    // Scans that would not fit side by side overlap: refused, so a small file cannot make us
+    // parse the same bytes over and over.
+    if (scantotal * SCANRECSIZE > A.d || pixtotal * PIXRECSIZE > A.d) return A.corrupt + "scans overlap";
+    // One spare record each, so a scan array of no scans (or a scan of no pixels) is not nil.
+    try {
+        pack_scans.resize(static_cast<size_t>(scantotal) + 1);
+        pack_pixels.resize(static_cast<size_t>(pixtotal) + 1);
+    } catch (const std::bad_alloc&) {
+        return "imgpack out of memory";
+    }
+
+    size_t scannext = 0, pixnext = 0;
+    for (int32_t i = 0; i < A.n; i++) {
+        SPRITETYP& s = SPRITELIST[i];
+        int64_t pos = s.FPOSDATA;
+        for (int j = 0; j <= s.MIPMAPN; j++) {
+            s.DATA[j] = MEMPACK + pos;
+            pos += s.SIZE[j];
+        }
+        if (s.FPOSSCAN == 0) continue;
+        int64_t first = A.scanarrays[std::make_pair(s.FPOSSCAN, s.SCANN)];
+        s.SCAN = &pack_scans[static_cast<size_t>(first)];
+        if (first != static_cast<int64_t>(scannext)) continue;  // shared, done
+        for (int32_t j = 0; j < s.SCANN; j++) {
+            const uint8_t* r = MEMPACK + s.FPOSSCAN + static_cast<int64_t>(j) * SCANRECSIZE;
+            SCANTYP& sc = pack_scans[scannext++];
+            sc.FPOSFIRSTPIX = get_i32(r + 4);
+            sc.PIXN = get_i32(r + 8);
+            sc.FIRSTPIX = &pack_pixels[pixnext];
+            for (int32_t p = 0; p < sc.PIXN; p++) {
+                const uint8_t* px = MEMPACK + sc.FPOSFIRSTPIX + static_cast<int64_t>(p) * PIXRECSIZE;
+                pack_pixels[pixnext].X = get_i32(px);
+                pack_pixels[pixnext].Y = get_i32(px + 4);
+                pixnext++;
+            }
+        }
+    }
+    return "";
+}
+
+// Step 3, the tree links: every knot belongs to one tree at most (sprites may share a whole
+// tree), trees are trees, and every ring link names a knot of its tree.
+std::string link_trees(const pack_areas& A) {
+    std::vector<int32_t> treeof(pack_knots.size(), -1);
+    std::unordered_map<int32_t, KNOTPTR> outline;
+    std::vector<std::pair<KNOTPTR, int32_t>> stack;
+    std::vector<KNOTPTR> leaves;
+    for (int32_t i = 0; i < A.n; i++) {
+        SPRITETYP& s = SPRITELIST[i];
+        if (s.FPOSTREE == 0) continue;
+        int32_t root = knot_at(A, s.FPOSTREE);
+        s.TREE = &pack_knots[root];
+        if (treeof[root] >= 0 && SPRITELIST[treeof[root]].FPOSTREE == s.FPOSTREE) continue;  // shared, done
+        const std::string at = A.corrupt + sprite_text(i);
+        // Depth first, CHILD1 before CHILD2: the order in which the searches find a ring index.
+        outline.clear();
+        stack.clear();
+        leaves.clear();
+        stack.emplace_back(s.TREE, 1);
+        while (!stack.empty()) {
+            auto [kn, depth] = stack.back();
+            stack.pop_back();
+            int32_t k = static_cast<int32_t>(kn - pack_knots.data());
+            if (treeof[k] >= 0) return at + "knots shared between trees or in a loop";
+            treeof[k] = i;
+            if (depth > KNOTTREEMAXDEPTH) return at + "knot tree too deep";
+            if (!kn->CHILD1) {
+                if (kn->INDEX != -1) {
+                    outline.emplace(kn->INDEX, kn);
+                    leaves.push_back(kn);
+                }
+                continue;
+            }
+            if (kn->CHILD2) stack.emplace_back(kn->CHILD2, depth + 1);
+            stack.emplace_back(kn->CHILD1, depth + 1);
+        }
+        // The links VISIT_KNOT_INDEX makes, found in one pass.
+        for (KNOTPTR kn : leaves) {
+            auto pred = outline.find(kn->PREDINDEX);
+            auto next = outline.find(kn->NEXTINDEX);
+            if (pred == outline.end() || next == outline.end())
+                return at + "outline knot " + std::to_string(kn->INDEX) + " links to a missing index";
+            kn->PRED = pred->second;
+            kn->NEXT = next->second;
+        }
     }
     return "";
 }
@@ -115,186 +335,14 @@ void init_imagex() {
 void READ_IMGPACK(const std::string& FNAME, double SFACNORM) {
     release_pack();
     clear_sprites();
-    const std::string corrupt = "imgpack corrupt: " + FNAME + ": ";
-
-    std::string path = text_resolve_path(FNAME);
-    int64_t filesize = 0;
-    file_ptr f = open_regular_file(path.c_str(), filesize);
-    if (!f) {
-        DOERROR("file " + FNAME + " " + std::to_string(text_error_code(errno, path)));
-        return;
-    }
-    auto readfail = [&]() { return "file " + FNAME + " " + std::to_string(text_error_code(errno ? errno : EIO, path)); };
-
-    // Trailer, then the sprite records that end where it begins.
-    if (filesize < PACKTRAILERSIZE) return refuse(corrupt + "shorter than its trailer");
-    uint8_t trailer[PACKTRAILERSIZE];
-    if (!read_at(f.get(), filesize - PACKTRAILERSIZE, trailer, sizeof trailer)) return refuse(readfail());
-    const int32_t n = get_i32(trailer);
-    const int32_t knotbegin = get_i32(trailer + 4);
-    const int32_t knotend = get_i32(trailer + 8);
-    if (n < 0 || n > SPRITEMAXN) return refuse(corrupt + "announces " + std::to_string(n) + " sprites");
-    const int64_t d = filesize - PACKTRAILERSIZE - static_cast<int64_t>(SPRITERECSIZE) * n;
-    if (d < 0) return refuse(corrupt + "too short for " + std::to_string(n) + " sprite records");
-    if (d > NOLINK) return refuse(corrupt + "data area beyond 2 GiB");
-    if (!inside(knotbegin, static_cast<int64_t>(knotend) - knotbegin, d) || (knotend - knotbegin) % KNOTRECSIZE != 0)
-        return refuse(corrupt + "knot run " + std::to_string(knotbegin) + ".." + std::to_string(knotend));
-
-    std::vector<uint8_t> records;
-    try {
-        records.resize(static_cast<size_t>(SPRITERECSIZE) * n);
-    } catch (const std::bad_alloc&) {
-        return refuse("imgpack out of memory");
-    }
-    if (!read_at(f.get(), d, records.data(), records.size())) return refuse(readfail());
-
-    MEMPACK = new (std::nothrow) uint8_t[static_cast<size_t>(d > 0 ? d : 1)];
-    if (!MEMPACK) return refuse("imgpack out of memory");
-    if (!read_at(f.get(), 0, MEMPACK, static_cast<size_t>(d))) return refuse(readfail());
-    f.reset();
-
-    // The knot run: every record converted once, children checked to lie on its grid.
-    const int32_t knotn = (knotend - knotbegin) / KNOTRECSIZE;
-    auto knot_at = [&](int32_t POS) -> int32_t {
-        if (POS < knotbegin || POS >= knotend || (POS - knotbegin) % KNOTRECSIZE != 0) return -1;
-        return (POS - knotbegin) / KNOTRECSIZE;
-    };
-    try {
-        pack_knots.resize(static_cast<size_t>(knotn));
-    } catch (const std::bad_alloc&) {
-        return refuse("imgpack out of memory");
-    }
-    for (int32_t k = 0; k < knotn; k++) {
-        const uint8_t* r = MEMPACK + knotbegin + static_cast<int64_t>(k) * KNOTRECSIZE;
-        KNOTTYP& kn = pack_knots[k];
-        kn.INDEX = get_i32(r);
-        kn.PREDINDEX = get_i32(r + 4);
-        kn.NEXTINDEX = get_i32(r + 8);
-        kn.FPOSCHILD1 = get_i32(r + 20);
-        kn.FPOSCHILD2 = get_i32(r + 24);
-        const std::string at = "knot at " + std::to_string(knotbegin + k * KNOTRECSIZE) + ": ";
-        if (kn.FPOSCHILD1 == -1 && kn.FPOSCHILD2 != -1) return refuse(corrupt + at + "second child without a first");
-        int32_t c1 = kn.FPOSCHILD1 == -1 ? -1 : knot_at(kn.FPOSCHILD1);
-        int32_t c2 = kn.FPOSCHILD2 == -1 ? -1 : knot_at(kn.FPOSCHILD2);
-        if ((kn.FPOSCHILD1 != -1 && c1 < 0) || (kn.FPOSCHILD2 != -1 && c2 < 0))
-            return refuse(corrupt + at + "child offset off the knot run");
-        kn.CHILD1 = c1 < 0 ? nullptr : &pack_knots[c1];
-        kn.CHILD2 = c2 < 0 ? nullptr : &pack_knots[c2];
-        kn.X = get_f64(r + 28) * SFACNORM;
-        kn.Y = get_f64(r + 36) * SFACNORM;
-        kn.B = get_f64(r + 44) * SFACNORM;
-        kn.H = get_f64(r + 52) * SFACNORM;
-        kn.EDGEDIST = std::sqrt(kn.B * kn.B * 0.25 + kn.H * kn.H * 0.25);
-        kn.BORDER = r[68];
-    }
-
-    // Sprite records, with their levels and scans checked against the data area.  Sprites
-    // that name the same scan array share its parsed records.
-    int64_t scantotal = 0, pixtotal = 0;
-    std::map<std::pair<int32_t, int32_t>, int64_t> scanarrays;  // (offset, count) -> first record
-    for (int32_t i = 0; i < n; i++) {
-        SPRITETYP& s = SPRITELIST[i];
-        parse_sprite(records.data() + static_cast<size_t>(SPRITERECSIZE) * i, s);
-        std::string why = check_levels(s, d);
-        if (!why.empty()) return refuse(corrupt + sprite_text(i) + why);
-        if (s.FPOSTREE != 0 && knot_at(s.FPOSTREE) < 0) return refuse(corrupt + sprite_text(i) + "tree off the knot run");
-        if (s.FPOSSCAN == 0) {
-            s.SCANN = 0;
-            continue;
-        }
-        if (s.SCANN < 0 || !inside(s.FPOSSCAN, static_cast<int64_t>(s.SCANN) * SCANRECSIZE, d))
-            return refuse(corrupt + sprite_text(i) + "scans outside the data area");
-        if (!scanarrays.emplace(std::make_pair(s.FPOSSCAN, s.SCANN), scantotal).second) continue;
-        for (int32_t j = 0; j < s.SCANN; j++) {
-            const uint8_t* r = MEMPACK + s.FPOSSCAN + static_cast<int64_t>(j) * SCANRECSIZE;
-            int32_t first = get_i32(r + 4), pixn = get_i32(r + 8);
-            if (pixn < 0 || !inside(first, static_cast<int64_t>(pixn) * PIXRECSIZE, d))
-                return refuse(corrupt + sprite_text(i) + "scan " + std::to_string(j) + " outside the data area");
-            pixtotal += pixn;
-        }
-        scantotal += s.SCANN;
-    }
-    // Scans that would not fit side by side overlap: refused, so a small file cannot make us
-    // parse the same bytes over and over.
-    if (scantotal * SCANRECSIZE > d || pixtotal * PIXRECSIZE > d) return refuse(corrupt + "scans overlap");
-    // One spare record each, so a scan array of no scans (or a scan of no pixels) is not nil.
-    try {
-        pack_scans.resize(static_cast<size_t>(scantotal) + 1);
-        pack_pixels.resize(static_cast<size_t>(pixtotal) + 1);
-    } catch (const std::bad_alloc&) {
-        return refuse("imgpack out of memory");
-    }
-
-    // Fix-ups: level addresses, scans, trees.  Every knot belongs to one tree at most (sprites
-    // may share a whole tree), trees are trees, and every ring link names a knot of its tree.
-    std::vector<int32_t> treeof(static_cast<size_t>(knotn), -1);
-    std::unordered_map<int32_t, KNOTPTR> outline;
-    std::vector<std::pair<KNOTPTR, int32_t>> stack;
-    size_t scannext = 0, pixnext = 0;
-    for (int32_t i = 0; i < n; i++) {
-        SPRITETYP& s = SPRITELIST[i];
-        int64_t pos = s.FPOSDATA;
-        for (int j = 0; j <= s.MIPMAPN; j++) {
-            s.DATA[j] = MEMPACK + pos;
-            pos += s.SIZE[j];
-        }
-        if (s.FPOSSCAN != 0) {
-            int64_t first = scanarrays[std::make_pair(s.FPOSSCAN, s.SCANN)];
-            s.SCAN = &pack_scans[static_cast<size_t>(first)];
-            if (first == static_cast<int64_t>(scannext)) {
-                for (int32_t j = 0; j < s.SCANN; j++) {
-                    const uint8_t* r = MEMPACK + s.FPOSSCAN + static_cast<int64_t>(j) * SCANRECSIZE;
-                    SCANTYP& sc = pack_scans[scannext++];
-                    sc.FPOSFIRSTPIX = get_i32(r + 4);
-                    sc.PIXN = get_i32(r + 8);
-                    sc.FIRSTPIX = &pack_pixels[pixnext];
-                    for (int32_t p = 0; p < sc.PIXN; p++) {
-                        const uint8_t* px = MEMPACK + sc.FPOSFIRSTPIX + static_cast<int64_t>(p) * PIXRECSIZE;
-                        pack_pixels[pixnext].X = get_i32(px);
-                        pack_pixels[pixnext].Y = get_i32(px + 4);
-                        pixnext++;
-                    }
-                }
-            }
-        }
-        if (s.FPOSTREE == 0) continue;
-        int32_t root = knot_at(s.FPOSTREE);
-        s.TREE = &pack_knots[root];
-        if (treeof[root] >= 0 && SPRITELIST[treeof[root]].FPOSTREE == s.FPOSTREE) continue;  // shared, done
-        // Depth first, CHILD1 before CHILD2: the order in which the searches find a ring index.
-        outline.clear();
-        stack.clear();
-        stack.emplace_back(s.TREE, 1);
-        std::vector<KNOTPTR> leaves;
-        while (!stack.empty()) {
-            auto [kn, depth] = stack.back();
-            stack.pop_back();
-            int32_t k = static_cast<int32_t>(kn - pack_knots.data());
-            if (treeof[k] >= 0) return refuse(corrupt + sprite_text(i) + "knots shared between trees or in a loop");
-            treeof[k] = i;
-            if (depth > KNOTTREEMAXDEPTH) return refuse(corrupt + sprite_text(i) + "knot tree too deep");
-            if (!kn->CHILD1) {
-                if (kn->INDEX != -1) {
-                    outline.emplace(kn->INDEX, kn);
-                    leaves.push_back(kn);
-                }
-                continue;
-            }
-            if (kn->CHILD2) stack.emplace_back(kn->CHILD2, depth + 1);
-            stack.emplace_back(kn->CHILD1, depth + 1);
-        }
-        // The links VISIT_KNOT_INDEX makes, found in one pass.
-        for (KNOTPTR kn : leaves) {
-            auto pred = outline.find(kn->PREDINDEX);
-            auto next = outline.find(kn->NEXTINDEX);
-            if (pred == outline.end() || next == outline.end())
-                return refuse(corrupt + sprite_text(i) + "outline knot " + std::to_string(kn->INDEX) +
-                              " links to a missing index");
-            kn->PRED = pred->second;
-            kn->NEXT = next->second;
-        }
-    }
-    SPRITEN = n;
+    pack_areas a;
+    a.corrupt = "imgpack corrupt: " + FNAME + ": ";
+    std::string why = read_areas(FNAME, a);
+    if (why.empty()) why = read_knots(a, SFACNORM);
+    if (why.empty()) why = read_sprites(a);
+    if (why.empty()) why = link_trees(a);
+    if (!why.empty()) return refuse(why);
+    SPRITEN = a.n;
 }
 
 void put_sprite_quad(const SPRITETYP& S) {

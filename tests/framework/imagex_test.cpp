@@ -140,27 +140,31 @@ struct BrokenPack {
 
 TEST(ReadImgpack, DamagedPacksAreRefused) {
     const std::vector<BrokenPack> cases = {
-        {"shorter than its trailer", [](std::string, const Layout&) { return std::string("abcdefgh"); },
-         "imgpack corrupt: imgpack.dat: shorter than its trailer"},
-        {"cut short", [](std::string s, const Layout&) { return s.substr(400); }, "imgpack corrupt: imgpack.dat: "},
+        {"shorter than a trailer", [](std::string, const Layout&) { return std::string("abcdefgh"); },
+         "imgpack corrupt: imgpack.dat: cut short or damaged: 8 bytes are too few for a sprite pack"},
+        {"front cut off", [](std::string s, const Layout&) { return s.substr(400); },
+         "imgpack corrupt: imgpack.dat: cut short or damaged: its end announces 2 sprites, more than its 588 bytes hold"},
         {"10001 sprites",
          [](std::string s, const Layout&) {
              testpack::patch32(s, static_cast<int64_t>(s.size()) - 12, 10001);
              return s;
          },
-         "announces 10001 sprites"},
+         "cut short or damaged: its end announces 10001 sprites, more than 10000"},
         {"negative sprite count",
          [](std::string s, const Layout&) {
              testpack::patch32(s, static_cast<int64_t>(s.size()) - 12, -1);
              return s;
          },
-         "announces -1 sprites"},
+         "cut short or damaged: its end announces a negative sprite count"},
         {"more records than bytes",
          [](std::string s, const Layout&) {
              testpack::patch32(s, static_cast<int64_t>(s.size()) - 12, 10000);
              return s;
          },
-         "too short for 10000 sprite records"},
+         "its end announces 10000 sprites, more than its 988 bytes hold"},
+        {"no sprites, yet bytes before the trailer",
+         [](std::string, const Layout&) { return "junk" + testpack::make({}); },
+         "its end announces no sprites, yet 4 bytes come before it"},
         {"17 mip levels",
          [](std::string s, const Layout& l) {
              testpack::patch32(s, l.record(0) + testpack::R_MIPMAPN, 17);
@@ -197,6 +201,12 @@ TEST(ReadImgpack, DamagedPacksAreRefused) {
              return s;
          },
          "sprite 0: level 0 shorter than its pixels"},
+        {"level of no pixels",
+         [](std::string s, const Layout& l) {
+             testpack::patch32(s, l.record(1) + testpack::R_H2, 0);
+             return s;
+         },
+         "sprite 1: level 0 size 1x0"},
         {"5 bytes a pixel",
          [](std::string s, const Layout& l) {
              testpack::patch32(s, l.record(0) + testpack::R_BPP, 5);
@@ -285,6 +295,43 @@ TEST(ReadImgpack, DamagedPacksAreRefused) {
         // A refused pack leaves nothing behind.
         EXPECT_EQ(SPRITEN, 0) << c.what;
         EXPECT_EQ(MEMPACK, nullptr) << c.what;
+    }
+}
+
+// A broken download or copy: the pack ends early, and its last bytes are taken for the trailer.
+TEST(ReadImgpack, APackCutShortSaysSo) {
+    std::vector<Sprite> sprites = base_sprites();
+    sprites[1].b = sprites[1].h = 4;
+    sprites[1].levels = {testpack::solid(4, 4, "\xDE\xDE\xDE")};
+    Layout lay;
+    const std::string good = testpack::make(sprites, &lay);
+    struct Cut {
+        const char* what;
+        int64_t keep;
+        const char* message;
+    };
+    const std::vector<Cut> cases = {
+        {"nothing left", 0, "0 bytes are too few for a sprite pack"},
+        {"less than a trailer", 11, "11 bytes are too few for a sprite pack"},
+        {"in the pixels", 40, "its end announces a negative sprite count"},
+        {"at the end of the data area", lay.d, "its end announces 1 sprite, more than its 323 bytes hold"},
+        {"in the last record", lay.record(1) + 100, "its end announces no sprites, yet 760 bytes come before it"},
+        {"the trailer gone", static_cast<int64_t>(good.size()) - 12,
+         "its end announces no sprites, yet 1009 bytes come before it"},
+        {"one byte of the trailer gone", static_cast<int64_t>(good.size()) - 1,
+         "its end announces 512 sprites, more than its 1032 bytes hold"},
+    };
+    TempDir dir;
+    for (const Cut& c : cases) {
+        std::string msg = read_pack_error(good.substr(0, static_cast<size_t>(c.keep)));
+        EXPECT_EQ(msg, std::string("imgpack corrupt: imgpack.dat: cut short or damaged: ") + c.message) << c.what;
+    }
+    // Wherever it is cut, the pack is refused and leaves nothing behind.
+    for (size_t keep = 0; keep < good.size(); keep++) {
+        std::string msg = read_pack_error(good.substr(0, keep));
+        EXPECT_EQ(msg.rfind("imgpack corrupt: imgpack.dat: ", 0), 0u) << keep << ": " << msg;
+        EXPECT_EQ(SPRITEN, 0) << keep;
+        EXPECT_EQ(MEMPACK, nullptr) << keep;
     }
 }
 
