@@ -120,7 +120,10 @@ void dragged_box(const DIALOGOBJTYP& E, F DRAW) {
 // ---- the dialog and the cursor ----
 
 void DRAW_DIALOG() {
-    for (int32_t i = next_shown(0); i < DIALOGOBJN; i = next_shown(i + 1)) {
+    // dialog_valid, not just "i < DIALOGOBJN": next_shown (another file) never returns less than
+    // 0, but the optimiser does not know it, follows dialog_call's own test into an impossible
+    // i < 0 path and warns of entry -1, a false -Warray-bounds.  The extra test always holds.
+    for (int32_t i = next_shown(0); dialog_valid(i); i = next_shown(i + 1)) {
         const DIALOGOBJTYP& e = DIALOGOBJARRAY[i];
         dialog_call(e.DRAWBG, i);
         dialog_call(e.DRAWCNTBG, i);
@@ -128,7 +131,7 @@ void DRAW_DIALOG() {
         dialog_call(e.DRAWCNTEDGE, i);
         dialog_call(e.DRAWCNTCONTENT, i);
     }
-    for (int32_t i = next_shown(0); i < DIALOGOBJN; i = next_shown(i + 1)) dialog_call(DIALOGOBJARRAY[i].DRAWFG, i);
+    for (int32_t i = next_shown(0); dialog_valid(i); i = next_shown(i + 1)) dialog_call(DIALOGOBJARRAY[i].DRAWFG, i);
 }
 
 void DRAW_CURSOR_STD() {

@@ -49,7 +49,12 @@ int main(int argc, char** argv) {
 
     if (mode == "fatal" || mode == "noversion") DOERROR("boom");
     if (mode == "clean") halt_program(0);
-    if (mode == "segv") *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(16)) = 1;
+    if (mode == "segv") {
+        // A real invalid write; the address comes through a volatile so the compiler cannot
+        // see (and warn about) the constant.
+        volatile uintptr_t bad = 16;
+        *reinterpret_cast<volatile int*>(bad) = 1;
+    }
     if (mode == "throw") throw std::runtime_error("bad thing");
     if (mode == "worker") {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
