@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-asan/, and runs every test headless: OpenGL tests on our own Xvfb, sound tests on
-# OpenAL Soft's null device.
+# in build-asan/, warnings as errors, and runs every test headless: OpenGL tests on our own Xvfb,
+# sound tests on OpenAL Soft's null device.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build-asan -DKR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build-asan -DKR_SANITIZE=ON -DKR_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan -j "$(nproc)"
 
 # A display of our own, whatever the caller has.
