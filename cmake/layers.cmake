@@ -4,6 +4,7 @@
 # fails to compile.  Relative includes that climb out of a folder ("../") would slip past the
 # views and are refused when the build is configured.
 
+# Lowest first; tests/layering probes every neighbouring pair of this list.
 set(KR_LAYERS framework model world render game editor)
 
 function(kr_add_layer layer)
