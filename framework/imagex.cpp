@@ -134,7 +134,8 @@ std::string trailer_fault(int64_t FILESIZE, int32_t N, int32_t KNOTBEGIN, int32_
     if (d < 0) return announces + ", more than its " + std::to_string(FILESIZE) + " bytes hold";
     if (d > NOLINK) return "data area beyond 2 GiB";
     // Nothing could use the bytes before the trailer of a pack without sprites.
-    if (N == 0 && d > 0) return cut + "its end announces no sprites, yet " + std::to_string(d) + " bytes come before it";
+    if (N == 0 && d > 0)
+        return cut + "its end announces no sprites, yet " + std::to_string(d) + " bytes come before it";
     if (!inside(KNOTBEGIN, static_cast<int64_t>(KNOTEND) - KNOTBEGIN, d) || (KNOTEND - KNOTBEGIN) % KNOTRECSIZE != 0)
         return cut + "its end places the knot run at " + std::to_string(KNOTBEGIN) + ".." + std::to_string(KNOTEND) +
                ", which is not whole knots within its " + std::to_string(d) + " bytes of data";
@@ -194,7 +195,8 @@ std::string read_knots(const pack_areas& A, double SFACNORM) {
         if (kn.FPOSCHILD1 == -1 && kn.FPOSCHILD2 != -1) return at + "second child without a first";
         int32_t c1 = kn.FPOSCHILD1 == -1 ? -1 : knot_at(A, kn.FPOSCHILD1);
         int32_t c2 = kn.FPOSCHILD2 == -1 ? -1 : knot_at(A, kn.FPOSCHILD2);
-        if ((kn.FPOSCHILD1 != -1 && c1 < 0) || (kn.FPOSCHILD2 != -1 && c2 < 0)) return at + "child offset off the knot run";
+        if ((kn.FPOSCHILD1 != -1 && c1 < 0) || (kn.FPOSCHILD2 != -1 && c2 < 0))
+            return at + "child offset off the knot run";
         kn.CHILD1 = c1 < 0 ? nullptr : &pack_knots[c1];
         kn.CHILD2 = c2 < 0 ? nullptr : &pack_knots[c2];
         kn.X = get_f64(r + 28) * SFACNORM;

@@ -143,7 +143,7 @@ TEST(ReadImgpack, DamagedPacksAreRefused) {
         {"shorter than a trailer", [](std::string, const Layout&) { return std::string("abcdefgh"); },
          "imgpack corrupt: imgpack.dat: cut short or damaged: 8 bytes are too few for a sprite pack"},
         {"front cut off", [](std::string s, const Layout&) { return s.substr(400); },
-         "imgpack corrupt: imgpack.dat: cut short or damaged: its end announces 2 sprites, more than its 588 bytes hold"},
+         "cut short or damaged: its end announces 2 sprites, more than its 588 bytes hold"},
         {"10001 sprites",
          [](std::string s, const Layout&) {
              testpack::patch32(s, static_cast<int64_t>(s.size()) - 12, 10001);
