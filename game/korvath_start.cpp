@@ -27,6 +27,7 @@
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
+#include "model/loadsteps.h"
 #include "model/korvath.h"
 
 std::string LANGUAGEPARAM;
@@ -223,45 +224,33 @@ void MAINLOOP() {}
 
 // ---- the loading thread ----
 
+namespace {
+
+// The game's own work after a shared reading step.
+void after_load_step(int32_t STEP) {
+    switch (STEP) {
+        case LOAD_IMGPACK:
+            LOGENTRY("spritepack loaded");
+            LOCK_HATCH();
+            SPRITESLOADED = true;
+            UNLOCK_HATCH();
+            break;
+        case LOAD_SOUNDDEF:
+            TRANSFERSAMPLES();
+            if (ISERROR()) return;
+            LOGENTRY("sound features loaded");
+            for (const sound_id& s : SOUNDIDS) *s.id = SEARCH_STRINGLIST(SAMPLEFILES, s.file);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
 int32_t LOADING(void*) {
     LOGENTRY("begin of loading thread");
-    READ_IMGPACK("grafic/imgpack.dat", SFAKTORNORM);
-    if (ISERROR()) return 0;
-    LOGENTRY("spritepack loaded");
-    LOCK_HATCH();
-    SPRITESLOADED = true;
-    UNLOCK_HATCH();
-
-    READ_LANGUAGES();
-    if (ISERROR()) return 0;
-    choose_language(LANGUAGEPARAM);
-    for (void (*step)() : {READ_RACES, READ_PASSIVETYPES, READ_WEAPONTYPES, READ_LETTERINGS}) {
-        step();
-        if (ISERROR()) return 0;
-    }
-
-    LOADSAMPLES("sound/samples");
-    if (ISERROR()) return 0;
-    READ_SOUNDDEF();
-    if (ISERROR()) return 0;
-    TRANSFERSAMPLES();
-    if (ISERROR()) return 0;
-    LOGENTRY("sound features loaded");
-    for (const sound_id& s : SOUNDIDS) *s.id = SEARCH_STRINGLIST(SAMPLEFILES, s.file);
-
-    for (void (*step)() : {READ_SPRITENAMES, READ_HUD, READ_COLORS, READ_TUNING}) {
-        step();
-        if (ISERROR()) return 0;
-    }
-    if (DEVPLACE)
-        READ_DEFS();
-    else
-        READ_OBJPACK();
-    if (ISERROR()) return 0;
-    for (void (*step)() : {READ_SYSTEMOBJS, READ_ITEMS, READ_RECIPES, READ_ENEMIES}) {
-        step();
-        if (ISERROR()) return 0;
-    }
+    if (!run_load_steps(LOADFORGAME, LANGUAGEPARAM, after_load_step)) return 0;
     GET_CAMPAIGNS(0);
     if (ISERROR()) return 0;
 

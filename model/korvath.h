@@ -18,6 +18,8 @@ void choose_language(const std::string& SHORTNAME);
 // Reads the strings file of LANGUAGE and points the localised lists and IL_* indices into it;
 // may run again (the developer re-read), everything then follows the new file.
 void READ_LETTERINGS();
+// The localised lists empty and the line indices 0, as at the start (reset_<module>, kormain.h).
+void reset_namelists();
 
 // ---- tuning ----
 

@@ -155,3 +155,10 @@ void READ_LETTERINGS() {
     int32_t editor = find_tag("tag_editormulti");
     for (const word_def& w : EDITORWORDS) *w.index = editor + w.offset;
 }
+
+void reset_namelists() {
+    for (const view_def& v : VIEWS) FREE_STRINGLIST(*v.list);
+    for (const section_def& s : SECTIONS) *s.index = 0;
+    for (const word_def& w : DIALOGWORDS) *w.index = 0;
+    for (const word_def& w : EDITORWORDS) *w.index = 0;
+}

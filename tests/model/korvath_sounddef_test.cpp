@@ -14,28 +14,19 @@
 #include "framework/textfile.h"
 #include "model/kormain.h"
 #include "model/korvath.h"
-#include "support/krtest.h"
+#include "support/datadir_fixture.h"
 
 namespace {
 
-struct SoundDef : testing::Test {
-    TempDir dir;
-    FatalTrap trap;
-    FILETYP saved[FILEN];
+struct SoundDef : DataFolder {
     void SetUp() override {
-        for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
+        DataFolder::SetUp();
         std::filesystem::create_directories("sound");
-        LOGCREATE(dir.path, "log.txt");
-        TEXT_INIT(FILES, FILEN);
-        text_retry_delay = 0;
-        RESETWARNING();
         sound_reset_tables();
     }
     void TearDown() override {
         sound_reset_tables();
-        for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
-        LOGCREATED = false;
-        text_reset_hooks();
+        DataFolder::TearDown();
     }
     // A loaded sample of N 16-bit values after the lead-in of its rate.
     int32_t add_sample(const std::string& NAME, uint32_t FREQ = 22050, uint32_t N = 5000) {

@@ -17,10 +17,9 @@
 struct DataFolder : testing::Test {
     TempDir dir;
     FatalTrap trap;
-    FILETYP saved[FILEN];
+    INSTALLATIONTYP saved = save_installation();
 
     void SetUp() override {
-        for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
         LOGCREATE(dir.path, "log.txt");
         TEXT_INIT(FILES, FILEN);
         text_retry_delay = 0;  // missing files are the point here, not the waiting
@@ -34,10 +33,7 @@ struct DataFolder : testing::Test {
             } catch (const TextIoError&) {
             }
         }
-        for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
-        DEVPLACE = DEVMODE = false;
-        TXTEXTS = "txt";
-        MISEXTS = "mis";
+        restore_installation(saved);
         LOGCREATED = false;
         text_reset_hooks();
     }
