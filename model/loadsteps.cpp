@@ -3,10 +3,14 @@
 #include "framework/imagex.h"
 #include "framework/myerror.h"
 #include "framework/sound.h"
+#include "model/hud.h"
+#include "model/items.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
-#include "model/korvath.h"
+#include "model/namelists.h"
+#include "model/sounddef.h"
+#include "model/tuning.h"
 
 void (*load_step_observer)(uint32_t USER, int32_t STEP) = nullptr;
 

@@ -8,11 +8,16 @@
 #include "framework/imagex.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
-#include "game/korvath.h"
+#include "game/campaigns.h"
+#include "game/catalogue.h"
+#include "game/keybindings.h"
+#include "game/runrecord.h"
+#include "game/settings.h"
 #include "model/defkinds.h"
+#include "model/items.h"
 #include "model/kormain.h"
 #include "model/loadsteps.h"
-#include "model/korvath.h"
+#include "model/namelists.h"
 #include "support/krtest.h"
 
 namespace {

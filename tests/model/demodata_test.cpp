@@ -9,12 +9,15 @@
 #include "framework/sound.h"
 #include "framework/textfile.h"
 #include "model/defkinds.h"
+#include "model/hud.h"
+#include "model/items.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/kortypes.h"
 #include "model/loadsteps.h"
-#include "model/korvath.h"
+#include "model/namelists.h"
+#include "model/tuning.h"
 #include "support/krtest.h"
 
 namespace {

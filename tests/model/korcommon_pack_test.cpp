@@ -9,7 +9,6 @@
 
 #include "framework/binfile.h"
 #include "kordefs_fixture.h"
-#include "model/korvath.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "framework/myerror.h"
 #include "framework/mylog.h"
+#include "model/hud.h"
 #include "model/kormain.h"
-#include "model/korvath.h"
 
 THUDDEFELEMENT HUDDEFELEMENTS[HUDELEMENTN];
 COLORTYP ICOLORS[ICOLORN];

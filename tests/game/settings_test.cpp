@@ -6,7 +6,9 @@
 #include "framework/myinput.h"
 #include "framework/myvideo.h"
 #include "framework/sound.h"
-#include "game/korvath.h"
+#include "game/gamefiles.h"
+#include "game/keybindings.h"
+#include "game/settings.h"
 #include "gamedir_fixture.h"
 
 namespace {

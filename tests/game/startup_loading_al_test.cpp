@@ -11,12 +11,12 @@
 #include "framework/mylog.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
-#include "game/korvath.h"
+#include "game/startup.h"
 #include "model/defkinds.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
-#include "model/korvath.h"
 #include "model/loadsteps.h"
+#include "model/namelists.h"
 #include "support/krtest.h"
 
 namespace {

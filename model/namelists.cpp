@@ -1,7 +1,7 @@
 #include "framework/myerror.h"
 #include "framework/mylog.h"
 #include "model/kormain.h"
-#include "model/korvath.h"
+#include "model/namelists.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "framework/sound.h"
 #include "framework/textfile.h"
 #include "model/kormain.h"
-#include "model/korvath.h"
+#include "model/sounddef.h"
 
 namespace {
 

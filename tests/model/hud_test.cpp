@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/textfile.h"
+#include "model/hud.h"
 #include "model/kormain.h"
-#include "model/korvath.h"
 #include "support/datadir_fixture.h"
 
 namespace {

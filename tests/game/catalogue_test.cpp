@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "framework/dialogx.h"
-#include "game/korvath.h"
+#include "game/campaigns.h"
+#include "game/catalogue.h"
 #include "gamedir_fixture.h"
 #include "model/kormission.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "game/korvath.h"
+#include "game/startup.h"
 #include "support/krtest.h"
 
 TEST(CommandLine, SwitchesCountOnlyAtTheStartOfAnArgument) {

@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "editor/korvath.h"
+#include "editor/clipboards.h"
+#include "editor/episodeblocks.h"
 #include "framework/dialogx.h"
 #include "framework/fontx.h"
 #include "framework/myerror.h"
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
-#include "game/korvath.h"
+#include "game/campaigns.h"
+#include "game/gamefiles.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
 

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/korvath.h"
+#include "game/campaigns.h"
+#include "game/catalogue.h"
 #include "gamedir_fixture.h"
 
 namespace {

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/korvath.h"
+#include "editor/episodeblocks.h"
 #include "framework/dialogx.h"
 #include "framework/myerror.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
-#include "game/korvath.h"
+#include "game/catalogue.h"
+#include "game/episodewalk.h"
+#include "game/gamefiles.h"
 #include "model/kormain.h"
 
 int32_t FOCUS = 0;

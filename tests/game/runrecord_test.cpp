@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "game/korvath.h"
+#include "game/campaigns.h"
+#include "game/gamefiles.h"
+#include "game/runrecord.h"
 #include "gamedir_fixture.h"
+#include "model/items.h"
 #include "model/kortypes.h"
-#include "model/korvath.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "framework/mystringlist.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
+#include "model/items.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
-#include "model/korvath.h"
 
 const std::string ITEMCLASSNAME[ITEMCLASSN] = {"weapon", "device", "oneshot", "consume", "scrap", "ammo", "armor"};
 const std::string ENEMYCLASSNAME[ENEMYCLASSN] = {"hazard", "attacker", "boss"};

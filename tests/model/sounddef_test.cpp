@@ -13,7 +13,7 @@
 #include "framework/sound.h"
 #include "framework/textfile.h"
 #include "model/kormain.h"
-#include "model/korvath.h"
+#include "model/sounddef.h"
 #include "support/datadir_fixture.h"
 
 namespace {

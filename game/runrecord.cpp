@@ -8,10 +8,12 @@
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
-#include "game/korvath.h"
+#include "game/catalogue.h"
+#include "game/gamefiles.h"
+#include "game/runrecord.h"
+#include "model/items.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
-#include "model/korvath.h"
 
 GAMETYP AGAME;
 KRGAMETYPE KRGAME;

@@ -7,7 +7,9 @@
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
-#include "game/korvath.h"
+#include "game/campaigns.h"
+#include "game/catalogue.h"
+#include "game/gamefiles.h"
 #include "model/kormain.h"
 
 int32_t CAMPAIGN = NONE;

@@ -3,7 +3,7 @@
 #include "framework/myerror.h"
 #include "framework/mylog.h"
 #include "model/kormain.h"
-#include "model/korvath.h"
+#include "model/tuning.h"
 
 TUNINGTYP TUNING;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kordefs_fixture.h"
-#include "model/korvath.h"
+#include "model/items.h"
 
 namespace {
 
