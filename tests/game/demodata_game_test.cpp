@@ -18,7 +18,7 @@
 #include "model/kormain.h"
 #include "model/loadsteps.h"
 #include "model/namelists.h"
-#include "support/krtest.h"
+#include "support/datadir_fixture.h"
 
 namespace {
 
@@ -85,11 +85,7 @@ void load_tree(const std::string& TREE) {
     EXPECT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(WARNINGCOUNTER(), 0);
 
-    free_objdefs();
-    reset_kormain();
-    reset_namelists();
-    IMAGE_EXIT();
-    SOUND_EXIT();
+    forget_loaded_data();
     restore_installation(saved);
 }
 

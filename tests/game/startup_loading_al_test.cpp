@@ -17,7 +17,7 @@
 #include "model/kormain.h"
 #include "model/loadsteps.h"
 #include "model/namelists.h"
-#include "support/krtest.h"
+#include "support/datadir_fixture.h"
 
 namespace {
 
@@ -32,13 +32,6 @@ std::vector<std::vector<std::string>> indexed_names() {
         WPTYPDEFNAMELIST.LIST,      WPTYPNAMELIST.LIST,         SAMPLEFILES.LIST,     SPRITENAMELIST.LIST};
     for (const DEFKINDTYP& k : DEFKINDS) n.push_back(k.NAMES->LIST);
     return n;
-}
-
-void forget_loaded_data() {
-    free_objdefs();
-    reset_kormain();
-    reset_namelists();
-    IMAGE_EXIT();
 }
 
 }  // namespace
@@ -80,7 +73,7 @@ TEST(Loading, ThePackerReadsTheStepsItSharesWithTheGameInTheGamesOrder) {
     EXPECT_TRUE(indexed_names() == gamenames) << "the packer's name lists differ from the game's";
 
     forget_loaded_data();
-    run_exitprocs();
+    run_exitprocs();  // the sound unit's, registered by SOUND_INIT
     sound_reset_tables();
     LOGCREATED = false;
     restore_installation(saved);

@@ -18,7 +18,7 @@
 #include "model/loadsteps.h"
 #include "model/namelists.h"
 #include "model/tuning.h"
-#include "support/krtest.h"
+#include "support/datadir_fixture.h"
 
 namespace {
 
@@ -216,11 +216,7 @@ void load_tree(const std::string& TREE) {
     LOADEDSTORES.push_back(loaded_store());
     load_demo_missions();
 
-    free_objdefs();
-    reset_kormain();
-    reset_namelists();
-    IMAGE_EXIT();
-    SOUND_EXIT();
+    forget_loaded_data();
     std::filesystem::current_path(oldcwd);
     restore_installation(saved);
 }

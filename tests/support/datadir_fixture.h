@@ -11,7 +11,11 @@
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
+#include "framework/imagex.h"
+#include "framework/sound.h"
+#include "model/defkinds.h"
 #include "model/kormain.h"
+#include "model/namelists.h"
 #include "support/krtest.h"
 
 struct DataFolder : testing::Test {
@@ -45,6 +49,16 @@ struct DataFolder : testing::Test {
         return std::find(l.begin(), l.end(), TEXT) != l.end();
     }
 };
+
+// Forgets what a whole loading read: the store, the name lists, the localised texts, the
+// sprite pack and the samples (the sound device closes too).
+inline void forget_loaded_data() {
+    free_objdefs();
+    reset_kormain();
+    reset_namelists();
+    IMAGE_EXIT();
+    SOUND_EXIT();
+}
 
 // A name list holding NAMES.
 inline void set_list(STRINGLIST& L, const std::vector<std::string>& NAMES) {
