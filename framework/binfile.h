@@ -1,5 +1,6 @@
-// Binary files (the sprite pack, font widths, samples): a FILE that closes itself, and the
-// little-endian fields they store, read byte by byte so the host's byte order never matters.
+// Binary files (the sprite pack, font widths, samples, the definition packs): a FILE that closes
+// itself, and the little-endian fields they store, read and written byte by byte so the host's
+// byte order never matters.
 #pragma once
 #include <sys/stat.h>
 
@@ -46,10 +47,35 @@ inline int16_t get_i16(const uint8_t* P) { return static_cast<int16_t>(get_u16(P
 
 inline int32_t get_i32(const uint8_t* P) { return static_cast<int32_t>(get_u32(P)); }
 
+inline float get_f32(const uint8_t* P) {
+    const uint32_t v = get_u32(P);
+    float f;
+    std::memcpy(&f, &v, sizeof f);
+    return f;
+}
+
 inline double get_f64(const uint8_t* P) {
     uint64_t v = 0;
     for (int i = 7; i >= 0; i--) v = v << 8 | P[i];
     double d;
     std::memcpy(&d, &v, sizeof d);
     return d;
+}
+
+inline void put_u32(uint8_t* P, uint32_t V) {
+    for (int i = 0; i < 4; i++) P[i] = static_cast<uint8_t>(V >> (8 * i));
+}
+
+inline void put_i32(uint8_t* P, int32_t V) { put_u32(P, static_cast<uint32_t>(V)); }
+
+inline void put_f32(uint8_t* P, float V) {
+    uint32_t v;
+    std::memcpy(&v, &V, sizeof v);
+    put_u32(P, v);
+}
+
+inline void put_f64(uint8_t* P, double V) {
+    uint64_t v;
+    std::memcpy(&v, &V, sizeof v);
+    for (int i = 0; i < 8; i++) P[i] = static_cast<uint8_t>(v >> (8 * i));
 }

@@ -10,7 +10,9 @@
 #include "framework/mylog.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
+#include "model/defkinds.h"
 #include "model/kormain.h"
+#include "model/kortypes.h"
 
 // ---- keyword tables ----
 
@@ -179,64 +181,77 @@ int32_t choose_explosion(const DEFREADER& R, const std::string& TEXT, int32_t AR
 
 namespace {
 
-struct read_kind {
-    int32_t fid;
-    const STRINGLIST* names;
-    const char* done;             // the log line after the kind
-    size_t (*allocated)();        // records in the kind's array
-    bool (*read)(DEFREADER& R, size_t NR);
-};
-
-// Explosions first: ships and passives compare their size with the explosions' areas.
-const read_kind READKINDS[] = {
-    {FID_OEX, &EXPLOSIONNAMELIST, "explosions read", [] { return EXPLOSIONARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_explosion_def(R, EXPLOSIONARRAY[I]); }},
-    {FID_OSH, &SHIPNAMELIST, "ships read", [] { return SHIPARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_ship_def(R, SHIPARRAY[I]); }},
-    {FID_OWP, &WEAPONNAMELIST, "weapons read", [] { return WEAPONARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_gun_def(R, WEAPONARRAY[I]); }},
-    {FID_ORC, &ROCKETNAMELIST, "rockets read", [] { return ROCKETARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_rocket_def(R, ROCKETARRAY[I]); }},
-    {FID_OMS, &MISSLENAMELIST, "missiles read", [] { return MISSLEARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_missile_def(R, MISSLEARRAY[I]); }},
-    {FID_OBM, &BEAMNAMELIST, "beams read", [] { return BEAMARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_beam_def(R, BEAMARRAY[I]); }},
-    {FID_OCH, &CHAINNAMELIST, "chains read", [] { return CHAINARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_chain_def(R, CHAINARRAY[I]); }},
-    {FID_OEF, &EFFECTNAMELIST, "effects read", [] { return EFFECTARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_effect_def(R, EFFECTARRAY[I]); }},
-    {FID_OPR, &PARTICLENAMELIST, "particles read", [] { return PARTICLEARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_particle_def(R, PARTICLEARRAY[I]); }},
-    {FID_OPS, &PASSIVENAMELIST, "passives read", [] { return PASSIVEARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_passive_def(R, PASSIVEARRAY[I]); }},
-    {FID_OSP, &SPAWNNAMELIST, "spawners read", [] { return SPAWNARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_spawn_def(R, SPAWNARRAY[I]); }},
-    {FID_OEM, &EMITTERNAMELIST, "emitters read", [] { return EMITTERARRAY.size(); },
-     [](DEFREADER& R, size_t I) { return read_emitter_def(R, EMITTERARRAY[I]); }},
-};
-
 // Reads one definition file; false after a fatal error.
-bool read_one(const read_kind& K, size_t I) {
+bool read_one(const DEFKINDTYP& K, size_t I) {
     DEFREADER r;
-    r.FID = K.fid;
-    r.FILENAME = K.names->LIST[I] + ".txt";
-    TEXT_ASSIGN(K.fid, r.FILENAME);
+    r.FID = K.FID;
+    r.FILENAME = K.NAMES->LIST[I] + ".txt";
+    TEXT_ASSIGN(K.FID, r.FILENAME);
     if (ISERROR()) return false;
     bool ok = false;
-    if (!read_data_file(K.fid, [&] { ok = K.read(r, I); })) return false;
+    if (!read_data_file(K.FID, [&] { ok = K.READ(r, I); })) return false;
     return ok && !ISERROR();
 }
 
 }  // namespace
 
 void READ_OBJECTDEFS() {
-    for (const read_kind& k : READKINDS) {
+    for (int32_t rank = 0; rank < OBJPACKKINDN; rank++) {
+        const int32_t kind = kind_in_reading_order(rank);
+        if (kind < 0) continue;
+        const DEFKINDTYP& k = DEFKINDS[kind];
         // Only listed models that have a record; the loader sizes both alike.
-        const size_t n = std::min(k.names->LIST.size(), k.allocated());
+        const size_t n = std::min(k.NAMES->LIST.size(), k.COUNT());
         for (size_t i = 0; i < n; i++)
             if (!read_one(k, i)) return;
-        LOGENTRY(k.done);
+        LOGENTRY(std::string(k.PLURAL) + " read");
     }
+}
+
+// ---- race profiles ----
+
+bool allocate_race_array() { return allocate_objarray(RACEARRAY, RACEDEFNAMELIST.N, "racearray out of memory"); }
+
+void READ_RACEDEFS() {
+    const bool ok = read_data_file(FID_RAC, [] {
+        // One text for the whole file: past its end every read gives the last value again.
+        std::string s;
+        auto value = [&s]() {
+            READSTRING(FID_RAC, s);
+            double f = 0;
+            return parse_double(s, f) ? f : 0.0;
+        };
+        const size_t n = std::min(RACEARRAY.size(), static_cast<size_t>(std::max(RACEDEFNAMELIST.N, 0)));
+        for (size_t i = 0; i < n; i++) {
+            RACEMODELTYP& p = RACEARRAY[i];
+            for (double* f : {&p.HPFACTOR, &p.SHIELD, &p.ENGINE, &p.TURNING, &p.FAHEAD, &p.FBACK, &p.FSIDE})
+                *f = value();
+            for (double& f : p.SPECIAL) f = value();
+            for (double& f : p.IMMUNE) f = value();
+        }
+    });
+    if (ok) LOGENTRY("race-profiles read");
+}
+
+// ---- the loader of the developer installation ----
+
+void READ_DEFS() {
+    if (!allocate_race_array()) return;
+    READ_RACEDEFS();
+    if (ISERROR()) return;
+    for (const DEFKINDTYP& k : DEFKINDS) {
+        const std::string& dir = FILES[k.FID].DIRNAME;
+        GET_STRINGLIST_FROM_DIR(dir, TXTEXTS, *k.NAMES, false, true);
+        if (ISERROR()) return;
+        if (k.NAMES->N == 0) {
+            DOERROR("directory " + dir + " could not be read");
+            return;
+        }
+        LOGENTRY(std::to_string(k.NAMES->N) + " " + k.PLURAL + " listed");
+    }
+    for (int32_t k = 0; k < OBJPACKKINDN; k++)
+        if (!allocate_kind_array(k, DEFKINDS[k].NAMES->N)) return;
+    READ_OBJECTDEFS();
 }
 
 // ---- writing ----

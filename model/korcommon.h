@@ -50,6 +50,14 @@ extern const STRINGLIST TRTYPDEFNAMELIST, SUBTYPNAMELIST, DIRECTIONNAMELIST, ENG
 
 // ---- the readers and the ship writer ----
 
+// The whole store from the definition folders, in a developer installation: the race
+// profiles, the name list of every kind from its folder ("objectdef/ship", ...), the arrays,
+// then every definition file.  Failures are fatal (DOERROR); the caller tests ISERROR.
+void READ_DEFS();
+// RACEARRAY sized to the races; false after the fatal "racearray out of memory".
+bool allocate_race_array();
+// Reads objectdef/profiles.txt into the allocated RACEARRAY: 21 values per race, in race order.
+void READ_RACEDEFS();
 // Reads the definition file of every listed model of the twelve kinds into the allocated
 // arrays: explosions first (ships and passives choose theirs by size), then ships, guns,
 // rockets, missiles, beams, chains, effects, particle sources, passives, spawners, emitters.
@@ -160,10 +168,8 @@ bool write_definition_file(const std::string& DIRNAME, const std::string& NAME, 
 // ---- packed definitions: objectdef/<kind>/objpack.dat ----
 
 // A pack holds a kind's models as the text reader leaves them: N (int32), the N records in
-// their packed layout, the N names as 256-byte entries (length byte, characters).
-constexpr int32_t OBJPACKKINDN = 12;
-// The kinds in pack order, by their definition folders: "ship", "weapon", ... "emitter".
-extern const std::string OBJPACKKINDNAME[OBJPACKKINDN];
+// their packed layout, the N names as 256-byte entries (length byte, characters).  The kinds
+// and their order are those of DEFKINDS (defkinds.h).
 
 // A normal installation's store: the race profiles (text, as in READ_DEFS), then the twelve
 // packs.  Runs after the sprite names, samples, races, passive and weapon types are loaded,
@@ -180,14 +186,14 @@ std::vector<uint8_t> objpack_bytes(int32_t K);
 // Writes the twelve packs from the store under ROOT, each through a scratch file in its folder
 // renamed over it (folders made as needed); false after the fatal error "file <path> <code>".
 bool write_objpacks(const std::string& ROOT);
-// What packs are made from, read from the developer tree in the working folder with the game's
-// readers in the game's order, so every name gets the index the game gives it: the sprite pack,
-// the name lists, the letterings of language 1, the samples, the sprite names, the tuning, then
-// the race profiles and the definition folders.  Failures are fatal.
+// What packs are made from, read from the developer tree in the working folder: the packer's
+// steps of the loading (loadsteps.h), so every name gets the index the game gives it.
+// Failures are fatal.
 void load_pack_sources();
-// Empties the store, the arrays and the twelve kinds' name lists, so that it can be read again
-// (a packed store beside one read from text, say).
-void free_objdefs();
+// Every reference of model M lies inside its target list (-1 for none), as a pack must hold
+// it; false with WHY naming the first field outside ("KLON 7 is outside -1 .. 1").
+template <class REC>
+bool pack_refs_inside(const REC& M, std::string& WHY);
 
 // ---- derived values, once the store, the sprite pack and the tuning are loaded ----
 

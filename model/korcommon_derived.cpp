@@ -11,7 +11,7 @@
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
-#include "model/korvath.h"
+#include "model/tuning.h"
 
 std::vector<int32_t> PSTYPESN;
 

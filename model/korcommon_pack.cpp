@@ -8,21 +8,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <new>
 
-#include "framework/imagex.h"
+#include "framework/binfile.h"
 #include "framework/myerror.h"
 #include "framework/mystringlist.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
+#include "model/defkinds.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
-#include "model/korvath.h"
-
-const std::string OBJPACKKINDNAME[OBJPACKKINDN] = {"ship",     "weapon", "rocket", "missile",  "explosion", "beam",
-                                                   "chain",    "effect", "particle", "passive", "spawn",     "emitter"};
+#include "model/loadsteps.h"
+#include "model/packedlayout.h"
 
 namespace {
 
@@ -190,85 +188,23 @@ void check_refs(const EMITTERMODELTYP& M, ref_check& C) {
     C.ref("SOUNDS", M.SOUNDS, SAMPLEFILES.N);
 }
 
-// ---- the kinds ----
-
-struct pack_kind {
-    STRINGLIST* names;
-    const char* listmessage;          // when the name list cannot be made
-    int32_t recsize;
-    size_t (*count)();
-    void (*pack)(size_t I, uint8_t* OUT);
-    bool (*unpack)(size_t I, const uint8_t* IN, std::string& WHY);
-    bool (*check)(size_t I, std::string& WHY);
-};
-
-template <class REC, std::vector<REC>* ARRAY>
-struct kind_ops {
-    static size_t count() { return ARRAY->size(); }
-    static void pack(size_t I, uint8_t* OUT) { PACK_RECORD((*ARRAY)[I], OUT); }
-    static bool unpack(size_t I, const uint8_t* IN, std::string& WHY) { return UNPACK_RECORD((*ARRAY)[I], IN, WHY); }
-    static bool check(size_t I, std::string& WHY) {
-        ref_check c;
-        check_refs((*ARRAY)[I], c);
-        WHY = c.why;
-        return WHY.empty();
-    }
-};
-
-template <class REC, std::vector<REC>* ARRAY>
-constexpr pack_kind make_kind(STRINGLIST* NAMES, const char* LISTMESSAGE) {
-    using ops = kind_ops<REC, ARRAY>;
-    return {NAMES, LISTMESSAGE, packed_end<REC>(), ops::count, ops::pack, ops::unpack, ops::check};
-}
-
-// In the order of OBJPACKKINDNAME, which is the kinds' order for allocate_kind_array too.
-const pack_kind PACKKINDS[OBJPACKKINDN] = {
-    make_kind<SHIPMODELTYP, &SHIPARRAY>(&SHIPNAMELIST, "shipnamelist out of memory"),
-    make_kind<WEAPONMODELTYP, &WEAPONARRAY>(&WEAPONNAMELIST, "weaponnamelist out of memory"),
-    make_kind<MISSLEMODELTYP, &ROCKETARRAY>(&ROCKETNAMELIST, "rocketnamelist out of memory"),
-    make_kind<MISSLEMODELTYP, &MISSLEARRAY>(&MISSLENAMELIST, "misslenamelist out of memory"),
-    make_kind<EXPLOSIONMODELTYP, &EXPLOSIONARRAY>(&EXPLOSIONNAMELIST, "explosionnamelist out of memory"),
-    make_kind<BEAMMODELTYP, &BEAMARRAY>(&BEAMNAMELIST, "beamnamelist out of memory"),
-    make_kind<CHAINMODELTYP, &CHAINARRAY>(&CHAINNAMELIST, "chainnamelist out of memory"),
-    make_kind<EFFECTMODELTYP, &EFFECTARRAY>(&EFFECTNAMELIST, "effectnamelist out of memory"),
-    make_kind<PARTICLEMODELTYP, &PARTICLEARRAY>(&PARTICLENAMELIST, "particlenamelist out of memory"),
-    make_kind<PASSIVEMODELTYP, &PASSIVEARRAY>(&PASSIVENAMELIST, "passivenamelist out of memory"),
-    make_kind<SPAWNMODELTYP, &SPAWNARRAY>(&SPAWNNAMELIST, "spawnnamelist out of memory"),
-    make_kind<EMITTERMODELTYP, &EMITTERARRAY>(&EMITTERNAMELIST, "emitternamelist out of memory"),
-};
-
 constexpr int32_t COUNTSIZE = 4;
-
-void put_int32(uint8_t* P, int32_t V) {
-    for (int i = 0; i < 4; i++) P[i] = static_cast<uint8_t>(static_cast<uint32_t>(V) >> (8 * i));
-}
-int32_t get_int32(const uint8_t* P) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; i++) v |= static_cast<uint32_t>(P[i]) << (8 * i);
-    return static_cast<int32_t>(v);
-}
 
 // The pack's path under ROOT, and as messages show it.
 std::string pack_path(const std::string& ROOT, int32_t K) {
-    return ROOT + "/objectdef/" + OBJPACKKINDNAME[K] + "/objpack.dat";
+    return ROOT + "/objectdef/" + DEFKINDS[K].NAME + "/objpack.dat";
 }
 std::string pack_shown(const std::string& ROOT, int32_t K) {
-    return ROOT == "." ? "objectdef/" + OBJPACKKINDNAME[K] + "/objpack.dat" : pack_path(ROOT, K);
+    return ROOT == "." ? std::string("objectdef/") + DEFKINDS[K].NAME + "/objpack.dat" : pack_path(ROOT, K);
 }
-
-struct file_closer {
-    void operator()(FILE* F) const { std::fclose(F); }
-};
 
 // The whole file, at most MAXBYTES; false when it cannot be opened or read.  TOOBIG tells a
 // file longer than MAXBYTES (then nothing is read).
 bool read_whole(const std::string& PATH, int64_t MAXBYTES, std::vector<uint8_t>& DATA, bool& TOOBIG) {
     TOOBIG = false;
-    std::unique_ptr<FILE, file_closer> f(std::fopen(text_resolve_path(PATH).c_str(), "rb"));
+    int64_t size = 0;
+    file_ptr f = open_regular_file(text_resolve_path(PATH).c_str(), size);
     if (!f) return false;
-    if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
-    const long size = std::ftell(f.get());
-    if (size < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
     if (size > MAXBYTES) {
         TOOBIG = true;
         DATA.clear();
@@ -280,13 +216,13 @@ bool read_whole(const std::string& PATH, int64_t MAXBYTES, std::vector<uint8_t>&
 
 // One pack into its kind's list and array; false after the fatal error.
 bool read_pack(const std::string& ROOT, int32_t K) {
-    const pack_kind& kind = PACKKINDS[K];
+    const DEFKINDTYP& kind = DEFKINDS[K];
     const std::string shown = "file " + pack_shown(ROOT, K);
     auto refuse = [&shown](const std::string& WHY) {
         DOERROR(shown + ": " + WHY);
         return false;
     };
-    const int64_t entry = static_cast<int64_t>(kind.recsize) + PACKEDSTRINGSIZE;
+    const int64_t entry = static_cast<int64_t>(kind.RECSIZE) + PACKEDSTRINGSIZE;
     std::vector<uint8_t> data;
     bool toobig = false;
     if (!read_whole(pack_path(ROOT, K), COUNTSIZE + DEFARRAYMAXN * entry, data, toobig)) {
@@ -295,7 +231,7 @@ bool read_pack(const std::string& ROOT, int32_t K) {
     }
     if (toobig) return refuse("more than " + std::to_string(DEFARRAYMAXN) + " models");
     if (data.size() < static_cast<size_t>(COUNTSIZE)) return refuse("no model count");
-    const int32_t n = get_int32(data.data());
+    const int32_t n = get_i32(data.data());
     if (n < 1 || n > DEFARRAYMAXN)
         return refuse("model count " + std::to_string(n) + " is outside 1 .. " + std::to_string(DEFARRAYMAXN));
     const int64_t expected = COUNTSIZE + n * entry;
@@ -303,7 +239,7 @@ bool read_pack(const std::string& ROOT, int32_t K) {
         return refuse(std::to_string(data.size()) + " bytes, " + std::to_string(n) + " models take " +
                       std::to_string(expected));
 
-    STRINGLIST& names = *kind.names;
+    STRINGLIST& names = *kind.NAMES;
     try {
         FREE_STRINGLIST(names);
         GET_STRINGLIST(names, n, false);
@@ -311,7 +247,7 @@ bool read_pack(const std::string& ROOT, int32_t K) {
         FREE_STRINGLIST(names);
     }
     if (names.N != n) {
-        DOERROR(kind.listmessage);
+        DOERROR(std::string(kind.LISTNAME) + " out of memory");
         return false;
     }
     if (!allocate_kind_array(K, n)) return false;
@@ -319,10 +255,10 @@ bool read_pack(const std::string& ROOT, int32_t K) {
     const uint8_t* records = data.data() + COUNTSIZE;
     for (int32_t i = 0; i < n; i++) {
         std::string why;
-        if (!kind.unpack(static_cast<size_t>(i), records + static_cast<int64_t>(i) * kind.recsize, why))
+        if (!kind.UNPACK(static_cast<size_t>(i), records + static_cast<int64_t>(i) * kind.RECSIZE, why))
             return refuse("model " + std::to_string(i) + ": " + why);
     }
-    const uint8_t* entries = records + static_cast<int64_t>(n) * kind.recsize;
+    const uint8_t* entries = records + static_cast<int64_t>(n) * kind.RECSIZE;
     for (int32_t i = 0; i < n; i++) {
         const uint8_t* e = entries + static_cast<int64_t>(i) * PACKEDSTRINGSIZE;
         if (e[0] == 0) return refuse("model " + std::to_string(i) + " has no name");
@@ -333,16 +269,36 @@ bool read_pack(const std::string& ROOT, int32_t K) {
 
 }  // namespace
 
+template <class REC>
+bool pack_refs_inside(const REC& M, std::string& WHY) {
+    ref_check c;
+    check_refs(M, c);
+    WHY = c.why;
+    return WHY.empty();
+}
+
+template bool pack_refs_inside(const SHIPMODELTYP&, std::string&);
+template bool pack_refs_inside(const WEAPONMODELTYP&, std::string&);
+template bool pack_refs_inside(const MISSLEMODELTYP&, std::string&);
+template bool pack_refs_inside(const EXPLOSIONMODELTYP&, std::string&);
+template bool pack_refs_inside(const BEAMMODELTYP&, std::string&);
+template bool pack_refs_inside(const CHAINMODELTYP&, std::string&);
+template bool pack_refs_inside(const EFFECTMODELTYP&, std::string&);
+template bool pack_refs_inside(const PARTICLEMODELTYP&, std::string&);
+template bool pack_refs_inside(const PASSIVEMODELTYP&, std::string&);
+template bool pack_refs_inside(const SPAWNMODELTYP&, std::string&);
+template bool pack_refs_inside(const EMITTERMODELTYP&, std::string&);
+
 void read_objpacks(const std::string& ROOT) {
     for (int32_t k = 0; k < OBJPACKKINDN; k++)
         if (!read_pack(ROOT, k)) return;
     // References cross kinds, so they are checked once every list is known.
     for (int32_t k = 0; k < OBJPACKKINDN; k++) {
-        const pack_kind& kind = PACKKINDS[k];
-        for (size_t i = 0; i < kind.count(); i++) {
+        const DEFKINDTYP& kind = DEFKINDS[k];
+        for (size_t i = 0; i < kind.COUNT(); i++) {
             std::string why;
-            if (!kind.check(i, why)) {
-                DOERROR("file " + pack_shown(ROOT, k) + ": model " + std::to_string(i) + " (" + kind.names->LIST[i] +
+            if (!kind.CHECK(i, why)) {
+                DOERROR("file " + pack_shown(ROOT, k) + ": model " + std::to_string(i) + " (" + kind.NAMES->LIST[i] +
                         "): " + why);
                 return;
             }
@@ -359,16 +315,16 @@ void READ_OBJPACK() {
 
 std::vector<uint8_t> objpack_bytes(int32_t K) {
     if (K < 0 || K >= OBJPACKKINDN) return {};
-    const pack_kind& kind = PACKKINDS[K];
-    const size_t n = kind.count();
-    const int64_t entry = static_cast<int64_t>(kind.recsize) + PACKEDSTRINGSIZE;
+    const DEFKINDTYP& kind = DEFKINDS[K];
+    const size_t n = kind.COUNT();
+    const int64_t entry = static_cast<int64_t>(kind.RECSIZE) + PACKEDSTRINGSIZE;
     std::vector<uint8_t> out(static_cast<size_t>(COUNTSIZE + static_cast<int64_t>(n) * entry), 0);
-    put_int32(out.data(), static_cast<int32_t>(n));
+    put_i32(out.data(), static_cast<int32_t>(n));
     uint8_t* records = out.data() + COUNTSIZE;
-    for (size_t i = 0; i < n; i++) kind.pack(i, records + static_cast<int64_t>(i) * kind.recsize);
-    uint8_t* entries = records + static_cast<int64_t>(n) * kind.recsize;
+    for (size_t i = 0; i < n; i++) kind.PACK(i, records + static_cast<int64_t>(i) * kind.RECSIZE);
+    uint8_t* entries = records + static_cast<int64_t>(n) * kind.RECSIZE;
     for (size_t i = 0; i < n; i++) {
-        const std::string name = i < kind.names->LIST.size() ? kind.names->LIST[i] : std::string();
+        const std::string name = i < kind.NAMES->LIST.size() ? kind.NAMES->LIST[i] : std::string();
         uint8_t* e = entries + static_cast<int64_t>(i) * PACKEDSTRINGSIZE;
         const size_t len = std::min(name.size(), static_cast<size_t>(PACKEDSTRINGSIZE - 1));
         e[0] = static_cast<uint8_t>(len);
@@ -379,16 +335,16 @@ std::vector<uint8_t> objpack_bytes(int32_t K) {
 
 bool write_objpacks(const std::string& ROOT) {
     for (int32_t k = 0; k < OBJPACKKINDN; k++) {
-        const pack_kind& kind = PACKKINDS[k];
+        const DEFKINDTYP& kind = DEFKINDS[k];
         const std::string target = pack_path(ROOT, k);
-        if (kind.count() == 0 || kind.count() != kind.names->LIST.size()) {
-            DOERROR("file " + target + ": " + std::to_string(kind.count()) + " " + OBJPACKKINDNAME[k] +
-                    " models and " + std::to_string(kind.names->LIST.size()) + " names cannot be packed");
+        if (kind.COUNT() == 0 || kind.COUNT() != kind.NAMES->LIST.size()) {
+            DOERROR("file " + target + ": " + std::to_string(kind.COUNT()) + " " + kind.NAME +
+                    " models and " + std::to_string(kind.NAMES->LIST.size()) + " names cannot be packed");
             return false;
         }
         const std::vector<uint8_t> bytes = objpack_bytes(k);
         std::error_code ec;
-        std::filesystem::create_directories(ROOT + "/objectdef/" + OBJPACKKINDNAME[k], ec);
+        std::filesystem::create_directories(ROOT + "/objectdef/" + kind.NAME, ec);
         const int32_t code = text_replace_file(target, std::string(bytes.begin(), bytes.end()));
         if (code != 0) {
             DOERROR("file " + target + " " + std::to_string(code));
@@ -401,20 +357,5 @@ bool write_objpacks(const std::string& ROOT) {
 void load_pack_sources() {
     set_installation(true);
     TEXT_INIT(FILES, FILEN);
-    READ_IMGPACK("grafic/imgpack.dat", SFAKTORNORM);
-    READ_LANGUAGES();
-    READ_RACES();
-    READ_PASSIVETYPES();
-    READ_WEAPONTYPES();
-    choose_language("");
-    READ_LETTERINGS();
-    LOADSAMPLES("sound/samples");
-    READ_SPRITENAMES();
-    READ_TUNING();
-    READ_DEFS();
-}
-
-void free_objdefs() {
-    free_definition_arrays();
-    for (const pack_kind& kind : PACKKINDS) FREE_STRINGLIST(*kind.names);
+    run_load_steps(LOADFORPACKER, "", nullptr);
 }

@@ -34,6 +34,18 @@ extern std::string MISEXTS;    // extension of mission files: "mis", or "ctx"
 // the scrambled form.  The start-up calls it before handing FILES to the text-file layer.
 void set_installation(bool DEVFLAG);
 
+// The installation state above as one value, for code that switches installations and must
+// put the old one back (the tests, chiefly): the file table, both flags, both extensions.
+struct INSTALLATIONTYP {
+    FILETYP FILES[FILEN];
+    bool DEVPLACE = false;
+    bool DEVMODE = false;
+    std::string TXTEXTS;
+    std::string MISEXTS;
+};
+INSTALLATIONTYP save_installation();
+void restore_installation(const INSTALLATIONTYP& S);
+
 // Opens entry FID for reading; false after the fatal error "file <name> <code>".
 bool open_for_reading(int32_t FID);
 // Opens entry FID for reading, runs BODY on it and closes it.  False after the fatal error:
@@ -135,3 +147,9 @@ extern bool DROPALLTARGETS;
 
 // The exit procedure of the data model: releases the definition arrays and the name lists.
 void PROGEXIT();
+
+// Every module with run-time state has one reset_<module>() that puts that state back where the
+// program starts it, so tests (and the world's pools) return to a known state one way.  This
+// one: its name lists empty, language 1, the switches off, no weapon found.  The installation
+// has its save and restore above; the localised lists and line indices are reset_namelists'.
+void reset_kormain();

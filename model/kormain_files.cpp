@@ -83,6 +83,24 @@ void set_installation(bool DEVFLAG) {
     }
 }
 
+INSTALLATIONTYP save_installation() {
+    INSTALLATIONTYP s;
+    for (int32_t i = 0; i < FILEN; i++) s.FILES[i] = FILES[i];
+    s.DEVPLACE = DEVPLACE;
+    s.DEVMODE = DEVMODE;
+    s.TXTEXTS = TXTEXTS;
+    s.MISEXTS = MISEXTS;
+    return s;
+}
+
+void restore_installation(const INSTALLATIONTYP& S) {
+    for (int32_t i = 0; i < FILEN; i++) FILES[i] = S.FILES[i];
+    DEVPLACE = S.DEVPLACE;
+    DEVMODE = S.DEVMODE;
+    TXTEXTS = S.TXTEXTS;
+    MISEXTS = S.MISEXTS;
+}
+
 bool open_for_reading(int32_t FID) {
     const int32_t code = TEXT_OPENREAD(FID);
     if (code == 0) return true;

@@ -1,6 +1,6 @@
 #include "framework/mylog.h"
 #include "model/kormain.h"
-#include "model/kortypes.h"
+#include "model/defkinds.h"
 
 int32_t LANGUAGE = 1;
 
@@ -39,15 +39,33 @@ int32_t TARGETRECOM = -1;
 int32_t GAMEPAUSED = 0;
 bool DROPALLTARGETS = false;
 
+namespace {
+
+// The name lists this module owns, which the exit releases.
+STRINGLIST* const OWNEDLISTS[] = {
+    &TEMPLIST,          &GALLERYLIST,      &LANGUAGESHORTNAMELIST, &ITEMDEFNAMELIST, &RACEDEFNAMELIST,
+    &PSTYPDEFNAMELIST,  &WPTYPDEFNAMELIST, &LETTERINGLIST,         &CAMPAIGNDEFNAMELIST, &CAMPAIGNNAMELIST,
+    &SPRITENAMELIST,    &SHIPNAMELIST,     &WEAPONNAMELIST,        &ROCKETNAMELIST,  &MISSLENAMELIST,
+    &EXPLOSIONNAMELIST, &BEAMNAMELIST,     &CHAINNAMELIST,         &EFFECTNAMELIST,  &PARTICLENAMELIST,
+    &PASSIVENAMELIST,   &SPAWNNAMELIST,    &EMITTERNAMELIST};
+
+}  // namespace
+
 void PROGEXIT() {
     free_definition_arrays();
     LOGENTRY("object-definitions released");
-    for (STRINGLIST* sl : {&TEMPLIST, &GALLERYLIST, &LANGUAGESHORTNAMELIST, &ITEMDEFNAMELIST, &RACEDEFNAMELIST,
-                           &PSTYPDEFNAMELIST, &WPTYPDEFNAMELIST, &LETTERINGLIST, &CAMPAIGNDEFNAMELIST,
-                           &CAMPAIGNNAMELIST, &SPRITENAMELIST, &SHIPNAMELIST, &WEAPONNAMELIST, &ROCKETNAMELIST,
-                           &MISSLENAMELIST, &EXPLOSIONNAMELIST, &BEAMNAMELIST, &CHAINNAMELIST, &EFFECTNAMELIST,
-                           &PARTICLENAMELIST, &PASSIVENAMELIST, &SPAWNNAMELIST, &EMITTERNAMELIST})
-        FREE_STRINGLIST(*sl);
+    for (STRINGLIST* sl : OWNEDLISTS) FREE_STRINGLIST(*sl);
     LOGENTRY("namelists released");
     LOGENTRY("end");
+}
+
+void reset_kormain() {
+    for (STRINGLIST* sl : OWNEDLISTS) FREE_STRINGLIST(*sl);
+    LANGUAGE = 1;
+    ID_WP_BOWL_LG_N01 = -1;
+    for (bool& f : INFOFLAG) f = false;
+    AUTOPILOT = 0;
+    TARGETRECOM = -1;
+    GAMEPAUSED = 0;
+    DROPALLTARGETS = false;
 }

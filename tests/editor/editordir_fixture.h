@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/korvath.h"
+#include "editor/clipboards.h"
+#include "editor/episodeblocks.h"
 #include "framework/dialogx.h"
 #include "framework/fontx.h"
+#include "game/campaigns.h"
 #include "game/gamedir_fixture.h"
-#include "game/korvath.h"
 #include "model/kormission.h"
 
 struct EditorDir : GameDir {

@@ -5,11 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "framework/imagex.h"
+#include "framework/sound.h"
 #include "framework/textfile.h"
-#include "game/korvath.h"
+#include "game/campaigns.h"
+#include "game/catalogue.h"
+#include "game/keybindings.h"
+#include "game/runrecord.h"
+#include "game/settings.h"
+#include "model/defkinds.h"
+#include "model/items.h"
 #include "model/kormain.h"
-#include "model/korvath.h"
-#include "support/krtest.h"
+#include "model/loadsteps.h"
+#include "model/namelists.h"
+#include "support/datadir_fixture.h"
 
 namespace {
 
@@ -23,16 +32,13 @@ void load_tree(const std::string& TREE) {
     std::filesystem::copy(TREE, "tree", std::filesystem::copy_options::recursive);
     std::filesystem::current_path("tree");
     FatalTrap trap;
-    FILETYP saved[FILEN];
-    for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
+    const INSTALLATIONTYP saved = save_installation();
 
     set_installation(file_exists("devflag.txt"));
     TEXT_INIT(FILES, FILEN);
     RESETWARNING();
-    READ_LANGUAGES();
-    READ_RACES();
-    choose_language("");
-    READ_LETTERINGS();
+    run_load_steps(LOADFORGAME, "", nullptr);
+    ASSERT_FALSE(ISERROR()) << error_message();
 
     LOAD_STDKEYS();
     EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_AHEAD], 26);   // W
@@ -65,26 +71,22 @@ void load_tree(const std::string& TREE) {
     EXPECT_EQ(MAXLEVEL, 0);
     READ_DISCOVERSTATE();
 
-    ITEMDEFNAMELIST.LIST = PRESETITEMS;
-    ITEMDEFNAMELIST.N = static_cast<int32_t>(PRESETITEMS.size());
+    for (const std::string& item : PRESETITEMS) EXPECT_GE(SEARCH_STRINGLIST(ITEMDEFNAMELIST, item), 0) << item;
     for (int32_t level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 99}) {
         INIT_INV(INVENTORY);
         INIT_AMMO(AMMOSTORE);
         READ_ITEMPRESETS(level);
         // Every new run starts with a loaded weapon.
-        EXPECT_EQ(INVENTORY[0].ITEM, 0) << level;
+        EXPECT_EQ(INVENTORY[0].ITEM, SEARCH_STRINGLIST(ITEMDEFNAMELIST, PRESETITEMS[0])) << level;
         EXPECT_GT(INVENTORY[0].MAGAZINE, 0) << level;
         EXPECT_GT(AMMOSTORE[0], 0) << level;
     }
-    FREE_STRINGLIST(ITEMDEFNAMELIST);
 
     EXPECT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(WARNINGCOUNTER(), 0);
 
-    for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
-    DEVPLACE = DEVMODE = false;
-    TXTEXTS = "txt";
-    MISEXTS = "mis";
+    forget_loaded_data();
+    restore_installation(saved);
 }
 
 }  // namespace

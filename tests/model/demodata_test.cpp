@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <tuple>
 
 #include "framework/fontx.h"
 #include "framework/imagex.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
+#include "model/defkinds.h"
+#include "model/hud.h"
+#include "model/items.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/kortypes.h"
-#include "model/korvath.h"
-#include "support/krtest.h"
+#include "model/loadsteps.h"
+#include "model/namelists.h"
+#include "model/tuning.h"
+#include "support/datadir_fixture.h"
 
 namespace {
 
@@ -57,14 +61,13 @@ void check_definitions(const std::string& TREE) {
         for (size_t k = 0; k < written.size(); k++) EXPECT_EQ(written[k], source[k]) << name << " line " << k + 1;
     }
 
-    // Explosion and passive files are what their tools would write.
-    const std::tuple<const char*, const STRINGLIST*, void (*)(int32_t)> written_kinds[] = {
-        {"explosion", &EXPLOSIONNAMELIST, WRITE_EXPLOSION}, {"passive", &PASSIVENAMELIST, WRITE_PASSIVE}};
-    for (const auto& [kind, list, write] : written_kinds) {
-        std::filesystem::create_directories(std::string("objectdef/") + kind);
-        for (int32_t i = 0; i < list->N; i++) {
-            const std::string name = std::string(kind) + "/" + list->LIST[static_cast<size_t>(i)] + ".txt";
-            write(i);
+    // The files of the other kinds with a writer are what their tools would write.
+    for (const DEFKINDTYP& kind : DEFKINDS) {
+        if (kind.WRITE == nullptr || kind.FID == FID_OSH) continue;
+        std::filesystem::create_directories(std::string("objectdef/") + kind.NAME);
+        for (int32_t i = 0; i < kind.NAMES->N; i++) {
+            const std::string name = std::string(kind.NAME) + "/" + kind.NAMES->LIST[static_cast<size_t>(i)] + ".txt";
+            kind.WRITE(i);
             EXPECT_EQ(read_file("objectdef/" + name), read_file(TREE + "/objectdef/" + name)) << name;
         }
     }
@@ -168,36 +171,16 @@ std::vector<std::vector<std::vector<uint8_t>>> LOADEDSTORES;
 
 void load_tree(const std::string& TREE) {
     FatalTrap trap;
-    FILETYP saved[FILEN];
-    for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
+    const INSTALLATIONTYP saved = save_installation();
     std::string oldcwd = std::filesystem::current_path().string();
     std::filesystem::current_path(TREE);
 
     set_installation(file_exists("devflag.txt"));
     TEXT_INIT(FILES, FILEN);
     RESETWARNING();
-    READ_LANGUAGES();
-    READ_RACES();
-    READ_PASSIVETYPES();
-    READ_WEAPONTYPES();
-    choose_language("");
-    READ_LETTERINGS();
-    READ_SPRITENAMES();
-    READ_TUNING();
-    READ_HUD();
-    READ_COLORS();
     // Definitions come from their folders in the developer tree; the normal tree packs them,
     // but its race profiles are text like the developer tree's.
-    READ_IMGPACK("grafic/imgpack.dat", SFAKTORNORM);
-    LOADSAMPLES("sound/samples");
-    if (DEVPLACE)
-        READ_DEFS();
-    else
-        READ_OBJPACK();
-    READ_SYSTEMOBJS();
-    READ_ITEMS();
-    READ_RECIPES();
-    READ_ENEMIES();
+    run_load_steps(LOADFORGAME, "", nullptr);
     EXPECT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(WARNINGCOUNTER(), 0);
     EXPECT_EQ(LANGUAGESHORTNAMELIST.N, 2);
@@ -233,14 +216,9 @@ void load_tree(const std::string& TREE) {
     LOADEDSTORES.push_back(loaded_store());
     load_demo_missions();
 
-    free_definition_arrays();
-    IMAGE_EXIT();
-    SOUND_EXIT();
+    forget_loaded_data();
     std::filesystem::current_path(oldcwd);
-    for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
-    DEVPLACE = DEVMODE = false;
-    TXTEXTS = "txt";
-    MISEXTS = "mis";
+    restore_installation(saved);
 }
 
 }  // namespace
@@ -257,5 +235,5 @@ TEST(DemoData, LoadsInBothTreesWithoutWarnings) {
     ASSERT_EQ(LOADEDSTORES.size(), 2u);
     for (size_t k = 0; k < LOADEDSTORES[0].size(); k++)
         EXPECT_TRUE(LOADEDSTORES[0][k] == LOADEDSTORES[1][k])
-            << (k < static_cast<size_t>(OBJPACKKINDN) ? OBJPACKKINDNAME[k] : "items");
+            << (k < static_cast<size_t>(OBJPACKKINDN) ? DEFKINDS[k].NAME : "items");
 }

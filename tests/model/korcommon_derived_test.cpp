@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kordefs_fixture.h"
-#include "model/korvath.h"
+#include "model/tuning.h"
 
 namespace {
 

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/binfile.h"
 #include "kordefs_fixture.h"
-#include "model/korvath.h"
 
 namespace {
 
-void put_int32(std::vector<uint8_t>& B, size_t AT, int32_t V) {
-    for (size_t i = 0; i < 4; i++) B[AT + i] = static_cast<uint8_t>(static_cast<uint32_t>(V) >> (8 * i));
-}
+void put_int32(std::vector<uint8_t>& B, size_t AT, int32_t V) { put_i32(&B[AT], V); }
 
 std::vector<uint8_t> file_bytes(const std::string& PATH) {
     const std::string s = read_file(PATH);
@@ -24,9 +22,7 @@ void put_bytes(const std::string& PATH, const std::vector<uint8_t>& B) {
     write_file(PATH, std::string(B.begin(), B.end()));
 }
 
-std::string pack_of(int32_t K) { return "objectdef/" + OBJPACKKINDNAME[K] + "/objpack.dat"; }
-
-enum : int32_t { KSHIP, KWEAPON, KROCKET, KMISSILE, KEXPLOSION, KBEAM, KCHAIN, KEFFECT, KPARTICLE, KPASSIVE, KSPAWN, KEMITTER };
+std::string pack_of(int32_t K) { return std::string("objectdef/") + DEFKINDS[K].NAME + "/objpack.dat"; }
 
 // Every kind's pack as the store holds it.
 std::vector<std::vector<uint8_t>> store_image() {
@@ -111,10 +107,10 @@ TEST_F(Packs, WhatIsWrittenReadsBackAsTheSameStore) {
     ASSERT_TRUE(write_objpacks("."));
     for (int32_t k = 0; k < OBJPACKKINDN; k++) {
         EXPECT_EQ(file_bytes(pack_of(k)), before[static_cast<size_t>(k)]) << pack_of(k);
-        EXPECT_FALSE(file_exists("objectdef/" + OBJPACKKINDNAME[k] + "/.objpack.dat.tmp"));
+        EXPECT_FALSE(file_exists(std::string("objectdef/") + DEFKINDS[k].NAME + "/.objpack.dat.tmp"));
     }
-    EXPECT_EQ(before[KSHIP].size(), 4u + 2 * (2014 + 256));
-    EXPECT_EQ(before[KCHAIN].size(), 4u + 2 * (54 + 256));
+    EXPECT_EQ(before[DKSHIP].size(), 4u + 2 * (2014 + 256));
+    EXPECT_EQ(before[DKCHAIN].size(), 4u + 2 * (54 + 256));
 
     free_objdefs();
     read_objpacks(".");
@@ -143,7 +139,7 @@ TEST_F(Packs, AHandMadeChainPackReadsAsItsLayoutSays) {
         std::memcpy(&b[113 + 256 * i], names[i].data(), names[i].size());
     }
     b[112 + 255] = 'x';  // past a name's length nothing counts
-    put_bytes(pack_of(KCHAIN), b);
+    put_bytes(pack_of(DKCHAIN), b);
     free_objdefs();
     read_objpacks(".");
     ASSERT_FALSE(ISERROR()) << error_message();
@@ -167,47 +163,47 @@ TEST_F(Packs, BrokenPacksAreRefused) {
     const std::string ship = "file objectdef/ship/objpack.dat: ";
     const std::string weapon = "file objectdef/weapon/objpack.dat: ";
     const std::vector<broken> cases = {
-        {"missing", KPASSIVE, nullptr, nullptr, "file objectdef/passive/objpack.dat"},
-        {"empty", KEFFECT, nullptr, [](std::vector<uint8_t>& B) { B.clear(); }, "file objectdef/effect/objpack.dat: no model count"},
-        {"one byte short", KCHAIN, nullptr, [](std::vector<uint8_t>& B) { B.pop_back(); },
+        {"missing", DKPASSIVE, nullptr, nullptr, "file objectdef/passive/objpack.dat"},
+        {"empty", DKEFFECT, nullptr, [](std::vector<uint8_t>& B) { B.clear(); }, "file objectdef/effect/objpack.dat: no model count"},
+        {"one byte short", DKCHAIN, nullptr, [](std::vector<uint8_t>& B) { B.pop_back(); },
          "file objectdef/chain/objpack.dat: 623 bytes, 2 models take 624"},
-        {"one byte more", KCHAIN, nullptr, [](std::vector<uint8_t>& B) { B.push_back(0); },
+        {"one byte more", DKCHAIN, nullptr, [](std::vector<uint8_t>& B) { B.push_back(0); },
          "file objectdef/chain/objpack.dat: 625 bytes, 2 models take 624"},
-        {"no models", KSHIP, nullptr, [](std::vector<uint8_t>& B) { put_int32(B, 0, 0); },
+        {"no models", DKSHIP, nullptr, [](std::vector<uint8_t>& B) { put_int32(B, 0, 0); },
          ship + "model count 0 is outside 1 .. 10000"},
-        {"a negative count", KSHIP, nullptr, [](std::vector<uint8_t>& B) { put_int32(B, 0, -2); },
+        {"a negative count", DKSHIP, nullptr, [](std::vector<uint8_t>& B) { put_int32(B, 0, -2); },
          ship + "model count -2 is outside 1 .. 10000"},
-        {"a count beyond the table", KSHIP, nullptr, [](std::vector<uint8_t>& B) { put_int32(B, 0, 10001); },
+        {"a count beyond the table", DKSHIP, nullptr, [](std::vector<uint8_t>& B) { put_int32(B, 0, 10001); },
          ship + "model count 10001 is outside 1 .. 10000"},
-        {"another kind's records", KWEAPON, nullptr, [](std::vector<uint8_t>& B) { B = objpack_bytes(KSHIP); },
+        {"another kind's records", DKWEAPON, nullptr, [](std::vector<uint8_t>& B) { B = objpack_bytes(DKSHIP); },
          weapon + "4544 bytes, 2 models take 2042"},
-        {"a boolean byte of 2", KSHIP, nullptr, [](std::vector<uint8_t>& B) { B[4 + 2014 + 2013] = 2; },
+        {"a boolean byte of 2", DKSHIP, nullptr, [](std::vector<uint8_t>& B) { B[4 + 2014 + 2013] = 2; },
          ship + "model 1: boolean byte 2 at offset 2013"},
-        {"a model without a name", KSHIP, nullptr, [](std::vector<uint8_t>& B) { B[4 + 2 * 2014 + 256] = 0; },
+        {"a model without a name", DKSHIP, nullptr, [](std::vector<uint8_t>& B) { B[4 + 2 * 2014 + 256] = 0; },
          ship + "model 1 has no name"},
-        {"a reference past its list", KWEAPON, [] { WEAPONARRAY[0].MISSLETYP = 2; }, nullptr,
+        {"a reference past its list", DKWEAPON, [] { WEAPONARRAY[0].MISSLETYP = 2; }, nullptr,
          weapon + "model 0 (wp_a): MISSLETYP 2 is outside -1 .. 1"},
-        {"a reference below -1", KSHIP, [] { SHIPARRAY[1].GUNS[19] = -2; }, nullptr,
+        {"a reference below -1", DKSHIP, [] { SHIPARRAY[1].GUNS[19] = -2; }, nullptr,
          ship + "model 1 (sh_b): GUNS[19] -2 is outside -1 .. 0"},
-        {"a keyword past its table", KSHIP, [] { SHIPARRAY[0].TARGTYP = 20; }, nullptr,
+        {"a keyword past its table", DKSHIP, [] { SHIPARRAY[0].TARGTYP = 20; }, nullptr,
          ship + "model 0 (sh_a): TARGTYP 20 is outside -1 .. 19"},
-        {"a sprite past the sprite names", KSHIP, [] { SHIPARRAY[0].DAMFIRSTIMG = 2; }, nullptr,
+        {"a sprite past the sprite names", DKSHIP, [] { SHIPARRAY[0].DAMFIRSTIMG = 2; }, nullptr,
          ship + "model 0 (sh_a): DAMFIRSTIMG 2 is outside -1 .. 1"},
-        {"a sound past the samples", KSHIP, [] { SHIPARRAY[0].JETSOUND = 1; }, nullptr,
+        {"a sound past the samples", DKSHIP, [] { SHIPARRAY[0].JETSOUND = 1; }, nullptr,
          ship + "model 0 (sh_a): JETSOUND 1 is outside -1 .. 0"},
-        {"a sound past the emitters", KSHIP, [] { SHIPARRAY[0].JETSOUND = EMITTERSOUNDBASE + 1; }, nullptr,
+        {"a sound past the emitters", DKSHIP, [] { SHIPARRAY[0].JETSOUND = EMITTERSOUNDBASE + 1; }, nullptr,
          ship + "model 0 (sh_a): JETSOUND 100001 is outside the samples and 100000 + the emitters"},
-        {"an emitter where only a sample may stand", KSHIP, [] { SHIPARRAY[0].WAKEUPSOUND = EMITTERSOUNDBASE; }, nullptr,
+        {"an emitter where only a sample may stand", DKSHIP, [] { SHIPARRAY[0].WAKEUPSOUND = EMITTERSOUNDBASE; }, nullptr,
          ship + "model 0 (sh_a): WAKEUPSOUND 100000 is outside -1 .. 0"},
-        {"a created ship past the ships", KMISSILE, [] { MISSLEARRAY[0].CREATEFLAG = true, MISSLEARRAY[0].CREATEOBJ = 2; },
+        {"a created ship past the ships", DKMISSILE, [] { MISSLEARRAY[0].CREATEFLAG = true, MISSLEARRAY[0].CREATEOBJ = 2; },
          nullptr, "file objectdef/missile/objpack.dat: model 0 (ms_a): CREATEOBJ 2 is outside -1 .. 1"},
-        {"more rays than a beam has", KBEAM, [] { BEAMARRAY[0].RAYN = 5; }, nullptr,
+        {"more rays than a beam has", DKBEAM, [] { BEAMARRAY[0].RAYN = 5; }, nullptr,
          "file objectdef/beam/objpack.dat: model 0 (bm_a): RAYN 5 is outside 0 .. 4"},
-        {"a drawing order outside the rays", KBEAM, [] { BEAMARRAY[0].RAYORDER[1] = 2; }, nullptr,
+        {"a drawing order outside the rays", DKBEAM, [] { BEAMARRAY[0].RAYORDER[1] = 2; }, nullptr,
          "file objectdef/beam/objpack.dat: model 0 (bm_a): RAYORDER[1] 2 is outside 0 .. 1"},
-        {"a passive type past the types", KPASSIVE, [] { PASSIVEARRAY[1].TYP = 1; }, nullptr,
+        {"a passive type past the types", DKPASSIVE, [] { PASSIVEARRAY[1].TYP = 1; }, nullptr,
          "file objectdef/passive/objpack.dat: model 1 (" + std::string(255, 'p') + "): TYP 1 is outside -1 .. 0"},
-        {"more samples than an emitter has", KEMITTER, [] { EMITTERARRAY[0].SOUNDN = 11; }, nullptr,
+        {"more samples than an emitter has", DKEMITTER, [] { EMITTERARRAY[0].SOUNDN = 11; }, nullptr,
          "file objectdef/emitter/objpack.dat: model 0 (em_a): SOUNDN 11 is outside 0 .. 10"},
     };
     for (const broken& c : cases) {

@@ -10,9 +10,11 @@
 #include "framework/imagex.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
+#include "model/defkinds.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
+#include "model/packedlayout.h"
 #include "support/datadir_fixture.h"
 
 inline const std::vector<STRINGLIST*>& definition_lists() {

@@ -13,35 +13,17 @@
 #include "framework/textfile.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
-#include "support/krtest.h"
+#include "support/datadir_fixture.h"
 
 namespace {
 
 const std::string FOLDER = "campaign/t/mission";
 
-void set_list(STRINGLIST& SL, const std::vector<std::string>& NAMES) {
-    FREE_STRINGLIST(SL);
-    GET_STRINGLIST(SL, static_cast<int32_t>(NAMES.size()), false);
-    for (size_t i = 0; i < NAMES.size(); i++) SL.LIST[i] = NAMES[i];
-}
-
-std::string crlf(const std::vector<std::string>& LINES) {
-    std::string s;
-    for (const std::string& l : LINES) s += l + "\r\n";
-    return s;
-}
-
-// A mission folder in a fresh working folder, the real file table, the log, and name lists
-// filled as the definition loader would fill them.
-struct MissionTest : testing::Test {
-    TempDir dir;
-    FatalTrap trap;
-    FILETYP saved[FILEN];
+// A mission folder in the shared data folder, and name lists filled as the definition loader
+// would fill them.
+struct MissionTest : DataFolder {
     void SetUp() override {
-        for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
-        LOGCREATE(dir.path, "log.txt");
-        TEXT_INIT(FILES, FILEN);
-        text_retry_delay = 0;
+        DataFolder::SetUp();
         std::filesystem::create_directories(FOLDER);
         TEXT_CHDIR(FID_MIS, FOLDER);
         set_list(LANGUAGESHORTNAMELIST, {"de", "en"});
@@ -52,20 +34,14 @@ struct MissionTest : testing::Test {
         set_list(SAMPLEFILES, {"sn_msg_hello.wav", "sn_msg_bye.wav"});
         clear_mission(MISSION);
         clear_mission(BUFFMISSION);
-        RESETWARNING();
     }
     void TearDown() override {
-        for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
         for (STRINGLIST* sl : {&LANGUAGESHORTNAMELIST, &SHIPNAMELIST, &WEAPONNAMELIST, &ROCKETNAMELIST,
                                &SPAWNNAMELIST, &SAMPLEFILES})
             FREE_STRINGLIST(*sl);
         clear_mission(MISSION);
         clear_mission(BUFFMISSION);
-        DEVPLACE = DEVMODE = false;
-        TXTEXTS = "txt";
-        MISEXTS = "mis";
-        LOGCREATED = false;
-        text_reset_hooks();
+        DataFolder::TearDown();
     }
     std::string path(const std::string& NAME) { return FOLDER + "/" + NAME; }
     // The warnings logged, without their "hh:mm:ss - WARNING: ".

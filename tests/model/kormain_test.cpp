@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "framework/textfile.h"
+#include "model/hud.h"
+#include "model/items.h"
 #include "model/kormain.h"
-#include "model/korvath.h"
+#include "model/namelists.h"
+#include "model/sounddef.h"
+#include "model/tuning.h"
 #include "support/datadir_fixture.h"
 
 namespace {

@@ -11,16 +11,19 @@
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
+#include "framework/imagex.h"
+#include "framework/sound.h"
+#include "model/defkinds.h"
 #include "model/kormain.h"
+#include "model/namelists.h"
 #include "support/krtest.h"
 
 struct DataFolder : testing::Test {
     TempDir dir;
     FatalTrap trap;
-    FILETYP saved[FILEN];
+    INSTALLATIONTYP saved = save_installation();
 
     void SetUp() override {
-        for (int32_t i = 0; i < FILEN; i++) saved[i] = FILES[i];
         LOGCREATE(dir.path, "log.txt");
         TEXT_INIT(FILES, FILEN);
         text_retry_delay = 0;  // missing files are the point here, not the waiting
@@ -34,10 +37,7 @@ struct DataFolder : testing::Test {
             } catch (const TextIoError&) {
             }
         }
-        for (int32_t i = 0; i < FILEN; i++) FILES[i] = saved[i];
-        DEVPLACE = DEVMODE = false;
-        TXTEXTS = "txt";
-        MISEXTS = "mis";
+        restore_installation(saved);
         LOGCREATED = false;
         text_reset_hooks();
     }
@@ -49,6 +49,16 @@ struct DataFolder : testing::Test {
         return std::find(l.begin(), l.end(), TEXT) != l.end();
     }
 };
+
+// Forgets what a whole loading read: the store, the name lists, the localised texts, the
+// sprite pack and the samples (the sound device closes too).
+inline void forget_loaded_data() {
+    free_objdefs();
+    reset_kormain();
+    reset_namelists();
+    IMAGE_EXIT();
+    SOUND_EXIT();
+}
 
 // A name list holding NAMES.
 inline void set_list(STRINGLIST& L, const std::vector<std::string>& NAMES) {

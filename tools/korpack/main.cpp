@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/binfile.h"
 #include "framework/exitchain.h"
 #include "framework/imagex.h"
 #include "framework/myerror.h"
 #include "framework/mylog.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
+#include "model/defkinds.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 
@@ -58,12 +60,7 @@ std::vector<std::vector<uint8_t>> completed_store() {
     return kinds;
 }
 
-int32_t count_of(const std::vector<uint8_t>& PACK) {
-    if (PACK.size() < 4) return 0;
-    uint32_t v = 0;
-    for (int i = 0; i < 4; i++) v |= static_cast<uint32_t>(PACK[static_cast<size_t>(i)]) << (8 * i);
-    return static_cast<int32_t>(v);
-}
+int32_t count_of(const std::vector<uint8_t>& PACK) { return PACK.size() < 4 ? 0 : get_i32(PACK.data()); }
 
 // Where two images of one kind first differ: the model, and the byte in its record or its name.
 std::string first_difference(const std::vector<uint8_t>& TEXT, const std::vector<uint8_t>& PACK) {
@@ -85,7 +82,7 @@ int run(const options& O) {
     if (!O.check) {
         write_objpacks(O.out);
         for (int32_t k = 0; k < OBJPACKKINDN; k++)
-            std::cout << O.out << "/objectdef/" << OBJPACKKINDNAME[k] << "/objpack.dat: "
+            std::cout << O.out << "/objectdef/" << DEFKINDS[k].NAME << "/objpack.dat: "
                       << count_of(objpack_bytes(k)) << " models\n";
     }
     const std::vector<std::vector<uint8_t>> text = completed_store();
@@ -95,7 +92,7 @@ int run(const options& O) {
     int mismatches = 0;
     for (int32_t k = 0; k < OBJPACKKINDN; k++)
         if (text[static_cast<size_t>(k)] != packed[static_cast<size_t>(k)]) {
-            report("objectdef/" + OBJPACKKINDNAME[k] + "/objpack.dat does not match the definition files: " +
+            report(std::string("objectdef/") + DEFKINDS[k].NAME + "/objpack.dat does not match the definition files: " +
                    first_difference(text[static_cast<size_t>(k)], packed[static_cast<size_t>(k)]));
             mismatches++;
         }

@@ -1,0 +1,69 @@
+// The run: its record, the inventory, the saved run, the start equipment and the progress
+// statistics.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "framework/kornum.h"
+
+struct INVENTORYTYP {              // one inventory slot
+    int32_t ITEM = NONE;           // item definition index, -1 empty
+    int32_t STACKSIZE = 0;
+    int32_t PICKUPCOUNTER = 0;
+    int32_t MAGAZINE = 0;
+    int32_t RELOADCOUNTER = 0;
+};
+constexpr int32_t INVENTORYMAXN = 20;
+constexpr int32_t AMMOSTOREMAXN = 20;
+using INVTYP = std::array<INVENTORYTYP, INVENTORYMAXN>;
+using AMMOTYP = std::array<int32_t, AMMOSTOREMAXN>;
+
+struct GAMETYP {                   // the current run
+    std::string PLAYNAME;
+    std::string EPINAME, MISNAME, MISFILENAME;
+    int32_t GAMENR = 0;
+    int32_t ENTRYN = 0;
+    int32_t EPINR = 0, MISNR = 0;
+    int32_t MISN = 0, ALLEPIMISNR = 0, ALLEPIMISN = 0;
+    bool DEMO = false;
+    int32_t PLAYERLEVEL = 0;       // 0 .. 9, 10 finished, 99 the one-off level
+    double PLAYERSTRUCTURE = 1.0;  // hull fraction carried between levels
+};
+
+struct KRGAMETYPE {                // the stored run
+    int32_t LVL = 0;               // level to continue at; 0: none
+    double HP = 1.0;
+    INVTYP INV{};
+    AMMOTYP AMMO{};
+};
+
+constexpr int32_t LORELEVELN = 10;
+constexpr int32_t LOREREGIONN = 50;
+
+extern GAMETYP AGAME;
+extern KRGAMETYPE KRGAME;
+extern INVTYP INVENTORY;
+extern AMMOTYP AMMOSTORE;
+extern int32_t INVENTORYFOCUS;
+extern int32_t INVENTORYSIZE;
+extern int32_t MAXLEVEL;
+extern int32_t LOREDISCOVERSTATE[LORELEVELN][LOREREGIONN];
+
+void INIT_INV(INVTYP& INV);
+void INIT_AMMO(AMMOTYP& AMMO);
+void CREATE_GAME(int32_t STARTLEVEL);
+void PUT_KRGAME();
+void GET_KRGAME();
+void RESET_KRGAME();
+void LOAD_KRGAME();
+void WRITE_KRGAME();
+void READ_INVENTORY(int32_t F, INVTYP& INV, AMMOTYP& AMMO);
+void READ_ITEMPRESETS(int32_t LEVEL);
+void READ_MAXLEVEL();
+void READ_DISCOVERSTATE();
+
+// V in decimal with at least two digits: "03", "10", "99".
+std::string two_digits(int32_t V);
+// The statistics key of the lore of region REGION in level LEVEL: "lore_03_07".
+std::string lore_key(int32_t LEVEL, int32_t REGION);

@@ -1,0 +1,23 @@
+// The user's settings (config.txt): display, sound, steering and the key bindings of every row.
+#pragma once
+#include <cstdint>
+#include <string>
+
+extern bool AUDIODEFAULT;
+extern bool FULLSCREEN;            // always false: the game runs in a window
+extern bool VSYNC;
+extern int32_t BRIGHTUSER;
+extern std::string SDISPLAY, SMODEFULL, SMODEWIN;   // "?": the native choice
+extern int32_t SCREENSHAKE;        // percent
+extern double SCREENSHAKEF;        // SCREENSHAKE / 100
+extern bool MOVERELATIVE;
+extern bool CROSSHAIRCAM;
+extern int32_t MSENS;
+extern bool SCROLLBOUNDS;
+
+
+void LOAD_CFG();
+void SAVE_CFG();
+double CALC_MSENSF(int32_t V);
+long double CALC_BRIGHTF(int32_t V);
+
