@@ -24,6 +24,7 @@
 
 #include "framework/drawx.h"      // COLORTYP, C_WHITE
 #include "framework/kornum.h"
+#include "model/kormain.h"        // WARPFIELDN
 #include "model/kormission.h"     // VALPRIORTYP
 #include "model/kortypes.h"
 
@@ -50,6 +51,9 @@ struct SHORTSTRTYP {
     std::string str() const { return std::string(C, strnlen(C, MAXLEN)); }
     bool empty() const { return C[0] == 0; }
 };
+
+// Damage factors, one per damage kind (TDAMAGE).
+using DAMFACTYP = std::array<double, DAMAGEN>;
 
 // A behaviour hook of ships and guns.
 using AIPROCTYP = void (*)(int32_t OBJ);
@@ -118,6 +122,8 @@ constexpr int32_t RAMPANGATT = 90;        // the same for attached objects
 constexpr int32_t WARPDIST = 2000;        // nothing is void this close to the warp-field centre
 constexpr int32_t SHADOWLISTMAXN = 250;   // obstacle candidates of one avoidance call
 constexpr int32_t KNOTSTACKMAXN = 10000;  // knot references of each shape-test stack
+constexpr int32_t MULUSDRILLSLOT = 4;     // the gun slot one gun behaviour re-arms
+constexpr double SHAKEDOWN = 0.5;         // shake terms halve (and flip) every 25 ms
 constexpr int32_t PLAYERTURRETSLOT = 7;
 constexpr int32_t PLAYERWEAPONN = 3;
 constexpr std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONSLOTS = {1, 4, 5};
@@ -666,6 +672,17 @@ extern int32_t PLAYERTURRETOBJ;
 extern uint32_t ACTIVEDEVICES;
 extern int32_t SLOWMOTIONCOUNTER;
 extern int32_t PLAYERSAVECOUNTER;
+
+extern int32_t PLAYERDMGACCU;       // pending ticks of the player's damage indicator, at most 10
+
+// The warp field's centre, its timing and the radii a swallow pass works from (the radius
+// tables themselves are the data model's, kormain.h).
+extern double WARPFIELDX, WARPFIELDY, NEXTWARPFIELDX, NEXTWARPFIELDY;
+extern double WARPFIELDSWALLOWDIST[WARPFIELDN + 1];
+extern int32_t WARPFIELDCOUNTER;    // game time of the next recalculation
+extern bool WARPFIELDBLOCKED;       // switched off (level builder, editor)
+extern bool WARPFIELDINIT;          // set up for this mission
+extern bool FIRSTSWALLOW;           // the next swallow pass is the mission's first: silent
 
 // Camera shake requests.
 extern double SHAKE_X, SHAKE_Y, SHAKEZOOM, SHAKEANGLE;
