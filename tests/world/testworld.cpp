@@ -368,7 +368,19 @@ void set_random_list(const std::vector<double>& LIST) {
     IRANDOM = 0;
 }
 
+// Every record of every pool as a fresh program has it, so no test sees what the one before
+// left in a slot.
+static void fresh_records() {
+    std::fill(std::begin(IOBJS), std::end(IOBJS), IOBJTYP{});
+    std::fill(std::begin(POBJS), std::end(POBJS), POBJTYP{});
+    std::fill(std::begin(SPRINGS), std::end(SPRINGS), SPRINGTYP{});
+    std::fill(std::begin(QOBJS), std::end(QOBJS), QOBJTYP{});
+    std::fill(std::begin(BGOBJS), std::end(BGOBJS), BGOBJTYP{});
+    std::fill(std::begin(SOBJS), std::end(SOBJS), SOBJTYP{});
+}
+
 void reset_test_world() {
+    fresh_records();
     clear_sprites();
     clear_definitions();
     CONTACTIMAGE = add_rect_sprite(8, 8, 1, 1);
@@ -382,6 +394,7 @@ void reset_test_world() {
 }
 
 void clear_test_world() {
+    fresh_records();
     init_world_pools();
     clear_definitions();
     clear_sprites();
