@@ -25,6 +25,48 @@ inline int32_t ROUND_INT(double X) { return clamp_to_int32(std::nearbyint(X)); }
 // "Trunc": toward zero.
 inline int32_t TRUNC_INT(double X) { return clamp_to_int32(std::trunc(X)); }
 
+// "Round" to a 64-bit integer (cell coordinates of far positions); NaN gives 0, beyond the
+// range saturates.
+inline int64_t ROUND_INT64(double X) {
+    if (std::isnan(X)) return 0;
+    double R = std::nearbyint(X);
+    if (R >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (R <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(R);
+}
+
+// A game time DURATION ms after NOW.  An endless duration (NOLINK) stays endless, and a sum
+// beyond the int32 range stops at NOLINK (or at the lowest int32) instead of wrapping.
+inline int32_t time_add(int32_t NOW, int64_t DURATION) {
+    if (DURATION == NOLINK) return NOLINK;
+    int64_t T = static_cast<int64_t>(NOW) + DURATION;
+    if (T >= NOLINK) return NOLINK;
+    if (T < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(T);
+}
+
+// A heading brought into 0 <= A < 360.  A NaN or an infinity gives NaN, which the whole-degree
+// tables read as 0.
+inline double angle_norm(double A) {
+    if (A >= 0 && A < 360) return A;
+    double R = std::fmod(A, 360.0);
+    if (R < 0) R += 360.0;
+    if (R >= 360.0) R -= 360.0;   // a tiny negative remainder plus 360 rounds up to 360
+    return R;
+}
+
+// "While the angle is 360 or more, subtract 360": large angles come down below 360, negative
+// ones stay as they are.
+inline double angle_below_360(double A) {
+    if (!(A >= 360)) return A;
+    double R = std::fmod(A, 360.0);
+    return R;
+}
+
+// I is an index of a table of N entries.  For references that come from data or from another
+// table.
+inline bool in_table(int64_t I, int64_t N) { return I >= 0 && I < N; }
+
 // "Round" for an extended-precision total, without passing through a double first: that could
 // turn a value just below a half into an exact half and round it the wrong way.
 inline int32_t ROUND_INT_EXT(long double X) {

@@ -33,6 +33,7 @@
 #include "model/kormain.h"
 #include "model/kortypes.h"
 #include "model/loadsteps.h"
+#include "world/korobjs.h"
 
 std::string LANGUAGEPARAM;
 bool INPUTFOCUS = false;
@@ -373,6 +374,8 @@ int KORVATH_MAIN(int ARGC, const char* const* ARGV) {
     if (ISERROR()) halt_program(1);
 
     LOGENTRY("data loaded");
+    LOGENTRY("memory, object-instances: " + std::to_string(sizeof(IOBJS)));
+    LOGENTRY("memory, particle-instances: " + std::to_string(sizeof(POBJS)));
     LOAD_KRGAME();
     add_exitproc(WRITE_KRGAME);
     BUILD_FONT(0, I_ARIALB);

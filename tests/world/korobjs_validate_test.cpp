@@ -1,0 +1,92 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "world/testworld.h"
+
+namespace {
+
+// A small world: three visible objects, one invisible, particles with a chain on object A.
+struct Validate : TestWorld {
+    int32_t A = NONE, B = NONE, C = NONE, HIDDEN = NONE, P = NONE, Q = NONE, FREED = NONE;
+    void SetUp() override {
+        TestWorld::SetUp();
+        const int32_t s = add_rect_sprite(16, 16);
+        auto make = [&](uint8_t KIND, uint8_t STATUS) {
+            GET_IOBJ(LEVOBJECT, KIND, NONE, NONE, 0, 0, 0, 0, 0, 0, s, 1, 1, 1, false, 0, 1, STATUS, C_WHITE, false,
+                     TARGNONE, 1);
+            return IOBJHEAD;
+        };
+        A = make(SHIP, 0);
+        B = make(ASTEROID, 0);
+        FREED = make(ASTEROID, 0);
+        C = make(GUN, 0);
+        HIDDEN = make(EFFECT, INVISIBEL);
+        FREE_IOBJ(FREED);
+        for (int32_t* p : {&P, &Q})
+            *p = GET_POBJ(NONE, NONE, NONE, NONE, A, true, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0, 0,
+                          500, C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 250, 0, 1, LEVCLOUD);
+        // One live spring between A and B.
+        SPRINGHEAD = 0;
+        SPRINGFREE = 1;
+        SPRINGN = SPRINGMAXN = 1;
+        SPRINGS[0].PRED = NOLINK;
+        SPRINGS[0].OBJA = A;
+        SPRINGS[0].OBJB = B;
+        ASSERT_EQ(VALIDATE_WORLD(), "");
+    }
+};
+
+}  // namespace
+
+TEST_F(Validate, EachBrokenInvariantIsReported) {
+    struct Case {
+        const char* what;
+        std::function<void(Validate&)> BREAK;
+        std::string report;   // a part of the report line
+    };
+    const std::vector<Case> cases = {
+        {"count", [](Validate&) { IOBJN++; }, "objects: 5 on the live list, the count says 6"},
+        {"high-water mark", [](Validate&) { IOBJMAXN = 1; }, "objects: high-water mark 1 below the count 5"},
+        {"live cycle", [](Validate& w) { IOBJS[w.A].PRED = w.C; }, "objects: the live list comes back to slot"},
+        {"live list off the pool", [](Validate& w) { IOBJS[w.A].PRED = MAXIOBJS + 7; }, "outside the pool"},
+        {"newer link", [](Validate& w) { IOBJS[w.A].NEXT = w.C; }, "has NEXT"},
+        {"live and free", [](Validate& w) { IOBJFREE = w.B; }, "is on the live list and on the free list"},
+        {"free cycle", [](Validate& w) { IOBJS[w.FREED].NEXT = w.FREED; }, "the free list comes back"},
+        {"particle count", [](Validate&) { POBJN = 5; }, "particles: 2 on the live list, the count says 5"},
+        {"spring count", [](Validate&) { SPRINGN = 0; }, "springs: 1 on the live list, the count says 0"},
+        {"level count", [](Validate&) { LEVELLISTN[LEVOBJECT]++; }, "level 40: 3 entries, LEVELLISTN says 4"},
+        {"level of an entry", [](Validate& w) { IOBJS[w.B].LEVEL = 41; }, "has LEVEL 41"},
+        {"back link", [](Validate& w) { IOBJS[w.A].LEVELLISTPRED = LEVELLISTLIMIT; }, "has LEVELLISTPRED"},
+        {"entry of a free slot", [](Validate& w) { LEVELLIST[LEVGUN] = w.FREED, LEVELLISTN[LEVGUN] = 1; },
+         "entry 3 is no live object"},
+        {"listed object missing", [](Validate& w) { IOBJS[w.HIDDEN].LEVELLISTPRED = LEVELLISTLIMIT; },
+         "has draw links but is in no level list"},
+        {"half-unlisted", [](Validate& w) { IOBJS[w.HIDDEN].LEVELLISTNEXT = 3; }, "LEVELLISTPRED -1 but LEVELLISTNEXT 3"},
+        {"particle in no list", [](Validate& w) { LEVELLIST[LEVCLOUD] = particle_entry(w.P), LEVELLISTN[LEVCLOUD] = 1; },
+         "in no level list"},
+        {"parent freed", [](Validate& w) { IOBJS[w.C].PARENT = w.FREED; }, "PARENT names 3, which is no live object"},
+        {"ship target freed", [](Validate& w) { IOBJS[w.A].ship.TARGETOBJ = w.FREED; }, "TARGETOBJ names 3"},
+        {"gun pipe freed", [](Validate& w) { IOBJS[w.C].gun.PIPE[2] = w.FREED; }, "PIPE names 3"},
+        {"cell freed", [](Validate& w) { IOBJS[w.B].QUADRANT = 5; }, "QUADRANT 5 is no live cell"},
+        {"chain spring freed", [](Validate& w) { IOBJS[w.B].CHAINSPRING = 4; }, "CHAINSPRING 4 is no live spring"},
+        {"particle chain", [](Validate& w) { POBJS[w.P].PREDLINK = w.P; }, "has PREDLINK"},
+        {"particle source", [](Validate& w) { POBJS[w.P].SOURCE = w.FREED; }, "SOURCE 3 is no live object"},
+        {"spring end", [](Validate& w) { SPRINGS[0].OBJB = w.FREED; }, "spring 0: OBJB 3 is no live object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.BREAK(*this);
+        const std::string report = VALIDATE_WORLD();
+        EXPECT_NE(report.find(c.report), std::string::npos) << report;
+    }
+}
+
+TEST_F(Validate, FieldsOfAnotherKindAreNotReferences) {
+    // A passive's ship part is no part of it: what lies there is not checked.
+    IOBJS[B].ship.TARGETOBJ = FREED;
+    IOBJS[A].gun.PIPE[0] = FREED;
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+}

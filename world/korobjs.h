@@ -1,0 +1,784 @@
+// The world: every thing in the play area is a record in one of the fixed pools below, and
+// every reference between things is an index into a pool.  A pool keeps a live list from its
+// head along PRED (newest first), a free list through NEXT, a live count and a high-water mark;
+// NOLINK (2147483647) ends every list.
+//
+// A world object (IOBJTYP) is a common part plus one part per kind.  The kind parts are plain
+// members side by side, not overlapping storage: some routines write one kind's fields on
+// objects of every kind (the turn routine leaves the remaining turn in the projectile part's
+// DIFFANG whatever the object is), and a factory resets its kind's part (part = PARTTYP{}) so
+// a reused slot never hands a stale field of its previous kind to a new object.  The member
+// initialisers are the values a new object of the kind starts from when the factory does not
+// say otherwise; reference fields start at their "none".
+//
+// Records are trivially copyable (strings are fixed character arrays), so a pool is reset and
+// compared as plain memory.
+#pragma once
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "framework/drawx.h"      // COLORTYP, C_WHITE
+#include "framework/kornum.h"
+#include "model/kormain.h"        // WARPFIELDN
+#include "model/kormission.h"     // VALPRIORTYP
+#include "model/kortypes.h"
+
+// ---- small shared pieces ----
+
+// An array of N copies of V, for member initialisers of reference arrays.
+template <class T, size_t N>
+constexpr std::array<T, N> filled(T V) {
+    std::array<T, N> A{};
+    A.fill(V);
+    return A;
+}
+
+// A short string (up to 255 characters) kept inside a record.  Longer texts are cut.
+struct SHORTSTRTYP {
+    static constexpr size_t MAXLEN = 255;
+    char C[MAXLEN + 1] = {};
+    SHORTSTRTYP& operator=(const std::string& S) {
+        size_t N = S.size() < MAXLEN ? S.size() : MAXLEN;
+        std::memcpy(C, S.data(), N);
+        std::memset(C + N, 0, sizeof(C) - N);
+        return *this;
+    }
+    std::string str() const { return std::string(C, strnlen(C, MAXLEN)); }
+    bool empty() const { return C[0] == 0; }
+};
+
+// Damage factors, one per damage kind (TDAMAGE).
+using DAMFACTYP = std::array<double, DAMAGEN>;
+
+// A behaviour hook of ships and guns.
+using AIPROCTYP = void (*)(int32_t OBJ);
+
+// ---- object kinds and state ----
+
+enum TIOBJKIND : int32_t {
+    SHIP = 0,          // also stations, turrets, mines, freighters (told apart by TARGTYP)
+    STRUCT = 1,        // a rigid group of joined stations and passives
+    GUN = 2,
+    MISSLE = 3,        // projectile, rocket, missile or beam
+    EFFECT = 4,
+    TEXPLOSION = 5,
+    ASTEROID = 6,      // passive object
+    PLACEHOLDER = 255, // the invisible object in slot 0
+};
+
+// STATE bits.
+constexpr uint8_t KILL = 1;        // removed at the next purge
+constexpr uint8_t INVISIBEL = 2;   // not drawn; set at creation: in no draw list
+
+// Effect kinds (EFFECTTYP of the effect part).
+enum TEFFECTKIND : int32_t { EFFECTINDEF = 0, EFFECTFLAME = 1, EFFECTRAY = 2, EFFECTPIPE = 3, EFFECTCHAIN = 4 };
+
+// Target types named by the world (TARGTYP; 255 = none).
+enum TTARGTYP : int32_t {
+    TARGSFIGHTER = 0, TARGSTATION = 8, TARGASTEROID = 9, TARGSMALLMINERAL = 17, TARGMEDIUMMINERAL = 18,
+    TARGLARGEMINERAL = 19,
+};
+constexpr uint8_t TARGNONE = 255;
+
+// Projectile class bits (CLAS).
+constexpr uint8_t MSECWEP = 1;     // launched from a rocket mount / one-shot weapon
+constexpr uint8_t MSTICKY = 2;
+constexpr uint8_t MPENE = 4;       // penetrating
+constexpr uint8_t MSHOCK = 8;      // shock wave of an explosion
+
+// Behaviour bits beyond those the ship files name (kortypes.h), and what the controller did
+// (CONTROLMODE).  STUCK is 4069, not 4096.
+constexpr int32_t FORMATION = 1024, ROLLING = 2048, STUCK = 4069;
+
+// Gun aiming states (AI_GUN_STATE).
+enum TAIGUNSTATE : int32_t {
+    AINONE = 0, AITARGET = 1, AIINRANGE = 2, AIINFRONT = 3, AINOBLOCK = 4, AIINLOF = 5,
+    AISPEC0 = 100, AISPEC1 = 101, AISPEC2 = 102, AIOFF = 200,
+};
+
+// Autopilot bits (AUTOPILOT, kormain.h).
+constexpr uint32_t APROLLING = 1, APCONTROL = 2, APCINEMA = 4, APA = 8;
+
+// Draw levels the factories use; definitions may carry any level 0..149.
+constexpr int32_t LEVSUBLIGHT = 10, LEVCLOUD = 20, LEVROCKET = 30, LEVOBJECT = 40, LEVMISSLE = 50,
+                  LEVGUN = 60, LEVEFFECT = 70;
+
+// Attack priority of a new object: 142 for every target type except 7, 9, 17, 18 and 19.
+constexpr VALPRIORTYP PRIORMUSTER = [] {
+    VALPRIORTYP P{};
+    for (int32_t i = 0; i < TARGTYPN; i++)
+        P[i] = (i == 7 || i == 9 || i == 17 || i == 18 || i == 19) ? 0u : 142u;
+    return P;
+}();
+
+// Steering, avoidance and equipment constants.
+constexpr int32_t RAMPANGFREE = 10;       // degrees in which a free turn slows down
+constexpr int32_t RAMPANGATT = 90;        // the same for attached objects
+constexpr int32_t WARPDIST = 2000;        // nothing is void this close to the warp-field centre
+constexpr int32_t SHADOWLISTMAXN = 250;   // obstacle candidates of one avoidance call
+constexpr int32_t KNOTSTACKMAXN = 10000;  // knot references of each shape-test stack
+constexpr int32_t MULUSDRILLSLOT = 4;     // the gun slot one gun behaviour re-arms
+constexpr double SHAKEDOWN = 0.5;         // shake terms halve (and flip) every 25 ms
+constexpr int32_t PLAYERTURRETSLOT = 7;
+constexpr int32_t PLAYERWEAPONN = 3;
+constexpr std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONSLOTS = {1, 4, 5};
+
+// ---- encoded links ----
+
+// A draw-level entry from here on is a particle: index + LEVELLISTPOBJBASE.
+constexpr int32_t LEVELLISTPOBJBASE = 100000;
+inline bool is_particle_entry(int32_t E) { return E >= LEVELLISTPOBJBASE; }
+inline int32_t particle_entry(int32_t P) { return P + LEVELLISTPOBJBASE; }
+inline int32_t entry_particle(int32_t E) { return E - LEVELLISTPOBJBASE; }
+
+// The chain-spring list of object A ends with the value A + CHAINLISTENDBASE; a chain code in
+// the same form names a chain by its first link object.
+constexpr int32_t CHAINLISTENDBASE = 100000;
+inline int32_t chain_list_end(int32_t A) { return A + CHAINLISTENDBASE; }
+
+// ---- world objects ----
+
+constexpr int32_t MAXIOBJS = 10000;
+constexpr int32_t IOBJLIMIT = NOLINK;
+
+constexpr int32_t OHPTICKN = 5;            // hit points of the last five ticks
+constexpr int32_t SECTORN = 8;             // 45-degree sectors around a ship
+constexpr int32_t ALTTARGETN = 20;
+constexpr int32_t STRUCTNEIGHBORMAXN = 20;
+constexpr int32_t ITEMINDEXN = 10;         // items a passive carries
+constexpr int32_t IMPACTLISTMAXN = 100;    // objects a penetrating projectile remembers
+constexpr int32_t RAYPTSN = 33;            // subdivided points of one ray
+using RAYPTSTYP = std::array<double, RAYPTSN>;
+
+struct SHIPPARTTYP {                        // TYP = SHIP
+    int32_t SHIPTYPUS = NONE;               // ship model
+    SHORTSTRTYP SHIPNAME;                   // mission name
+    int32_t ENEMYINDEX = NONE;              // enemy catalogue entry
+    int32_t STARTNR = NONE;                 // mission start entry that made it
+    int32_t REGIONNR = NONE;
+    int32_t SHIPSPACENR = 0;
+    AIPROCTYP AI_SHIP = nullptr;
+    int32_t GUIDINGOBJ = -2;                // -1 free, -2 and below undecided
+    int32_t LASTGUIDINGOBJ = -2;
+    int32_t GUIDINGDIST = 0;
+    int32_t SUPPRESSLEVEL = 150;            // 150: not raised to a carrier's level
+    bool MIRROR = false;
+    bool PROTECT = false;                   // cannot be destroyed
+    double SHIPSIZE = 0;
+    double SIDESPEED = 0;
+    int32_t SPEEDSET = 0;
+    int32_t SIDESPEEDSET = 0;
+    int32_t MAXSPEED = 0, BACKMAXSPEED = 0, SIDEMAXSPEED = 0;
+    std::array<double, OHPTICKN> OHPTICKS{};
+    int32_t HEADJET = NOLINK;               // newest engine flame (list through PREDEFFECT)
+    int32_t HEADGUN = NOLINK;               // newest gun (list through PREDGUN)
+    int32_t MAXALLWEAPONDIST = 0;
+    int32_t ATTACKALERT = 0;                // hostile ships targeting this one
+    int32_t ROCKETPROOF = 0;
+    int32_t DESTINATIONTYP = NONE;          // -1 none, 0 target, 1 course point
+    double DESTINATIONX = 0, DESTINATIONY = 0;
+    bool DESTINATIONSEC = false;
+    double DESTINATIONXSEC = 0, DESTINATIONYSEC = 0;
+    int32_t AVOIDOBJ = NONE;
+    double AVOIDDIST = 0;
+    int32_t STUCKOBJ = NONE;
+    int32_t STUCKCOUNTER = 0;
+    bool STUCKING = false;
+    double STUCKX = 0, STUCKY = 0;
+    std::array<int32_t, SECTORN> SECTORFRIENDDIST = filled<int32_t, SECTORN>(NOLINK);
+    std::array<int32_t, SECTORN> SECTORFOEOBJ = filled<int32_t, SECTORN>(NONE);
+    std::array<int32_t, SECTORN> SECTORFOEDIST = filled<int32_t, SECTORN>(NOLINK);
+    int32_t NEARESTFOEDIST = NOLINK;
+    std::array<int32_t, ALTTARGETN> ALTTARGETOBJ = filled<int32_t, ALTTARGETN>(NONE);
+    int32_t TARGETOBJ = NONE;
+    int32_t TARGETDIST = NOLINK;
+    int32_t TARGETSECTORS = 0;
+    bool TARGETINFRONT = false;
+    bool TARGETCOLLIDED = false;
+    bool TARGETFRIENDLYBLOCKED = false;
+    int32_t ATTACKDIST = NONE;              // -1 unlimited
+    bool PRIME = false;
+    int32_t FLASHCOUNTER = NOLINK;          // game time of the last hit flash
+    int32_t SHIPTUGVAL = NONE;
+    int32_t SHIPTUGTYP = 0;
+    int32_t CONTROLMODE = 0;
+    int32_t BEHAVE = 0;
+    int32_t HUNTDURATION = 0;
+    int32_t WAKEUPCOUNTER = 0;
+    bool FLANKING = false;
+    int32_t COURSE = NONE, LASTCOURSE = NONE;   // -2: re-join pending
+    int32_t NAVPT = 0, LASTNAVPT = 0;
+    int32_t COURSEBEFORE = NONE;
+    bool NAVPAUSE = false, LANDINGFLAG = false;
+    uint64_t TRIGGERENTERED = 0, TRIGGERLEFT = 0, TRIGGERCUR = 0;   // one bit per trigger
+    int32_t CONTROLVAL = 0, ELECTRICVAL = 0, MOVEVAL = 0;
+    double MOVEFAC = 1.0;
+    int32_t HEADDAMAGE = NOLINK;            // newest damage smoke (list through PREDEFFECT)
+    int32_t DAMPN = 0;
+    bool PASSIVE_MOVE = true;
+    bool PASSIVE_TARGET = true;
+};
+
+struct STRUCTPARTTYP {                      // TYP = STRUCT
+    int32_t HEADSTRUCTOBJ = NOLINK;         // newest member (list through NEXTSTRUCTOBJ)
+    bool LOCKED = false;
+    int32_t STRUCTOBJN = 0;
+    double STRUCTSIZE = 0;
+    SHORTSTRTYP STRUCTNAME;
+    int32_t DRIVEOBJ = NONE;
+};
+
+struct GUNPARTTYP {                         // TYP = GUN
+    int32_t GTYP = NONE;                    // weapon model
+    int32_t MISSLETYP = NONE;               // projectile model fired
+    int32_t AI_GUN_CONTROLVAL = 0;
+    int32_t AI_GUN_STATE = AINONE;
+    bool AI_GUN_TARGETLOST = false, AI_GUN_NEWTARGET = false;
+    bool AI_GUN_FIRED = false;
+    bool AI_GUN_GUNREADY = true;
+    AIPROCTYP AI_GUN = nullptr;
+    double PROJECTX = 0, PROJECTY = 0;
+    int32_t PREDGUN = NOLINK;               // next older gun of the same ship
+    int32_t GUNTARGET = NONE;
+    int32_t GUNDIST = 0;
+    int32_t LASTGUNTARGET = NONE;
+    uint8_t GUNSECTORS = 0;
+    int32_t STDANG = 0;
+    int32_t LEFTMAXANG = 0, RIGHTMAXANG = 0;
+    int32_t SHELLDIR = 0;
+    int32_t TURNTYP = 0;
+    int32_t FLASH = NONE;                   // muzzle flash effect model
+    int32_t GUNSALVO = 0;
+    double GUNPHASE = 0;
+    int32_t GUNSLOT = 0;
+    uint8_t SLOTSCHEDULE = 0, SLOTSCHEDINIT = 0;
+    std::array<uint8_t, PIPEMAXN> SCHEDGUN{};
+    std::array<int32_t, PIPEMAXN> PIPE = filled<int32_t, PIPEMAXN>(NONE);
+    std::array<int32_t, PIPEMAXN> BULLET = filled<int32_t, PIPEMAXN>(NONE);
+    std::array<int32_t, PIPEMAXN> BEAM = filled<int32_t, PIPEMAXN>(NONE);
+    int32_t LIGHT = NONE;                   // light particle
+};
+
+struct MISSLEPARTTYP {                      // TYP = MISSLE
+    const MISSLEMODELTYP* PMISSLETYP = nullptr;  // into ROCKETARRAY or MISSLEARRAY
+    int32_t PREDMIS = NOLINK;
+    int32_t SHIPSLOTNR = NONE;
+    int32_t TARGET = NONE;
+    int32_t SOURCEPIPE = NONE;
+    int32_t ONESHOTBEAMGUN = NONE;
+    int32_t DROPANG = 0, DROPSPEED = 0;
+    double MISMAXSPEED = 0;
+    double LASTX = 0, LASTY = 0;
+    int32_t IMPACTMINDIST = NOLINK;
+    int32_t IMPACTOBJ = NONE;
+    uint8_t IMPACTBORDER = 0;
+    double IMPACTX = 0, IMPACTY = 0;
+    double IMPACTDIFF = 0;
+    double IMPACTBUFFX = 0, IMPACTBUFFY = 0;
+    int32_t IMPACTLISTN = 0;
+    std::array<int32_t, IMPACTLISTMAXN> IMPACTOBJLIST = filled<int32_t, IMPACTLISTMAXN>(NONE);
+    std::array<double, IMPACTLISTMAXN> IMPACTXLIST{};
+    std::array<double, IMPACTLISTMAXN> IMPACTYLIST{};
+    double IMPACTBLOCKLEN = 0;
+    double ERG = 0;
+    double RATE = 0;
+    int32_t ECOUNT = 0;
+    uint8_t CLAS = 0;
+    int32_t HARPOONSPRING = NONE;
+    int32_t MISBEAMTYP = NONE;              // beam model of a beam projectile
+    bool ATTACHED = false;
+    double DIFFANG = 0;                     // remaining turn; written for every kind by the turn routine
+    double DIFFX = 0, DIFFY = 0;            // beam: current and full length
+    double OPTICANG = 0;
+    double OPTICANGRATE = 0;
+    double SIZECHANGE = 0, SIZECHANGERATE = 0;
+    int32_t KILLCOUNT = NOLINK;
+    int32_t STARTCOUNT = 0;
+    int32_t CONTROLSTARTCOUNT = 0;
+};
+
+struct FLAMEPARTTYP {                       // EFFECTTYP = EFFECTFLAME
+    int32_t ENGINETYPE = 0;
+    uint32_t ENGINEDIR = 0;                 // 1 ahead, 2 back, 4 and 8 sideways, 16 and 32 turning
+    double FLAMESIZE = 0;
+};
+
+struct RAYPARTTYP {                         // EFFECTTYP = EFFECTRAY
+    int32_t EFFECTBEAMTYP = NONE;           // beam model
+    int32_t BEAMBULLET = NONE;              // the beam's resident projectile
+    std::array<int32_t, RAYMAXN> RAY = filled<int32_t, RAYMAXN>(NONE);
+    std::array<RAYPTSTYP, RAYMAXN> POINTS{};
+    std::array<double, RAYMAXN> RNDOFS{};
+    std::array<int32_t, RAYMAXN> TIMEMASK{};
+    std::array<double, RAYMAXN> WFRONT{}, WBACK{};
+    std::array<COLORTYP, RAYMAXN> COLFRONT{}, COLBACK{};
+};
+
+struct PIPEPARTTYP {                        // EFFECTTYP = EFFECTPIPE
+    bool KICKING = false;
+    double PIPEATTACHX = 0;                 // rest attachment offset
+    int32_t PIPETUGVAL = NONE;              // -1 free, NOLINK while a harpoon is out, else a chain code
+};
+
+struct CHAINPARTTYP {                       // EFFECTTYP = EFFECTCHAIN
+    int32_t EFFECTCHAINCODE = NONE;
+    int32_t CHAINDURATIONCOUNT = NOLINK;
+    int32_t RETRACTSTEP = 0;
+    int32_t RETRACTCOUNT = 0;
+};
+
+struct EFFECTPARTTYP {                      // TYP = EFFECT
+    int32_t EFFECTPHASE = NOLINK;           // ticks left, NOLINK lasting
+    int32_t FADECOUNT = NOLINK;             // game time at which fading starts
+    double FADEVAL = 0;
+    int32_t PREDEFFECT = NOLINK;            // next older effect of a ship's flame or smoke list
+    int32_t BACKLINK = NOLINK;
+    uint8_t EFFECTTYP = EFFECTINDEF;
+    FLAMEPARTTYP flame;
+    RAYPARTTYP ray;
+    PIPEPARTTYP pipe;
+    CHAINPARTTYP chain;
+};
+
+constexpr int32_t BURSTN = EXPLOSIONSLOTN;  // burst kinds of an explosion
+
+struct EXPLOSIONPARTTYP {                   // TYP = TEXPLOSION
+    int32_t EXPLOSIONPHASE = 0;
+    int32_t EXPLOSIONFULL = 0;
+    int32_t EXPLOSIONSHOCK = NONE;
+    int32_t SHOCKMISSLE = NONE;
+    std::array<double, BURSTN> RELMISN{};
+    std::array<double, BURSTN> AKKUMISN{};
+    std::array<int32_t, BURSTN> STARTMIS{}, STOPMIS{};
+    int32_t SHOCKMISDUR = 0;
+    double EXFREQFAC = 1.0;
+    int32_t EXPLOSIONTYP = NONE;
+    bool EXPLOSIONMIR = false;
+    int32_t EXPLOSIONTARGET = NONE;
+    int32_t HUB = NONE;
+    bool NOCHILDS = false;
+};
+
+struct PASSIVEPARTTYP {                     // TYP = ASTEROID
+    int32_t PASSIVETYPUS = NONE;            // passive model
+    double ASTEROIDSIZE = 0;
+    int32_t SIZETYP = 0;
+    int32_t MATERIAL = NONE;                // passive type
+    int32_t DAMAGEMIS = NONE;
+    int32_t DAMAGECOUNT = 0;
+    int32_t SOURCECHAINCODE = NONE;
+    int32_t SOURCECHAINSTATE = 0;           // 1 attacking, -1 returning, -2 resting
+    int32_t MOUNTEDGUN = NONE;
+    double EXTENDRESTX = 0, EXTENDRESTY = 0;
+    int32_t CARRIERSPEED = 0;
+    int32_t ATTACKCHAIN = NONE, CHILLCHAIN = NONE;
+    bool PERMEABLE = false;
+    bool STRUCTABLE = false;
+    std::array<int32_t, STRUCTNEIGHBORMAXN> STRUCTNEIGHBOR = filled<int32_t, STRUCTNEIGHBORMAXN>(NONE);
+    int32_t STRUCTNEIGHBORN = 0;
+    int32_t DURATIONCOUNT = NOLINK;         // game time at which it ends
+    bool CHAINED = false;                   // a chain link, moved by the spring pass
+    bool CHAINPOSTPERM = true;
+    int32_t EFFECTCOUNTER = 0;
+    std::array<int32_t, ITEMINDEXN> ITEMINDEX = filled<int32_t, ITEMINDEXN>(NONE);
+    int32_t ITEMCOUNTER = 0, ITEMSCANCOUNTER = 0;
+    bool EMPTYMAGAZINE = false;
+};
+
+struct IOBJTYP {
+    // Not constexpr on purpose: a pool of records with member initialisers would otherwise be
+    // stored whole in every program image (tens of MB); this way it is filled at start-up.
+    IOBJTYP() noexcept {}
+
+    double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
+    double LASTCOLLISIONX = 0, LASTCOLLISIONY = 0, LASTCOLLISIONANG = 0, LASTCOLLISIONFX = 0;
+    int32_t PRED = IOBJLIMIT;               // next older live object
+    int32_t NEXT = IOBJLIMIT;               // next newer live object (not kept for the newest); free-list link
+    int32_t PARENT = NONE;
+    int32_t LEVELLISTPRED = NONE;           // both -1: in no draw list
+    int32_t LEVELLISTNEXT = NONE;
+    int32_t QUADRANT = NOLINK;              // grid cell, NOLINK not filed
+    int32_t SAMEOBJNEXT = NOLINK;           // next object of the same cell list
+    int32_t PARTICLES = NOLINK;             // newest particle of the object's chain
+    int32_t CHAINSPRING = NONE;             // first spring of the chain-spring list
+    int32_t LEVEL = 0;                      // draw level 0..149
+    uint8_t STATE = 0;
+    int32_t EMITTER = NONE;
+    int32_t EMITTERTICKS = 0;
+    int32_t CHANNEL = NONE;                 // voice playing for this object
+    bool MOVED = false;
+    double KEEPX = 0, KEEPY = 0, KEEPANG = 0;
+    double OHP = 0;
+    double OM = 0;
+    double OJ = 0;
+    double XVIEW = 0, YVIEW = 0;
+    bool INVIEW = false, POSINVIEW = false;
+    int32_t COVERCOUNTER = 0;
+    bool SIGHTED = false;
+    bool FOVOBJ = true;
+    int32_t WARPVAL = 0;
+    double X = 0, Y = 0;
+    double RX = 0, RY = 0;                  // per 200 ms
+    double ABSX = 0, ABSY = 0;
+    double ANGLE = 0;
+    double DEBITANGLE = NOLINK;             // NOLINK: no demanded heading
+    double VANGLESET = 0;                   // degrees per 30 ms
+    double VANGLE = 0;
+    double VANGLEMAX = 0;
+    double ABSANG = 0;
+    double SPEED = 0;
+    double REALSPEED = 0;
+    double ACCEL = 0;
+    double IMAGE = 0;                       // frame counted from FIRSTIMAGE; -1 animation ended
+    int32_t FIRSTIMAGE = NONE;
+    int32_t REWINDIMAGE = 0;
+    int32_t IMAGEN = 0;
+    double IMAGERATE = 0;
+    int32_t IMAGECYCLE = 0;
+    int32_t IMAGECYCLEBUFF = 0;
+    bool IMAGEHOLD = false;
+    bool IMAGEREANIMATE = false;
+    bool IMAGEPAUSED = false;
+    COLORTYP COLOR = C_WHITE;
+    bool COLORADD = false;
+    int32_t SIZE = 0;
+    int32_t IMAGESIZE = 0;
+    int32_t SIZEB = 0, SIZEH = 0;
+    int32_t SIZEMIN = 0, SIZEMAX = 0;
+    double RADARSIZE = 0;
+    double EDGEDIST = 0;
+    double SFAKTOR = 1;
+    double STRETCHX = 1, STRETCHY = 1;
+    bool PLAYERORIGIN = false;
+    int32_t CREATEDBY = NONE;
+    int32_t CREATORCOLLISION = NONE;
+    int32_t COUNTER = 0;                    // game time of the next 50 ms tick
+    uint8_t TARGTYP = TARGNONE;
+    uint8_t FRIENDORFOE = 0;
+    VALPRIORTYP TARGPRIOR = PRIORMUSTER;
+    double FADEFAK = 1;
+    double FADESTEP = 0;
+    int32_t PSOURCEA = NONE, PSOURCEB = NONE;
+    int32_t PSACOUNT = 0, PSBCOUNT = 0;
+    bool PSASWITCH = false, PSBSWITCH = false;
+    bool PSWITCHOFFPOST = false;
+    double PSALASTX = 0, PSALASTY = 0, PSBLASTX = 0, PSBLASTY = 0;
+    int32_t PSAIMGNR = 0, PSBIMGNR = 0;
+    int32_t ATTACHCODE = 0;                 // -(own index) while in no structure
+    int32_t ATTACHOBJ = NONE;               // carrier, -1 free
+    int32_t HEIROBJ = NONE;
+    double ATTACHX = 0, ATTACHY = 0, ATTACHANG = 0;
+    int32_t NEXTSTRUCTOBJ = NOLINK;
+    uint8_t TYP = PLACEHOLDER;
+
+    SHIPPARTTYP ship;
+    STRUCTPARTTYP strc;
+    GUNPARTTYP gun;
+    MISSLEPARTTYP mis;
+    EFFECTPARTTYP eff;
+    EXPLOSIONPARTTYP expl;
+    PASSIVEPARTTYP pas;
+};
+static_assert(std::is_trivially_copyable_v<IOBJTYP>);
+
+extern IOBJTYP IOBJS[MAXIOBJS];
+extern int32_t IOBJHEAD;    // newest live object, IOBJLIMIT none
+extern int32_t IOBJFREE;    // first free slot, MAXIOBJS none
+extern int32_t IOBJN;
+extern int32_t IOBJMAXN;
+
+// A kind's part of object I.  Debug builds check the kind; the one write across kinds that the
+// game makes (DIFFANG, by the turn routine) goes to IOBJS[I].mis directly.
+inline SHIPPARTTYP& as_ship(int32_t I) { assert(IOBJS[I].TYP == SHIP); return IOBJS[I].ship; }
+inline STRUCTPARTTYP& as_struct(int32_t I) { assert(IOBJS[I].TYP == STRUCT); return IOBJS[I].strc; }
+inline GUNPARTTYP& as_gun(int32_t I) { assert(IOBJS[I].TYP == GUN); return IOBJS[I].gun; }
+inline MISSLEPARTTYP& as_missle(int32_t I) { assert(IOBJS[I].TYP == MISSLE); return IOBJS[I].mis; }
+inline EFFECTPARTTYP& as_effect(int32_t I) { assert(IOBJS[I].TYP == EFFECT); return IOBJS[I].eff; }
+inline EXPLOSIONPARTTYP& as_explosion(int32_t I) { assert(IOBJS[I].TYP == TEXPLOSION); return IOBJS[I].expl; }
+inline PASSIVEPARTTYP& as_passive(int32_t I) { assert(IOBJS[I].TYP == ASTEROID); return IOBJS[I].pas; }
+
+// ---- draw-level lists ----
+
+constexpr int32_t LEVELLISTMAXN = 150;
+constexpr int32_t LEVELLISTLIMIT = NOLINK;
+extern int32_t LEVELLIST[LEVELLISTMAXN];       // first entry of each level
+extern int32_t LEVELLISTN[LEVELLISTMAXN];
+extern int32_t LEVELLISTNMAX[LEVELLISTMAXN];
+constexpr int32_t LEVELENTRYOBJ = 0, LEVELENTRYPOBJ = 1;   // ENTRYTYP
+
+// ---- particles ----
+
+constexpr int32_t MAXPOBJS = 10000;
+constexpr int32_t POBJLIMIT = NOLINK;
+
+struct POBJTYP {
+    POBJTYP() noexcept {}                   // filled at start-up, see IOBJTYP
+    int32_t PRED = POBJLIMIT, NEXT = POBJLIMIT;
+    int32_t PARENT = NONE;                  // attached to, -1 free
+    int32_t SOURCE = NONE;                  // emitted by, -1 once that object died
+    int32_t LEVELLISTPRED = NONE, LEVELLISTNEXT = NONE;
+    int32_t PREDLINK = NOLINK;              // newer particle of the chain, or -(owner) for the newest
+    int32_t NEXTLINK = NOLINK;              // older particle of the chain
+    double XVIEW = 0, YVIEW = 0;
+    bool INVIEW = false, POSINVIEW = false;
+    double X = 0, Y = 0;
+    double ATX = 0, ATY = 0;
+    double IMPRX = 0, IMPRY = 0;            // per 200 ms
+    int32_t SIZE = 0;
+    int32_t REFSIZE = 0;
+    COLORTYP COLOR{}, COLORCHANGE{}, COLOREDGE{}, COLORCHANGEEDGE{};
+    bool COLORADD = false;
+    double ALPHAVAL = 0, ALPHAVALEDGE = 0;
+    double MAXLENGTH = -1;                  // -1 unlimited
+    int32_t DURATION = 0;                   // game times
+    int32_t STARTWAIT = 0;
+    int32_t FADEWAIT = 0;
+    int32_t FREEWAIT = 0;
+    int32_t IMAGE = NONE;
+    double LASTSIZEFAK = 1, SIZEFAK = 1;
+    double SIZECHANGE = 1, SIZECHANGERATE = 0;
+    double CURSIZEJITTER = 1, SIZEJITTER = 0;
+    double ANGLE = 0;
+    bool OPTICRND = false;
+    int32_t ANGLEA = NONE;                  // light-cone opening, -1 no light cone
+    int32_t ANGLEB = 0;
+    int32_t ANGLEWORK = 0;
+    double ANGCHANGE = 1;
+    int32_t ANGJITTER = 0;
+    bool SHADOW = false;
+    int32_t COUNTER = 0;
+    int32_t LEVEL = 0;
+    int32_t PSOURCE = NONE;                 // particle model
+};
+static_assert(std::is_trivially_copyable_v<POBJTYP>);
+
+extern POBJTYP POBJS[MAXPOBJS];
+extern int32_t POBJHEAD, POBJFREE, POBJN, POBJMAXN;
+
+// ---- springs ----
+
+constexpr int32_t MAXSPRINGS = 1000;
+
+struct SPRINGTYP {
+    int32_t PRED = NOLINK, NEXT = NOLINK;
+    int32_t CHAINCHAIN = NONE;              // next spring of end A's list; A + 100000 ends it
+    int32_t CHAINCODE = NONE;
+    double STATUS = 0;                      // current force
+    double LENGTH = 0;
+    double CURLEN = 0;
+    double MAXLEN = NOLINK;
+    bool ENGAGE = false;
+    int32_t SPRINGMODE = SPROPE;
+    double HARDNESS = 0;
+    double FRICTION = 0;
+    int32_t OBJA = NONE, OBJB = NONE;       // -1: a fixed point
+    bool FIXA = false, FIXB = false;
+    double MA = 0, MB = 0;
+    double JA = 0, JB = 0;
+    double RELXA = 0, RELXB = 0, RELYA = 0, RELYB = 0;
+    double XA = 0, YA = 0, XB = 0, YB = 0;
+    double ANGLE = 0;
+    int32_t CENTERED = 0;                   // 1: end A centred or fixed, 2: end B
+    int32_t EFFECTTYP = NONE;               // chain effect model
+    int32_t DRAWOFS = 0;
+    int32_t CUTSPRINGDUR = 0;
+    int32_t DURATIONCOUNT = NOLINK;
+};
+static_assert(std::is_trivially_copyable_v<SPRINGTYP>);
+
+extern SPRINGTYP SPRINGS[MAXSPRINGS];
+extern int32_t SPRINGHEAD, SPRINGFREE, SPRINGN, SPRINGMAXN;
+
+// ---- quadrant grid ----
+
+constexpr int32_t QUADRANTSIZE = 1024;
+constexpr int32_t MAXQOBJS = 2500;
+constexpr int32_t QOBJLIMIT = NOLINK;
+constexpr int32_t QNEIGHBORN = 8;   // slot k: (0,+1) (-1,+1) (-1,0) (-1,-1) (0,-1) (+1,-1) (+1,0) (+1,+1)
+
+struct QOBJTYP {
+    int32_t PRED = QOBJLIMIT, NEXT = QOBJLIMIT;
+    int32_t X = 0, Y = 0;                   // cell coordinates
+    int32_t ASTEROIDLIST = QOBJLIMIT;       // first passive, through SAMEOBJNEXT
+    int32_t SHIPLIST = QOBJLIMIT;
+    int32_t MISSLELIST = QOBJLIMIT;
+    std::array<int32_t, QNEIGHBORN> QNEIGHBOR = filled<int32_t, QNEIGHBORN>(QOBJLIMIT);
+    int32_t QCHECK = 0;                     // visit mark of the collision pass
+};
+static_assert(std::is_trivially_copyable_v<QOBJTYP>);
+
+extern QOBJTYP QOBJS[MAXQOBJS];
+extern int32_t QOBJHEAD, QOBJFREE, QOBJN, QOBJMAXN;
+extern int32_t QCHECKCOUNTER;
+
+// ---- background decorations and their spawners ----
+
+constexpr int32_t MAXBGOBJS = 500;
+constexpr int32_t BGOBJLIMIT = NOLINK;
+
+struct BGOBJTYP {
+    int32_t PRED = BGOBJLIMIT, NEXT = BGOBJLIMIT;   // the live list runs in ascending LEVEL
+    int32_t SPAWNER = NONE;
+    double X = 0, Y = 0;
+    double IMPRX = 0, IMPRY = 0;            // per 200 ms
+    double ANGLE = 0;
+    double ANGRATE = 0;                     // per 30 ms
+    int32_t LEVEL = 0;
+    double ZOOMFAK = 0;                     // LEVEL / 100
+    double SIZEFAK = 1;
+    double FADEFAK = 1;
+    double LIGHT = 1;
+    int32_t IMAGE = NONE;
+};
+static_assert(std::is_trivially_copyable_v<BGOBJTYP>);
+
+extern BGOBJTYP BGOBJS[MAXBGOBJS];
+extern int32_t BGOBJHEAD, BGOBJFREE, BGOBJN, BGOBJMAXN;
+
+constexpr int32_t MAXSOBJS = 100;
+constexpr int32_t SOBJLIMIT = NOLINK;
+
+struct SOBJTYP {
+    int32_t PRED = SOBJLIMIT, NEXT = SOBJLIMIT;
+    double X = 0, Y = 0;
+    int32_t TYP = NONE;                     // spawn model
+    int32_t SIZE = 0;                       // range; NOLINK for a single landmark
+    int32_t BGN = 0;                        // its live decorations
+};
+static_assert(std::is_trivially_copyable_v<SOBJTYP>);
+
+extern SOBJTYP SOBJS[MAXSOBJS];
+extern int32_t SOBJHEAD, SOBJFREE, SOBJN, SOBJMAXN;
+extern bool SOBJFIRSTTIME;
+
+// ---- other world state ----
+
+extern bool BUILDSTRUCTSFLAG;       // a structure lost a member: rebuild after the purge
+extern int32_t ATTACHCOUNTER;       // code of the next structure
+extern int32_t CURCHAINCODE;        // code of the next chain; never reset
+extern bool NAVPTDELAY;             // the player's ship reached a course point this frame
+extern int32_t LASTTARGETOBJ;       // previous player target
+extern int32_t REMOVEDPASSIVES;
+
+// Player equipment.
+extern std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONOBJS;   // -1 none
+extern int32_t PLAYERSPECIALOBJ;
+extern int32_t PLAYERTURRETOBJ;
+extern uint32_t ACTIVEDEVICES;
+extern int32_t SLOWMOTIONCOUNTER;
+extern int32_t PLAYERSAVECOUNTER;
+
+extern int32_t PLAYERDMGACCU;       // pending ticks of the player's damage indicator, at most 10
+
+// The warp field's centre, its timing and the radii a swallow pass works from (the radius
+// tables themselves are the data model's, kormain.h).
+extern double WARPFIELDX, WARPFIELDY, NEXTWARPFIELDX, NEXTWARPFIELDY;
+extern double WARPFIELDSWALLOWDIST[WARPFIELDN + 1];
+extern int32_t WARPFIELDCOUNTER;    // game time of the next recalculation
+extern bool WARPFIELDBLOCKED;       // switched off (level builder, editor)
+extern bool WARPFIELDINIT;          // set up for this mission
+extern bool FIRSTSWALLOW;           // the next swallow pass is the mission's first: silent
+
+// Camera shake requests.
+extern double SHAKE_X, SHAKE_Y, SHAKEZOOM, SHAKEANGLE;
+
+// The explosion tool's hold on the world.
+extern bool TOOLACTIVE;
+extern int32_t EXPLOSIONTOOLEXNR;
+extern uint32_t EXPLOSIONTOOLFILTER;
+
+// ---- sound: the world asks for voices only through this table, so tests can listen in ----
+
+struct WORLDSOUNDTYP {
+    int32_t (*fx_get)(uint32_t SAMPLETOPLAY, uint32_t OBJECTNR, float PRIOEXTRA, float PX, float PY, float VX,
+                      float VY, float ANGLE, float PITCH, float VOLEXTRA, bool RELATIVE);
+    int32_t (*get_2d)(uint32_t SAMPLENR, float PRIOEXTRA);
+    void (*fx_play)(int32_t SOURCENR);
+    void (*fx_move)(int32_t SOURCENR, float PX, float PY, float VX, float VY, float ANGLE, float PITCH,
+                    float VOLEXTRA);
+    void (*fx_stop)(int32_t SOURCENR);
+    void (*pitch)();
+};
+extern WORLDSOUNDTYP world_sound;
+// Back to the sound layer's own routines.
+void reset_world_sound();
+
+// ---- the object store ----
+
+// Every slot free, no live object.
+void INIT_IOBJS();
+// A new object as IOBJHEAD; a full pool is a fatal error.
+void GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
+              int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
+              bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD,
+              uint8_t TTYP, uint8_t FORF);
+// The size fields from the current animation frame.
+void SIZE_IOBJ(int32_t ANIOBJ);
+// Unlinks a live object from its lists and returns its slot at once.
+void FREE_IOBJ(int32_t ANIOBJ);
+
+// ---- draw-level lists ----
+
+void INIT_LEVELLISTS();
+void INSERT_LEVELLIST(int32_t ENTRYOBJ, int32_t ENTRYTYP);
+void DELETE_LEVELLIST(int32_t ENTRYOBJ, int32_t ENTRYTYP);
+
+// ---- pools of the other records ----
+
+void INIT_POBJS();
+void INIT_SPRINGS();
+void INIT_BGOBJS();
+void INIT_SOBJS();
+void INIT_QOBJS();
+
+// Both particle sources of an object on (from its current position) or off.
+void PSWITCHON(int32_t OBJ);
+void PSWITCHOFF(int32_t OBJ);
+
+// One particle as POBJHEAD, entered in the draw list of LVL; a full pool creates nothing.
+// Returns the particle, or -1 when none was made.
+int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t SRC, bool CHAINED, int32_t MAXLEN,
+                 double XX, double YY, double IX, double IY, double ANG, bool OPTRND, int32_t ANGALPHA,
+                 int32_t ANGBETA, double ANGCHNG, int32_t ANGJTTR, bool SHAD, int32_t SIZ, double SIZECHNG,
+                 double SIZECHNGRT, double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG,
+                 const COLORTYP& COLEDGE, const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT,
+                 int32_t SCOUNT, double FREEFAK, int32_t LVL);
+void FREE_POBJ(int32_t ANPOBJ);
+
+// ---- quadrant grid (korobjs_grid.cpp) ----
+
+int32_t GET_QOBJ(int32_t XX, int32_t YY);
+void FREE_QOBJ(int32_t AQOBJ);
+void GET_QXY(double X, double Y, int32_t& QX, int32_t& QY);
+int32_t SEARCH_QUADRANT(int32_t QX, int32_t QY);
+int32_t SEARCH_QNEIGHBOR(int32_t Q, int32_t QX, int32_t QY);
+void INSERT_QENTRY(int32_t OBJ, int32_t Q);
+void DELETE_QENTRY(int32_t OBJ);
+void CHECK_QUADRANT(int32_t OBJ);
+void MAKE_GHOST(int32_t OBJ);
+void MAKE_SOLID(int32_t OBJ, int32_t Q);
+int32_t PROVIDE_QNEIGHBOR(int32_t Q, double X, double Y);
+
+// ---- motion (korobjs_motion.cpp) ----
+
+void MOVE_IOBJS();
+void MOVE_OBJ(int32_t OBJ);
+
+// ---- mission start ----
+
+// Every pool empty, in the order mission play relies on: draw lists, objects, springs,
+// particles, decorations, spawners, grid cells.
+void init_world_pools();
+// The invisible placeholder of kind PLACEHOLDER that takes slot 0 right after the pools are
+// emptied, so that no real object is ever object 0.
+void make_placeholder_object();
+
+// ---- checks for tests and the developer ----
+
+// Every invariant of the pools, in turn; "" when the world is sound, else one line per fault.
+std::string VALIDATE_WORLD();
