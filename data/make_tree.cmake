@@ -1,8 +1,45 @@
 # Makes one data tree from the demo data source and the generated files.  Without CTXTOOL: the
-# developer tree, plain files, the developer marker and an empty output folder for the log.
-# With CTXTOOL (and STAMP) given it makes the normal tree instead: the same sources with every
-# text file scrambled to its ".ctx" twin by that tool, no marker, an empty output folder; with
+# developer tree, plain files, the developer marker and an output folder for the log.  With
+# CTXTOOL (and STAMP) given it makes the normal tree instead: the same sources with every text
+# file scrambled to its ".ctx" twin by that tool, no marker, an output folder; with
 # KORPACK and DEVTREE also the packed definitions in place of the definition files.
+#
+# A tree is also where the game is played, and the game writes files of its player's there.  A
+# rebuild of an existing tree keeps those as the player left them; only a new tree takes the
+# source's.  They wait in ${DST}.player while the tree is made again; a rebuild that failed
+# leaves them there, and the next one takes them from there.
+set(PLAYER_FILES
+  config.txt config.ctx                       # settings and key bindings
+  campaign/savegame.txt campaign/savegame.ctx # the saved run
+  campaign/stats.txt campaign/stats.ctx       # progress statistics
+  clipboard_*.xml                             # text exchange files of a developer installation
+  error.txt output/*)                         # the last error report and log
+set(KEEP ${DST}.player)
+if(EXISTS ${DST} AND NOT EXISTS ${KEEP})
+  foreach(pattern ${PLAYER_FILES})
+    file(GLOB found LIST_DIRECTORIES false RELATIVE ${DST} ${DST}/${pattern})
+    foreach(f ${found})
+      get_filename_component(folder ${KEEP}/${f} DIRECTORY)
+      file(MAKE_DIRECTORY ${folder})
+      file(RENAME ${DST}/${f} ${KEEP}/${f})
+    endforeach()
+  endforeach()
+endif()
+
+# Puts the player's files back over the new tree's.
+function(restore_player_files)
+  if(NOT EXISTS ${KEEP})
+    return()
+  endif()
+  file(GLOB_RECURSE kept LIST_DIRECTORIES false RELATIVE ${KEEP} ${KEEP}/*)
+  foreach(f ${kept})
+    get_filename_component(folder ${DST}/${f} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(RENAME ${KEEP}/${f} ${DST}/${f})
+  endforeach()
+  file(REMOVE_RECURSE ${KEEP})
+endfunction()
+
 file(REMOVE_RECURSE ${DST})
 if(CTXTOOL)
   foreach(from ${SRC} ${GEN})
@@ -29,6 +66,7 @@ if(CTXTOOL)
     endif()
   endif()
   file(MAKE_DIRECTORY ${DST}/output)
+  restore_player_files()
   file(WRITE ${STAMP} "")
   return()
 endif()
@@ -37,4 +75,5 @@ file(COPY ${SRC}/ DESTINATION ${DST})
 if(EXISTS ${GEN})
   file(COPY ${GEN}/ DESTINATION ${DST})
 endif()
+restore_player_files()
 file(WRITE ${DST}/devflag.txt "")

@@ -331,9 +331,9 @@ void FORMAT_EDITOR(int32_t DIALOGOBJ, int32_t PRINT, STRLISTPTR TARGET, int32_t&
             } else {
                 if (line.empty()) {
                     // A word wider than the line is broken between characters; every line
-                    // takes at least one, however narrow the editor.
+                    // takes at least one, however narrow the editor, even with no room at all.
                     size_t k = 0;
-                    while (k < word.size() && TEXT_LENGTH(line) < avail) line += word[k++];
+                    while (k < word.size() && (k == 0 || TEXT_LENGTH(line) < avail)) line += word[k++];
                     if (TEXT_LENGTH(line) >= avail && k > 1) {
                         line.pop_back();
                         k--;

@@ -233,7 +233,7 @@ void uncaught_exception() {
     if (is_exception) {
         head.add(cls.c_str());
         head.add(" : ");
-        head.line(message.c_str());
+        head.line(log_text(message).c_str());
     } else {
         head.add("Exception object ");
         head.add(cls.c_str());
@@ -335,7 +335,7 @@ void ERROREXIT() {
 void MYERRORMESSAGE(const std::string& MESSAGE) {
     report_text head;
     add_stamp(head);
-    head.line(MESSAGE.c_str());
+    head.line(log_text(MESSAGE).c_str());
     append_report(head, nullptr, 0);
     report_written = true;
     SHOWERRORMESSAGE();

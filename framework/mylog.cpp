@@ -22,6 +22,21 @@ std::string log_path() { return LOGDIRNAME + "/" + LOGFILENAME; }
 
 }  // namespace
 
+std::string log_text(const std::string& S) {
+    std::string out;
+    out.reserve(S.size());
+    for (unsigned char c : S) {
+        if ((c >= 32 && c <= 126) || c >= 160) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += "0123456789ABCDEF"[c >> 4];
+            out += "0123456789ABCDEF"[c & 15];
+        }
+    }
+    return out;
+}
+
 std::string log_time_text() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -48,7 +63,7 @@ void LOGENTRY(const std::string& S) {
     if (!LOGCREATED) return;
     std::FILE* f = std::fopen(log_path().c_str(), "ab");
     if (!f) return;
-    std::string line = log_time_text() + " - " + S + "\r\n";
+    std::string line = log_time_text() + " - " + log_text(S) + "\r\n";
     std::fwrite(line.data(), 1, line.size(), f);
     std::fclose(f);
 }

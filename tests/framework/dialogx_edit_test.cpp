@@ -273,6 +273,23 @@ TEST_F(EditTest, AnEditorTakesTypingDeletingAndCursorKeys) {
     }
 }
 
+TEST_F(EditTest, AnEditorWithNoRoomForTextShowsACharacterPerLineAndTakesTyping) {
+    // The room is the width less both margins: 0 and below.
+    struct room_case {
+        int32_t w, margin;
+    };
+    for (const room_case& c : {room_case{20, 10}, room_case{0, 0}, room_case{20, 15}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " wide, margin " + std::to_string(c.margin));
+        build_editor({std::string(200, 'w')}, 4, c.w, 5, c.margin);
+        const int32_t i = FIND_OBJ(1);
+        EXPECT_EQ(DIALOGOBJARRAY[i].N, 200);
+        play(i, {K(DOWN), K(DOWN), T("X")});
+        EXPECT_EQ(editor_text(), "wwXw" + std::string(197, 'w'));
+        EXPECT_EQ(DIALOGOBJARRAY[i].N, 201);
+        EXPECT_EQ(cursor_of(i), (place{3, 1}));
+    }
+}
+
 TEST_F(EditTest, MovingDownOntoAShorterLineStopsAtItsLastCharacter) {
     // 56 wide: "alpha " / "be " / "gamma".
     build_editor({"alpha be gamma"}, 4, 56);

@@ -56,6 +56,7 @@ const std::regex STAMP(R"(\d{4}-\d\d-\d\d - \d\d:\d\d:\d\d)");
 }  // namespace
 
 TEST(FatalEnd, ReportLogAndStatusForEachWayOfFailing) {
+    const std::string BADDATA = "file tuning.txt: value \"1\\x01\\x092\\x0D\\x0A\xe9\\x7F\\x85\" is not a number";
     struct Case {
         const char* mode;
         std::vector<std::string> block;  // after the date line; "*" matches any line
@@ -65,6 +66,8 @@ TEST(FatalEnd, ReportLogAndStatusForEachWayOfFailing) {
     const std::vector<Case> cases = {
         {"fatal", {"v 17", "boom", ""}, "ERROR: boom", true},
         {"noversion", {"boom", ""}, "ERROR: boom", true},
+        // Bytes of a broken data file are shown escaped, so report and log stay text.
+        {"baddata", {"v 17", BADDATA, ""}, "ERROR: " + BADDATA, true},
         {"worker", {"v 17", "second", ""}, "ERROR: second", true},
         {"throw",
          {"v 17", "An unhandled exception occurred at $*", "std::runtime_error : bad thing"},

@@ -59,3 +59,29 @@ TEST_F(LogTest, EntriesOfManyThreadsNeverInterleave) {
     for (const std::string& l : got) ASSERT_TRUE(std::regex_match(l, line)) << l;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), THREADN * ENTRYN);
 }
+
+TEST_F(LogTest, BytesThatAreNotTextAreShownEscapedSoEachEntryStaysOneTextLine) {
+    struct escape_case {
+        const char* name;
+        std::string entry, shown;
+    };
+    const std::vector<escape_case> cases = {
+        {"printable ASCII stays", "value \"1.5\" ~{}\\", "value \"1.5\" ~{}\\"},
+        {"Latin-1 letters stay", "Gr\xfc\xdf" "e \xa0\xff", "Gr\xfc\xdf" "e \xa0\xff"},
+        {"line ends and tabs", "a\r\nb\tc\n", "a\\x0D\\x0Ab\\x09c\\x0A"},
+        {"NUL, escape and DEL", std::string("a\0b\x1b\x7f", 5), "a\\x00b\\x1B\\x7F"},
+        {"bytes 128 .. 159", "\x80\x9f", "\\x80\\x9F"},
+    };
+    LOGCREATE(dir.path, "log.txt");
+    for (const escape_case& c : cases) LOGENTRY(c.entry);
+    std::vector<std::string> got = log_texts(dir.path + "/log.txt");
+    ASSERT_EQ(got.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); i++) EXPECT_EQ(got[i], cases[i].shown) << cases[i].name;
+
+    // Every byte value: the 65 that are not printable Latin-1 take four characters each.
+    std::string all;
+    for (int b = 0; b < 256; b++) all += static_cast<char>(b);
+    const std::string shown = log_text(all);
+    EXPECT_EQ(shown.size(), 95u + 96u + 65u * 4u);
+    for (unsigned char c : shown) EXPECT_TRUE((c >= 32 && c <= 126) || c >= 160) << int(c);
+}
