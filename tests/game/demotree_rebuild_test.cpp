@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "framework/textfile.h"
-#include "game/korvath.h"
+#include "game/gamefiles.h"
+#include "game/runrecord.h"
 #include "gamedir_fixture.h"
 #include "model/kormain.h"
-#include "model/korvath.h"
 
 namespace {
 
