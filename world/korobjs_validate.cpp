@@ -1,0 +1,242 @@
+// VALIDATE_WORLD: every invariant of the pools, checked in turn.  Tests call it after every
+// step; a fault is reported as a line of text, never as a fatal error, so a test can show all
+// of them at once.  Each check is one routine; later parts of the world add theirs to the
+// sequence at the end of the file.
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "world/korobjs.h"
+
+namespace {
+
+struct CHECKTYP {
+    std::string OUT;
+    std::vector<uint8_t> LIVEOBJ, LIVEPOBJ, LIVESPRING, LIVEQOBJ, LIVEBGOBJ, LIVESOBJ;
+
+    void fault(const char* FORMAT, ...) __attribute__((format(printf, 2, 3))) {
+        char line[300];
+        va_list args;
+        va_start(args, FORMAT);
+        std::vsnprintf(line, sizeof(line), FORMAT, args);
+        va_end(args);
+        OUT += line;
+        OUT += '\n';
+    }
+    bool obj_live(int32_t I) const { return in_table(I, MAXIOBJS) && LIVEOBJ[I]; }
+    bool pobj_live(int32_t I) const { return in_table(I, MAXPOBJS) && LIVEPOBJ[I]; }
+};
+
+// One pool: its live list from HEAD along PRED (with NEXT naming the newer neighbour), its
+// free list from FREE along NEXT up to the capacity, and its counts.  LIVE receives the live
+// slots for the checks that follow.
+template <class REC, size_t CAP>
+void check_pool(CHECKTYP& C, const char* NAME, const REC (&POOL)[CAP], int32_t HEAD, int32_t FREE, int32_t N,
+                int32_t MAXN, std::vector<uint8_t>& LIVE) {
+    constexpr int32_t cap = static_cast<int32_t>(CAP);
+    LIVE.assign(CAP, 0);
+    int32_t live = 0, newer = NOLINK;
+    for (int32_t i = HEAD; i != NOLINK; newer = i, i = POOL[i].PRED) {
+        if (!in_table(i, cap)) {
+            C.fault("%s: the live list leads to %d, outside the pool", NAME, i);
+            break;
+        }
+        if (LIVE[i]) {
+            C.fault("%s: the live list comes back to slot %d", NAME, i);
+            break;
+        }
+        LIVE[i] = 1;
+        live++;
+        if (newer != NOLINK && POOL[i].NEXT != newer)
+            C.fault("%s: slot %d has NEXT %d, its newer neighbour is %d", NAME, i, POOL[i].NEXT, newer);
+    }
+    if (live != N) C.fault("%s: %d on the live list, the count says %d", NAME, live, N);
+    if (MAXN < N) C.fault("%s: high-water mark %d below the count %d", NAME, MAXN, N);
+
+    std::vector<uint8_t> freed(CAP, 0);
+    int32_t nfree = 0;
+    for (int32_t i = FREE; i != cap; i = POOL[i].NEXT) {
+        if (!in_table(i, cap)) {
+            C.fault("%s: the free list leads to %d, outside the pool", NAME, i);
+            break;
+        }
+        if (LIVE[i]) {
+            C.fault("%s: slot %d is on the live list and on the free list", NAME, i);
+            break;
+        }
+        if (freed[i]) {
+            C.fault("%s: the free list comes back to slot %d", NAME, i);
+            break;
+        }
+        freed[i] = 1;
+        nfree++;
+    }
+    if (live + nfree != cap) C.fault("%s: %d live and %d free slots of %d", NAME, live, nfree, cap);
+}
+
+void check_pools(CHECKTYP& C) {
+    check_pool(C, "objects", IOBJS, IOBJHEAD, IOBJFREE, IOBJN, IOBJMAXN, C.LIVEOBJ);
+    check_pool(C, "particles", POBJS, POBJHEAD, POBJFREE, POBJN, POBJMAXN, C.LIVEPOBJ);
+    check_pool(C, "springs", SPRINGS, SPRINGHEAD, SPRINGFREE, SPRINGN, SPRINGMAXN, C.LIVESPRING);
+    check_pool(C, "cells", QOBJS, QOBJHEAD, QOBJFREE, QOBJN, QOBJMAXN, C.LIVEQOBJ);
+    check_pool(C, "decorations", BGOBJS, BGOBJHEAD, BGOBJFREE, BGOBJN, BGOBJMAXN, C.LIVEBGOBJ);
+    check_pool(C, "spawners", SOBJS, SOBJHEAD, SOBJFREE, SOBJN, SOBJMAXN, C.LIVESOBJ);
+}
+
+// Every level list: entries of live records of that level, back links that match, the count;
+// and every live record that claims a list entry is found in one.
+void check_draw_lists(CHECKTYP& C) {
+    std::vector<uint8_t> listedobj(MAXIOBJS, 0), listedpobj(MAXPOBJS, 0);
+    for (int32_t L = 0; L < LEVELLISTMAXN; L++) {
+        int32_t n = 0, prev = LEVELLISTLIMIT;
+        for (int32_t E = LEVELLIST[L]; E != LEVELLISTLIMIT;) {
+            const bool particle = is_particle_entry(E);
+            const int32_t I = particle ? entry_particle(E) : E;
+            if (particle ? !C.pobj_live(I) : !C.obj_live(I)) {
+                C.fault("level %d: entry %d is no live %s", L, E, particle ? "particle" : "object");
+                break;
+            }
+            uint8_t& seen = particle ? listedpobj[I] : listedobj[I];
+            if (seen) {
+                C.fault("level %d: entry %d is listed twice", L, E);
+                break;
+            }
+            seen = 1;
+            n++;
+            const int32_t level = particle ? POBJS[I].LEVEL : IOBJS[I].LEVEL;
+            const int32_t pred = particle ? POBJS[I].LEVELLISTPRED : IOBJS[I].LEVELLISTPRED;
+            if (level != L) C.fault("level %d: entry %d has LEVEL %d", L, E, level);
+            if (pred != prev) C.fault("level %d: entry %d has LEVELLISTPRED %d, expected %d", L, E, pred, prev);
+            prev = E;
+            E = particle ? POBJS[I].LEVELLISTNEXT : IOBJS[I].LEVELLISTNEXT;
+        }
+        if (n != LEVELLISTN[L]) C.fault("level %d: %d entries, LEVELLISTN says %d", L, n, LEVELLISTN[L]);
+        if (LEVELLISTNMAX[L] < LEVELLISTN[L])
+            C.fault("level %d: LEVELLISTNMAX %d below LEVELLISTN %d", L, LEVELLISTNMAX[L], LEVELLISTN[L]);
+    }
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i]) continue;
+        const IOBJTYP& O = IOBJS[i];
+        const bool unlisted = O.LEVELLISTPRED == NONE;
+        if (unlisted && O.LEVELLISTNEXT != NONE)
+            C.fault("object %d: LEVELLISTPRED -1 but LEVELLISTNEXT %d", i, O.LEVELLISTNEXT);
+        if (!unlisted && !listedobj[i]) C.fault("object %d: has draw links but is in no level list", i);
+        if (unlisted && listedobj[i]) C.fault("object %d: in a level list with LEVELLISTPRED -1", i);
+    }
+    for (int32_t i = 0; i < MAXPOBJS; i++)
+        if (C.LIVEPOBJ[i] && !listedpobj[i]) C.fault("particle %d: in no level list", i);
+}
+
+// A reference field: NONEVAL (and NOLINK where a list ends), or a live object.
+void check_ref(CHECKTYP& C, int32_t OBJ, const char* FIELD, int32_t V) {
+    if (V == NONE || V == NOLINK || V <= -2) return;   // -2 and below: undecided (guiding)
+    if (!C.obj_live(V)) C.fault("object %d: %s names %d, which is no live object", OBJ, FIELD, V);
+}
+
+template <size_t N>
+void check_refs(CHECKTYP& C, int32_t OBJ, const char* FIELD, const std::array<int32_t, N>& V) {
+    for (int32_t v : V) check_ref(C, OBJ, FIELD, v);
+}
+
+// No live record names a free slot: the object references of the common part and of the
+// object's own kind part, particle owners and chains, spring ends.
+void check_references(CHECKTYP& C) {
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i]) continue;
+        const IOBJTYP& O = IOBJS[i];
+        check_ref(C, i, "PARENT", O.PARENT);
+        check_ref(C, i, "ATTACHOBJ", O.ATTACHOBJ);
+        check_ref(C, i, "CREATEDBY", O.CREATEDBY);
+        check_ref(C, i, "HEIROBJ", O.HEIROBJ);
+        check_ref(C, i, "NEXTSTRUCTOBJ", O.NEXTSTRUCTOBJ);
+        if (O.QUADRANT != NOLINK && !(in_table(O.QUADRANT, MAXQOBJS) && C.LIVEQOBJ[O.QUADRANT]))
+            C.fault("object %d: QUADRANT %d is no live cell", i, O.QUADRANT);
+        if (O.CHAINSPRING != NONE && !(in_table(O.CHAINSPRING, MAXSPRINGS) && C.LIVESPRING[O.CHAINSPRING]))
+            C.fault("object %d: CHAINSPRING %d is no live spring", i, O.CHAINSPRING);
+        switch (O.TYP) {
+            case SHIP:
+                check_ref(C, i, "TARGETOBJ", O.ship.TARGETOBJ);
+                check_ref(C, i, "AVOIDOBJ", O.ship.AVOIDOBJ);
+                check_ref(C, i, "STUCKOBJ", O.ship.STUCKOBJ);
+                check_ref(C, i, "GUIDINGOBJ", O.ship.GUIDINGOBJ);
+                check_ref(C, i, "HEADGUN", O.ship.HEADGUN);
+                check_ref(C, i, "HEADJET", O.ship.HEADJET);
+                check_ref(C, i, "HEADDAMAGE", O.ship.HEADDAMAGE);
+                check_refs(C, i, "SECTORFOEOBJ", O.ship.SECTORFOEOBJ);
+                break;
+            case STRUCT:
+                check_ref(C, i, "HEADSTRUCTOBJ", O.strc.HEADSTRUCTOBJ);
+                check_ref(C, i, "DRIVEOBJ", O.strc.DRIVEOBJ);
+                break;
+            case GUN:
+                check_ref(C, i, "PREDGUN", O.gun.PREDGUN);
+                check_ref(C, i, "GUNTARGET", O.gun.GUNTARGET);
+                check_refs(C, i, "PIPE", O.gun.PIPE);
+                check_refs(C, i, "BULLET", O.gun.BULLET);
+                check_refs(C, i, "BEAM", O.gun.BEAM);
+                break;
+            case MISSLE:
+                check_ref(C, i, "TARGET", O.mis.TARGET);
+                check_ref(C, i, "SOURCEPIPE", O.mis.SOURCEPIPE);
+                check_ref(C, i, "ONESHOTBEAMGUN", O.mis.ONESHOTBEAMGUN);
+                break;
+            case EFFECT:
+                check_ref(C, i, "PREDEFFECT", O.eff.PREDEFFECT);
+                if (O.eff.EFFECTTYP == EFFECTRAY) {
+                    check_ref(C, i, "BEAMBULLET", O.eff.ray.BEAMBULLET);
+                    check_refs(C, i, "RAY", O.eff.ray.RAY);
+                }
+                break;
+            case ASTEROID:
+                check_ref(C, i, "MOUNTEDGUN", O.pas.MOUNTEDGUN);
+                break;
+            default:
+                break;
+        }
+        // The object's particle chain: live particles, each linked back to the one before.
+        int32_t back = -i, n = 0;
+        for (int32_t p = O.PARTICLES; p != NOLINK; back = p, p = POBJS[p].NEXTLINK) {
+            if (!C.pobj_live(p)) {
+                C.fault("object %d: its particle chain names %d, which is no live particle", i, p);
+                break;
+            }
+            if (POBJS[p].PREDLINK != back) {
+                C.fault("object %d: particle %d of its chain has PREDLINK %d, expected %d", i, p,
+                        POBJS[p].PREDLINK, back);
+                break;
+            }
+            if (++n > MAXPOBJS) {
+                C.fault("object %d: its particle chain does not end", i);
+                break;
+            }
+        }
+    }
+    for (int32_t i = 0; i < MAXPOBJS; i++) {
+        if (!C.LIVEPOBJ[i]) continue;
+        const POBJTYP& P = POBJS[i];
+        if (P.PARENT != NONE && !C.obj_live(P.PARENT))
+            C.fault("particle %d: PARENT %d is no live object", i, P.PARENT);
+        if (P.SOURCE != NONE && !C.obj_live(P.SOURCE))
+            C.fault("particle %d: SOURCE %d is no live object", i, P.SOURCE);
+    }
+    for (int32_t i = 0; i < MAXSPRINGS; i++) {
+        if (!C.LIVESPRING[i]) continue;
+        if (SPRINGS[i].OBJA != NONE && !C.obj_live(SPRINGS[i].OBJA))
+            C.fault("spring %d: OBJA %d is no live object", i, SPRINGS[i].OBJA);
+        if (SPRINGS[i].OBJB != NONE && !C.obj_live(SPRINGS[i].OBJB))
+            C.fault("spring %d: OBJB %d is no live object", i, SPRINGS[i].OBJB);
+    }
+}
+
+}  // namespace
+
+std::string VALIDATE_WORLD() {
+    CHECKTYP C;
+    // The pool walk comes first: the checks after it rely on its live marks.
+    check_pools(C);
+    check_draw_lists(C);
+    check_references(C);
+    // Grid filing and neighbour links: their checks go here.
+    return C.OUT;
+}
