@@ -753,7 +753,9 @@ void FREE_POBJ(int32_t ANPOBJ);
 // ---- quadrant grid (korobjs_grid.cpp) ----
 // Only ships, projectiles and passives are filed.  GET_QOBJ and PROVIDE_QNEIGHBOR answer
 // QOBJLIMIT when the cell pool is full: a walk over cells stops there.  An object that finds
-// no cell stays unfiled until a later refile succeeds.
+// no cell stays unfiled with SAMEOBJNEXT = QUADRANTWAIT, and CHECK_QUADRANT tries it again;
+// MAKE_GHOST drops the mark, and a new object starts without it (SAMEOBJNEXT = NOLINK).
+constexpr int32_t QUADRANTWAIT = -2;
 
 int32_t GET_QOBJ(int32_t XX, int32_t YY);
 void FREE_QOBJ(int32_t AQOBJ);

@@ -3,8 +3,8 @@
 // existing neighbours, so a move into the next cell needs no search.
 //
 // When the cell pool is full, an object that would need a new cell stays unfiled (it takes no
-// part in collisions and scans) and rejoins the grid at its next successful refile; one warning
-// per mission says so.  Nothing is ever filed into "no cell".
+// part in collisions and scans) and is marked QUADRANTWAIT, so that its next refile tries
+// again; one warning per mission says so.  Nothing is ever filed into "no cell".
 #include <cstdint>
 #include <string>
 
@@ -62,6 +62,7 @@ int32_t GET_QOBJ(int32_t XX, int32_t YY) {
 }
 
 void FREE_QOBJ(int32_t AQOBJ) {
+    if (!in_table(AQOBJ, MAXQOBJS)) return;
     QOBJTYP& Q = QOBJS[AQOBJ];
     if (AQOBJ == QOBJHEAD) {
         QOBJHEAD = Q.PRED;
@@ -143,6 +144,7 @@ void DELETE_QENTRY(int32_t OBJ) {
         while (*link != QOBJLIMIT && *link != OBJ) link = &IOBJS[*link].SAMEOBJNEXT;
         if (*link == OBJ) *link = O.SAMEOBJNEXT;
     }
+    O.SAMEOBJNEXT = QOBJLIMIT;
     if (Q.ASTEROIDLIST == QOBJLIMIT && Q.SHIPLIST == QOBJLIMIT && Q.MISSLELIST == QOBJLIMIT) FREE_QOBJ(cell);
 }
 
@@ -166,17 +168,25 @@ static int32_t new_cell(int32_t QX, int32_t QY) {
     return Q;
 }
 
-// The cell (QX, QY) from a lookup result: NONE (not adjacent) searches all cells, QOBJLIMIT
-// (adjacent but missing) or a failed search makes one; QOBJLIMIT when none could be made.
-static int32_t provide_cell(int32_t Q, int32_t QX, int32_t QY) {
+// Files unfiled OBJ in cell (QX, QY), given a lookup result Q: NONE (not adjacent) searches all
+// cells, QOBJLIMIT (adjacent but missing) or a failed search makes the cell.  Without a cell the
+// object waits for its next refile.
+static void file_in_cell(int32_t OBJ, int32_t Q, int32_t QX, int32_t QY) {
     if (Q == NONE) Q = SEARCH_QUADRANT(QX, QY);
     if (Q == QOBJLIMIT) Q = new_cell(QX, QY);
-    return Q;
+    if (Q == QOBJLIMIT) {
+        IOBJS[OBJ].SAMEOBJNEXT = QUADRANTWAIT;
+        return;
+    }
+    INSERT_QENTRY(OBJ, Q);
 }
 
 void CHECK_QUADRANT(int32_t OBJ) {
     IOBJTYP& O = IOBJS[OBJ];
-    if (O.QUADRANT == QOBJLIMIT) return;
+    if (O.QUADRANT == QOBJLIMIT) {
+        if (O.SAMEOBJNEXT == QUADRANTWAIT) MAKE_SOLID(OBJ, NONE);
+        return;
+    }
     double X, Y;
     grid_reference_xy(OBJ, X, Y);
     int32_t QX, QY;
@@ -186,11 +196,12 @@ void CHECK_QUADRANT(int32_t OBJ) {
     // Looked up before leaving: the old cell may be freed by it.
     int32_t Q = SEARCH_QNEIGHBOR(O.QUADRANT, QX, QY);
     DELETE_QENTRY(OBJ);
-    INSERT_QENTRY(OBJ, provide_cell(Q, QX, QY));
+    file_in_cell(OBJ, Q, QX, QY);
 }
 
 void MAKE_GHOST(int32_t OBJ) {
     if (IOBJS[OBJ].QUADRANT != QOBJLIMIT) DELETE_QENTRY(OBJ);
+    IOBJS[OBJ].SAMEOBJNEXT = QOBJLIMIT;   // a ghost on purpose waits for no cell
 }
 
 void MAKE_SOLID(int32_t OBJ, int32_t Q) {
@@ -202,8 +213,7 @@ void MAKE_SOLID(int32_t OBJ, int32_t Q) {
     int32_t QX, QY;
     GET_QXY(X, Y, QX, QY);
     // The hint is a cell near the object (a projectile's source), or none (-1 or QOBJLIMIT).
-    Q = SEARCH_QNEIGHBOR(Q, QX, QY);
-    INSERT_QENTRY(OBJ, provide_cell(Q, QX, QY));
+    file_in_cell(OBJ, SEARCH_QNEIGHBOR(Q, QX, QY), QX, QY);
 }
 
 int32_t PROVIDE_QNEIGHBOR(int32_t Q, double X, double Y) {

@@ -381,7 +381,7 @@ TEST_F(Grid, ProvidedNeighbourCellsAreMadeWhenMissingAndStayWhileEmpty) {
 
 // ---- a full cell pool ----
 
-TEST_F(Grid, AFullCellPoolLeavesObjectsUnfiledAndWarnsOncePerMission) {
+TEST_F(Grid, AFullCellPoolLeavesObjectsUnfiledUntilARefileFindsACellAndWarnsOncePerMission) {
     TempDir dir;
     LOGCREATE(dir.path, "log.txt");
     const int32_t warnings = WARNINGCOUNTER();
@@ -411,11 +411,20 @@ TEST_F(Grid, AFullCellPoolLeavesObjectsUnfiledAndWarnsOncePerMission) {
     EXPECT_EQ(log[0], "WARNING: grid cells reaching limit of 2500: objects in places without a cell take no part "
                       "in collisions and scans");
 
-    // Once a cell comes free, the next object finds room.
-    MAKE_GHOST(rocks[30]);
-    MAKE_SOLID(S, NONE);
+    // Moving into a place that has a cell, the object is filed again, the pool still full.
+    move_to(S, 5 * 1024 + 100, 100);
     ASSERT_NE(IOBJS[S].QUADRANT, NOLINK);
-    EXPECT_EQ(cell_xy(IOBJS[S].QUADRANT), (CELLXY{0, 4}));
+    EXPECT_EQ(cell_xy(IOBJS[S].QUADRANT), (CELLXY{5, 0}));
+
+    // Once a cell comes free, the next refile takes it; a ghost made on purpose stays out.
+    MAKE_GHOST(T);
+    MAKE_GHOST(rocks[30]);
+    move_to(rocks[10], 10 * 1024 + 10, 1024);
+    ASSERT_NE(IOBJS[rocks[10]].QUADRANT, NOLINK);
+    EXPECT_EQ(cell_xy(IOBJS[rocks[10]].QUADRANT), (CELLXY{10, 1}));
+    MAKE_GHOST(rocks[40]);
+    move_to(T, 10, -5000);
+    EXPECT_EQ(IOBJS[T].QUADRANT, NOLINK);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // The next mission warns again.
