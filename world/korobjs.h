@@ -751,6 +751,11 @@ int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t S
 void FREE_POBJ(int32_t ANPOBJ);
 
 // ---- quadrant grid (korobjs_grid.cpp) ----
+// Only ships, projectiles and passives are filed.  GET_QOBJ and PROVIDE_QNEIGHBOR answer
+// QOBJLIMIT when the cell pool is full: a walk over cells stops there.  An object that finds
+// no cell stays unfiled with SAMEOBJNEXT = QUADRANTWAIT, and CHECK_QUADRANT tries it again;
+// MAKE_GHOST drops the mark, and a new object starts without it (SAMEOBJNEXT = NOLINK).
+constexpr int32_t QUADRANTWAIT = -2;
 
 int32_t GET_QOBJ(int32_t XX, int32_t YY);
 void FREE_QOBJ(int32_t AQOBJ);
@@ -763,6 +768,10 @@ void CHECK_QUADRANT(int32_t OBJ);
 void MAKE_GHOST(int32_t OBJ);
 void MAKE_SOLID(int32_t OBJ, int32_t Q);
 int32_t PROVIDE_QNEIGHBOR(int32_t Q, double X, double Y);
+// The position that decides an object's cell: its own, or a beam's carrier's.
+void grid_reference_xy(int32_t OBJ, double& X, double& Y);
+// The list of cell Q that objects of kind TYP are filed in; nullptr for kinds never filed.
+int32_t* grid_list(QOBJTYP& Q, uint8_t TYP);
 
 // ---- motion (korobjs_motion.cpp) ----
 

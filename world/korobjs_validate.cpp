@@ -4,7 +4,9 @@
 // sequence at the end of the file.
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "world/korobjs.h"
@@ -229,6 +231,74 @@ void check_references(CHECKTYP& C) {
     }
 }
 
+// The grid: every filed object in the list of its kind of the cell GET_QXY gives for its
+// reference position; every cell list holding only live objects of its kind that name the
+// cell; one cell per place; and each cell linked to exactly the live cells around it, both ways.
+void check_grid(CHECKTYP& C) {
+    auto cell_live = [&](int32_t Q) { return in_table(Q, MAXQOBJS) && C.LIVEQOBJ[Q]; };
+    std::map<std::pair<int32_t, int32_t>, int32_t> place;
+    for (int32_t q = 0; q < MAXQOBJS; q++) {
+        if (!C.LIVEQOBJ[q]) continue;
+        auto [at, fresh] = place.try_emplace({QOBJS[q].X, QOBJS[q].Y}, q);
+        if (!fresh) C.fault("cell %d: cell %d has the same place (%d, %d)", q, at->second, QOBJS[q].X, QOBJS[q].Y);
+    }
+
+    std::vector<uint8_t> infound(MAXIOBJS, 0);
+    for (int32_t q = 0; q < MAXQOBJS; q++) {
+        if (!C.LIVEQOBJ[q]) continue;
+        for (uint8_t kind : {SHIP, MISSLE, ASTEROID}) {
+            for (int32_t i = *grid_list(QOBJS[q], kind); i != NOLINK; i = IOBJS[i].SAMEOBJNEXT) {
+                if (!C.obj_live(i)) {
+                    C.fault("cell %d: its list of kind %d names %d, which is no live object", q, kind, i);
+                    break;
+                }
+                if (infound[i]) {
+                    C.fault("cell %d: object %d is in a cell list twice", q, i);
+                    break;
+                }
+                infound[i] = 1;
+                if (IOBJS[i].TYP != kind) C.fault("cell %d: object %d of kind %d in the list of kind %d", q, i, IOBJS[i].TYP, kind);
+                if (IOBJS[i].QUADRANT != q) C.fault("cell %d: object %d in its list has QUADRANT %d", q, i, IOBJS[i].QUADRANT);
+            }
+        }
+        // Neighbour links: slot k of a cell at (X, Y) is the live cell at (X, Y) + offset k.
+        static constexpr int32_t DX[QNEIGHBORN] = {0, -1, -1, -1, 0, 1, 1, 1};
+        static constexpr int32_t DY[QNEIGHBORN] = {1, 1, 0, -1, -1, -1, 0, 1};
+        for (int32_t k = 0; k < QNEIGHBORN; k++) {
+            const int32_t B = QOBJS[q].QNEIGHBOR[k];
+            const auto there = place.find({static_cast<int32_t>(int64_t{QOBJS[q].X} + DX[k]),
+                                           static_cast<int32_t>(int64_t{QOBJS[q].Y} + DY[k])});
+            const int32_t expected = there == place.end() ? NOLINK : there->second;
+            if (B != NOLINK && !cell_live(B)) {
+                C.fault("cell %d: neighbour %d names %d, which is no live cell", q, k, B);
+                continue;
+            }
+            if (B != expected) C.fault("cell %d: neighbour %d is %d, the cell at that place is %d", q, k, B, expected);
+            if (B != NOLINK && QOBJS[B].QNEIGHBOR[(k + 4) % QNEIGHBORN] != q)
+                C.fault("cell %d: neighbour %d is %d, whose neighbour %d is %d", q, k, B, (k + 4) % QNEIGHBORN,
+                        QOBJS[B].QNEIGHBOR[(k + 4) % QNEIGHBORN]);
+        }
+    }
+
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i] || IOBJS[i].QUADRANT == NOLINK) continue;
+        const IOBJTYP& O = IOBJS[i];
+        if (!cell_live(O.QUADRANT)) continue;   // reported with the references
+        if (grid_list(QOBJS[O.QUADRANT], O.TYP) == nullptr) {
+            C.fault("object %d: of kind %d, which is never filed, but QUADRANT %d", i, O.TYP, O.QUADRANT);
+            continue;
+        }
+        if (!infound[i]) C.fault("object %d: QUADRANT %d, but it is in no list of that cell", i, O.QUADRANT);
+        double X, Y;
+        grid_reference_xy(i, X, Y);
+        int32_t QX, QY;
+        GET_QXY(X, Y, QX, QY);
+        if (QX != QOBJS[O.QUADRANT].X || QY != QOBJS[O.QUADRANT].Y)
+            C.fault("object %d: at (%g, %g) belongs in cell (%d, %d), filed in cell %d at (%d, %d)", i, X, Y, QX, QY,
+                    O.QUADRANT, QOBJS[O.QUADRANT].X, QOBJS[O.QUADRANT].Y);
+    }
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -237,6 +307,6 @@ std::string VALIDATE_WORLD() {
     check_pools(C);
     check_draw_lists(C);
     check_references(C);
-    // Grid filing and neighbour links: their checks go here.
+    check_grid(C);
     return C.OUT;
 }
