@@ -110,6 +110,7 @@ double COLLISION_RESPONSE(int32_t OBJA, int32_t OBJB, double XA, double YA, doub
 }
 
 void BOLT_RESPONSE(int32_t OBJ, int32_t BOLT, double X, double Y, double ERG, bool NOSPIN) {
+    if (!in_table(BOLT, MAXIOBJS)) return;   // no projectile was made: no flight to push along
     IOBJTYP& O = IOBJS[OBJ];
     double E = 10 * ERG;
     // The frame of the hit: at the hit point, heading along the projectile's flight.
