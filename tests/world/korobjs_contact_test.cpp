@@ -8,10 +8,6 @@
 #include "framework/surveyor.h"
 #include "knot_world.h"
 
-// Refiling in the grid is the grid's own business; until the grid is linked into this library
-// a refile does nothing here.  The grid's definition replaces this one when it is linked in.
-__attribute__((weak)) void CHECK_QUADRANT(int32_t) {}
-
 namespace {
 
 constexpr double DIAG = 0.707106781;
