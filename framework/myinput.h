@@ -137,6 +137,13 @@ void HANDLE_INPUT();
 // against the device when the cursor is set up.
 bool set_joystickconfig(int32_t I, int32_t AXIS, int32_t EXCHANGE);
 
+// A rumble of STRENGTH (0..1) for LENGTH ms on the steering joystick; nothing when steering is by
+// mouse and keyboard, the device is not attached or cannot rumble.  True when a rumble was asked.
+bool rumble_steering_device(float STRENGTH, uint32_t LENGTH);
+// What plays a rumble on a device (SDL_HapticRumblePlay); tests put a recorder here.
+using RUMBLEPLAYPROC = int (*)(SDL_Haptic* HAPTIC, float STRENGTH, uint32_t LENGTH);
+extern RUMBLEPLAYPROC rumble_play;
+
 // ---- cursor transforms and steering ----
 
 enum TCURSORMODE : int32_t { CMOVERVIEW = 0, CMDIALOG = 1, CMDIALOGSUB = 2, CMDIRECTION = 3, CMRUDDER = 4 };
