@@ -22,6 +22,13 @@ std::string BUFFCMPNAME[2];
 MULTILINENTYP BUFFCMPDESCLINEN = {0, 0};
 MULTILITERALTYP BUFFCMPDESCRIPTION;
 
+void reset_clipboards() {
+    TEXTCHANGES = false;
+    for (std::string& n : BUFFCMPNAME) n.clear();
+    BUFFCMPDESCLINEN = {0, 0};
+    BUFFCMPDESCRIPTION = MULTILITERALTYP{};
+}
+
 int32_t misdesc_editor_width() { return 18 * FONTH + 6 * EXTRAW; }
 
 namespace {

@@ -12,6 +12,8 @@ extern bool TEXTCHANGES;     // a translatable text was changed: the exchange fi
 extern std::string BUFFCMPNAME[2];
 extern MULTILINENTYP BUFFCMPDESCLINEN;
 extern MULTILITERALTYP BUFFCMPDESCRIPTION;
+// No text changed, the campaign buffer blank.
+void reset_clipboards();
 
 // Both are plain routines for the loading thread and the exit chain: after a failure they
 // return with ISERROR set (on a worker DOERROR does not halt).

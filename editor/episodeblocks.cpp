@@ -15,6 +15,8 @@
 
 int32_t FOCUS = 0;
 
+void reset_episodeblocks() { FOCUS = 0; }
+
 namespace {
 
 std::string num(int64_t V) { return std::to_string(V); }

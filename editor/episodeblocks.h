@@ -7,6 +7,8 @@
 #include "model/kormain.h"
 
 extern int32_t FOCUS;        // list cursor of the campaign, episode and mission screens
+// The list cursor back on the first entry.
+void reset_episodeblocks();
 
 // An episode block is the name lines, the mission count and the mission file names of one
 // episode, with the comment lines before its first name line.  A block is copied out into the

@@ -34,7 +34,7 @@ struct keyid_start {
 
 }  // namespace
 
-void init_dialogx() {
+void reset_dialogx() {
     for (DIALOGOBJTYP& e : DIALOGOBJARRAY) e = DIALOGOBJTYP{};
     DIALOGOBJN = 0;
     for (DIALOGPROCTYP& p : DIALOGSTACK) p = nullptr;
@@ -62,7 +62,7 @@ void init_dialogx() {
     DIALOGDELAY = 0;
     DIALOGEDITOBJ = DIALOGCATCHOBJ = DIALOGCATCHVAL = -1;
     FOLLOW_CURSOR = false;
-    init_dialogx_looks();
+    reset_dialogx_looks();
     dialog_reset_gl();
 }
 

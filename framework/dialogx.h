@@ -174,7 +174,7 @@ extern ELEMENTPROCTYP DRAW_TOOLTIPS;
 extern int32_t DIALOGSTARTTIME;            // free for the program's screens
 
 // Every table and global back to its start value (the toolkit's start; tests run it per case).
-void init_dialogx();
+void reset_dialogx();
 
 // Writes entry DIALOGOBJN without advancing it: the common first step of every constructor.
 void SET_DIALOGOBJ(int32_t IID, int32_t TTYP, bool SEL, bool CEL, bool SCR, bool DRG, const std::string& NNAME,
@@ -436,7 +436,7 @@ inline int32_t half_floor(int32_t D) { return D >= 0 ? D / 2 : -((1 - D) / 2); }
 // Applies the typed character, or else the editing keys that are down, to the text-input
 // element I.
 void dialog_text_keys(int32_t I);
-// The looks' and text entry's globals back to their start (part of init_dialogx).
-void init_dialogx_looks();
+// The looks' and text entry's globals back to their start (part of reset_dialogx).
+void reset_dialogx_looks();
 // Forgets which malformed formatted lines were already warned about.
 void reset_formstr_warnings();

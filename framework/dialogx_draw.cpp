@@ -26,7 +26,7 @@ int32_t TOOLTIPSIDE = 0;
 int32_t TOOLTIPALIGN = 0;
 int32_t TOOLTIPMARGIN = 0;
 
-void init_dialogx_looks() {
+void reset_dialogx_looks() {
     I_ELEMENT_BG = I_ARROW = -1;
     for (std::string& s : TOOLTIPTEXT) s.clear();
     for (COLORTYP& c : TOOLTIPCOLOR) c = C_WHITE;

@@ -94,8 +94,6 @@ constexpr DRAWBACKEND gl_backend = {gl_begin,     gl_end,        gl_vertex,    g
 
 DRAWBACKEND draw_backend = gl_backend;
 
-void draw_reset_backend() { draw_backend = gl_backend; }
-
 // ---- helpers ----
 
 namespace {
@@ -212,7 +210,10 @@ strips sides(bool T, int32_t TA, int32_t TB, bool R, int32_t RA, int32_t RB, boo
 
 }  // namespace
 
-void draw_reset_warnings() { warnedn = 0; }
+void reset_drawx() {
+    draw_backend = gl_backend;
+    warnedn = 0;
+}
 
 // ---- sprites ----
 

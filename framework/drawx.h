@@ -184,6 +184,6 @@ struct DRAWBACKEND {
     void (*CALLLISTS)(int32_t N, const uint8_t* CODES);
 };
 extern DRAWBACKEND draw_backend;
-void draw_reset_backend();
-// Forgets which bad sprite numbers were already warned about.
-void draw_reset_warnings();
+// The GL backend back in place, and no bad sprite number warned about yet.  The colours are the
+// colour file's (reset_hud).
+void reset_drawx();

@@ -31,8 +31,15 @@ FONTTYP& current() { return FONTS[font_slot(CURFONT) ? CURFONT : 0]; }
 }  // namespace
 
 void init_fontx() {
-    for (FONTTYP& f : FONTS) f.FONTLISTID = -1;
+    reset_fontx();
     add_exitproc(FONT_EXIT);
+}
+
+void reset_fontx() {
+    for (FONTTYP& f : FONTS) f = FONTTYP{};
+    CURFONT = 0;
+    FONTH = 0;
+    FONTWFAKBUFF = FONTHFAKBUFF = 1;
 }
 
 int32_t LOAD_FONTDAT(int32_t NR, const std::string& FNAME) {

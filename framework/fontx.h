@@ -39,8 +39,11 @@ constexpr int32_t FONTFILE_SHORT = -2;   // fewer than 512 bytes
 constexpr int32_t FONTFILE_LONG = -3;    // more than 512 bytes: not a width table
 constexpr int32_t FONTFILE_BADFONT = -4; // NR is no font slot
 
-// Module start: no font has display lists; registers FONT_EXIT.
+// Module start: reset_fontx, and registers FONT_EXIT.
 void init_fontx();
+// Every font back to no width table and no display lists, font 0 selected.  The lists
+// themselves are GL's: FONT_FREE releases them while a context is current.
+void reset_fontx();
 
 // Reads the width table FNAME (a path) into font NR; the font keeps its old table unless the
 // result is 0.

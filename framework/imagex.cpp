@@ -45,6 +45,28 @@ void release_pack() {
     std::vector<PIXTYP>().swap(pack_pixels);
 }
 
+// The pack, or else the sprites made piece by piece, which own their parts: level data and scans
+// with new[], trees knot by knot with new.
+void release_sprites() {
+    if (MEMPACK) {
+        release_pack();
+    } else {
+        for (int32_t i = 0; i < SPRITEN; i++) {
+            SPRITETYP& s = SPRITELIST[i];
+            if (s.SCAN) {
+                for (int32_t j = 0; j < s.SCANN; j++) delete[] s.SCAN[j].FIRSTPIX;
+                delete[] s.SCAN;
+            }
+            FREE_KNOT(s.TREE);
+            for (uint8_t*& p : s.DATA) {
+                delete[] p;
+                p = nullptr;
+            }
+        }
+    }
+    clear_sprites();
+}
+
 // The state a pack reader leaves behind when it refuses a file: nothing held.
 void refuse(const std::string& MESSAGE) {
     release_pack();
@@ -328,10 +350,14 @@ std::string link_trees(const pack_areas& A) {
 }  // namespace
 
 void init_imagex() {
-    release_pack();
-    clear_sprites();
-    SPRITELISTID = 0;
+    reset_imagex();
     add_exitproc(IMAGE_EXIT);
+}
+
+void reset_imagex() {
+    release_sprites();
+    SPRITELISTID = 0;
+    OGLMAJOR = OGLMINOR = 0;
 }
 
 void READ_IMGPACK(const std::string& FNAME, double SFACNORM) {
@@ -463,27 +489,8 @@ void QUERY_OGLVERSION() {
 
 void IMAGE_EXIT() {
     IMAGE_GLRELEASE();
-    if (MEMPACK) {
-        release_pack();
-        clear_sprites();
-        LOGENTRY("image mempack released");
-    } else {
-        // Sprites made piece by piece own their parts: level data and scans with new[], trees
-        // knot by knot with new.
-        for (int32_t i = 0; i < SPRITEN; i++) {
-            SPRITETYP& s = SPRITELIST[i];
-            if (s.SCAN) {
-                for (int32_t j = 0; j < s.SCANN; j++) delete[] s.SCAN[j].FIRSTPIX;
-                delete[] s.SCAN;
-            }
-            FREE_KNOT(s.TREE);
-            for (uint8_t*& p : s.DATA) {
-                delete[] p;
-                p = nullptr;
-            }
-        }
-        clear_sprites();
-        LOGENTRY("image sprite memory released");
-    }
+    const bool packed = MEMPACK != nullptr;
+    release_sprites();
+    LOGENTRY(packed ? "image mempack released" : "image sprite memory released");
     LOGENTRY("image done");
 }

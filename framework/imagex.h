@@ -83,8 +83,11 @@ extern uint32_t SPRITELISTID;     // first of SPRITEN display lists, 0 while non
 extern int32_t OGLMAJOR;
 extern int32_t OGLMINOR;
 
-// Module start: empties the table and registers IMAGE_EXIT.
+// Module start: reset_imagex, and registers IMAGE_EXIT.
 void init_imagex();
+// Releases the pack or the sprites made piece by piece, empties the table and forgets the GL
+// version; GL objects are IMAGE_GLRELEASE's, while a context is current.
+void reset_imagex();
 
 // Replaces the pack held (release its GL objects first); knot boxes are multiplied by SFACNORM.
 // A refused pack leaves no sprite and nothing allocated.

@@ -711,6 +711,39 @@ void INPUT_RESET() {
     JOYSTICKINIT();
 }
 
+void reset_myinput() {
+    JOYSTICKEXIT();
+    FREE_STRINGLIST(JOYSTICKGUIDLIST);
+    for (TJOYSTICKCONFIG& c : JOYSTICKCONFIGLIST) c = TJOYSTICKCONFIG{};
+    STEERINGDEVICE = 0;
+    keys_full_warned = axes_full_warned = false;
+    last_steering_warning.clear();
+    for (bool& k : KEYSTATE) k = false;
+    KEYDOWN = 0;
+    KEYN = FIRSTNONKBDINDEX;
+    for (std::string& n : NONKBDKEYNAMES) n.clear();
+    for (TAXIS& a : AXISLIST) a = TAXIS{};
+    AXISN = 0;
+    MOUSEAXISFIRST = 0;
+    MOUSEKEYFIRST = FIRSTNONKBDINDEX;
+    MOUSERELX = MOUSERELY = 0;
+    MOUSEBUT = 0;
+    MOUSEWHEEL = 0;
+    MAUSF = 1;
+    MAUSWINW = MAUSWINH = 0;
+    LASTKEY = 0;
+    LASTKEYSTATE = false;
+    CURSORUPDATE = CURSORTRANSFORM_NONE;
+    CURSORAXISX = 0;
+    CURSORAXISY = 1;
+    CURSORWINHALFW = CURSORWINHALFH = 0;
+    CURSORMINX = CURSORMINY = CURSORMAXX = CURSORMAXY = 0;
+    CURSORANGMAXR = 0;
+    CURSORRAD = 0;
+    CURSORRUDDERMODE = false;
+    MOUSEX = MOUSEY = 0;
+}
+
 void INPUT_RESIZE(int32_t VIDW, int32_t VIDH) {
     MAUSWINW = VIDW;
     MAUSWINH = VIDH;

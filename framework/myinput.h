@@ -81,6 +81,9 @@ void INPUT_INIT(const std::string* JOYLIST, int32_t JOYN);
 void INPUT_RESET();
 void INPUT_RESIZE(int32_t VIDW, int32_t VIDH);
 void INPUT_EXIT();
+// Every key, axis, device and cursor global back to its start value, open joysticks closed;
+// unlike INPUT_RESET no device is registered again.
+void reset_myinput();
 
 // For the settings reader: a key code read from a file, or -1 (unbound, with a warning naming
 // WHERE) when it lies outside 0..1023.

@@ -17,7 +17,7 @@ constexpr double TWO_POW_MINUS_32 = 1.0 / 4294967296.0;
 std::mt19937 general;
 
 struct fill_at_start {
-    fill_at_start() { init_myrandom(); }
+    fill_at_start() { reset_myrandom(); }
 } filled;
 
 double next_tablevalue() {
@@ -29,7 +29,7 @@ double next_tablevalue() {
 
 }  // namespace
 
-void init_myrandom(uint32_t SEED) {
+void reset_myrandom(uint32_t SEED) {
     // A generator of its own: the table does not depend on who seeded the general one.
     std::mt19937 table(SEED);
     for (double& V : RANDOMVALS) V = table() * TWO_POW_MINUS_32;

@@ -10,9 +10,10 @@ constexpr uint32_t RANDOMVALSEED = 5489;  // the seed of the program's table
 extern double RANDOMVALS[RANDOMVALN];     // each in [0, 1)
 extern int32_t IRANDOM;                   // index of the next value handed out
 
-// Fills the table from SEED and restarts the cycle; done with RANDOMVALSEED before main.
-// Tests may reseed it, or write RANDOMVALS and IRANDOM directly.
-void init_myrandom(uint32_t SEED = RANDOMVALSEED);
+// Fills the table from SEED and restarts the cycle: the start state with RANDOMVALSEED, done
+// before main.  Tests may reseed it, or write RANDOMVALS and IRANDOM directly.  The general
+// generator keeps its seed (random_seed).
+void reset_myrandom(uint32_t SEED = RANDOMVALSEED);
 
 // The next table value; the one-argument form gives CEILING x value truncated toward zero
 // (0 .. CEILING - 1, and 0 for CEILING 0 or 1).  Both advance the one shared cycle.

@@ -82,7 +82,22 @@ bool context_has(SDL_GLattr ATTR, int MIN, const char* NAME, const char* MISSING
 
 VIDEOBACKEND video_backend = sdl_backend();
 
-void video_reset_backend() { video_backend = sdl_backend(); }
+void reset_myvideo() {
+    FREE_STRINGLIST(DISPLAYNAMELIST);
+    DISPLAY.clear();
+    DISPLAYENTRY = -1;
+    FREE_STRINGLIST(RESOLUTIONNAMELIST);
+    VIDEOENTRY = -1;
+    VIDEORATIO = 0;
+    VIDEONATIVRECT = SDL_Rect{0, 0, 0, 0};
+    VIDEONATIVMODE = SDL_DisplayMode{0, 0, 0, 0, nullptr};
+    VIDEOW = VIDEOH = 0;
+    WINDOW = nullptr;
+    GLCONTEXT = nullptr;
+    BRIGHTNATIVE = -1;
+    MODEFLAGS = 0;
+    video_backend = sdl_backend();
+}
 
 std::string display_identity(const char* NAME, const SDL_Rect& BOUNDS) {
     return std::string(NAME ? NAME : "") + " X " + std::to_string(BOUNDS.x) + " Y " + std::to_string(BOUNDS.y);

@@ -76,4 +76,6 @@ struct VIDEOBACKEND {
     int (*GETDESKTOPDISPLAYMODE)(int DISPLAYINDEX, SDL_DisplayMode* MODE);
 };
 extern VIDEOBACKEND video_backend;
-void video_reset_backend();
+// The display and mode lists empty, nothing chosen or measured, the SDL calls in place; the
+// window must be closed (VIDEOEXIT).
+void reset_myvideo();

@@ -37,6 +37,11 @@ VIEWTYP VIEW = VIEWS;
 double RATIOX = 1;
 double RATIOY = 1;
 
+void reset_myview() {
+    VIEW = VIEWS;
+    RATIOX = RATIOY = 1;
+}
+
 void SETVIEWPORT(int32_t ZOOMVAL) {
     // A window without pixels (minimised, say) keeps a 1 x 1 view rather than a division by 0.
     int32_t vw = std::max(VIDEOW, 1);

@@ -41,6 +41,9 @@ extern VIEWTYP VIEW;          // the live view, VIEWS at start
 extern double RATIOX;         // window pixels per view unit
 extern double RATIOY;
 
+// The view back to VIEWS, one window pixel per view unit.
+void reset_myview();
+
 // Derives the view from VIDEOW x VIDEOH and installs viewport and projection; the projection
 // matrix stays current.  ZOOMVAL outside 0 .. 9 is taken as the nearest of them.
 void SETVIEWPORT(int32_t ZOOMVAL);

@@ -597,7 +597,7 @@ ALint sound_source_state(int32_t SOURCENR) {
     return state;
 }
 
-void sound_reset_tables() {
+void reset_sound() {
     free_sample_data();
     for (TSAMPLEDESC& d : SAMPLEDESCS) d = TSAMPLEDESC();
     FREE_STRINGLIST(SAMPLEFILES);

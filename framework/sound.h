@@ -225,5 +225,5 @@ extern TSOUNDAPI sound_api;
 void sound_api_reset();
 
 // Every table and global back to its start value, sample data released; the device must be
-// closed.  For tests that run several cases in one process.
-void sound_reset_tables();
+// closed.  The library calls stay as they are (sound_api_reset puts the real ones back).
+void reset_sound();

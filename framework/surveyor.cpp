@@ -40,12 +40,14 @@ void sincos_deg(long double DEG, long double& S, long double& C) {
 constexpr double TINYLENGTH = 1.0 / 2147483647.0;
 
 struct fill_at_start {
-    fill_at_start() { init_surveyor(); }
+    fill_at_start() { reset_surveyor(); }
 } filled;
 
 }  // namespace
 
-void init_surveyor() {
+void reset_surveyor() {
+    survey_sin = 0;
+    survey_cos = 1;
     for (int32_t I = -360; I <= 360; I++) {
         long double S, C;
         sincos_deg(I, S, C);

@@ -20,7 +20,7 @@ extern degree_table COSINUS;
 constexpr long double DEG_TO_RAD = 3.141592653589793238462643383279502884L / 180.0L;
 
 // Fills the tables; done once before main, callable again.
-void init_surveyor();
+void reset_surveyor();
 
 // ALPHA - BETA, brought once into -180..180: 180 and -180 stay, beyond +-540 stays outside.
 double DIFFANGLE(double ALPHA, double BETA);

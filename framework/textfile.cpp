@@ -288,7 +288,9 @@ TEXTPATHHOOK text_rename_hook = ::rename;
 TEXTREMOVEHOOK text_remove_hook = ::unlink;
 TEXTSLEEPHOOK text_sleep_hook = sleep_ms;
 
-void text_reset_hooks() {
+void reset_textfile() {
+    TEXT_LASTLINE.clear();
+    FIDCOPY = FIDTEMP = -1;
     text_retry_attempts = 10;
     text_retry_delay = 100;
     text_open_hook = text_open_file;

@@ -141,7 +141,7 @@ int32_t text_error_code(int ERRNO, const std::string& PATH);
 int32_t text_replace_file(const std::string& PATH, const std::string& TEXT);
 
 // The retry rule of every open, create, erase and rename, and the calls behind it; tests
-// count attempts or make an operation fail.  text_reset_hooks restores the defaults.
+// count attempts or make an operation fail.  reset_textfile restores the defaults.
 extern int32_t text_retry_attempts;  // 10
 extern int32_t text_retry_delay;     // ms between attempts, 100
 enum TEXTOPENHOW : int32_t { TOPEN_READ, TOPEN_CREATE, TOPEN_APPEND };
@@ -153,5 +153,7 @@ extern TEXTOPENHOOK text_open_hook;
 extern TEXTPATHHOOK text_rename_hook;
 extern TEXTREMOVEHOOK text_remove_hook;
 extern TEXTSLEEPHOOK text_sleep_hook;
-void text_reset_hooks();
+// The retry rule and the calls back to their defaults, no line read, no copy under way.  The
+// file table stays installed: TEXT_INIT replaces it.
+void reset_textfile();
 FILE* text_open_file(const char* PATH, TEXTOPENHOW HOW);  // the default opener

@@ -30,7 +30,8 @@ bool valid_watch(int32_t NR) { return NR >= 0 && NR < WATCHN; }
 
 }  // namespace
 
-void init_timer() {
+void reset_timer() {
+    tick_source = SDL_GetTicks;
     LASTTC = 0;
     for (WATCHTYP& w : WATCH) w = WATCHTYP{};
     OUTPUTBLOCKTIME = true;

@@ -35,8 +35,8 @@ extern double CLOCK_0_200;        // interface ms of this frame (watch 0) / 200
 using TICKSOURCE = uint32_t (*)();
 extern TICKSOURCE tick_source;
 
-// Every clock back to zero, running at factor 1, long frames logged.
-void init_timer();
+// Every clock back to zero, running at factor 1, long frames logged, ticks from SDL.
+void reset_timer();
 
 void TIMER_UPDATE();
 void TIMER_PAUSE(int32_t NR, bool PAUSEREQUEST);

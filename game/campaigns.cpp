@@ -27,6 +27,22 @@ int32_t EPIN = 0;
 int32_t FIRSTFANCAMPAIGN = 0;
 int32_t SYSCAMPAIGN = NONE;
 
+void reset_campaigns() {
+    CAMPAIGN = NONE;
+    for (std::string& n : CMPNAME) n.clear();
+    CMPCLASS = CCSTORY;
+    CMPTYP = CMPIMAGE = 0;
+    CMPRACE = NONE;
+    CMPRACENAME.clear();
+    CMPSYSTEM = CMPPLAYABLE = CMPAVAILABLE = CMPEDITABLE = false;
+    CMPAUTHOR.clear();
+    CMPDESCRIPTION = MULTILITERALTYP{};
+    CMPDESCLINEN = {0, 0};
+    EPIN = 0;
+    FIRSTFANCAMPAIGN = 0;
+    SYSCAMPAIGN = NONE;
+}
+
 namespace {
 
 constexpr int32_t DELETEATTEMPTS = 10;

@@ -30,6 +30,8 @@ extern int32_t EPIN;
 
 extern int32_t FIRSTFANCAMPAIGN;    // first index taken from the fan list
 extern int32_t SYSCAMPAIGN;         // the system campaign: menus, intro, outro, tool missions
+// No campaign selected, its header blank.
+void reset_campaigns();
 
 void SET_CAMPAIGN(int32_t NR);
 void CHANGE_CAMPAIGN(const std::string& CNAME);

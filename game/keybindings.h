@@ -31,6 +31,8 @@ constexpr int32_t GAMECTRLROWN = 22;       // user rows: 0 mouse and keyboard, 1
 constexpr int32_t GAMECTRLSPAREROW = GAMECTRLROWN - 1;
 extern GAMECTRLKEYTYP GAMECTRLKEYSTD[GAMECTRLSTDN];
 extern GAMECTRLKEYTYP GAMECTRLKEY[GAMECTRLROWN];
+// Both tables back to no binding, as before the files are read.
+void reset_keybindings();
 
 // The default bindings (objectdef/stdkeys.txt); the user's are part of the settings file.
 void LOAD_STDKEYS();

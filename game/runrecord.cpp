@@ -24,6 +24,16 @@ int32_t INVENTORYSIZE = 0;
 int32_t MAXLEVEL = 0;
 int32_t LOREDISCOVERSTATE[LORELEVELN][LOREREGIONN] = {};
 
+void reset_runrecord() {
+    AGAME = GAMETYP{};
+    KRGAME = KRGAMETYPE{};
+    INVENTORY = INVTYP{};
+    AMMOSTORE = AMMOTYP{};
+    INVENTORYFOCUS = INVENTORYSIZE = MAXLEVEL = 0;
+    for (auto& level : LOREDISCOVERSTATE)
+        for (int32_t& s : level) s = 0;
+}
+
 namespace {
 
 std::string num(int64_t V) { return std::to_string(V); }

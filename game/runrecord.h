@@ -49,6 +49,8 @@ extern int32_t INVENTORYFOCUS;
 extern int32_t INVENTORYSIZE;
 extern int32_t MAXLEVEL;
 extern int32_t LOREDISCOVERSTATE[LORELEVELN][LOREREGIONN];
+// No run, no record, an empty inventory and no lore found: the state before any file is read.
+void reset_runrecord();
 
 void INIT_INV(INVTYP& INV);
 void INIT_AMMO(AMMOTYP& AMMO);

@@ -34,6 +34,11 @@ const int32_t GAMECTRLGROUP[GAMECTRLFUNCN] = {
 GAMECTRLKEYTYP GAMECTRLKEYSTD[GAMECTRLSTDN] = {};
 GAMECTRLKEYTYP GAMECTRLKEY[GAMECTRLROWN] = {};
 
+void reset_keybindings() {
+    for (GAMECTRLKEYTYP& k : GAMECTRLKEYSTD) k = GAMECTRLKEYTYP{};
+    for (GAMECTRLKEYTYP& k : GAMECTRLKEY) k = GAMECTRLKEYTYP{};
+}
+
 bool AUDIODEFAULT = true;
 bool FULLSCREEN = false;
 bool VSYNC = false;
@@ -47,6 +52,20 @@ bool MOVERELATIVE = false;
 bool CROSSHAIRCAM = false;
 int32_t MSENS = 0;
 bool SCROLLBOUNDS = false;
+
+void reset_settings() {
+    AUDIODEFAULT = true;
+    FULLSCREEN = false;
+    VSYNC = false;
+    BRIGHTUSER = 0;
+    SDISPLAY = SMODEFULL = SMODEWIN = "?";
+    SCREENSHAKE = 100;
+    SCREENSHAKEF = 1.0;
+    MOVERELATIVE = false;
+    CROSSHAIRCAM = false;
+    MSENS = 0;
+    SCROLLBOUNDS = false;
+}
 
 namespace {
 

@@ -14,7 +14,8 @@ extern bool MOVERELATIVE;
 extern bool CROSSHAIRCAM;
 extern int32_t MSENS;
 extern bool SCROLLBOUNDS;
-
+// The settings back to the values the program starts with (a settings file not read yet).
+void reset_settings();
 
 void LOAD_CFG();
 void SAVE_CFG();

@@ -52,6 +52,20 @@ int32_t I_TARGET_CURSOR = -1, I_CIRCLE = -1, I_DUMMYGUN = -1, I_ARIALB = -1, I_A
 void (*import_clipboards_proc)() = nullptr;
 void (*export_clipboards_proc)() = nullptr;
 
+void reset_startup() {
+    LANGUAGEPARAM.clear();
+    INPUTFOCUS = false;
+    GLSL_PO = 0;
+    LOADINGTHREAD = -1;
+    SPRITESLOADED = LOADED = false;
+    LOADIMGCOUNT = 0;
+    for (int32_t* id : {&SHUTDOWNSOUND, &STARTUPSOUND, &CRAFTSOUND, &EMERGENCYSOUND, &EMPTYSOUND, &DEFAULTRELOADSOUND,
+                        &PICKUPSOUND, &DROPSOUND, &KEYSOUND, &IMPACTMETALSOUND, &IMPACTNONMETALSOUND, &SWALLOW_XS_SOUND,
+                        &SWALLOW_S_SOUND, &SWALLOW_M_SOUND, &SWALLOW_L_SOUND, &SWALLOW_XL_SOUND, &PROCESSINGSOUND,
+                        &I_TARGET_CURSOR, &I_CIRCLE, &I_DUMMYGUN, &I_ARIALB, &I_ARIALBIG})
+        *id = -1;
+}
+
 namespace {
 
 constexpr int32_t PROGRAMVERSION = 17;
@@ -114,12 +128,12 @@ bool load_font(int32_t NR, const char* FILE) {
 
 void init_modules() {
     init_myerror();
-    init_timer();
-    init_surveyor();
-    init_myrandom();
+    reset_timer();
+    reset_surveyor();
+    reset_myrandom();
     init_imagex();
     init_fontx();
-    init_dialogx();
+    reset_dialogx();
     random_seed_clock();
 }
 

@@ -35,6 +35,9 @@ COMMANDLINE parse_command_line(int ARGC, const char* const* ARGV);
 // sets both before KORVATH_MAIN; while unset a developer installation skips the exchange.
 extern void (*import_clipboards_proc)();
 extern void (*export_clipboards_proc)();
+// The start-up's flags, handles and looked-up sound and sprite numbers back to their start
+// values; the editor's hooks are the program's setting and stay.
+void reset_startup();
 
 // The program: starts, loads, runs the main loop; returns the exit status (0, or 1 after a
 // fatal error; a fatal error on the main thread does not return at all).

@@ -68,3 +68,7 @@ extern int32_t BEAMEFFECT, DEBRIESEFFECT, STRUCTDAMAGEEFFECT, FIELDEFFECT, CONTA
 // Fatal when the file cannot be opened; a file that ends early is warned about.  Logs
 // "system-objects read".
 void READ_SYSTEMOBJS();
+
+// The HUD layout, every colour of the colour file and the system objects back to their state
+// before the files are read: zero, transparent black, no names, every index -1.
+void reset_hud();

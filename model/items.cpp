@@ -30,6 +30,17 @@ int32_t LEVELITEMN = 0;
 ENEMYTYP ENEMIES[ENEMYMAXN];
 int32_t ENEMYN = 0;
 
+void reset_items() {
+    for (ITEMTYP& i : ITEMS) i = ITEMTYP{};
+    ITEMN = 0;
+    for (RECIPETYP& r : RECIPES) r = RECIPETYP{};
+    RECIPEN = 0;
+    for (int32_t& l : LEVELITEMS) l = 0;
+    LEVELITEMN = 0;
+    for (ENEMYTYP& e : ENEMIES) e = ENEMYTYP{};
+    ENEMYN = 0;
+}
+
 namespace {
 
 bool is_comment(const std::string& LINE) { return LINE.find("//") != std::string::npos; }

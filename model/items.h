@@ -78,6 +78,8 @@ extern int32_t LEVELITEMS[LEVELITEMMAXN];   // the items the level being built m
 extern int32_t LEVELITEMN;
 extern ENEMYTYP ENEMIES[ENEMYMAXN];
 extern int32_t ENEMYN;
+// The item, recipe, level and enemy tables empty.
+void reset_items();
 
 // objectdef/itemdef.txt, itemrecipes.txt and enemydef.txt, in this order (recipes and enemies
 // name items).  A file that cannot be opened is fatal, as is an item file without items.

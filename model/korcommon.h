@@ -199,6 +199,8 @@ bool pack_refs_inside(const REC& M, std::string& WHY);
 
 // Passive models per passive type (index = type), sized to the passive type list.
 extern std::vector<int32_t> PSTYPESN;
+// The derived values forgotten; the store itself is free_objdefs'.
+void reset_korcommon();
 
 // Scales the image sizes, counts the spread bits, rates the projectiles and works out their
 // lifetimes and ranges, counts the passives per type, and warns of ships and passives without

@@ -15,6 +15,8 @@
 
 std::vector<int32_t> PSTYPESN;
 
+void reset_korcommon() { std::vector<int32_t>().swap(PSTYPESN); }
+
 namespace {
 
 // Reach is followed step by step for at most this many steps (of four lifetime ticks, 58

@@ -150,6 +150,7 @@ void PROGEXIT();
 
 // Every module with run-time state has one reset_<module>() that puts that state back where the
 // program starts it, so tests (and the world's pools) return to a known state one way.  This
-// one: its name lists empty, language 1, the switches off, no weapon found.  The installation
-// has its save and restore above; the localised lists and line indices are reset_namelists'.
+// one: its name lists empty, language 1, the switches off, no weapon found, the three missions
+// blank.  The installation has its save and restore above; the localised lists and line
+// indices are reset_namelists'.
 void reset_kormain();

@@ -1,6 +1,7 @@
 #include "framework/mylog.h"
 #include "model/kormain.h"
 #include "model/defkinds.h"
+#include "model/kormission.h"
 
 int32_t LANGUAGE = 1;
 
@@ -68,4 +69,5 @@ void reset_kormain() {
     TARGETRECOM = -1;
     GAMEPAUSED = 0;
     DROPALLTARGETS = false;
+    for (MISSIONTYP* m : {&MISSION, &BUFFMISSION, &TEMPMISSION}) clear_mission(*m);
 }

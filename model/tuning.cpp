@@ -7,6 +7,8 @@
 
 TUNINGTYP TUNING;
 
+void reset_tuning() { TUNING = TUNINGTYP{}; }
+
 namespace {
 
 double read_real() {

@@ -18,3 +18,5 @@ struct TUNINGTYP {
 extern TUNINGTYP TUNING;
 
 void READ_TUNING();
+// Every factor back to 0, as before the file is read.
+void reset_tuning();

@@ -21,31 +21,24 @@ struct EditorDir : GameDir {
         GameDir::SetUp();
         set_list(RACEDEFNAMELIST, {"terran"});
         set_list(SHIPNAMELIST, {"sh_player"});
-        clear_mission(MISSION);
-        clear_mission(BUFFMISSION);
-        CAMPAIGN = NONE;
-        FOCUS = 0;
-        for (std::string& t : TEXTBUFF) t.clear();
-        TEXTBUFFN = 0;
-        TEXTCHANGES = false;
+        reset_editor_modules();
         DEVPLACE = DEVMODE = true;
-        init_dialogx();
-        FONTS[0] = FONTTYP{};
         for (int16_t& w : FONTS[0].FONTDAT) w = 8;
         FONTS[0].FONTABSH = 20;
         SELECT_FONT(0);
         CHANGE_FONT(0.5, 0.5);   // FONTH 10
     }
     void TearDown() override {
-        clear_mission(MISSION);
-        clear_mission(BUFFMISSION);
-        FONTS[0] = FONTTYP{};
-        FONTH = 0;
-        init_dialogx();
-        TEXTBUFFN = 0;
-        TEXTCHANGES = false;
-        FOCUS = 0;
-        GameDir::TearDown();
+        reset_editor_modules();
+        GameDir::TearDown();   // the missions and lists with the model
+    }
+    static void reset_editor_modules() {
+        for (MISSIONTYP* m : {&MISSION, &BUFFMISSION}) clear_mission(*m);
+        reset_campaigns();
+        reset_episodeblocks();
+        reset_clipboards();
+        reset_dialogx();
+        reset_fontx();
     }
 
     static void make_campaign(const std::string& C, const std::vector<std::string>& LINES) {

@@ -262,7 +262,7 @@ TEST_F(Episodes, AFailedRenameKeepsTheOldFileAndTheBlock) {
     ASSERT_FALSE(ISERROR());
     text_rename_hook = refusing_rename;
     EXPECT_NE(fatal_of(PUT_EPISODE), "");
-    text_reset_hooks();
+    reset_textfile();
     text_retry_delay = 0;
     EXPECT_EQ(read_file(episode_path("alpha")), before);
     EXPECT_EQ(work(), BLOCK_B);

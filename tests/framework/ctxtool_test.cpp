@@ -76,7 +76,7 @@ std::string all_text_bytes() {
 
 TEST(CtxTool, ATreeGoesBothWaysByteForByte) {
     TempDir dir;
-    text_reset_hooks();
+    reset_textfile();
     tree_t plain = {
         {"config.txt", ""},
         {"objectdef/tuning.txt", "// tuning\r\nspeed: 1.5\r\n\r\nname: \xc6r\xf8\r\n"},

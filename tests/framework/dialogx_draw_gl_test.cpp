@@ -113,7 +113,7 @@ using DemoDialog = DemoGraphics;
 }  // namespace
 
 TEST_F(DemoDialog, TheDemoDialogShowsItsFrameButtonsLabelListEditLineAndTooltip) {
-    init_dialogx();
+    reset_dialogx();
     demo_theme();
     I_ARROW = index("im_player_arrow");
     I_ELEMENT_BG = index("im_element_bg");

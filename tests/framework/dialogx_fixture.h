@@ -73,37 +73,28 @@ inline void install_recorders() {
 
 struct DialogTest : testing::Test {
     FatalTrap trap;
-    TICKSOURCE old_ticks = nullptr;
 
+    static void reset_modules() {
+        reset_dialogx();
+        reset_drawx();
+        reset_fontx();
+        reset_myview();
+        reset_myinput();
+        reset_timer();
+    }
     void SetUp() override {
-        init_dialogx();
+        reset_modules();
         install_recorders();
-        FONTS[0] = FONTTYP{};
         for (int16_t& w : FONTS[0].FONTDAT) w = 8;
         FONTS[0].FONTABSH = 20;
-        CURFONT = 0;
         FONTH = 20;
         VIEW.W = 960;
         VIEW.H = 600;
-        CLEAR_KEY();
-        READKEY_CLEAR();
-        MOUSEX = MOUSEY = 0;
-        MOUSEBUT = 0;
-        MOUSEWHEEL = 0;
-        old_ticks = tick_source;
         tick_source = fake_ticks;
-        init_timer();
         fake_now = 1000;
         TIMER_UPDATE();   // the interface clock starts at 0
     }
-    void TearDown() override {
-        tick_source = old_ticks;
-        dialog_reset_gl();
-        draw_reset_backend();
-        CLEAR_KEY();
-        MOUSEBUT = 0;
-        MOUSEWHEEL = 0;
-    }
+    void TearDown() override { reset_modules(); }
 
     // Interface time now, in ms.
     static int32_t now() { return WATCH[0].COUNT; }

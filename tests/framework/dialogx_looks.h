@@ -107,7 +107,6 @@ struct LooksTest : DialogTest {
     }
     void TearDown() override {
         rec.reset();
-        FONTS[0].FONTLISTID = -1;
         DialogTest::TearDown();
     }
 };

@@ -136,7 +136,7 @@ TEST_F(RunTest, HeldButtonRepeatsAfterTheElementsDelays) {
     };
     for (const repeat_case& c : cases) {
         SCOPED_TRACE(c.name);
-        init_dialogx();
+        reset_dialogx();
         MOUSEBUT = 0;
         c.build();
         aim(FIND_OBJ(1));

@@ -39,7 +39,7 @@ TEST_F(TableTest, StackScriptsGiveTheCurrentProcedureAndItsState) {
     };
     for (const stack_case& c : cases) {
         SCOPED_TRACE(c.name);
-        init_dialogx();
+        reset_dialogx();
         for (DIALOGPROCTYP p : c.script) {
             DIALOGSTATE = D_RUNNING;
             RESETFOCUSFADING = false;
@@ -65,7 +65,7 @@ TEST_F(TableTest, StackRefusesAnEleventhProcedureAndAnEndWithoutOne) {
     EXPECT_EQ(DIALOGPROC, proc_a);
 
     myerror_reset();
-    init_dialogx();
+    reset_dialogx();
     EXPECT_THROW(DIALOGEND(), HalvornError);
     EXPECT_EQ(error_message(), "dialog stack empty");
     EXPECT_EQ(DIALOGSTACKTOP, -1);
@@ -271,7 +271,7 @@ void install_fake_sound() {
 struct SoundTest : TableTest {
     void SetUp() override {
         TableTest::SetUp();
-        sound_reset_tables();
+        reset_sound();
         install_fake_sound();
         SND = played{};
         // Two interface samples, uploaded, played at the listener.
@@ -286,7 +286,7 @@ struct SoundTest : TableTest {
         ASSERT_FALSE(ISERROR());
     }
     void TearDown() override {
-        sound_reset_tables();
+        reset_sound();
         sound_api_reset();
         TableTest::TearDown();
     }

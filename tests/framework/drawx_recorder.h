@@ -181,7 +181,7 @@ inline Recorder::Recorder() {
 }
 
 inline Recorder::~Recorder() {
-    draw_reset_backend();
+    reset_drawx();
     current() = nullptr;
 }
 

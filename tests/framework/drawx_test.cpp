@@ -83,14 +83,14 @@ struct FakeSprites : testing::Test {
         SPRITELIST[1].B = 16;
         SPRITELIST[1].H = 8;
         SPRITEN = 2;
-        draw_reset_warnings();
+        reset_drawx();
         RESETWARNING();
     }
     void TearDown() override {
         SPRITELIST[0] = saved[0];
         SPRITELIST[1] = saved[1];
         SPRITEN = savedn;
-        draw_reset_warnings();
+        reset_drawx();
     }
 };
 

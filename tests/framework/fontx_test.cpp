@@ -28,22 +28,10 @@ std::string width_file(F W) {
     return s;
 }
 
-// Fonts start fresh in every test and are put back afterwards.
+// Fonts start fresh in every test and are left fresh afterwards.
 struct Fonts : testing::Test {
-    FONTTYP saved[FONTMAXN];
-    void SetUp() override {
-        for (int i = 0; i < FONTMAXN; i++) {
-            saved[i] = FONTS[i];
-            FONTS[i] = FONTTYP{};
-        }
-        CURFONT = 0;
-        FONTH = 0;
-    }
-    void TearDown() override {
-        for (int i = 0; i < FONTMAXN; i++) FONTS[i] = saved[i];
-        CURFONT = 0;
-        FONTH = 0;
-    }
+    void SetUp() override { reset_fontx(); }
+    void TearDown() override { reset_fontx(); }
 };
 
 }  // namespace

@@ -37,12 +37,7 @@ struct InputTest : testing::Test {
         LOGCREATE(dir.path, "log.txt");
         INIT_SDL();
         ASSERT_FALSE(ISERROR()) << error_message();
-        CLEAR_KEY();
-        READKEY_CLEAR();
-        MOUSEBUT = 0;
-        MAUSF = 1;
-        STEERINGDEVICE = 0;
-        for (TJOYSTICKCONFIG& c : JOYSTICKCONFIGLIST) c = TJOYSTICKCONFIG{};
+        reset_myinput();
     }
     void TearDown() override {
         INPUT_EXIT();

@@ -8,8 +8,8 @@ namespace {
 constexpr double TWO_POW_32 = 4294967296.0;
 
 struct RandomTest : testing::Test {
-    void SetUp() override { init_myrandom(); }
-    void TearDown() override { init_myrandom(); }
+    void SetUp() override { reset_myrandom(); }
+    void TearDown() override { reset_myrandom(); }
 };
 
 }  // namespace
@@ -58,7 +58,7 @@ TEST_F(RandomTest, CeilingDrawsTruncateTheTableValue) {
         IRANDOM = 0;
         EXPECT_EQ(RANDOMX(c.ceiling), c.result) << c.ceiling << " x " << c.value;
     }
-    init_myrandom();
+    reset_myrandom();
     for (int i = 0; i < 3000; i++) {
         int32_t v = RANDOMX(6);
         ASSERT_GE(v, 0);
@@ -67,11 +67,11 @@ TEST_F(RandomTest, CeilingDrawsTruncateTheTableValue) {
 }
 
 TEST_F(RandomTest, TestsCanReseedOrLoadTheTable) {
-    init_myrandom(99);
+    reset_myrandom(99);
     std::vector<double> seeded(RANDOMVALS, RANDOMVALS + RANDOMVALN);
     EXPECT_NE(seeded[0], 3499211612.0 / TWO_POW_32);
     RANDOMX();
-    init_myrandom(99);  // the same seed gives the same table, from its start
+    reset_myrandom(99);  // the same seed gives the same table, from its start
     EXPECT_EQ(std::vector<double>(RANDOMVALS, RANDOMVALS + RANDOMVALN), seeded);
     EXPECT_EQ(IRANDOM, 0);
 
@@ -109,6 +109,6 @@ TEST(GeneralGenerator, IsMt19937ScaledWithoutLibraryDistributions) {
 TEST(GeneralGenerator, TheTableDoesNotDependOnTheGeneralGenerator) {
     random_seed(1);
     random_int(10);
-    init_myrandom();
+    reset_myrandom();
     EXPECT_EQ(RANDOMVALS[0], 3499211612.0 / TWO_POW_32);
 }

@@ -41,7 +41,7 @@ struct ShaderRun : ::testing::Test {
     void TearDown() override {
         run_exitprocs();
         LOGCREATED = false;
-        text_reset_hooks();
+        reset_textfile();
         SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
         // SDL stays up: Mesa's driver must still be loaded when the leak checker looks, or its

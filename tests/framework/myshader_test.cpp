@@ -20,7 +20,7 @@ struct ShaderFolder : ::testing::Test {
         TEXT_INIT(files, SHADERFILE + 1);
         text_retry_attempts = 1;
     }
-    void TearDown() override { text_reset_hooks(); }
+    void TearDown() override { reset_textfile(); }
 };
 
 TEST_F(ShaderFolder, LinesJoinedWithCrLfAndCommentLinesDropped) {

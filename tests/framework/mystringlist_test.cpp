@@ -32,12 +32,12 @@ struct StringListTest : testing::Test {
     TempDir dir;
     FILETYP files[1];
     void SetUp() override {
-        text_reset_hooks();
+        reset_textfile();
         text_retry_attempts = 1;
         files[0] = FILETYP{".", "list.txt", MNORMAL, MNORMAL, 0, {}, {}, {}};
         TEXT_INIT(files, 1);
     }
-    void TearDown() override { text_reset_hooks(); }
+    void TearDown() override { reset_textfile(); }
 };
 
 }  // namespace

@@ -59,7 +59,7 @@ struct FakeMonitors : ::testing::Test {
     }
     void TearDown() override {
         LOGCREATED = false;
-        video_reset_backend();
+        reset_myvideo();
         fakes.clear();
     }
     std::string log() { return read_file("log.txt"); }

@@ -36,7 +36,7 @@ struct NullDevice : testing::Test {
     TempDir dir;
     FatalTrap trap;
     void SetUp() override {
-        sound_reset_tables();
+        reset_sound();
         LOGCREATE(dir.path, "log.txt");
         std::filesystem::create_directories("sound/samples");
         write_file("sound/samples/sn_a_click.wav", tone_wav(22050, 1000, 40, 0.5));
@@ -45,7 +45,7 @@ struct NullDevice : testing::Test {
     }
     void TearDown() override {
         run_exitprocs();
-        sound_reset_tables();
+        reset_sound();
         LOGCREATED = false;
     }
     ALint source_int(int32_t V, ALenum P) {

@@ -263,14 +263,14 @@ struct SoundTest : testing::Test {
     FatalTrap trap;
     void SetUp() override {
         install_fake();
-        sound_reset_tables();
+        reset_sound();
         LOGCREATE(dir.path, "log.txt");
         FTIME = 1.0;
     }
     void TearDown() override {
         run_exitprocs();
         CLOSE_DEVICE();
-        sound_reset_tables();
+        reset_sound();
         sound_api_reset();
         LOGCREATED = false;
     }
@@ -442,7 +442,7 @@ TEST_F(SoundTest, WavFilesLoadOrAreRefusedWithTheirMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sound_reset_tables();
+        reset_sound();
         myerror_reset();
         write_file("s.wav", c.bytes);
         std::string error;
@@ -682,7 +682,7 @@ TEST_F(VoiceTest, TransferRefusesWhatDoesNotFitOrDoesNotUpload) {
     EXPECT_EQ(fatal(TRANSFERSAMPLES), "too many sample parts (more than 400)");
     EXPECT_EQ(F.uploads, 0);
 
-    sound_reset_tables();
+    reset_sound();
     open(64, 64);
     add_sample("fine.wav", true, 1, 10, 0);
     add_sample("bad.wav", true, 1, 10, 2);
@@ -702,7 +702,7 @@ TEST_F(VoiceTest, ClaimsDivideTheVoicesIntoGroups) {
                           Case{64, 256, 64, 53}, Case{256, 5, 13, 2}, Case{21, 0, 13, 2}}) {
         SCOPED_TRACE(std::to_string(c.device) + " voices, claim " + std::to_string(c.claim));
         CLOSE_DEVICE();
-        sound_reset_tables();
+        reset_sound();
         open(c.device, c.claim);
         EXPECT_EQ(SOURCEMAXN, c.used);
         EXPECT_EQ(AUDIOCHANNELCLAIM, c.used);
@@ -720,7 +720,7 @@ TEST_F(VoiceTest, ClaimsDivideTheVoicesIntoGroups) {
         EXPECT_TRUE(lists_consistent());
     }
     CLOSE_DEVICE();
-    sound_reset_tables();
+    reset_sound();
     set_devices({{"Small", true, true, true, 11, 1}}, "Small");
     OPEN_DEVICE("12 Small");
     AUDIOCHANNELCLAIM = 12;

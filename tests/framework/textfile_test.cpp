@@ -62,7 +62,7 @@ struct TextFileTest : testing::Test {
     TempDir dir;
     FILETYP files[TABLEN];
     void SetUp() override {
-        text_reset_hooks();
+        reset_textfile();
         text_sleep_hook = count_sleep;
         sleeps = 0;
         last_delay = -1;
@@ -74,7 +74,7 @@ struct TextFileTest : testing::Test {
     void TearDown() override {
         for (int32_t i = 0; i < TABLEN; i++)
             if (files[i].OMODE != 0) TEXT_CLOSE(i);
-        text_reset_hooks();
+        reset_textfile();
     }
     void set(int32_t ID, const std::string& DIR, const std::string& NAME, int32_t RMODE = MNORMAL,
              int32_t WMODE = MNORMAL) {
@@ -521,7 +521,7 @@ TEST_F(TextFileTest, RetriesUntilTheFileCanBeOpened) {
 }
 
 TEST_F(TextFileTest, AMissingFileCostsAboutOneSecond) {
-    text_reset_hooks();  // real waits
+    reset_textfile();  // real waits
     set(F_A, ".", "missing.txt");
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(TEXT_OPENREAD(F_A), 2);

@@ -16,13 +16,10 @@ uint32_t fake_ticks() { return fake_now; }
 
 struct TimerTest : testing::Test {
     void SetUp() override {
-        init_timer();
+        reset_timer();
         tick_source = fake_ticks;
     }
-    void TearDown() override {
-        tick_source = SDL_GetTicks;
-        init_timer();
-    }
+    void TearDown() override { reset_timer(); }
     static void update_at(uint32_t TICK) {
         fake_now = TICK;
         TIMER_UPDATE();
@@ -72,7 +69,8 @@ TEST_F(TimerTest, ClocksAdvancePauseAndScaleFrameByFrame) {
     };
     for (const ClockCase& c : cases) {
         SCOPED_TRACE(c.what);
-        init_timer();
+        reset_timer();
+        tick_source = fake_ticks;
         for (size_t f = 0; f < c.ticks.size(); f++) {
             for (const Request& r : c.requests) {
                 if (r.frame != static_cast<int>(f)) continue;
@@ -161,7 +159,7 @@ TEST_F(TimerTest, FrameStepsComeFromTheGameAndInterfaceClocks) {
 }
 
 TEST(TimerRealTime, TheDefaultTickSourceIsSdlsMillisecondClock) {
-    init_timer();
+    reset_timer();
     SDL_GetTicks();
     SDL_Delay(5);  // SDL's count starts at 0, which would read as "no update yet"
     TIMER_UPDATE();
@@ -170,5 +168,5 @@ TEST(TimerRealTime, TheDefaultTickSourceIsSdlsMillisecondClock) {
     // Wall-clock: only a loose bound.
     EXPECT_GE(WATCH[0].CLOCK, 25);
     EXPECT_LE(WATCH[0].CLOCK, 500);
-    init_timer();
+    reset_timer();
 }

@@ -14,7 +14,7 @@ struct Campaigns : GameDir {
     void SetUp() override {
         GameDir::SetUp();
         set_list(RACEDEFNAMELIST, {"terran", "vesk"});
-        CAMPAIGN = NONE;
+        reset_campaigns();
     }
     static void make_campaign(const std::string& C, const std::vector<std::string>& LINES) {
         std::filesystem::create_directories("campaign/" + C + "/mission");

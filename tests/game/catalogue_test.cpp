@@ -56,8 +56,8 @@ std::vector<std::string> whole_mission(const std::vector<std::string>& HEAD) {
 struct Catalogue : GameDir {
     void SetUp() override {
         GameDir::SetUp();
-        CAMPAIGN = NONE;
-        TEXTBUFFN = 0;
+        reset_campaigns();
+        reset_dialogx();
         make_campaign("alpha", ALPHA);
         // On disk in lower case, as the editor's lists name them in upper case.
         write_mission("alpha", "first.mis", mission_head("6", {"Erste", "First"}, "0, 0, 0, 0, 1, 1"));

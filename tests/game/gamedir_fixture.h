@@ -1,5 +1,5 @@
 // A working folder for the game layer's file tests: the shared data folder with the game's
-// folders and languages; the game's lists and devices are put back afterwards.
+// folders and languages; the game's modules are put back to their start afterwards.
 #pragma once
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,13 @@
 #include <vector>
 
 #include "framework/myinput.h"
+#include "game/campaigns.h"
+#include "game/keybindings.h"
+#include "game/runrecord.h"
+#include "game/settings.h"
+#include "model/items.h"
 #include "model/kormain.h"
+#include "model/namelists.h"
 #include "support/datadir_fixture.h"
 
 struct GameDir : DataFolder {
@@ -22,13 +28,14 @@ struct GameDir : DataFolder {
     }
     void TearDown() override {
         DataFolder::TearDown();
-        FREE_STRINGLIST(JOYSTICKGUIDLIST);
-        JOYSTICKN = 0;
-        STEERINGDEVICE = 0;
-        for (STRINGLIST* l : {&LANGUAGESHORTNAMELIST, &ITEMDEFNAMELIST, &RACEDEFNAMELIST, &GAMECTRLNAMELIST,
-                              &CAMPAIGNDEFNAMELIST, &CAMPAIGNNAMELIST, &SHIPNAMELIST, &PASSIVENAMELIST})
-            FREE_STRINGLIST(*l);
-        LANGUAGE = 1;
+        reset_myinput();
+        reset_kormain();
+        reset_namelists();
+        reset_items();
+        reset_settings();
+        reset_keybindings();
+        reset_campaigns();
+        reset_runrecord();
     }
 
     // The renames the text layer makes, to see where a scratch file lived; and a rename that is

@@ -40,9 +40,7 @@ struct Run : GameDir {
         INIT_AMMO(AMMOSTORE);
     }
     void TearDown() override {
-        ITEMN = 0;
-        SHIPARRAY.clear();
-        PASSIVEARRAY.clear();
+        free_objdefs();
         GameDir::TearDown();
     }
     static std::string savegame() { return read_file("campaign/savegame.txt"); }

@@ -16,13 +16,11 @@ namespace {
 struct Settings : GameDir {
     void SetUp() override {
         GameDir::SetUp();
-        for (GAMECTRLKEYTYP& row : GAMECTRLKEYSTD) row.fill(0);
-        for (GAMECTRLKEYTYP& row : GAMECTRLKEY) row.fill(0);
+        reset_keybindings();
     }
     void TearDown() override {
-        FREE_STRINGLIST(AUDIODEVICENAMELIST);
-        FREE_STRINGLIST(DISPLAYNAMELIST);
-        AUDIOENTRY = DISPLAYENTRY = -1;
+        reset_sound();
+        reset_myvideo();
         GameDir::TearDown();
     }
     static std::string config() { return read_file("config.txt"); }
@@ -211,6 +209,28 @@ TEST_F(Settings, SaveCfgWritesTheWholeFileInItsOrder) {
     FREE_STRINGLIST(AUDIODEVICENAMELIST);
     SAVE_CFG();
     EXPECT_EQ(READ_INI(FID_CFG, "audio_device", ""), "?");
+}
+
+// A test, or a second run in one process, starts from the program's own defaults after the
+// resets: the file written then is the one a fresh program writes.
+TEST_F(Settings, AfterTheResetsTheSettingsFileIsWrittenAsAtStart) {
+    SAVE_CFG();
+    const std::string fresh = config();
+    VSYNC = true;
+    SCREENSHAKE = 80;
+    SMODEWIN = "1280x720";
+    MSENS = -40;
+    GAMECTRLKEY[0][GAMECTRL_MENU] = 77;
+    JOYSTICKN = 1;
+    STEERINGDEVICE = 1;
+    SAVE_CFG();
+    ASSERT_NE(config(), fresh);
+
+    reset_settings();
+    reset_keybindings();
+    reset_myinput();
+    SAVE_CFG();
+    EXPECT_EQ(config(), fresh);
 }
 
 TEST_F(Settings, BindingsOfEveryKnownPadRoundTripAndSlotsNeverMix) {

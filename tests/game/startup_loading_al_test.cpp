@@ -74,7 +74,7 @@ TEST(Loading, ThePackerReadsTheStepsItSharesWithTheGameInTheGamesOrder) {
 
     forget_loaded_data();
     run_exitprocs();  // the sound unit's, registered by SOUND_INIT
-    sound_reset_tables();
+    reset_sound();
     LOGCREATED = false;
     restore_installation(saved);
 }

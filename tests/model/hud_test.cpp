@@ -21,6 +21,10 @@ struct HudData : DataFolder {
         std::filesystem::create_directories("grafic/hud");
         std::filesystem::create_directories("grafic/color");
     }
+    void TearDown() override {
+        reset_hud();
+        DataFolder::TearDown();
+    }
 };
 
 // A colour file whose value n (1 .. 142) is (n / 255, 1 - n / 255, 0.5, 1), hexadecimal on even

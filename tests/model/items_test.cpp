@@ -8,6 +8,7 @@
 
 #include "kordefs_fixture.h"
 #include "model/items.h"
+#include "model/tuning.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ struct ItemTree : DefTree {
         DefTree::TearDown();
     }
     static void clear_items() {
-        for (ITEMTYP& i : ITEMS) i = ITEMTYP{};
-        ITEMN = RECIPEN = ENEMYN = LEVELITEMN = 0;
+        reset_items();
         FREE_STRINGLIST(ITEMDEFNAMELIST);
     }
     // Writes LINES as objectdef/NAME.
@@ -123,6 +123,39 @@ TEST_F(Items, EveryClassReadsItsOwnLines) {
     EXPECT_EQ(ITEMS[6].CLIPSIZE, 30);
     EXPECT_EQ(ITEMS[7].ITEMCLASS, IAMOR);
     EXPECT_EQ(ITEMS[7].PASSIVEDEF, 1);
+}
+
+// A second installation read in the same process, as the packer and the tests do: after the
+// reset nothing of the first survives, not even the game state a plain re-read keeps.
+TEST_F(Items, AfterAResetTheTablesReadAsInAFreshProgram) {
+    put_fixture("itemrecipes.txt");
+    put_fixture("enemydef.txt");
+    auto read_all = [this] {
+        read_fixture_items();
+        READ_RECIPES();
+        READ_ENEMIES();
+        READ_TUNING();
+    };
+    write_lines("objectdef/tuning.txt", std::vector<std::string>(33, "2"));
+    read_all();
+    const std::vector<std::string> first = items();
+    const int32_t recipes = RECIPEN, enemies = ENEMYN;
+    ASSERT_GT(recipes, 0);
+    ASSERT_GT(enemies, 0);
+    ITEMS[4].DISCOVERSTATE = 2;
+    EXPECT_EQ(TUNING.SPEED, 2);
+
+    reset_items();
+    reset_tuning();
+    EXPECT_EQ(ITEMN + RECIPEN + ENEMYN + LEVELITEMN, 0);
+    EXPECT_EQ(TUNING.SPEED, 0);
+
+    read_all();
+    EXPECT_EQ(items(), first);
+    EXPECT_EQ(RECIPEN, recipes);
+    EXPECT_EQ(ENEMYN, enemies);
+    EXPECT_EQ(ITEMS[4].DISCOVERSTATE, 0);
+    reset_tuning();
 }
 
 TEST_F(Items, ValuesAndWarningsOfSingleRecords) {

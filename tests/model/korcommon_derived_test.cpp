@@ -11,15 +11,13 @@ namespace {
 
 // Projectile models built in the test, with the tuning the reach depends on.
 struct Derived : DefTree {
-    double saved_decay = 0;
     void SetUp() override {
         DefTree::SetUp();
-        saved_decay = TUNING.IMPDECFAKR;
         TUNING.IMPDECFAKR = 0.0025;  // speed halves per step
     }
     void TearDown() override {
-        TUNING.IMPDECFAKR = saved_decay;
-        PSTYPESN.clear();
+        reset_tuning();
+        reset_korcommon();
         DefTree::TearDown();
     }
     // A projectile that refers to nothing.
@@ -248,7 +246,7 @@ struct Mounts : RichTree {
     }
     void TearDown() override {
         for (int32_t i = 0; i < 3; i++) SPRITELIST[i] = SPRITETYP{};
-        PSTYPESN.clear();
+        reset_korcommon();
         RichTree::TearDown();
     }
 };

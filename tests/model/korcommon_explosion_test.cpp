@@ -171,7 +171,7 @@ TEST_F(ExplosionDefs, NamesThatMissAndAWriterThatCannotWrite) {
     EXPECT_THROW(WRITE_EXPLOSION(1), HalvornError);
     EXPECT_EQ(error_message(), "file ex_rich.txt 5");
     EXPECT_EQ(written(), old);
-    text_reset_hooks();
+    reset_textfile();
     myerror_reset();
     EXPECT_THROW(WRITE_EXPLOSION(2), HalvornError);
     EXPECT_EQ(error_message(), "explosion model 2 is not loaded");

@@ -259,7 +259,7 @@ TEST_F(ShipDefs, AWriterThatCannotWriteKeepsTheOldFile) {
     EXPECT_EQ(error_message(), "file sh_rich.txt 5");
     EXPECT_EQ(read_file("objectdef/ship/sh_rich.txt"), old);
     EXPECT_FALSE(file_exists("objectdef/ship/.sh_rich.txt.tmp"));
-    text_reset_hooks();
+    reset_textfile();
     myerror_reset();
 
     std::filesystem::remove_all("objectdef/ship");

@@ -22,10 +22,10 @@ struct SoundDef : DataFolder {
     void SetUp() override {
         DataFolder::SetUp();
         std::filesystem::create_directories("sound");
-        sound_reset_tables();
+        reset_sound();
     }
     void TearDown() override {
-        sound_reset_tables();
+        reset_sound();
         DataFolder::TearDown();
     }
     // A loaded sample of N 16-bit values after the lead-in of its rate.
@@ -352,7 +352,7 @@ TEST_F(SoundDef, WriterKeepsTheOldFileWhenItFails) {
     text_open_hook = [](const char*, TEXTOPENHOW) { return std::fopen("/dev/full", "wb"); };
     EXPECT_EQ(fatal("disk full"), "file sound/sounddef.txt 28");
     EXPECT_EQ(read_file("sound/sounddef.txt"), old);
-    text_reset_hooks();
+    reset_textfile();
 
     // The new file cannot take the old one's place.
     text_rename_hook = [](const char*, const char*) {
@@ -361,7 +361,7 @@ TEST_F(SoundDef, WriterKeepsTheOldFileWhenItFails) {
     };
     EXPECT_EQ(fatal("rename"), "file sound/sounddef.txt 5");
     EXPECT_EQ(read_file("sound/sounddef.txt"), old);
-    text_reset_hooks();
+    reset_textfile();
 
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator("sound")) names.push_back(e.path().filename().string());

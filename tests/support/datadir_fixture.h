@@ -14,8 +14,12 @@
 #include "framework/imagex.h"
 #include "framework/sound.h"
 #include "model/defkinds.h"
+#include "model/hud.h"
+#include "model/items.h"
+#include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/namelists.h"
+#include "model/tuning.h"
 #include "support/krtest.h"
 
 struct DataFolder : testing::Test {
@@ -39,7 +43,7 @@ struct DataFolder : testing::Test {
         }
         restore_installation(saved);
         LOGCREATED = false;
-        text_reset_hooks();
+        reset_textfile();
     }
 
     // The log's texts, without their times.
@@ -50,12 +54,17 @@ struct DataFolder : testing::Test {
     }
 };
 
-// Forgets what a whole loading read: the store, the name lists, the localised texts, the
-// sprite pack and the samples (the sound device closes too).
+// Forgets what a whole loading read: the store and what is derived from it, the name lists, the
+// localised texts, the items, HUD files and tuning, the sprite pack and the samples (the sound
+// device closes too).
 inline void forget_loaded_data() {
     free_objdefs();
+    reset_korcommon();
     reset_kormain();
     reset_namelists();
+    reset_items();
+    reset_hud();
+    reset_tuning();
     IMAGE_EXIT();
     SOUND_EXIT();
 }
