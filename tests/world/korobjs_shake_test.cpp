@@ -38,7 +38,7 @@ struct Shake : ::testing::Test {
         STEERINGDEVICE = 0;
         rumbles.clear();
         rumble_play = record_rumble;
-        init_myrandom();
+        reset_myrandom();
     }
 };
 

@@ -44,7 +44,7 @@ struct SteeringWorld : ::testing::Test {
         IOBJN = 0;
         PLAYERTURRETOBJ = NONE;
         WARPFIELDINIT = false;
-        init_myrandom();
+        reset_myrandom();
     }
 
     int32_t add(uint8_t TYP, double X = 0, double Y = 0, double ANGLE = 0) {

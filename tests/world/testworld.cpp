@@ -402,5 +402,5 @@ void clear_test_world() {
     reset_world_sound();
     test_sound = TESTSOUNDTYP{};
     set_game_clock(0, 0);
-    init_myrandom();
+    reset_myrandom();
 }
