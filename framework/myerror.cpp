@@ -356,7 +356,7 @@ bool open_with_desktop(const char* FILENAME) {
     return posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) == 0;
 }
 
-void myerror_reset() {
+void reset_myerror() {
     std::lock_guard<std::mutex> lock(error_mutex);
     GLOBERROR = false;
     GLOBERRORS.clear();

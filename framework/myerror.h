@@ -44,4 +44,4 @@ bool open_with_desktop(const char* FILENAME);
 // The message of the recorded error, read under the error mutex.
 std::string error_message();
 // Forgets a recorded error and the version; for tests that run several cases in one process.
-void myerror_reset();
+void reset_myerror();

@@ -86,3 +86,11 @@ void log_entry_unlocked(const char* S, size_t LEN) {
     (void)written;  // nothing more can be done about a lost entry here
     close(fd);
 }
+
+void reset_mylog() {
+    std::lock_guard<std::mutex> lock(log_mutex);
+    LOGCREATED = false;
+    LOGDIRNAME.clear();
+    LOGFILENAME.clear();
+    crash_log_path[0] = 0;
+}

@@ -12,6 +12,8 @@ void LOGCREATE(const std::string& DIRNAME, const std::string& FILENAME);
 // Appends one line, S shown as log_text shows it; dropped silently when logging is off or the
 // file cannot be opened.
 void LOGENTRY(const std::string& S);
+// Logging off, as at program start.
+void reset_mylog();
 
 // S as printable Latin-1 text on one line, as the log and the error report show a message:
 // bytes 32 .. 126 and 160 .. 255 stay, every other byte (line ends, tabs, other control

@@ -377,7 +377,7 @@ TEST_F(Clipboards, AFailureStopsTheImportOnTheMainThreadAndOnTheLoadingThread) {
         run_on_worker(IMPORT_CLIPBOARDS);
         EXPECT_TRUE(ISERROR());
         EXPECT_EQ(error_message(), c.message);
-        myerror_reset();
+        reset_myerror();
         EXPECT_EQ(campaign_files(), before);
         EXPECT_EQ(logged_with("text"), lines{});
         EXPECT_FALSE(TEXTCHANGES);
@@ -391,7 +391,7 @@ TEST_F(Clipboards, AFailedExportLeavesNoExchangeFile) {
     TEXTCHANGES = true;
     run_on_worker(EXPORT_CLIPBOARDS);
     EXPECT_TRUE(ISERROR());
-    myerror_reset();
+    reset_myerror();
     // None at all, so the next start writes them afresh instead of taking old texts back.
     EXPECT_EQ(clipboard_names(), lines{});
     EXPECT_FALSE(logged("text export done"));

@@ -57,7 +57,7 @@ struct EditorDir : GameDir {
     // The message of the fatal error F stops with; "" when it ends normally.  An error recorded
     // before does not count.
     static std::string fatal_of(const std::function<void()>& F) {
-        myerror_reset();
+        reset_myerror();
         return fatal_message(F);
     }
     // The log's entries that start with PREFIX.

@@ -64,7 +64,7 @@ TEST_F(TableTest, StackRefusesAnEleventhProcedureAndAnEndWithoutOne) {
     EXPECT_EQ(DIALOGSTACKTOP, DIALOGSTACKSIZE - 1);
     EXPECT_EQ(DIALOGPROC, proc_a);
 
-    myerror_reset();
+    reset_myerror();
     reset_dialogx();
     EXPECT_THROW(DIALOGEND(), HalvornError);
     EXPECT_EQ(error_message(), "dialog stack empty");

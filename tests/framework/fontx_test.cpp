@@ -216,7 +216,7 @@ TEST_F(Fonts, FreeingForgetsTheListsAndTheExitSaysSo) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].substr(11), "fonts released");
     EXPECT_EQ(log[1].substr(11), "font done");
-    LOGCREATED = false;
+    reset_mylog();
 }
 
 TEST(FontData, TheGeneratedWidthTablesGiveEveryPrintableCodeAnAdvance) {

@@ -472,7 +472,7 @@ TEST(ImageExit, ReleasesThePackAndSaysSo) {
     EXPECT_EQ(MEMPACK, nullptr);
     EXPECT_EQ(SPRITEN, 0);
     IMAGE_EXIT();
-    LOGCREATED = false;
+    reset_mylog();
     std::vector<std::string> lines = split_lines(read_file("log.txt"));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_NE(lines[0].find("image mempack released"), std::string::npos);

@@ -179,5 +179,5 @@ TEST(Warnings, CountAndLog) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_TRUE(log[0].ends_with(" - WARNING: unknown race"));
     EXPECT_TRUE(log[1].ends_with(" - WARNING: missing sound"));
-    LOGCREATED = false;
+    reset_mylog();
 }

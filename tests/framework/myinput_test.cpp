@@ -43,7 +43,7 @@ struct InputTest : testing::Test {
         INPUT_EXIT();
         for (SDL_Joystick* j : held) SDL_JoystickClose(j);
         SDLEXIT();
-        LOGCREATED = false;
+        reset_mylog();
     }
 
     int attach(const pad& P) {

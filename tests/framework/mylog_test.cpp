@@ -10,8 +10,8 @@ namespace {
 // Each test starts with logging off, as the program does.
 struct LogTest : testing::Test {
     TempDir dir;
-    void SetUp() override { LOGCREATED = false; }
-    void TearDown() override { LOGCREATED = false; }
+    void SetUp() override { reset_mylog(); }
+    void TearDown() override { reset_mylog(); }
     std::vector<std::string> lines() { return split_lines(read_file(dir.path + "/log.txt")); }
 };
 }  // namespace

@@ -40,7 +40,7 @@ struct ShaderRun : ::testing::Test {
     }
     void TearDown() override {
         run_exitprocs();
-        LOGCREATED = false;
+        reset_mylog();
         reset_textfile();
         SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
@@ -111,7 +111,7 @@ TEST_F(ShaderRun, OurShadersLinkAndDrawTextureTimesColour) {
     SHADEREXIT();
     EXPECT_FALSE(glIsProgram(po));
     EXPECT_EQ(PON, 0);
-    LOGCREATED = false;
+    reset_mylog();
     EXPECT_NE(read_file("log.txt").find("shaders done"), std::string::npos);
 }
 

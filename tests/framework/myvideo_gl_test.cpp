@@ -28,7 +28,7 @@ struct VideoRun : ::testing::Test {
     }
     void TearDown() override {
         run_exitprocs();
-        LOGCREATED = false;
+        reset_mylog();
         SDL_Quit();
     }
     std::string log() { return read_file("log.txt"); }

@@ -58,7 +58,7 @@ struct FakeMonitors : ::testing::Test {
         LOGCREATE(".", "log.txt");
     }
     void TearDown() override {
-        LOGCREATED = false;
+        reset_mylog();
         reset_myvideo();
         fakes.clear();
     }

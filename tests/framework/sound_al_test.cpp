@@ -46,7 +46,7 @@ struct NullDevice : testing::Test {
     void TearDown() override {
         run_exitprocs();
         reset_sound();
-        LOGCREATED = false;
+        reset_mylog();
     }
     ALint source_int(int32_t V, ALenum P) {
         ALint i = 0;

@@ -272,7 +272,7 @@ struct SoundTest : testing::Test {
         CLOSE_DEVICE();
         reset_sound();
         sound_api_reset();
-        LOGCREATED = false;
+        reset_mylog();
     }
     std::vector<std::string> log() {
         std::vector<std::string> lines;
@@ -286,14 +286,14 @@ struct SoundTest : testing::Test {
     // The message of the fatal error RUN raises, "" when it raises none; the error is
     // forgotten again either way.
     std::string fatal(void (*RUN)()) {
-        myerror_reset();
+        reset_myerror();
         std::string message;
         try {
             RUN();
         } catch (const HalvornError&) {
             message = error_message();
         }
-        myerror_reset();
+        reset_myerror();
         return message;
     }
 };
@@ -443,7 +443,7 @@ TEST_F(SoundTest, WavFilesLoadOrAreRefusedWithTheirMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset_sound();
-        myerror_reset();
+        reset_myerror();
         write_file("s.wav", c.bytes);
         std::string error;
         try {

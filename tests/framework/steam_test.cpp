@@ -67,7 +67,7 @@ struct StoreTest : testing::Test {
         STEAM_EXIT();
         steam_library_file.clear();
         if (fake.handle != nullptr) dlclose(fake.handle);
-        LOGCREATED = false;
+        reset_mylog();
     }
     void use(const char* PATH) {
         fake.open(PATH);

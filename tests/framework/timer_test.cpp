@@ -130,7 +130,7 @@ TEST_F(TimerTest, ALongFrameIsLoggedOnceUnlessSwitchedOff) {
     update_at(1600);
     OUTPUTBLOCKTIME = false;  // as the load screen does
     update_at(2600);
-    LOGCREATED = false;
+    reset_mylog();
 
     std::vector<std::string> lines = split_lines(read_file(dir.path + "/log.txt"));
     ASSERT_EQ(lines.size(), 1u);

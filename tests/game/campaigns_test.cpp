@@ -135,7 +135,7 @@ TEST_F(Campaigns, AFailedSelectionIsFatalAndChangesNothing) {
     for (const Case& c : cases) {
         EXPECT_THROW(SET_CAMPAIGN(c.nr), HalvornError) << c.nr;
         EXPECT_EQ(error_message(), c.message);
-        myerror_reset();
+        reset_myerror();
         EXPECT_EQ(CAMPAIGN, 0);
         EXPECT_EQ(CMPNAME[1], "Alpha");
         EXPECT_EQ(FILES[FID_EPI].DIRNAME, "campaign/alpha");
@@ -190,7 +190,7 @@ TEST_F(Campaigns, AHeaderThatCannotBeRewrittenStaysAsItWas) {
     EXPECT_EQ(error_message(), "file campaign/alpha/episode.txt ends in its header");
     EXPECT_EQ(episode("alpha"), cut);
     EXPECT_EQ(names_in("campaign/alpha"), (std::vector<std::string>{"episode.txt", "mission"}));
-    myerror_reset();
+    reset_myerror();
     EXPECT_THROW(CHANGE_CAMPAIGN("../alpha"), HalvornError);
     EXPECT_EQ(error_message(), "campaign folder \"../alpha\" refused");
 }
@@ -262,18 +262,18 @@ TEST_F(Campaigns, GetCampaignsBuildsBothListsAndFindsTheSystemCampaign) {
 TEST_F(Campaigns, GetCampaignsFailures) {
     EXPECT_THROW(GET_CAMPAIGNS(0), HalvornError);
     EXPECT_EQ(error_message(), "file campaign/campaign.txt could not be read");
-    myerror_reset();
+    reset_myerror();
 
     list_campaigns({"// only a comment", ""});
     EXPECT_THROW(GET_CAMPAIGNS(0), HalvornError);
     EXPECT_EQ(error_message(), "file campaign/campaign.txt could not be read");
-    myerror_reset();
+    reset_myerror();
 
     make_campaign("plain", two_language_file("Plain", "0, 1, 1, 0"));
     list_campaigns({"plain"});
     EXPECT_THROW(GET_CAMPAIGNS(0), HalvornError);
     EXPECT_EQ(error_message(), "no system campaign found");
-    myerror_reset();
+    reset_myerror();
 
     list_campaigns({"plain", "missing"});
     EXPECT_THROW(GET_CAMPAIGNS(0), HalvornError);
@@ -349,7 +349,7 @@ TEST_F(Campaigns, CopyTemplatePlacesATemplateInACampaign) {
 
     EXPECT_THROW(COPY_TEMPLATE("alpha", "missing", ".txt"), HalvornError);
     EXPECT_EQ(error_message(), "file missing.txt 2");
-    myerror_reset();
+    reset_myerror();
     EXPECT_THROW(COPY_TEMPLATE("../alpha", "dummy", ".mis"), HalvornError);
     EXPECT_EQ(error_message(), "template dummy.mis for campaign folder \"../alpha\" refused");
     EXPECT_FALSE(file_exists("campaign/alpha/dummy.mis"));

@@ -357,7 +357,7 @@ TEST_F(Settings, DefaultBindingsRoundTripThroughTheBindingsFile) {
 TEST_F(Settings, BrokenBindingsFilesAreWarnedAboutOrFatal) {
     EXPECT_THROW(LOAD_STDKEYS(), HalvornError);
     EXPECT_EQ(error_message(), "file stdkeys.txt 2");
-    myerror_reset();
+    reset_myerror();
 
     // A short file: what is missing stays unbound; a bad value is 0, a code out of range unbound.
     write_file("objectdef/stdkeys.txt", crlf({"26", "// comment", "W", "5000", "7"}));

@@ -75,6 +75,6 @@ TEST(Loading, ThePackerReadsTheStepsItSharesWithTheGameInTheGamesOrder) {
     forget_loaded_data();
     run_exitprocs();  // the sound unit's, registered by SOUND_INIT
     reset_sound();
-    LOGCREATED = false;
+    reset_mylog();
     restore_installation(saved);
 }

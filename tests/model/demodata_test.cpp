@@ -109,7 +109,7 @@ void load_demo_missions() {
                 // reported below
             }
             EXPECT_FALSE(ISERROR()) << error_message();
-            myerror_reset();
+            reset_myerror();
             EXPECT_EQ(WARNINGCOUNTER(), 0);
             missions++;
         }

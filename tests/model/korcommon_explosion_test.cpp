@@ -149,7 +149,7 @@ TEST_F(ExplosionDefs, ScatterLines) {
         } else {
             EXPECT_THROW(read_explosion({{"Missile2Scatter", r.text}}), HalvornError);
             EXPECT_EQ(error_message(), r.fatal);
-            myerror_reset();
+            reset_myerror();
         }
     }
 }
@@ -172,7 +172,7 @@ TEST_F(ExplosionDefs, NamesThatMissAndAWriterThatCannotWrite) {
     EXPECT_EQ(error_message(), "file ex_rich.txt 5");
     EXPECT_EQ(written(), old);
     reset_textfile();
-    myerror_reset();
+    reset_myerror();
     EXPECT_THROW(WRITE_EXPLOSION(2), HalvornError);
     EXPECT_EQ(error_message(), "explosion model 2 is not loaded");
 }
@@ -195,7 +195,7 @@ TEST_F(EffectDefs, TheSpreadMaskHasNoDefault) {
         EFFECTMODELTYP m;
         EXPECT_THROW(read_rich(FID_OEF, "fx_rich.txt", read_effect_def, m, {{"FXSPREADMASK", text}}), HalvornError);
         EXPECT_EQ(error_message(), std::string("file fx_rich.txt: mask >") + text + "< is not binary");
-        myerror_reset();
+        reset_myerror();
     }
     EFFECTMODELTYP m;
     ASSERT_TRUE(read_rich(FID_OEF, "fx_rich.txt", read_effect_def, m, {{"FXSPREADMASK", "0"}, {"IMAGECYCLE", "endless"}}));

@@ -227,10 +227,10 @@ TEST_F(PassiveDefs, AWriterThatCannotWrite) {
     std::filesystem::remove_all("objectdef/passive");
     EXPECT_THROW(WRITE_PASSIVE(3), HalvornError);
     EXPECT_EQ(error_message(), "file ps_rich.txt 3");
-    myerror_reset();
+    reset_myerror();
     EXPECT_THROW(WRITE_PASSIVE(4), HalvornError);
     EXPECT_EQ(error_message(), "passive model 4 is not loaded");
-    myerror_reset();
+    reset_myerror();
     EXPECT_THROW(WRITE_PASSIVE(-1), HalvornError);
     EXPECT_EQ(error_message(), "passive model -1 is not loaded");
 }

@@ -239,7 +239,7 @@ TEST_F(ShipDefs, BrokenLines) {
         } else {
             EXPECT_THROW(read_rich_ship({{r.label, r.value}}), HalvornError);
             EXPECT_EQ(error_message(), r.fatal);
-            myerror_reset();
+            reset_myerror();
         }
     }
     ASSERT_TRUE(read_rich_ship({{"Type", "Destroyer"}, {"Weapon1Orientation", "north"}}));
@@ -260,12 +260,12 @@ TEST_F(ShipDefs, AWriterThatCannotWriteKeepsTheOldFile) {
     EXPECT_EQ(read_file("objectdef/ship/sh_rich.txt"), old);
     EXPECT_FALSE(file_exists("objectdef/ship/.sh_rich.txt.tmp"));
     reset_textfile();
-    myerror_reset();
+    reset_myerror();
 
     std::filesystem::remove_all("objectdef/ship");
     EXPECT_THROW(WRITE_SHIP(1), HalvornError);
     EXPECT_EQ(error_message(), "file sh_rich.txt 3");
-    myerror_reset();
+    reset_myerror();
 
     EXPECT_THROW(WRITE_SHIP(2), HalvornError);
     EXPECT_EQ(error_message(), "ship model 2 is not loaded");

@@ -131,12 +131,12 @@ TEST_F(Values, Masks) {
         open({"Scatter: " + text});
         EXPECT_THROW(def_mask(r, m), HalvornError) << text;
         EXPECT_EQ(error_message(), message);
-        myerror_reset();
+        reset_myerror();
     }
     // A default for the empty line does not excuse other text.
     open({"Scatter: 2"});
     EXPECT_THROW(def_mask(r, m, 1u), HalvornError);
-    myerror_reset();
+    reset_myerror();
 }
 
 TEST_F(DefTree, AFileCutShortRepeatsItsLastValue) {

@@ -55,7 +55,7 @@ struct MissionTest : DataFolder {
     }
     // The fatal message of F, "" when it ended normally.
     std::string fatal_of(const std::function<void()>& F) {
-        myerror_reset();
+        reset_myerror();
         return fatal_message(F);
     }
     void load_ok(const std::string& NAME) {

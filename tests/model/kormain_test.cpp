@@ -106,12 +106,12 @@ TEST_F(DataDir, NameListReadersLogTheirCountAndFailOnAMissingOrEmptyFile) {
             write_file(r.file, content);
             EXPECT_THROW(r.read(), HalvornError);
             EXPECT_EQ(error_message(), r.fatal);
-            myerror_reset();
+            reset_myerror();
         }
         std::filesystem::remove(r.file);
         EXPECT_THROW(r.read(), HalvornError);
         EXPECT_EQ(error_message(), r.fatal);
-        myerror_reset();
+        reset_myerror();
     }
 }
 
@@ -244,7 +244,7 @@ TEST_F(DataDir, AReadFailureInAnyDataFileIsAFatalErrorAndClosesTheFile) {
         EXPECT_THROW(r.read(), HalvornError);
         EXPECT_TRUE(error_message().starts_with(std::string("file ") + r.path + " read error ")) << error_message();
         EXPECT_EQ(FILES[r.fid].OMODE, 0);
-        myerror_reset();
+        reset_myerror();
     }
 }
 

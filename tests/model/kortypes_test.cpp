@@ -181,7 +181,7 @@ TEST_F(DefTree, ArraysAreAllocatedZeroedAndFreedOnce) {
     EXPECT_THROW(allocate_objarray(SHIPARRAY, DEFARRAYMAXN + 1, "shiparray out of memory"), HalvornError);
     EXPECT_EQ(error_message(), "shiparray out of memory");
     EXPECT_TRUE(SHIPARRAY.empty());
-    myerror_reset();
+    reset_myerror();
 
     // Some arrays loaded, some not: the release frees what there is, and may run again.
     PASSIVEARRAY.resize(2);
@@ -275,10 +275,10 @@ TEST_F(DefTree, TheLoaderListsEveryFolderThenReadsTheFiles) {
             std::filesystem::remove(f.path());
         EXPECT_THROW(READ_DEFS(), HalvornError);
         EXPECT_EQ(error_message(), std::string("directory objectdef/") + kind + " could not be read");
-        myerror_reset();
+        reset_myerror();
         std::filesystem::remove(std::string("objectdef/") + kind);
         EXPECT_THROW(READ_DEFS(), HalvornError);
         EXPECT_EQ(error_message(), std::string("directory objectdef/") + kind + " could not be read");
-        myerror_reset();
+        reset_myerror();
     }
 }

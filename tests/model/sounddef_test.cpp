@@ -338,12 +338,12 @@ TEST_F(SoundDef, WriterKeepsTheOldFileWhenItFails) {
     read_def({"a.wav, 0.8, , yes, , , 0.6, , 12.5, 99.5"});
     const std::string old = read_file("sound/sounddef.txt");
     auto fatal = [](const char* WHAT) {
-        myerror_reset();
+        reset_myerror();
         try {
             WRITE_SOUNDDEF();
         } catch (const HalvornError&) {
             std::string m = error_message();
-            myerror_reset();
+            reset_myerror();
             return m;
         }
         return std::string(WHAT) + ": no error";

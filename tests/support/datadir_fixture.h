@@ -42,7 +42,7 @@ struct DataFolder : testing::Test {
             }
         }
         restore_installation(saved);
-        LOGCREATED = false;
+        reset_mylog();
         reset_textfile();
     }
 

@@ -113,13 +113,13 @@ void throw_halt(int CODE) { throw HalvornError("halt " + std::to_string(CODE)); 
 }  // namespace
 
 FatalTrap::FatalTrap() {
-    myerror_reset();
+    reset_myerror();
     halt_hook = throw_halt;
 }
 
 FatalTrap::~FatalTrap() {
     halt_hook = nullptr;
-    myerror_reset();
+    reset_myerror();
 }
 
 std::string fatal_message(const std::function<void()>& CALL) {
@@ -129,6 +129,6 @@ std::string fatal_message(const std::function<void()>& CALL) {
         // the recorded error says what happened
     }
     std::string m = ISERROR() ? error_message() : "";
-    myerror_reset();
+    reset_myerror();
     return m;
 }

@@ -431,7 +431,7 @@ TEST_F(Grid, AFullCellPoolLeavesObjectsUnfiledUntilARefileFindsACellAndWarnsOnce
     reset_pools();
     for (int32_t i = 0; i <= MAXQOBJS; i++) solid(ASTEROID, 0, i * 1024.0);
     EXPECT_EQ(WARNINGCOUNTER(), warnings + 2);
-    LOGCREATED = false;
+    reset_mylog();
 }
 
 // ---- the world check ----

@@ -32,7 +32,7 @@ struct SteeringWorld : ::testing::Test {
     }
     void TearDown() override {
         reset_world();
-        LOGCREATED = false;
+        reset_mylog();
     }
     // Every slot and sprite used so far back to new; for cases that need a fresh world each.
     void reset_world() {
