@@ -736,20 +736,6 @@ void INIT_BGOBJS();
 void INIT_SOBJS();
 void INIT_QOBJS();
 
-// Both particle sources of an object on (from its current position) or off.
-void PSWITCHON(int32_t OBJ);
-void PSWITCHOFF(int32_t OBJ);
-
-// One particle as POBJHEAD, entered in the draw list of LVL; a full pool creates nothing.
-// Returns the particle, or -1 when none was made.
-int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t SRC, bool CHAINED, int32_t MAXLEN,
-                 double XX, double YY, double IX, double IY, double ANG, bool OPTRND, int32_t ANGALPHA,
-                 int32_t ANGBETA, double ANGCHNG, int32_t ANGJTTR, bool SHAD, int32_t SIZ, double SIZECHNG,
-                 double SIZECHNGRT, double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG,
-                 const COLORTYP& COLEDGE, const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT,
-                 int32_t SCOUNT, double FREEFAK, int32_t LVL);
-void FREE_POBJ(int32_t ANPOBJ);
-
 // ---- quadrant grid (korobjs_grid.cpp) ----
 // Only ships, projectiles and passives are filed.  GET_QOBJ and PROVIDE_QNEIGHBOR answer
 // QOBJLIMIT when the cell pool is full: a walk over cells stops there.  An object that finds
@@ -777,6 +763,34 @@ int32_t* grid_list(QOBJTYP& Q, uint8_t TYP);
 
 void MOVE_IOBJS();
 void MOVE_OBJ(int32_t OBJ);
+
+// ---- particles and particle sources (korobjs_particles.cpp) ----
+
+// Both particle sources of an object on (from its current position) or off.
+void PSWITCHON(int32_t OBJ);
+void PSWITCHOFF(int32_t OBJ);
+
+// One particle as POBJHEAD, entered in the draw list of LVL; a full pool creates nothing (and
+// a caller skips whatever it would have done with the new particle).  PSRC -1: made without a
+// source model, counted by none.  Returns the particle, or -1 when none was made.
+int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t SRC, bool CHAINED, int32_t MAXLEN,
+                 double XX, double YY, double IX, double IY, double ANG, bool OPTRND, int32_t ANGALPHA,
+                 int32_t ANGBETA, double ANGCHNG, int32_t ANGJTTR, bool SHAD, int32_t SIZ, double SIZECHNG,
+                 double SIZECHNGRT, double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG,
+                 const COLORTYP& COLEDGE, const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT,
+                 int32_t SCOUNT, double FREEFAK, int32_t LVL);
+// The N particles of model PSOURCE from object IOBJ, at (OX, OY) instead of the model's point
+// on the object when XYOVERRIDE.  INR counts the frames of a model whose images are used in
+// turn, from call to call.  Returns the last particle made, -1 when the call made none.
+int32_t GET_PARTICLE(int32_t IOBJ, int32_t PSOURCE, bool XYOVERRIDE, double OX, double OY, int32_t& INR);
+// Unlinks a live particle from its lists and its owner's chain and returns its slot at once.
+void FREE_POBJ(int32_t ANPOBJ);
+// An attached particle becomes free where it is now, moving on as it moves now.
+void UNPARENT_POBJ(int32_t POBJ);
+// The particle pass of a frame: ageing, growth, cones, colours, fading, motion and release.
+void CHANGE_POBJS();
+// The emission pass of a frame: every switched-on source of every object.
+void DO_PSOURCES();
 
 // ---- mission start ----
 

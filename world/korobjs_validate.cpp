@@ -142,7 +142,7 @@ void check_refs(CHECKTYP& C, int32_t OBJ, const char* FIELD, const std::array<in
 }
 
 // No live record names a free slot: the object references of the common part and of the
-// object's own kind part, particle owners and chains, spring ends.
+// object's own kind part, particle owners, spring ends.
 void check_references(CHECKTYP& C) {
     for (int32_t i = 0; i < MAXIOBJS; i++) {
         if (!C.LIVEOBJ[i]) continue;
@@ -195,23 +195,6 @@ void check_references(CHECKTYP& C) {
                 break;
             default:
                 break;
-        }
-        // The object's particle chain: live particles, each linked back to the one before.
-        int32_t back = -i, n = 0;
-        for (int32_t p = O.PARTICLES; p != NOLINK; back = p, p = POBJS[p].NEXTLINK) {
-            if (!C.pobj_live(p)) {
-                C.fault("object %d: its particle chain names %d, which is no live particle", i, p);
-                break;
-            }
-            if (POBJS[p].PREDLINK != back) {
-                C.fault("object %d: particle %d of its chain has PREDLINK %d, expected %d", i, p,
-                        POBJS[p].PREDLINK, back);
-                break;
-            }
-            if (++n > MAXPOBJS) {
-                C.fault("object %d: its particle chain does not end", i);
-                break;
-            }
         }
     }
     for (int32_t i = 0; i < MAXPOBJS; i++) {
@@ -299,6 +282,68 @@ void check_grid(CHECKTYP& C) {
     }
 }
 
+// One particle chain from its newest particle FIRST along NEXTLINK: live particles, each linked
+// back to the one before (the newest to BACK: -(owner), or NOLINK for a trail whose owner
+// died).  A particle of two chains or a loop fails the back link.  WHO names the chain.
+void check_chain(CHECKTYP& C, const char* WHO, int32_t FIRST, int32_t BACK, std::vector<uint8_t>& INCHAIN) {
+    int32_t back = BACK, n = 0;
+    for (int32_t p = FIRST; p != NOLINK; back = p, p = POBJS[p].NEXTLINK) {
+        if (!C.pobj_live(p)) {
+            C.fault("%s: its particle chain names %d, which is no live particle", WHO, p);
+            return;
+        }
+        if (POBJS[p].PREDLINK != back) {
+            C.fault("%s: particle %d of its chain has PREDLINK %d, expected %d", WHO, p, POBJS[p].PREDLINK, back);
+            return;
+        }
+        INCHAIN[p] = 1;
+        if (++n > MAXPOBJS) {
+            C.fault("%s: its particle chain does not end", WHO);
+            return;
+        }
+    }
+}
+
+// Particle chains and the particle models' counts.  Every object's chain is sound; a trail that
+// outlived its owner starts at a particle with PREDLINK NOLINK and is sound as well; every other
+// linked particle belongs to one of these chains.  Each model counts its live particles, and
+// nothing counts a particle without a model.
+void check_particles(CHECKTYP& C) {
+    std::vector<uint8_t> inchain(MAXPOBJS, 0);
+    char who[40];
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i] || IOBJS[i].PARTICLES == NOLINK) continue;
+        std::snprintf(who, sizeof(who), "object %d", i);
+        check_chain(C, who, IOBJS[i].PARTICLES, -i, inchain);
+    }
+    for (int32_t p = 0; p < MAXPOBJS; p++) {
+        if (!C.LIVEPOBJ[p] || inchain[p] || POBJS[p].PREDLINK != NOLINK || POBJS[p].NEXTLINK == NOLINK) continue;
+        std::snprintf(who, sizeof(who), "trail from particle %d", p);
+        check_chain(C, who, p, NOLINK, inchain);
+    }
+    const int64_t models = static_cast<int64_t>(PARTICLEARRAY.size());
+    std::vector<int32_t> counted(PARTICLEARRAY.size(), 0);
+    for (int32_t p = 0; p < MAXPOBJS; p++) {
+        if (!C.LIVEPOBJ[p]) continue;
+        const POBJTYP& P = POBJS[p];
+        if (!inchain[p] && (P.PREDLINK != NOLINK || P.NEXTLINK != NOLINK))
+            C.fault("particle %d: linked (PREDLINK %d, NEXTLINK %d) but in no chain", p, P.PREDLINK, P.NEXTLINK);
+        if (in_table(P.PSOURCE, models))
+            counted[P.PSOURCE]++;
+        else if (P.PSOURCE != NONE)
+            C.fault("particle %d: PSOURCE %d is no particle model", p, P.PSOURCE);
+    }
+    for (int64_t d = 0; d < models; d++) {
+        const PARTICLEMODELTYP& D = PARTICLEARRAY[d];
+        if (D.STATN != counted[d])
+            C.fault("particle model %lld: %d live particles, STATN says %d", static_cast<long long>(d), counted[d],
+                    D.STATN);
+        if (D.STATMAXN < D.STATN)
+            C.fault("particle model %lld: STATMAXN %d below STATN %d", static_cast<long long>(d), D.STATMAXN,
+                    D.STATN);
+    }
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -308,5 +353,7 @@ std::string VALIDATE_WORLD() {
     check_draw_lists(C);
     check_references(C);
     check_grid(C);
+    check_particles(C);
+    // Grid filing and neighbour links: their checks go here.
     return C.OUT;
 }

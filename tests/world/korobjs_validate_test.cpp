@@ -72,6 +72,20 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
         {"chain spring freed", [](Validate& w) { IOBJS[w.B].CHAINSPRING = 4; }, "CHAINSPRING 4 is no live spring"},
         {"particle chain", [](Validate& w) { POBJS[w.P].PREDLINK = w.P; }, "has PREDLINK"},
         {"particle source", [](Validate& w) { POBJS[w.P].SOURCE = w.FREED; }, "SOURCE 3 is no live object"},
+        {"chain left by its owner", [](Validate& w) { IOBJS[w.A].PARTICLES = NOLINK; }, "but in no chain"},
+        {"trail broken",
+         [](Validate& w) { IOBJS[w.A].PARTICLES = NOLINK, POBJS[w.Q].PREDLINK = NOLINK, POBJS[w.P].PREDLINK = 9; },
+         "trail from particle 1: particle 0 of its chain has PREDLINK 9, expected 1"},
+        {"model count", [](Validate&) { PARTICLEARRAY[add_particle_model()].STATN = 1; },
+         "particle model 0: 0 live particles, STATN says 1"},
+        {"model high-water mark",
+         [](Validate& w) {
+             const int32_t d = add_particle_model();
+             POBJS[w.P].PSOURCE = d;
+             PARTICLEARRAY[d].STATN = 1;
+         },
+         "particle model 0: STATMAXN 0 below STATN 1"},
+        {"no such model", [](Validate& w) { POBJS[w.P].PSOURCE = 7; }, "particle 0: PSOURCE 7 is no particle model"},
         {"spring end", [](Validate& w) { SPRINGS[0].OBJB = w.FREED; }, "spring 0: OBJB 3 is no live object"},
     };
     for (const Case& c : cases) {
