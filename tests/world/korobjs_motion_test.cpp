@@ -1,5 +1,6 @@
 // Motion over a few frames: drives, drift, turning, carried objects, guns, beams, pipes and
 // guides, checked against positions worked out by hand.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
