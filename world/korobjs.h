@@ -412,6 +412,7 @@ struct IOBJTYP {
     int32_t EMITTERTICKS = 0;
     int32_t CHANNEL = NONE;                 // voice playing for this object
     bool MOVED = false;
+    bool MOVING = false;                    // inside MOVE_OBJ: carriers or guides that loop stop here
     double KEEPX = 0, KEEPY = 0, KEEPANG = 0;
     double OHP = 0;
     double OM = 0;
@@ -761,8 +762,15 @@ int32_t* grid_list(QOBJTYP& Q, uint8_t TYP);
 
 // ---- motion (korobjs_motion.cpp) ----
 
+// The frame's motion of every object, for CLOCK ms of game time: the pose before it kept in
+// KEEPX, KEEPY, KEEPANG, turn rates ramped, drives added, free objects moved by their velocity,
+// attached ones carried by their carriers, moved objects refiled in the grid.
 void MOVE_IOBJS();
+// One object (its carrier or guide first, when they have not moved yet).
 void MOVE_OBJ(int32_t OBJ);
+// One frame of turning: the heading of a free object, the heading on its carrier of an
+// attached one.
+void CHANGE_ANGLE(int32_t OBJ);
 
 // ---- particles and particle sources (korobjs_particles.cpp) ----
 

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmark programs in build/ (the optimised build of
+# scripts/run.sh) and runs them.  Arguments are passed to each program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+cmake --build build -j "$(nproc)" --target korvath_world_bench
+build/bench/korvath_world_bench "$@"
