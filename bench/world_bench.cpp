@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/timer.h"
-#include "model/korvath.h"
+#include "model/tuning.h"
 #include "model/kortypes.h"
 #include "world/korobjs.h"
 

@@ -5,7 +5,7 @@
 #include "framework/myerror.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/korvath.h"
+#include "model/tuning.h"
 #include "world/korobjs.h"
 
 namespace {

@@ -8,29 +8,13 @@
 
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/korvath.h"
+#include "model/tuning.h"
 #include "model/kortypes.h"
 #include "support/krtest.h"
 #include "world/korobjs.h"
+#include "world/testworld.h"
 
 namespace {
-
-// A small hand-built world: the pools emptied as a mission start leaves them, the placeholder
-// in slot 0, and objects entered the way the store enters them (newest at the head, filed in
-// the grid when of a filed kind).  The shared test world replaces it once it exists.
-void empty_world() {
-    for (int32_t i = 0; i < MAXIOBJS; i++) IOBJS[i].NEXT = i + 1;
-    IOBJHEAD = IOBJLIMIT;
-    IOBJFREE = IOBJN = IOBJMAXN = 0;
-    for (int32_t l = 0; l < LEVELLISTMAXN; l++) {
-        LEVELLIST[l] = LEVELLISTLIMIT;
-        LEVELLISTN[l] = LEVELLISTNMAX[l] = 0;
-    }
-    INIT_QOBJS();
-    TUNING = TUNINGTYP{};
-    BEAMARRAY.clear();
-    WEAPONARRAY.clear();
-}
 
 // A new invisible object of kind TYP at (X, Y) with heading ANG, or, with a carrier ATC, at
 // that pose relative to it.
@@ -81,14 +65,17 @@ void run_frames(int32_t FRAMES, int32_t MS) {
     }
 }
 
-struct Motion : ::testing::Test {
+// The shared test world with the placeholder in slot 0; objects are entered by add_object so
+// each starts exactly at its pose.
+struct Motion : TestWorld {
     void SetUp() override {
-        empty_world();
-        int32_t P = add_object(PLACEHOLDER, 0, 0, 0);
-        IOBJS[P].TARGTYP = TARGNONE;
-        IOBJS[P].FRIENDORFOE = 255;
+        TestWorld::SetUp();
+        TUNING = TUNINGTYP{};
     }
-    void TearDown() override { set_clock(0); }
+    void TearDown() override {
+        set_clock(0);
+        TestWorld::TearDown();
+    }
 };
 
 int32_t add_ship(double X, double Y, double ANG, uint8_t TARGTYP = TARGSFIGHTER) {
