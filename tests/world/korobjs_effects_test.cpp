@@ -510,6 +510,8 @@ TEST_F(Effects, TheWorldStaysSoundWhileEffectsRun) {
     const int32_t ship = make_ship(500, 500);
     const int32_t flame = make_flame(ship, 1);
     const int32_t side = make_flame(ship, 8 | 16);
+    IOBJS[ship].ship.HEADJET = side;   // the ship's flame list, newest first
+    as_effect(side).PREDEFFECT = flame;
     const int32_t smoke = add_effect_model(SPRITE);
     EFFECTARRAY[smoke].IMAGEN = 4;
     EFFECTARRAY[smoke].IMAGERATE = 0.25;

@@ -73,6 +73,14 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
         {"particle chain", [](Validate& w) { POBJS[w.P].PREDLINK = w.P; }, "has PREDLINK"},
         {"particle source", [](Validate& w) { POBJS[w.P].SOURCE = w.FREED; }, "SOURCE 3 is no live object"},
         {"spring end", [](Validate& w) { SPRINGS[0].OBJB = w.FREED; }, "spring 0: OBJB 3 is no live object"},
+        {"flame list through a passive", [](Validate& w) { IOBJS[w.A].ship.HEADJET = w.B; },
+         "ship 1: its HEADJET list leads to 2, which is no live effect"},
+        {"smoke in the flame list", [](Validate& w) { IOBJS[w.A].ship.HEADJET = w.HIDDEN; },
+         "effect 5 of its HEADJET list is no flame"},
+        {"smoke list cycle",
+         [](Validate& w) { IOBJS[w.A].ship.HEADDAMAGE = w.HIDDEN, IOBJS[w.HIDDEN].eff.PREDEFFECT = w.HIDDEN; },
+         "its HEADDAMAGE list comes back on itself"},
+        {"effect kind", [](Validate& w) { IOBJS[w.HIDDEN].eff.EFFECTTYP = 9; }, "EFFECTTYP 9 is no effect kind"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
