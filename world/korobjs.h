@@ -779,7 +779,8 @@ void APPLY_EFFECTFADE(int32_t EFFECTOBJ, double TIMESLICE);
 void PTSFRAC(RAYPTSTYP& PTS, int32_t PT, int32_t IV);
 // The effect section of the per-object pass for effect OBJ, with TIMER the 50 ms ticks it ran
 // this frame: flames follow their ship's demand, rays jitter and change shape, pipes take
-// their gun's fade, a scheduled fade starts, and a timed effect counts down and dies.
+// their gun's fade, a scheduled fade starts, and a timed effect counts down and dies (one
+// with no ticks left is marked dead at once).
 void AUTO_EFFECT(int32_t OBJ, int32_t TIMER);
 
 // ---- quadrant grid (korobjs_grid.cpp) ----

@@ -226,7 +226,12 @@ static void update_ray(int32_t OBJ, int32_t TIMER) {
 void AUTO_EFFECT(int32_t OBJ, int32_t TIMER) {
     IOBJTYP& O = IOBJS[OBJ];
     EFFECTPARTTYP& F = O.eff;
-    if (F.EFFECTPHASE <= 0) return;
+    // No ticks left: it has died, or its model gave it none (a single frame shown faster than
+    // one a tick), which would otherwise stay in the store for good.
+    if (F.EFFECTPHASE <= 0) {
+        O.STATE |= KILL;
+        return;
+    }
     switch (F.EFFECTTYP) {
         case EFFECTFLAME: update_flame(OBJ); break;
         case EFFECTRAY: update_ray(OBJ, TIMER); break;

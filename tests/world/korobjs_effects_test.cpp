@@ -295,6 +295,15 @@ TEST_F(Effects, ATimedEffectCountsItsTicksAndDies) {
     EXPECT_EQ(as_effect(L).EFFECTPHASE, 0);
     EXPECT_TRUE(IOBJS[L].STATE & KILL);
 
+    // A model that gives no tick at all (one frame at three a tick) ends at once instead of
+    // staying for good.
+    const int32_t flash = add_effect_model(SPRITE);
+    EFFECTARRAY[flash].IMAGERATE = 3;
+    const int32_t Z = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, flash, NONE, NONE, NONE, 0);
+    ASSERT_EQ(as_effect(Z).EFFECTPHASE, 0);
+    run_frame(20);
+    EXPECT_TRUE(IOBJS[Z].STATE & KILL);
+
     // A lasting effect never dies of age.
     const int32_t P = GET_EFFECT(EFFECTPIPE, NONE, 0, 0, 0, model, NONE, NONE, NONE, 0);
     as_effect(P).EFFECTPHASE = NOLINK;
