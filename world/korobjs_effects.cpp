@@ -28,7 +28,8 @@ static void effect_sound(int32_t N, int32_t SOUND) {
     IOBJTYP& O = IOBJS[N];
     if (SOUND >= EMITTERSOUNDBASE) {
         const int64_t e = static_cast<int64_t>(SOUND) - EMITTERSOUNDBASE;
-        if (in_table(e, static_cast<int64_t>(EMITTERARRAY.size())) && EMITTERARRAY[static_cast<size_t>(e)].PLAYTYPE > 0) {
+        if (in_table(e, static_cast<int64_t>(EMITTERARRAY.size())) &&
+            EMITTERARRAY[static_cast<size_t>(e)].PLAYTYPE > 0) {
             O.EMITTER = static_cast<int32_t>(e);
             return;
         }

@@ -83,7 +83,8 @@ inline void expect_demo_fx_sprites() {
         ASSERT_GE(i, 0);
         const int32_t first = f.EFFECT ? EFFECTARRAY[static_cast<size_t>(i)].FIRSTIMAGE
                                        : PARTICLEARRAY[static_cast<size_t>(i)].FIRSTIMAGE;
-        const int32_t n = f.EFFECT ? EFFECTARRAY[static_cast<size_t>(i)].IMAGEN : PARTICLEARRAY[static_cast<size_t>(i)].IMAGEN;
+        const int32_t n =
+            f.EFFECT ? EFFECTARRAY[static_cast<size_t>(i)].IMAGEN : PARTICLEARRAY[static_cast<size_t>(i)].IMAGEN;
         EXPECT_GT(n, 1);
         ASSERT_GE(first, 0);
         ASSERT_LE(first + n, SPRITEN);
