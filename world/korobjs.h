@@ -737,6 +737,39 @@ void INIT_BGOBJS();
 void INIT_SOBJS();
 void INIT_QOBJS();
 
+// ---- effects (korobjs_effects.cpp) ----
+
+// A sound reference as a sample: a plain sample as it is, an emitter reference as one of that
+// emitter's samples (drawn at random when it has several); -1 for an emitter that does not exist.
+int32_t SOLVE_SOUND(int32_t SOUND);
+
+// An effect model's projectile fan is launched through this hook, which the projectile
+// factory fills; nullptr launches nothing.  Arguments as the projectile factory takes them:
+// model, start point and heading, class bits, source, gun, pipe, target, lifetime override,
+// spread mask, grain angle, energy and rate overrides (-1: the model's).
+using EFFECTMISSLEPROC = void (*)(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int32_t CLAS,
+                                  int32_t SRC, int32_t SRCGUN, int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE,
+                                  uint32_t SPREADMASK, int32_t GRAINANG, double ERGOVERRIDE, double RATEOVERRIDE);
+extern EFFECTMISSLEPROC effect_missle_seam;
+
+// A new effect of kind EFFTYP from effect model TYP, attached to PAROBJ at (RELX, RELY, ANG)
+// (world position without a parent).  Overrides -1 take the model's level, state 0 and no
+// fade; a fade count is the delay in ms before it fades with step FADEVALOVERRIDE per tick.
+// Returns the effect, or -1 for no model (TYP -1): then nothing is made.  When the model
+// launches projectiles IOBJHEAD is the last of them, not the effect.
+int32_t GET_EFFECT(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, int32_t ANG, int32_t TYP,
+                   int32_t LEVELOVERRIDE, int32_t STATEOVERRIDE, int32_t FADECOUNTOVERRIDE, double FADEVALOVERRIDE);
+// The effect fades out over the last TIMESLICE (0..1) of the ticks it has left; a slice of 0,
+// or an effect with no ticks left, changes nothing.
+void APPLY_EFFECTFADE(int32_t EFFECTOBJ, double TIMESLICE);
+// Midpoint displacement of PTS[PT] between PTS[PT - IV] and PTS[PT + IV], then of the halves.
+void PTSFRAC(RAYPTSTYP& PTS, int32_t PT, int32_t IV);
+// The effect section of the per-object pass for effect OBJ, with TIMER the 50 ms ticks it ran
+// this frame: flames follow their ship's demand, rays jitter and change shape, pipes take
+// their gun's fade, a scheduled fade starts, and a timed effect counts down and dies (one
+// with no ticks left is marked dead at once).
+void AUTO_EFFECT(int32_t OBJ, int32_t TIMER);
+
 // ---- quadrant grid (korobjs_grid.cpp) ----
 // Only ships, projectiles and passives are filed.  GET_QOBJ and PROVIDE_QNEIGHBOR answer
 // QOBJLIMIT when the cell pool is full: a walk over cells stops there.  An object that finds

@@ -344,6 +344,35 @@ void check_particles(CHECKTYP& C) {
     }
 }
 
+// A ship's effect lists: its engine flames (HEADJET) and its damage smoke (HEADDAMAGE), each
+// from the newest along PREDEFFECT through live effects to its end, the flames all of kind
+// flame; and every effect of a known kind.
+void check_effect_lists(CHECKTYP& C) {
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i]) continue;
+        const IOBJTYP& O = IOBJS[i];
+        if (O.TYP == EFFECT && O.eff.EFFECTTYP > EFFECTCHAIN)
+            C.fault("effect %d: EFFECTTYP %d is no effect kind", i, O.eff.EFFECTTYP);
+        if (O.TYP != SHIP) continue;
+        for (const bool flames : {true, false}) {
+            const char* list = flames ? "HEADJET" : "HEADDAMAGE";
+            int32_t n = 0;
+            for (int32_t e = flames ? O.ship.HEADJET : O.ship.HEADDAMAGE; e != NOLINK; e = IOBJS[e].eff.PREDEFFECT) {
+                if (!C.obj_live(e) || IOBJS[e].TYP != EFFECT) {
+                    C.fault("ship %d: its %s list leads to %d, which is no live effect", i, list, e);
+                    break;
+                }
+                if (flames && IOBJS[e].eff.EFFECTTYP != EFFECTFLAME)
+                    C.fault("ship %d: effect %d of its HEADJET list is no flame", i, e);
+                if (++n > IOBJN) {
+                    C.fault("ship %d: its %s list comes back on itself", i, list);
+                    break;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -354,6 +383,6 @@ std::string VALIDATE_WORLD() {
     check_references(C);
     check_grid(C);
     check_particles(C);
-    // Grid filing and neighbour links: their checks go here.
+    check_effect_lists(C);
     return C.OUT;
 }

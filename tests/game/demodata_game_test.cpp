@@ -39,6 +39,7 @@ void load_tree(const std::string& TREE) {
     RESETWARNING();
     run_load_steps(LOADFORGAME, "", nullptr);
     ASSERT_FALSE(ISERROR()) << error_message();
+    expect_demo_fx_sprites();
 
     LOAD_STDKEYS();
     EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_AHEAD], 26);   // W

@@ -207,6 +207,7 @@ void load_tree(const std::string& TREE) {
     EXPECT_EQ(LOAD_FONTDAT(0, "grafic/font/arialb.dat"), 0);
     EXPECT_EQ(LOAD_FONTDAT(1, "grafic/font/arialbig.dat"), 0);
     if (DEVPLACE) check_definitions(TREE);
+    expect_demo_fx_sprites();
     // The loading finishes with the derived values; the store is then what both trees hold.
     PREPARE_OBJDEFS();
     COMPLETE_OBJDEFS();

@@ -4,6 +4,7 @@
 // folders and globals its files need.
 #pragma once
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "model/items.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
+#include "model/kortypes.h"
 #include "model/namelists.h"
 #include "model/tuning.h"
 #include "support/krtest.h"
@@ -67,6 +69,42 @@ inline void forget_loaded_data() {
     reset_tuning();
     IMAGE_EXIT();
     SOUND_EXIT();
+}
+
+// The demo data's effects and particles that show drawings of their own, once a whole loading
+// has read them: each names its first frame in the pack, and all the frames it counts are
+// frames of its one sprite set (im_fx_<set>_00, _01, ...), none a stand-in picture.
+inline void expect_demo_fx_sprites() {
+    struct FXTYP {
+        const char* NAME;
+        const char* SET;
+        bool EFFECT;
+    };
+    const std::vector<FXTYP> fx = {
+        {"fx_engine_flame", "flame", true}, {"fx_muzzle_flash", "muzzle", true},
+        {"fx_impact_spark", "impact", true}, {"fx_structure_damage", "damage", true},
+        {"pt_engine_exhaust", "exhaust", false}, {"pt_smoke", "smoke", false},
+        {"pt_rocket_trail", "trail", false},
+    };
+    for (const FXTYP& f : fx) {
+        SCOPED_TRACE(f.NAME);
+        const int32_t i = SEARCH_STRINGLIST(f.EFFECT ? EFFECTNAMELIST : PARTICLENAMELIST, f.NAME);
+        ASSERT_GE(i, 0);
+        const int32_t first = f.EFFECT ? EFFECTARRAY[static_cast<size_t>(i)].FIRSTIMAGE
+                                       : PARTICLEARRAY[static_cast<size_t>(i)].FIRSTIMAGE;
+        const int32_t n =
+            f.EFFECT ? EFFECTARRAY[static_cast<size_t>(i)].IMAGEN : PARTICLEARRAY[static_cast<size_t>(i)].IMAGEN;
+        EXPECT_GT(n, 1);
+        ASSERT_GE(first, 0);
+        ASSERT_LE(first + n, SPRITEN);
+        ASSERT_LE(first + n, SPRITENAMELIST.N);
+        for (int32_t k = 0; k < n; k++) {
+            char want[64];
+            std::snprintf(want, sizeof want, "im_fx_%s_%02d", f.SET, k);
+            EXPECT_EQ(SPRITENAMELIST.LIST[static_cast<size_t>(first + k)], want);
+            EXPECT_GT(SPRITELIST[first + k].PN, 0) << want << " shows something";
+        }
+    }
 }
 
 // A name list holding NAMES.

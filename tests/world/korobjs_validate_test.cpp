@@ -87,6 +87,14 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
          "particle model 0: STATMAXN 0 below STATN 1"},
         {"no such model", [](Validate& w) { POBJS[w.P].PSOURCE = 7; }, "particle 0: PSOURCE 7 is no particle model"},
         {"spring end", [](Validate& w) { SPRINGS[0].OBJB = w.FREED; }, "spring 0: OBJB 3 is no live object"},
+        {"flame list through a passive", [](Validate& w) { IOBJS[w.A].ship.HEADJET = w.B; },
+         "ship 1: its HEADJET list leads to 2, which is no live effect"},
+        {"smoke in the flame list", [](Validate& w) { IOBJS[w.A].ship.HEADJET = w.HIDDEN; },
+         "effect 5 of its HEADJET list is no flame"},
+        {"smoke list cycle",
+         [](Validate& w) { IOBJS[w.A].ship.HEADDAMAGE = w.HIDDEN, IOBJS[w.HIDDEN].eff.PREDEFFECT = w.HIDDEN; },
+         "its HEADDAMAGE list comes back on itself"},
+        {"effect kind", [](Validate& w) { IOBJS[w.HIDDEN].eff.EFFECTTYP = 9; }, "EFFECTTYP 9 is no effect kind"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
