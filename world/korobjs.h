@@ -805,7 +805,7 @@ inline bool are_foes(int32_t A, int32_t B) { return (IOBJS[A].FRIENDORFOE & IOBJ
 // until a drop condition holds), alternative targets, nearest foe, per sector the most wanted
 // foe and the nearest friend, and where its target lies.  The player's own choice is never
 // changed; TARGETRECOM gets the scan's recommendation instead.  A dying object (KILL) is never
-// chosen, and a ship's dying target is dropped.
+// chosen, and a ship's dying target is dropped.  DROPALLTARGETS holds for one scan.
 void SCAN_TARGET();
 // OBJ's target becomes ATARGET (-1 none); a hostile ship counts one more attacker.
 void SET_TARGET(int32_t OBJ, int32_t ATARGET);
@@ -815,7 +815,7 @@ void DROP_TARGET(int32_t OBJ);
 int32_t PICK_TARGET(int32_t OBJ);
 // The ship's controller and guns pause for 10 ticks and it counts as woken for 1500 ms.
 void WAKEUP_ENEMY(int32_t SHIPOBJ);
-// Steering's sector routine (korobjs_steering.cpp): the sector 0..7 of a point in a ship's
+// Steering's sector routine: the sector 0..7 of a point in a ship's
 // frame and the neighbour sectors the disc of RADIUS reaches (-1 none).
 void GET_SECTOR(double RELX, double RELY, double RADIUS, int32_t& SEC, int32_t& LSEC, int32_t& RSEC);
 

@@ -203,6 +203,8 @@ void SCAN_TARGET() {
     for (int32_t q = QOBJHEAD; q != QOBJLIMIT; q = QOBJS[q].PRED)
         for (int32_t S = QOBJS[q].SHIPLIST; S != QOBJLIMIT; S = IOBJS[S].SAMEOBJNEXT)
             if (!IOBJS[S].ship.PASSIVE_TARGET) scan_ship(S);
+    // Every ship has now chosen anew once; left set, no ship would ever keep a target again.
+    DROPALLTARGETS = false;
 }
 
 void SET_TARGET(int32_t OBJ, int32_t ATARGET) {
