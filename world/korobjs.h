@@ -815,8 +815,8 @@ void DROP_TARGET(int32_t OBJ);
 int32_t PICK_TARGET(int32_t OBJ);
 // The ship's controller and guns pause for 10 ticks and it counts as woken for 1500 ms.
 void WAKEUP_ENEMY(int32_t SHIPOBJ);
-// Steering's sector routine: the sector 0..7 of a point in a ship's
-// frame and the neighbour sectors the disc of RADIUS reaches (-1 none).
+// Steering's sector routine: the sector 0..7 of a point in a ship's frame and the neighbour
+// sectors the disc of RADIUS reaches (-1 none).
 void GET_SECTOR(double RELX, double RELY, double RADIUS, int32_t& SEC, int32_t& LSEC, int32_t& RSEC);
 
 // ---- mission start ----
