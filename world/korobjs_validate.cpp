@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/kormain.h"   // TARGETRECOM
 #include "world/korobjs.h"
 
 namespace {
@@ -373,6 +374,55 @@ void check_effect_lists(CHECKTYP& C) {
     }
 }
 
+// Target and attachment references: -1 or a live object other than the object itself.  The
+// fields the reference check reads for free slots are checked here only for what it lets pass
+// (NOLINK and -2 or below mean nothing in them); the alternative targets, an explosion's target
+// and the player's recommended target are checked whole.  A chain of carriers must end.
+void check_targets_and_attachments(CHECKTYP& C) {
+    auto ref = [&](int32_t OBJ, const char* FIELD, int32_t V, bool FREESLOTSCHECKED) {
+        if (V == NONE) return;
+        if (FREESLOTSCHECKED ? (V == NOLINK || V <= -2) : !C.obj_live(V))
+            C.fault("object %d: %s names %d, which is neither -1 nor a live object", OBJ, FIELD, V);
+        else if (V == OBJ)
+            C.fault("object %d: %s names the object itself", OBJ, FIELD);
+    };
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i]) continue;
+        const IOBJTYP& O = IOBJS[i];
+        ref(i, "ATTACHOBJ", O.ATTACHOBJ, true);
+        switch (O.TYP) {
+            case SHIP:
+                ref(i, "TARGETOBJ", O.ship.TARGETOBJ, true);
+                for (int32_t T : O.ship.SECTORFOEOBJ) ref(i, "SECTORFOEOBJ", T, true);
+                for (int32_t T : O.ship.ALTTARGETOBJ) ref(i, "ALTTARGETOBJ", T, false);
+                break;
+            case GUN: ref(i, "GUNTARGET", O.gun.GUNTARGET, true); break;
+            case MISSLE: ref(i, "TARGET", O.mis.TARGET, true); break;
+            case TEXPLOSION: ref(i, "EXPLOSIONTARGET", O.expl.EXPLOSIONTARGET, false); break;
+            default: break;
+        }
+    }
+    if (TARGETRECOM != NONE && !C.obj_live(TARGETRECOM))
+        C.fault("TARGETRECOM names %d, which is neither -1 nor a live object", TARGETRECOM);
+
+    // Carrier chains, each object visited once: 1 on the chain being walked, 2 known to end.
+    std::vector<uint8_t> mark(MAXIOBJS, 0);
+    std::vector<int32_t> path;
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i] || mark[i]) continue;
+        path.clear();
+        int32_t at = i;
+        while (C.obj_live(at) && mark[at] == 0) {
+            mark[at] = 1;
+            path.push_back(at);
+            at = IOBJS[at].ATTACHOBJ;
+        }
+        if (C.obj_live(at) && mark[at] == 1 && IOBJS[at].ATTACHOBJ != at)
+            C.fault("object %d: its chain of carriers comes back to it", at);
+        for (int32_t p : path) mark[p] = 2;
+    }
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -384,5 +434,6 @@ std::string VALIDATE_WORLD() {
     check_grid(C);
     check_particles(C);
     check_effect_lists(C);
+    check_targets_and_attachments(C);
     return C.OUT;
 }

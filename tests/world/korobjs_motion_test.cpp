@@ -462,12 +462,15 @@ TEST_F(Motion, ObjectsThatLeadBackToThemselvesMoveOnceAndTheFrameEnds) {
     EXPECT_FALSE(IOBJS[a].MOVING);
     EXPECT_FALSE(IOBJS[b].MOVING);
 
-    // Two objects hung on each other: each is moved once.
+    // Two objects hung on each other (a broken world, as the validator says): each is moved
+    // once and the frame ends.
     int32_t c = add_object(EFFECT, 0, 0, 0);
     int32_t d = add_object(EFFECT, 4, 0, 0, c);
     IOBJS[c].ATTACHOBJ = d;
     IOBJS[c].ATTACHX = 4;
-    run_frames(1, 200);
+    set_clock(200);
+    MOVE_IOBJS();
+    EXPECT_NE(VALIDATE_WORLD().find("chain of carriers comes back"), std::string::npos);
     EXPECT_TRUE(IOBJS[c].MOVED);
     EXPECT_TRUE(IOBJS[d].MOVED);
     EXPECT_TRUE(std::isfinite(IOBJS[c].X) && std::isfinite(IOBJS[d].X));
