@@ -972,3 +972,26 @@ void SHAKE_ZOOM(double ADD);
 void SHAKE_ANGLE(double ADD);
 
 // ==== end of steering and shake ====
+
+// ==== projectile factory (korobjs_missiles.cpp) ====
+
+// A fan: bit I of a spread mask launches one projectile at the heading plus I steps.
+constexpr int32_t SPREADBITN = 32;
+constexpr double SPREADSTEP = 11.25;   // degrees between neighbouring bits
+
+// One projectile of model MP for every set bit of SPREADMASK, launched from (X, Y) toward ANG
+// (with GRAINANG > 0 each scatters at random around ANG instead of spreading).  SRC is the
+// firing object (-1 none: neutral friend-or-foe 255, not the player's, no priorities, no grid
+// hint, nothing inherited), SRCGUN and SRCPIPE the firing gun and its pipe (the shot starts at
+// the pipe's muzzle), TRG a homing target or -1.  DUROVERRIDE (ticks), ERGOVERRIDE and
+// RATEOVERRIDE replace the model's values when above -1.  Returns the last projectile made
+// (IOBJHEAD), -1 when the mask has no bit set.
+int32_t GET_MISSLE(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int32_t CLAS, int32_t SRC,
+                   int32_t SRCGUN, int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE, uint32_t SPREADMASK,
+                   int32_t GRAINANG, double ERGOVERRIDE, double RATEOVERRIDE);
+
+// The best target for OBJ by its own priorities and friend-or-foe, -1 none.  Made by the
+// targeting module (korobjs_targeting.cpp); declared here until its section joins this header.
+int32_t PICK_TARGET(int32_t OBJ);
+
+// ==== end of projectile factory ====

@@ -82,6 +82,32 @@ void check_definitions(const std::string& TREE) {
     for (const EMITTERMODELTYP& e : EMITTERARRAY) EXPECT_GE(emitter_sample(e, 0), 0);
     for (const BEAMMODELTYP& b : BEAMARRAY) EXPECT_TRUE(b.RAYN > 0 && b.EFFECTTYP[0] >= 0 && b.STEPSIZE > 0);
     for (const CHAINMODELTYP& c : CHAINARRAY) EXPECT_TRUE(c.DURATION != 0 && c.CUTSPRINGDUR > 0);
+
+    // The lance rocket and the needle bullet: their own sprites, their explosions, and what the
+    // projectile factory needs of them (the rocket starts from rest and homes, the bullet has an
+    // energy rate, so it is filed and hits).
+    auto index = [](const STRINGLIST& L, const char* NAME) {
+        const int32_t i = SEARCH_STRINGLIST(L, NAME);
+        EXPECT_GE(i, 0) << NAME;
+        return i;
+    };
+    const int32_t lance = index(ROCKETNAMELIST, "rk_terran_lance"), needle = index(MISSLENAMELIST, "ms_terran_needle");
+    if (lance >= 0) {
+        const MISSLEMODELTYP& r = ROCKETARRAY[static_cast<size_t>(lance)];
+        EXPECT_EQ(r.FIRSTIMAGE, index(SPRITENAMELIST, "im_multi_rocket_lance"));
+        EXPECT_EQ(r.EXPLOSION, index(EXPLOSIONNAMELIST, "ex_rocket"));
+        EXPECT_EQ(r.PSOURCEA, index(PARTICLENAMELIST, "pt_rocket_trail"));
+        EXPECT_GT(r.ACCEL, 0);
+        EXPECT_GT(r.CONTROL, 0);
+    }
+    if (needle >= 0) {
+        const MISSLEMODELTYP& m = MISSLEARRAY[static_cast<size_t>(needle)];
+        EXPECT_EQ(m.FIRSTIMAGE, index(SPRITENAMELIST, "im_multi_missile_needle"));
+        EXPECT_EQ(m.EXPLOSION, index(EXPLOSIONNAMELIST, "ex_missile"));
+        EXPECT_EQ(m.IMPACTOVRMETAL, index(EFFECTNAMELIST, "fx_impact_spark"));
+        EXPECT_GT(m.RATE, 0.0);
+        EXPECT_EQ(m.CREATEOBJ, NONE);
+    }
 }
 
 // Every mission of the demo campaigns loads without a warning: each name it uses resolves.
