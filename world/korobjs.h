@@ -990,8 +990,4 @@ int32_t GET_MISSLE(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int
                    int32_t SRCGUN, int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE, uint32_t SPREADMASK,
                    int32_t GRAINANG, double ERGOVERRIDE, double RATEOVERRIDE);
 
-// The best target for OBJ by its own priorities and friend-or-foe, -1 none.  Made by the
-// targeting module (korobjs_targeting.cpp); declared here until its section joins this header.
-int32_t PICK_TARGET(int32_t OBJ);
-
 // ==== end of projectile factory ====

@@ -13,11 +13,6 @@
 #include "world/korobjs.h"
 #include "world/testworld.h"
 
-// STAND-IN for the targeting module's PICK_TARGET, which is built elsewhere.  Weak, so that the
-// real routine takes over once both are in one library; the tests below only rely on what the
-// real one gives for their worlds (the one visible hostile ship that the shot's priorities hunt).
-int32_t stand_in_pick = NONE;
-__attribute__((weak)) int32_t PICK_TARGET(int32_t) { return stand_in_pick; }
 
 namespace {
 
@@ -36,7 +31,6 @@ struct MissileFactory : TestWorld {
 
     void SetUp() override {
         TestWorld::SetUp();
-        stand_in_pick = NONE;
         sprite = add_rect_sprite(4, 8, 1, 1);
         set_game_clock(1000);
     }
@@ -394,7 +388,6 @@ TEST_F(MissileFactory, HomingShotsTakeTheGivenTargetOrPickOne) {
     MAKE_SOLID(ship, NONE);
     MAKE_SOLID(foe, NONE);
     const int32_t other = body(SHIP, -800, 0);
-    stand_in_pick = foe;
     struct CASE {
         const char* NAME;
         int32_t CONTROL, STARTTIME, TRG, TARGET;
