@@ -464,7 +464,7 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
 // ---- the chain part of the effect section ----
 
 void cut_or_retract_chain(int32_t EFFECTOBJ, int32_t TIMER) {
-    if (!obj_ok(EFFECTOBJ)) return;
+    if (!obj_ok(EFFECTOBJ) || IOBJS[EFFECTOBJ].TYP != EFFECT || IOBJS[EFFECTOBJ].eff.EFFECTTYP != EFFECTCHAIN) return;
     CHAINPARTTYP& C = IOBJS[EFFECTOBJ].eff.chain;
     if (WATCH[1].COUNT >= C.CHAINDURATIONCOUNT) {
         C.CHAINDURATIONCOUNT = NOLINK;

@@ -543,6 +543,20 @@ TEST_F(Springs, RetractionPullsTheChainIn) {
     EXPECT_EQ(rest_length(code), 10);
 }
 
+// Only a chain effect has a chain to retract.
+TEST_F(Springs, RetractionNeedsAChainEffect) {
+    const int32_t A = make(SHIP, 0, 0);
+    BUILD_CHAIN(chain_model(1, 100), A, NONE, 0, 0, 100, 0, false, false, false, false, NONE, 0);
+    const int32_t E = FIND_CHAINEFFECT(CURCHAINCODE - 1);
+    IOBJS[E].eff.chain.RETRACTSTEP = 10;
+    IOBJS[E].eff.chain.RETRACTCOUNT = 5;
+    IOBJS[E].eff.EFFECTTYP = EFFECTINDEF;
+    cut_or_retract_chain(E, 1);
+    cut_or_retract_chain(NONE, 1);
+    EXPECT_EQ(SPRINGS[IOBJS[A].CHAINSPRING].LENGTH, 100);
+    EXPECT_EQ(IOBJS[E].eff.chain.RETRACTCOUNT, 5);
+}
+
 TEST_F(Springs, RetractionRunsOneStepATick) {
     const int32_t A = make(SHIP, 0, 0);
     BUILD_CHAIN(chain_model(1, 100), A, NONE, 0, 0, 100, 0, false, false, false, false, NONE, 0);
