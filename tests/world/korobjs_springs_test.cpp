@@ -63,6 +63,15 @@ struct Springs : TestWorld {
         for (int32_t s : chain_springs(CODE)) L += SPRINGS[s].LENGTH;
         return L;
     }
+    // A chain of one spring of length LEN from A to a fixed point, its effect set to retract
+    // COUNT ticks by STEP; returns the effect.
+    int32_t retracting_chain(int32_t A, double LEN, int32_t STEP, int32_t COUNT) {
+        BUILD_CHAIN(chain_model(1, LEN), A, NONE, 0, 0, 100, 0, false, false, false, false, NONE, 0);
+        const int32_t E = FIND_CHAINEFFECT(CURCHAINCODE - 1);
+        IOBJS[E].eff.chain.RETRACTSTEP = STEP;
+        IOBJS[E].eff.chain.RETRACTCOUNT = COUNT;
+        return E;
+    }
     static void pass(int32_t FRAMEMS) {
         advance_game_clock(FRAMEMS);
         DO_SPRINGS();
@@ -546,10 +555,7 @@ TEST_F(Springs, RetractionPullsTheChainIn) {
 // Only a chain effect has a chain to retract.
 TEST_F(Springs, RetractionNeedsAChainEffect) {
     const int32_t A = make(SHIP, 0, 0);
-    BUILD_CHAIN(chain_model(1, 100), A, NONE, 0, 0, 100, 0, false, false, false, false, NONE, 0);
-    const int32_t E = FIND_CHAINEFFECT(CURCHAINCODE - 1);
-    IOBJS[E].eff.chain.RETRACTSTEP = 10;
-    IOBJS[E].eff.chain.RETRACTCOUNT = 5;
+    const int32_t E = retracting_chain(A, 100, 10, 5);
     IOBJS[E].eff.EFFECTTYP = EFFECTINDEF;
     cut_or_retract_chain(E, 1);
     cut_or_retract_chain(NONE, 1);
@@ -559,10 +565,7 @@ TEST_F(Springs, RetractionNeedsAChainEffect) {
 
 TEST_F(Springs, RetractionRunsOneStepATick) {
     const int32_t A = make(SHIP, 0, 0);
-    BUILD_CHAIN(chain_model(1, 100), A, NONE, 0, 0, 100, 0, false, false, false, false, NONE, 0);
-    const int32_t E = FIND_CHAINEFFECT(CURCHAINCODE - 1);
-    IOBJS[E].eff.chain.RETRACTSTEP = 4;
-    IOBJS[E].eff.chain.RETRACTCOUNT = 5;
+    const int32_t E = retracting_chain(A, 100, 4, 5);
     cut_or_retract_chain(E, 0);
     EXPECT_EQ(rest_length(CURCHAINCODE - 1), 100);
     cut_or_retract_chain(E, 3);
@@ -573,13 +576,9 @@ TEST_F(Springs, RetractionRunsOneStepATick) {
 // A chain effect whose anchor holds no spring of its chain has nothing to retract.
 TEST_F(Springs, RetractionWithoutFirstSpringEnds) {
     const int32_t A = make(SHIP, 0, 0);
-    BUILD_CHAIN(chain_model(1), A, NONE, 0, 0, 100, 0, false, false, false, false, NONE, 0);
-    const int32_t code = CURCHAINCODE - 1;
-    const int32_t E = FIND_CHAINEFFECT(code);
-    CUT_CHAIN(code);
+    const int32_t E = retracting_chain(A, 20, 10, 5);
+    CUT_CHAIN(CURCHAINCODE - 1);
     ASSERT_EQ(FIND_FIRSTSPRING(E), NONE);
-    IOBJS[E].eff.chain.RETRACTSTEP = 10;
-    IOBJS[E].eff.chain.RETRACTCOUNT = 5;
     cut_or_retract_chain(E, 2);
     EXPECT_EQ(IOBJS[E].eff.chain.RETRACTCOUNT, 0);
     EXPECT_EQ(SPRINGN, 0);
