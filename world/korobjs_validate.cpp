@@ -155,8 +155,6 @@ void check_references(CHECKTYP& C) {
         check_ref(C, i, "NEXTSTRUCTOBJ", O.NEXTSTRUCTOBJ);
         if (O.QUADRANT != NOLINK && !(in_table(O.QUADRANT, MAXQOBJS) && C.LIVEQOBJ[O.QUADRANT]))
             C.fault("object %d: QUADRANT %d is no live cell", i, O.QUADRANT);
-        if (O.CHAINSPRING != NONE && !(in_table(O.CHAINSPRING, MAXSPRINGS) && C.LIVESPRING[O.CHAINSPRING]))
-            C.fault("object %d: CHAINSPRING %d is no live spring", i, O.CHAINSPRING);
         switch (O.TYP) {
             case SHIP:
                 check_ref(C, i, "TARGETOBJ", O.ship.TARGETOBJ);
@@ -205,13 +203,6 @@ void check_references(CHECKTYP& C) {
             C.fault("particle %d: PARENT %d is no live object", i, P.PARENT);
         if (P.SOURCE != NONE && !C.obj_live(P.SOURCE))
             C.fault("particle %d: SOURCE %d is no live object", i, P.SOURCE);
-    }
-    for (int32_t i = 0; i < MAXSPRINGS; i++) {
-        if (!C.LIVESPRING[i]) continue;
-        if (SPRINGS[i].OBJA != NONE && !C.obj_live(SPRINGS[i].OBJA))
-            C.fault("spring %d: OBJA %d is no live object", i, SPRINGS[i].OBJA);
-        if (SPRINGS[i].OBJB != NONE && !C.obj_live(SPRINGS[i].OBJB))
-            C.fault("spring %d: OBJB %d is no live object", i, SPRINGS[i].OBJB);
     }
 }
 
@@ -423,6 +414,46 @@ void check_targets_and_attachments(CHECKTYP& C) {
     }
 }
 
+// Springs and chain-spring lists.  Each end of a spring is a live object or a fixed point (-1),
+// and a fixed point is fixed; a chain's spring hangs on an object.  Each object's chain-spring
+// list runs through live springs whose end A is that object and ends with its end marker.
+void check_springs(CHECKTYP& C) {
+    auto spring_live = [&](int32_t S) { return in_table(S, MAXSPRINGS) && C.LIVESPRING[S]; };
+    for (int32_t i = 0; i < MAXSPRINGS; i++) {
+        if (!C.LIVESPRING[i]) continue;
+        const SPRINGTYP& S = SPRINGS[i];
+        if (S.OBJA != NONE && !C.obj_live(S.OBJA)) C.fault("spring %d: OBJA %d is no live object", i, S.OBJA);
+        if (S.OBJB != NONE && !C.obj_live(S.OBJB)) C.fault("spring %d: OBJB %d is no live object", i, S.OBJB);
+        if (S.OBJA == NONE && !S.FIXA) C.fault("spring %d: end A is a fixed point but FIXA is not set", i);
+        if (S.OBJB == NONE && !S.FIXB) C.fault("spring %d: end B is a fixed point but FIXB is not set", i);
+        if (S.CHAINCODE != NONE && S.OBJA == NONE)
+            C.fault("spring %d: of chain %d, but its end A is a fixed point", i, S.CHAINCODE);
+    }
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i] || IOBJS[i].CHAINSPRING == NONE) continue;
+        if (!spring_live(IOBJS[i].CHAINSPRING)) {
+            C.fault("object %d: CHAINSPRING %d is no live spring", i, IOBJS[i].CHAINSPRING);
+            continue;
+        }
+        int32_t n = 0;
+        for (int32_t s = IOBJS[i].CHAINSPRING; s != chain_list_end(i); s = SPRINGS[s].CHAINCHAIN) {
+            if (!spring_live(s)) {
+                C.fault("object %d: its chain-spring list ends in %d, not in its end marker %d", i, s,
+                        chain_list_end(i));
+                break;
+            }
+            if (SPRINGS[s].OBJA != i) {
+                C.fault("object %d: spring %d of its chain-spring list has OBJA %d", i, s, SPRINGS[s].OBJA);
+                break;
+            }
+            if (++n > MAXSPRINGS) {
+                C.fault("object %d: its chain-spring list does not end", i);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -435,5 +466,6 @@ std::string VALIDATE_WORLD() {
     check_particles(C);
     check_effect_lists(C);
     check_targets_and_attachments(C);
+    check_springs(C);
     return C.OUT;
 }
