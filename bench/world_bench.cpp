@@ -30,11 +30,7 @@ constexpr double SPREAD = 15000;   // objects start within +-SPREAD of the origi
 // and free list as the store leaves them when no slot is free.  Positions and rates come from
 // a fixed seed, so every run measures the same world.
 void fill_world() {
-    for (int32_t l = 0; l < LEVELLISTMAXN; l++) {
-        LEVELLIST[l] = LEVELLISTLIMIT;
-        LEVELLISTN[l] = LEVELLISTNMAX[l] = 0;
-    }
-    INIT_QOBJS();
+    init_world_pools();
     TUNING.TURNACCEL = 0.002;
     BEAMARRAY.assign(1, BEAMMODELTYP{});
     BEAMARRAY[0].EXTENDTYP = 1;
