@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/krtest.h"
+#include "world/korobjs.h"
 
 namespace {
 
@@ -59,6 +60,11 @@ TEST(Program, StartsInBothTreesAndReachesTheMainLoop) {
             ASSERT_NE(it, s.log.end()) << "missing or out of order: " << m;
             at = static_cast<size_t>(it - s.log.begin());
         }
+        // After "data loaded": the byte sizes of the world's object and particle pools.
+        auto loaded = std::find(s.log.begin(), s.log.end(), "data loaded");
+        ASSERT_NE(loaded, s.log.end());
+        EXPECT_EQ(*(loaded + 1), "memory, object-instances: " + std::to_string(sizeof(IOBJS)));
+        EXPECT_EQ(*(loaded + 2), "memory, particle-instances: " + std::to_string(sizeof(POBJS)));
         // The settings file was rewritten with the effective display, mode and audio device.
         std::string cfg = std::string(tree) == "dev" ? "config.txt" : "config.ctx";
         EXPECT_GT(std::filesystem::file_size(dir.path + "/" + cfg), 0u);
