@@ -1040,3 +1040,56 @@ int32_t GET_MISSLE(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int
                    int32_t GRAINANG, double ERGOVERRIDE, double RATEOVERRIDE);
 
 // ==== end of projectile factory ====
+
+// ==== ships and guns (korobjs_ships.cpp, korobjs_guns.cpp) ====
+
+// -- ship factory --
+// A ship of model SHIPTYP at (X, Y), heading ANG, starting at SPEED (at most its top speed):
+// size, mass, hit points, motion limits, engine flames, damage smoke for PREDAMAGE (0..1 of the
+// hit points lost) and the guns of its mounts, each replaced by NEWGUNS[mount] unless that is
+// -1.  A model named "...Observer..." or ISCAMERA makes an invisible observer, unfiled, without
+// flames or guns.  COURSENAME picks a mission course by name; a name starting with "E" joins the
+// nearest point of the "E" courses.  NEWROCKETS, COMMANDNAME and ESCORTNAME are not used here.
+// Returns the ship; IOBJHEAD is the newest of what was made (a gun, pipe or effect when it has
+// any).  A model outside the store is a fatal error (-1).
+int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, bool PLAYERORIG, uint8_t FOF,
+                 bool PRIME, int32_t ATTDIST, bool MIR, bool FLASH, const VALWEAPONTYP& NEWGUNS,
+                 const VALROCKETTYP& NEWROCKETS, double PREDAMAGE, int32_t SHIPSPACENR, const std::string& SHIPNAME,
+                 const std::string& COURSENAME, const std::string& COMMANDNAME, const std::string& ESCORTNAME,
+                 bool ISCAMERA);
+// The ship joins the nearest point of any mission course whose name begins with "E" (COURSE,
+// LASTCOURSE, NAVPT, LASTNAVPT); all four -1 when there is none.
+void ASSIGN_COURSEPT(int32_t SHIPOBJ);
+// MAXALLWEAPONDIST := the largest reach of the ship's live targeting guns.
+void SCAN_WEAPONS(int32_t SHIPOBJ);
+// The ship behaviour hook every ship carries; it does nothing.
+void AI_SHIP_STD(int32_t OBJ);
+
+// -- gun factory --
+// One gun of model GUNTYP on PARENTOBJ at mount (GUNX, GUNY) in model units (scaled by the
+// parent's SFAKTOR), facing GUNANG eighths of a turn (-1: no direction; values outside -1..7
+// count as -1), drawn at GUNLEVEL + 1 with its pipes at GUNLEVEL, as mount GUNSLOT.  It gets
+// its pipes, for a beam weapon a resident projectile and a beam effect with its rays per pipe,
+// for a carrier weapon the passive that carries it (and its attack chain), its sectors and
+// turning limits, and joins a ship parent's gun list.  Returns the gun; -1 and nothing made for
+// GUNTYP -1, a model outside the store or an editor-only model (EDITTYP 2).
+int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t GUNX, int32_t GUNY, int32_t GUNANG,
+                   int32_t GUNSLOT);
+// Marks the gun dead with what belongs to it: its carrier passive, pipes, resident beam
+// projectiles, beam effects and their rays.
+void KILL_WEAPON(int32_t WEAPONOBJ);
+// A gun without a light gets its model's light particle, attached to it (none when the model
+// has no light or the particle pool is full).
+void GET_WEAPONLIGHT(int32_t OBJ);
+// The gun behaviour hook of a gun whose model names no behaviour; it does nothing.
+void AI_GUN_STD(int32_t OBJ);
+// The behaviour a gun model's CALLBACKNR 0..12 selects.  Every entry is AI_GUN_STD until the
+// gun behaviours fill in their own.
+constexpr int32_t GUNBEHAVIOURN = 13;
+extern AIPROCTYP gun_behaviours[GUNBEHAVIOURN];
+
+// -- made by the passive module --
+int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, int32_t LEV, bool NEWDIR,
+                     bool PLAYERORIG, double SFAC);
+
+// ==== end of ships and guns ====

@@ -454,6 +454,41 @@ void check_springs(CHECKTYP& C) {
     }
 }
 
+// Gun lists: each ship's list from HEADGUN along PREDGUN holds live guns of that ship, each
+// once, and every live gun whose parent is a ship is in that ship's list.  A gun's pipes are
+// pipe effects fastened to it.
+void check_gun_lists(CHECKTYP& C) {
+    std::vector<int32_t> listedby(MAXIOBJS, NONE);
+    for (int32_t s = 0; s < MAXIOBJS; s++) {
+        if (!C.LIVEOBJ[s] || IOBJS[s].TYP != SHIP) continue;
+        for (int32_t g = IOBJS[s].ship.HEADGUN; g != NOLINK; g = IOBJS[g].gun.PREDGUN) {
+            if (!C.obj_live(g) || IOBJS[g].TYP != GUN) {
+                C.fault("ship %d: its gun list names %d, which is no live gun", s, g);
+                break;
+            }
+            if (listedby[g] != NONE) {
+                C.fault("ship %d: gun %d is in its gun list twice or also in ship %d's", s, g, listedby[g]);
+                break;
+            }
+            listedby[g] = s;
+            if (IOBJS[g].PARENT != s) C.fault("ship %d: gun %d in its gun list has PARENT %d", s, g, IOBJS[g].PARENT);
+        }
+    }
+    for (int32_t g = 0; g < MAXIOBJS; g++) {
+        if (!C.LIVEOBJ[g] || IOBJS[g].TYP != GUN) continue;
+        const int32_t p = IOBJS[g].PARENT;
+        if (C.obj_live(p) && IOBJS[p].TYP == SHIP && listedby[g] != p)
+            C.fault("gun %d: its parent is ship %d, but it is not in that ship's gun list", g, p);
+        for (int32_t k = 0; k < PIPEMAXN; k++) {
+            const int32_t pipe = IOBJS[g].gun.PIPE[k];
+            if (!C.obj_live(pipe)) continue;   // a dead reference is reported with the references
+            const IOBJTYP& P = IOBJS[pipe];
+            if (P.TYP != EFFECT || P.eff.EFFECTTYP != EFFECTPIPE || P.ATTACHOBJ != g)
+                C.fault("gun %d: pipe %d is no pipe effect fastened to it", g, pipe);
+        }
+    }
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -467,5 +502,6 @@ std::string VALIDATE_WORLD() {
     check_effect_lists(C);
     check_targets_and_attachments(C);
     check_springs(C);
+    check_gun_lists(C);
     return C.OUT;
 }

@@ -50,6 +50,37 @@ void check_definitions(const std::string& TREE) {
     }
     for (int32_t i = 0; i < WEAPONNAMELIST.N; i++) EXPECT_GE(WEAPONARRAY[static_cast<size_t>(i)].MISSLETYP, 0);
 
+    // A duel from our own data: enemies of two races, one of them a beam turret that cannot
+    // move; every ship leaves a wreck; the player's sprite marks every gun mount its equipment
+    // uses (slots 1, 4 and 5, the turret slot 7) besides its own two.
+    auto ship = [](const char* NAME) -> const SHIPMODELTYP& {
+        const int32_t i = SEARCH_STRINGLIST(SHIPNAMELIST, NAME);
+        EXPECT_GE(i, 0) << NAME;
+        return SHIPARRAY[static_cast<size_t>(std::max(i, 0))];
+    };
+    const SHIPMODELTYP& player = ship("sh_terran_player");
+    ASSERT_GE(player.FIRSTIMAGE, 0);
+    ASSERT_GE(SPRITELIST[player.FIRSTIMAGE].SCANN, 1);
+    EXPECT_EQ(SPRITELIST[player.FIRSTIMAGE].SCAN[0].PIXN, 8);
+    const SHIPMODELTYP& turret = ship("sh_outlaw_turret");
+    EXPECT_NE(turret.RACE, ship("sh_vesk_raider").RACE);
+    EXPECT_EQ(turret.ENGINE, 0.0);
+    const WEAPONMODELTYP& laser = WEAPONARRAY[static_cast<size_t>(std::max(turret.GUNS[0], 0))];
+    EXPECT_EQ(laser.SBEAM, SEARCH_STRINGLIST(BEAMNAMELIST, "bm_laser"));
+    EXPECT_EQ(laser.MISSLETYP, SEARCH_STRINGLIST(MISSLENAMELIST, "ms_outlaw_laser"));
+    for (int32_t i = 0; i < SHIPNAMELIST.N; i++) {
+        const SHIPMODELTYP& m = SHIPARRAY[static_cast<size_t>(i)];
+        EXPECT_GE(m.CHILD, 0) << SHIPNAMELIST.LIST[static_cast<size_t>(i)];
+        // Each gun of the model turns by whole 45-degree steps and is no editor-only model.
+        for (int32_t g : m.GUNS) {
+            if (g < 0) continue;
+            const WEAPONMODELTYP& w = WEAPONARRAY[static_cast<size_t>(g)];
+            EXPECT_NE(w.EDITTYP, 2) << w.NAM[1];
+            EXPECT_TRUE(w.LEFTMAXANG >= -7 && w.LEFTMAXANG <= 7 && w.RIGHTMAXANG >= -7 && w.RIGHTMAXANG <= 7)
+                << w.NAM[1];
+        }
+    }
+
     TempDir out;
     std::filesystem::create_directories("objectdef/ship");
     for (int32_t i = 0; i < SHIPNAMELIST.N; i++) {

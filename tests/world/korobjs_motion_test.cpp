@@ -16,6 +16,13 @@
 
 namespace {
 
+// A gun hung on a ship joins its gun list, as the gun factory enters it.
+void join_gun_list(int32_t G, int32_t SHIPOBJ) {
+    if (IOBJS[SHIPOBJ].TYP != SHIP) return;
+    IOBJS[G].gun.PREDGUN = IOBJS[SHIPOBJ].ship.HEADGUN;
+    IOBJS[SHIPOBJ].ship.HEADGUN = G;
+}
+
 // A new invisible object of kind TYP at (X, Y) with heading ANG, or, with a carrier ATC, at
 // that pose relative to it.
 int32_t add_object(uint8_t TYP, double X, double Y, double ANG, int32_t ATC = NONE) {
@@ -48,6 +55,7 @@ int32_t add_object(uint8_t TYP, double X, double Y, double ANG, int32_t ATC = NO
     IOBJN++;
     IOBJMAXN = std::max(IOBJMAXN, IOBJN);
     if (ATC == NONE && (TYP == SHIP || TYP == MISSLE || TYP == ASTEROID)) MAKE_SOLID(N, NONE);
+    if (TYP == GUN && ATC != NONE) join_gun_list(N, ATC);
     return N;
 }
 
@@ -262,6 +270,7 @@ TEST_F(Motion, AttachedObjectsFollowTheirCarrierWhicheverIsListedFirst) {
             c = add_ship(100, 50, 90);
             IOBJS[g].ATTACHOBJ = IOBJS[g].PARENT = c;
             IOBJS[g].ATTACHX = 10;
+            join_gun_list(g, c);
         }
         IOBJS[c].RY = -5;
         IOBJS[c].VANGLE = IOBJS[c].VANGLESET = 3;   // 3 x 200 / 30 = 20 degrees a frame
