@@ -907,11 +907,11 @@ int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t S
 void GET_WRECK(int32_t OBJ);
 // Ends a passive: replaced by its model's follower (false), or exploded (true).
 bool KILL_ASTEROID(int32_t OBJ);
-// The wreck passive CHILD of dying ship SHIP, where the ship is, with its scale and velocity.
+// The wreck passive CHILD of dying ship SHIPOBJ, where the ship is, with its scale and velocity.
 // A station's wreck may join structures and keeps the station's side; inside a structure it
 // waits as a ghost, and ends a second after a structure that has no other ship.  -1 when no
 // passive was made.
-int32_t make_ship_wreck(int32_t SHIP, int32_t CHILD);
+int32_t make_ship_wreck(int32_t SHIPOBJ, int32_t CHILD);
 
 // Ends OBJ with explosion model EXPTYP and returns the explosion object.  Unless NOKILL, OBJ
 // dies (a beam lives on) and leaves its remains: a wreck or debris of a ship, debris or item

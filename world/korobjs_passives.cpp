@@ -31,13 +31,13 @@ uint8_t mineral_target(double SIZE) {
     return TARGLARGEMINERAL;
 }
 
-// Another ship than SHIP among the members of structure STRUCTOBJ.
-bool structure_has_other_ship(int32_t STRUCTOBJ, int32_t SHIP) {
+// Another ship than SHIPOBJ among the members of structure STRUCTOBJ.
+bool structure_has_other_ship(int32_t STRUCTOBJ, int32_t SHIPOBJ) {
     if (!in_table(STRUCTOBJ, MAXIOBJS) || IOBJS[STRUCTOBJ].TYP != STRUCT) return false;
     int32_t n = 0;
     for (int32_t m = IOBJS[STRUCTOBJ].strc.HEADSTRUCTOBJ; in_table(m, MAXIOBJS) && n < MAXIOBJS;
          m = IOBJS[m].NEXTSTRUCTOBJ, n++)
-        if (m != SHIP && IOBJS[m].TYP == SHIP) return true;
+        if (m != SHIPOBJ && IOBJS[m].TYP == SHIP) return true;
     return false;
 }
 
@@ -91,8 +91,8 @@ int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t S
     return N;
 }
 
-int32_t make_ship_wreck(int32_t SHIP, int32_t CHILD) {
-    const IOBJTYP& O = IOBJS[SHIP];
+int32_t make_ship_wreck(int32_t SHIPOBJ, int32_t CHILD) {
+    const IOBJTYP& O = IOBJS[SHIPOBJ];
     const int32_t W = GET_ASTEROID(CHILD, ROUND_INT(O.X), ROUND_INT(O.Y), ROUND_INT(O.ANGLE), 0, O.LEVEL, false,
                                    false, O.SFAKTOR);
     if (W == NONE) return NONE;
@@ -104,7 +104,7 @@ int32_t make_ship_wreck(int32_t SHIP, int32_t CHILD) {
         if (O.ATTACHCODE > NONE) {
             // It takes the station's place in the structure when the purge removes the station.
             MAKE_GHOST(W);
-            if (!structure_has_other_ship(O.ATTACHOBJ, SHIP))
+            if (!structure_has_other_ship(O.ATTACHOBJ, SHIPOBJ))
                 R.pas.DURATIONCOUNT = time_add(WATCH[1].COUNT, lone_wreck_ms);
         }
     }
