@@ -87,6 +87,27 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
          "particle model 0: STATMAXN 0 below STATN 1"},
         {"no such model", [](Validate& w) { POBJS[w.P].PSOURCE = 7; }, "particle 0: PSOURCE 7 is no particle model"},
         {"spring end", [](Validate& w) { SPRINGS[0].OBJB = w.FREED; }, "spring 0: OBJB 3 is no live object"},
+        {"passive model", [](Validate& w) { IOBJS[w.B].pas.PASSIVETYPUS = 5; },
+         "passive 2: PASSIVETYPUS 5 is no passive model"},
+        {"explosion of no length",
+         [](Validate& w) {
+             IOBJS[w.HIDDEN].TYP = TEXPLOSION;
+             IOBJS[w.HIDDEN].expl.EXPLOSIONTYP = add_explosion_model();
+         },
+         "explosion 5: phase 0 of length 0"},
+        {"explosion model",
+         [](Validate& w) {
+             IOBJS[w.HIDDEN].TYP = TEXPLOSION;
+             IOBJS[w.HIDDEN].expl.EXPLOSIONTYP = 9;
+             IOBJS[w.HIDDEN].expl.EXPLOSIONFULL = IOBJS[w.HIDDEN].expl.EXPLOSIONPHASE = 3;
+         },
+         "explosion 5: EXPLOSIONTYP 9 is no explosion model"},
+        {"explosion hub freed",
+         [](Validate& w) {
+             IOBJS[w.HIDDEN].TYP = TEXPLOSION;
+             IOBJS[w.HIDDEN].expl.HUB = w.FREED;
+         },
+         "HUB names 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
