@@ -633,16 +633,6 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
 // the cut once its duration is over, else the retraction, one step a tick.
 void cut_or_retract_chain(int32_t EFFECTOBJ, int32_t TIMER);
 
-// Where chains take their link passives and chain effects from, with the passive and effect
-// factories' arguments and results.  By default a plain passive (the model's picture and level,
-// unfiled) and a plain effect (the model's picture, the fade asked for) made with GET_IOBJ.
-using CHAINLINKMAKERTYP = int32_t (*)(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, int32_t LEV,
-                                      bool NEWDIR, bool PLAYERORIG, double SFAC);
-using CHAINEFFECTMAKERTYP = int32_t (*)(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, int32_t ANG,
-                                        int32_t TYP, int32_t LEVELOVERRIDE, int32_t STATEOVERRIDE,
-                                        int32_t FADECOUNTOVERRIDE, double FADEVALOVERRIDE);
-extern CHAINLINKMAKERTYP chain_link_maker;
-extern CHAINEFFECTMAKERTYP chain_effect_maker;
 
 // ---- quadrant grid ----
 
@@ -1088,8 +1078,32 @@ void AI_GUN_STD(int32_t OBJ);
 constexpr int32_t GUNBEHAVIOURN = 13;
 extern AIPROCTYP gun_behaviours[GUNBEHAVIOURN];
 
-// -- made by the passive module --
+// ==== end of ships and guns ====
+
+// ==== passives, wrecks and explosions (korobjs_passives.cpp, korobjs_explosions.cpp) ====
+
+// A passive of model TYPUS at (X, Y), drifting at SPEED in direction ANG (whole degrees), on
+// the model's level, else LEV, else LEVOBJECT; NEWDIR turns it to face a random way.  Filed in
+// the grid; a model with a carried explosion gets it burning on the passive.  Returns the
+// passive, -1 (with a warning) when TYPUS names no passive model.
 int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, int32_t LEV, bool NEWDIR,
                      bool PLAYERORIG, double SFAC);
+// A ship whose model leaves a wreck dies and leaves it, without an explosion; any other
+// object is left alone.
+void GET_WRECK(int32_t OBJ);
+// Ends a passive: replaced by its model's follower (false), or exploded (true).
+bool KILL_ASTEROID(int32_t OBJ);
+// The wreck passive CHILD of dying ship SHIPOBJ, where the ship is, with its scale and velocity.
+// A station's wreck may join structures and keeps the station's side; inside a structure it
+// waits as a ghost, and ends a second after a structure that has no other ship.  -1 when no
+// passive was made.
+int32_t make_ship_wreck(int32_t SHIPOBJ, int32_t CHILD);
 
-// ==== end of ships and guns ====
+// Ends OBJ with explosion model EXPTYP and returns the explosion object.  Unless NOKILL, OBJ
+// dies (a beam lives on) and leaves its remains: a wreck or debris of a ship, debris or item
+// carriers of a passive.  EXPTYP -1 (a model without an explosion) makes no explosion object
+// and returns -1, but OBJ still dies and leaves its remains.  An object without a sprite makes
+// an explosion of no area.  Every explosion lasts at least one step.
+int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL);
+
+// ==== end of passives, wrecks and explosions ====

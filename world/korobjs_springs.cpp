@@ -193,45 +193,7 @@ void settle_headings() {
     }
 }
 
-// ---- stand-ins for the passive and effect factories ----
-
-int32_t plain_chain_link(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t, int32_t LEV, bool, bool PLAYERORIG,
-                         double SFAC) {
-    if (IOBJFREE >= MAXIOBJS) return NONE;
-    const PASSIVEMODELTYP* P = in_table(TYPUS, static_cast<int64_t>(PASSIVEARRAY.size())) ? &PASSIVEARRAY[TYPUS] : nullptr;
-    const int32_t level = P && P->LEVEL != NONE ? P->LEVEL : LEV != NONE ? LEV : LEVOBJECT;
-    GET_IOBJ(level, ASTEROID, NONE, NONE, X, Y, ANG, 0, 0, 0, P ? P->IMAGE : NONE, 1, 1, 1, false, 0, SFAC, 0, C_WHITE,
-             false, TARGASTEROID, 128);
-    const int32_t N = IOBJHEAD;
-    IOBJS[N].pas = PASSIVEPARTTYP{};
-    IOBJS[N].pas.PASSIVETYPUS = TYPUS;
-    IOBJS[N].PLAYERORIGIN = PLAYERORIG;
-    return N;
-}
-
-int32_t plain_chain_effect(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, int32_t ANG, int32_t TYP,
-                           int32_t LEVELOVERRIDE, int32_t STATEOVERRIDE, int32_t FADECOUNTOVERRIDE,
-                           double FADEVALOVERRIDE) {
-    if (!in_table(TYP, static_cast<int64_t>(EFFECTARRAY.size())) || IOBJFREE >= MAXIOBJS) return NONE;
-    const EFFECTMODELTYP& E = EFFECTARRAY[TYP];
-    const COLORTYP colour{E.COLOR[0], E.COLOR[1], E.COLOR[2], E.COLOR[3]};
-    GET_IOBJ(LEVELOVERRIDE != NONE ? LEVELOVERRIDE : E.LEVEL, EFFECT, PAROBJ, PAROBJ, RELX, RELY, ANG, 0, 0, 0,
-             E.FIRSTIMAGE, E.IMAGEN, E.IMAGERATE, E.IMAGECYCLE, E.IMAGEHOLD, 0, E.SFAKTOR,
-             STATEOVERRIDE != NONE ? static_cast<uint8_t>(STATEOVERRIDE & 0xFF) : 0, colour, E.COLORADD, TARGNONE, 255);
-    EFFECTPARTTYP& F = IOBJS[IOBJHEAD].eff;
-    F = EFFECTPARTTYP{};
-    F.EFFECTTYP = static_cast<uint8_t>(EFFTYP);
-    if (FADECOUNTOVERRIDE != NONE) {
-        F.FADECOUNT = time_add(WATCH[1].COUNT, FADECOUNTOVERRIDE);
-        F.FADEVAL = FADEVALOVERRIDE;
-    }
-    return IOBJHEAD;
-}
-
 }  // namespace
-
-CHAINLINKMAKERTYP chain_link_maker = plain_chain_link;
-CHAINEFFECTMAKERTYP chain_effect_maker = plain_chain_effect;
 
 // ---- the pool ----
 
@@ -399,7 +361,7 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
     const int32_t code = CURCHAINCODE;
     const bool ENGAGE = D.SPRINGMODE == SPSPRING;
 
-    const int32_t E = chain_effect_maker(EFFECTCHAIN, OBJ1, 0, 0, 0, D.EFFECTTYP, NONE, NONE, FADECNT, FADEVL);
+    const int32_t E = GET_EFFECT(EFFECTCHAIN, OBJ1, 0, 0, 0, D.EFFECTTYP, NONE, NONE, FADECNT, FADEVL);
     if (obj_ok(E)) {
         IOBJS[E].eff.EFFECTPHASE = NOLINK;
         CHAINPARTTYP& C = IOBJS[E].eff.chain;
@@ -437,7 +399,7 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
             ended = true;
             break;
         }
-        const int32_t P = chain_link_maker(D.PASSIVETYP, ROUND_INT(AX + SX), ROUND_INT(AY + SY), 0, 0, NONE, false,
+        const int32_t P = GET_ASTEROID(D.PASSIVETYP, ROUND_INT(AX + SX), ROUND_INT(AY + SY), 0, 0, NONE, false,
                                            false, 1.5);
         if (!obj_ok(P)) {
             ended = true;

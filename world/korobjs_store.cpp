@@ -139,9 +139,14 @@ void GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, 
 
 void SIZE_IOBJ(int32_t ANIOBJ) {
     IOBJTYP& O = IOBJS[ANIOBJ];
-    // A frame outside the sprite table (bad data) sizes the object as having no sprite.
+    // No sprite, or a frame outside the sprite table (bad data): no size, every size field 0.
     const SPRITETYP* S = sprite_at(static_cast<int64_t>(O.FIRSTIMAGE) + ROUND_INT64(O.IMAGE));
-    const int32_t H = S ? S->H : 0, B = S ? S->B : 0;
+    if (S == nullptr) {
+        O.SIZEB = O.SIZEH = O.SIZEMIN = O.SIZEMAX = O.SIZE = 0;
+        O.EDGEDIST = O.RADARSIZE = 0;
+        return;
+    }
+    const int32_t H = S->H, B = S->B;
     // The first extent comes from the sprite's height: the world is drawn with its axes
     // exchanged.
     O.SIZEB = ROUND_INT(H * O.SFAKTOR);

@@ -192,6 +192,10 @@ void check_references(CHECKTYP& C) {
             case ASTEROID:
                 check_ref(C, i, "MOUNTEDGUN", O.pas.MOUNTEDGUN);
                 break;
+            case TEXPLOSION:
+                check_ref(C, i, "HUB", O.expl.HUB);
+                check_ref(C, i, "EXPLOSIONTARGET", O.expl.EXPLOSIONTARGET);
+                break;
             default:
                 break;
         }
@@ -489,6 +493,25 @@ void check_gun_lists(CHECKTYP& C) {
     }
 }
 
+// Passives and explosions of the factories (raw objects of these kinds name no model): each
+// names a model that exists; an explosion's phase lies within its length, which is at least one
+// step (or the update pass would never end it).
+void check_passives_and_explosions(CHECKTYP& C) {
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i]) continue;
+        const IOBJTYP& O = IOBJS[i];
+        if (O.TYP == ASTEROID && O.pas.PASSIVETYPUS != NONE &&
+            !in_table(O.pas.PASSIVETYPUS, static_cast<int64_t>(PASSIVEARRAY.size())))
+            C.fault("passive %d: PASSIVETYPUS %d is no passive model", i, O.pas.PASSIVETYPUS);
+        if (O.TYP != TEXPLOSION || O.expl.EXPLOSIONTYP == NONE) continue;
+        const EXPLOSIONPARTTYP& E = O.expl;
+        if (!in_table(E.EXPLOSIONTYP, static_cast<int64_t>(EXPLOSIONARRAY.size())))
+            C.fault("explosion %d: EXPLOSIONTYP %d is no explosion model", i, E.EXPLOSIONTYP);
+        if (E.EXPLOSIONFULL < 1 || E.EXPLOSIONPHASE < 0 || E.EXPLOSIONPHASE > E.EXPLOSIONFULL)
+            C.fault("explosion %d: phase %d of length %d", i, E.EXPLOSIONPHASE, E.EXPLOSIONFULL);
+    }
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -503,5 +526,6 @@ std::string VALIDATE_WORLD() {
     check_targets_and_attachments(C);
     check_springs(C);
     check_gun_lists(C);
+    check_passives_and_explosions(C);
     return C.OUT;
 }

@@ -249,6 +249,7 @@ TEST_F(MissileFactory, ExplosionsPassTheirCreatorOnWhenTheirModelSays) {
     auto explosion = [&](int32_t MODEL) {
         const int32_t e = body(TEXPLOSION, 50, 0);
         as_explosion(e).EXPLOSIONTYP = MODEL;
+        as_explosion(e).EXPLOSIONFULL = 1;   // an explosion lasts at least one step
         IOBJS[e].CREATEDBY = ship;
         return e;
     };

@@ -95,6 +95,27 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
          [](Validate& w) { IOBJS[w.A].ship.HEADDAMAGE = w.HIDDEN, IOBJS[w.HIDDEN].eff.PREDEFFECT = w.HIDDEN; },
          "its HEADDAMAGE list comes back on itself"},
         {"effect kind", [](Validate& w) { IOBJS[w.HIDDEN].eff.EFFECTTYP = 9; }, "EFFECTTYP 9 is no effect kind"},
+        {"passive model", [](Validate& w) { IOBJS[w.B].pas.PASSIVETYPUS = 5; },
+         "passive 2: PASSIVETYPUS 5 is no passive model"},
+        {"explosion of no length",
+         [](Validate& w) {
+             IOBJS[w.HIDDEN].TYP = TEXPLOSION;
+             IOBJS[w.HIDDEN].expl.EXPLOSIONTYP = add_explosion_model();
+         },
+         "explosion 5: phase 0 of length 0"},
+        {"explosion model",
+         [](Validate& w) {
+             IOBJS[w.HIDDEN].TYP = TEXPLOSION;
+             IOBJS[w.HIDDEN].expl.EXPLOSIONTYP = 9;
+             IOBJS[w.HIDDEN].expl.EXPLOSIONFULL = IOBJS[w.HIDDEN].expl.EXPLOSIONPHASE = 3;
+         },
+         "explosion 5: EXPLOSIONTYP 9 is no explosion model"},
+        {"explosion hub freed",
+         [](Validate& w) {
+             IOBJS[w.HIDDEN].TYP = TEXPLOSION;
+             IOBJS[w.HIDDEN].expl.HUB = w.FREED;
+         },
+         "HUB names 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -346,6 +346,19 @@ int32_t add_emitter_model(int32_t SAMPLE) {
     return push(EMITTERARRAY, M);
 }
 
+int32_t add_plain_ship(int32_t MODEL, double X, double Y, double ANGLE) {
+    const SHIPMODELTYP& M = SHIPARRAY.at(static_cast<size_t>(MODEL));
+    GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, 0, 0, 0, 0, 0, 0, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE, false,
+             0, M.SFAKTOR, 0, C_WHITE, false, static_cast<uint8_t>(M.TARGTYP), 1);
+    const int32_t N = IOBJHEAD;
+    IOBJS[N].ship = SHIPPARTTYP{};
+    IOBJS[N].ship.SHIPTYPUS = MODEL;
+    IOBJS[N].X = IOBJS[N].KEEPX = X;
+    IOBJS[N].Y = IOBJS[N].KEEPY = Y;
+    IOBJS[N].ANGLE = IOBJS[N].KEEPANG = ANGLE;
+    return N;
+}
+
 void set_game_clock(int32_t NOW, int32_t FRAMEMS) {
     WATCH[1].COUNT = NOW;
     WATCH[1].FCOUNT = NOW;

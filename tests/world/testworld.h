@@ -38,6 +38,13 @@ int32_t add_chain_model(int32_t LINKPASSIVE, int32_t EFFECT);
 int32_t add_spawn_model(int32_t SPRITE);
 int32_t add_emitter_model(int32_t SAMPLE);
 
+// ---- objects without their factories ----
+
+// A ship of MODEL at (X, Y) with heading ANGLE, made by the object store alone: the common part
+// from the model's sprite, level and scale, and SHIPTYPUS; the rest of the ship part as new.
+// Not filed in the grid.  For tests of what happens to ships, not of how they are made.
+int32_t add_plain_ship(int32_t MODEL, double X, double Y, double ANGLE = 0);
+
 // ---- time and chance ----
 
 // The game clock (WATCH[1].COUNT) at NOW and the frame quantities (CLOCK, CLOCK200, CLOCK30,

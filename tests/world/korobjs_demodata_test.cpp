@@ -1,0 +1,143 @@
+// Our demo definitions, loaded as the game loads them, make sound worlds: rocks, a hulk that
+// breaks into plates and a crate with an item, a ship's wreck, and the explosions of a rocket
+// and a missile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "model/loadsteps.h"
+#include "support/datadir_fixture.h"
+#include "world/testworld.h"
+
+namespace {
+
+int32_t named(const STRINGLIST& LIST, const std::string& NAME) {
+    const int32_t i = SEARCH_STRINGLIST(LIST, NAME);
+    EXPECT_GE(i, 0) << NAME;
+    return i;
+}
+
+struct DemoWorld : ::testing::Test {
+    FatalTrap trap;
+    INSTALLATIONTYP saved = save_installation();
+    std::string oldcwd = std::filesystem::current_path().string();
+
+    void SetUp() override {
+        // The recording sound layer and fresh pools first; then the data replaces the test
+        // world's sprites and definitions.
+        reset_test_world();
+        std::filesystem::current_path(std::string(KR_BINARY_DIR) + "/tree/dev");
+        set_installation(true);
+        TEXT_INIT(FILES, FILEN);
+        RESETWARNING();
+        ASSERT_TRUE(run_load_steps(LOADFORGAME, "", nullptr));
+        PREPARE_OBJDEFS();
+        COMPLETE_OBJDEFS();
+        ASSERT_FALSE(ISERROR()) << error_message();
+        init_world_pools();
+        make_placeholder_object();
+    }
+    void TearDown() override {
+        forget_loaded_data();
+        std::filesystem::current_path(oldcwd);
+        restore_installation(saved);
+        clear_test_world();
+    }
+    // A projectile of MODEL without the projectile factory: the look the explosion takes over.
+    static int32_t shot(const MISSLEMODELTYP& M) {
+        GET_IOBJ(M.LEVEL, MISSLE, NONE, NONE, 0, 0, 0, 0, 0, 0, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE,
+                 false, 0, M.SFAKTOR, 0, C_WHITE, false, TARGNONE, 1);
+        IOBJS[IOBJHEAD].mis = MISSLEPARTTYP{};
+        return IOBJHEAD;
+    }
+};
+
+TEST_F(DemoWorld, RocksBreakIntoSmallerRocks) {
+    const int32_t large = named(PASSIVENAMELIST, "ps_rock_asteroid");
+    const int32_t middle = named(PASSIVENAMELIST, "ps_rock_asteroid_m");
+    const int32_t small = named(PASSIVENAMELIST, "ps_rock_asteroid_s");
+    double last = 1e9;
+    for (int32_t m : {large, middle, small}) {
+        const int32_t P = GET_ASTEROID(m, 2000 * m, 0, 0, 0, NONE, false, false, SFAKTORNORM);
+        EXPECT_EQ(IOBJS[P].pas.MATERIAL, PASSIVEARRAY[large].TYP);
+        EXPECT_LT(IOBJS[P].pas.ASTEROIDSIZE, last);
+        last = IOBJS[P].pas.ASTEROIDSIZE;
+        EXPECT_EQ(VALIDATE_WORLD(), "");
+    }
+    const int32_t rock = GET_ASTEROID(middle, 0, 5000, 0, 0, NONE, false, false, SFAKTORNORM);
+    const int32_t before = IOBJN;
+    EXPECT_TRUE(KILL_ASTEROID(rock));
+    ASSERT_EQ(IOBJN - before, 3);   // the explosion and two small rocks
+    for (int32_t d : {IOBJHEAD, IOBJS[IOBJHEAD].PRED}) EXPECT_EQ(IOBJS[d].pas.PASSIVETYPUS, small);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+}
+
+TEST_F(DemoWorld, HulkBreaksIntoPlatesAndACrateWithSalvage) {
+    const int32_t hulk = named(PASSIVENAMELIST, "ps_wreck_hulk");
+    const int32_t plate = named(PASSIVENAMELIST, "ps_debris_plate");
+    const int32_t flotsam = named(PASSIVENAMELIST, "ps_item_flotsam");
+    const int32_t salvage = named(ITEMDEFNAMELIST, "it_scrap_salvage");
+    ASSERT_GE(PASSIVEARRAY[hulk].EXPLOSION, 0);
+    const int32_t H = GET_ASTEROID(hulk, 100, 100, 30, 0, NONE, false, false, SFAKTORNORM);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+    const int32_t X = GET_EXPLOSION(H, PASSIVEARRAY[hulk].EXPLOSION, NONE, false);
+    ASSERT_NE(X, NONE);
+    int32_t plates = 0, crates = 0;
+    for (int32_t i = IOBJHEAD; i != X; i = IOBJS[i].PRED) {
+        if (IOBJS[i].pas.PASSIVETYPUS == plate) plates++;
+        if (IOBJS[i].pas.PASSIVETYPUS == flotsam) {
+            crates++;
+            EXPECT_EQ(IOBJS[i].pas.ITEMINDEX[0], salvage);
+            EXPECT_TRUE(IOBJS[i].SIGHTED);
+        }
+    }
+    EXPECT_EQ(plates, 2);
+    EXPECT_EQ(crates, 1);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+}
+
+TEST_F(DemoWorld, RaiderLeavesItsWreckWithTheExplosionOnIt) {
+    const int32_t raider = named(SHIPNAMELIST, "sh_vesk_raider");
+    ASSERT_GE(SHIPARRAY[raider].CHILD, 0);
+    const int32_t S = add_plain_ship(raider, 400, 400);
+    const int32_t X = GET_EXPLOSION(S, SHIPARRAY[raider].EXPLOSION, NONE, false);
+    ASSERT_NE(X, NONE);
+    const int32_t W = IOBJS[S].HEIROBJ;
+    ASSERT_NE(W, NONE);
+    EXPECT_EQ(IOBJS[W].pas.PASSIVETYPUS, SHIPARRAY[raider].CHILD);
+    EXPECT_EQ(IOBJS[X].ATTACHOBJ, W);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+}
+
+TEST_F(DemoWorld, RocketAndMissileExplosions) {
+    const MISSLEMODELTYP& fragment = MISSLEARRAY[named(MISSLENAMELIST, "ms_fragment")];
+    // The rocket's: eight steps, its sound once.
+    const int32_t rocket = named(EXPLOSIONNAMELIST, "ex_rocket");
+    int32_t X = GET_EXPLOSION(shot(fragment), rocket, NONE, false);
+    EXPECT_EQ(IOBJS[X].expl.EXPLOSIONFULL, 8);
+    EXPECT_EQ(IOBJS[X].expl.EXPLOSIONSHOCK, NONE);
+    EXPECT_EQ(IOBJS[X].expl.RELMISN[1], 2);
+    ASSERT_EQ(test_sound.CALLS.size(), 2u);
+    EXPECT_EQ(test_sound.CALLS[0].SAMPLE, static_cast<uint32_t>(EXPLOSIONARRAY[rocket].SOUND));
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+
+    // The missile's: twelve steps, fragments from round(0.9 x 12) down to round(0.5 x 12), a
+    // shock wave at round(0.85 x 12) instead of a sound.
+    test_sound.CALLS.clear();
+    const int32_t missile = named(EXPLOSIONNAMELIST, "ex_missile");
+    X = GET_EXPLOSION(shot(fragment), missile, NONE, false);
+    const EXPLOSIONPARTTYP& E = IOBJS[X].expl;
+    EXPECT_EQ(E.EXPLOSIONFULL, 12);
+    EXPECT_EQ(E.STARTMIS[1], 11);
+    EXPECT_EQ(E.STOPMIS[1], 6);
+    EXPECT_EQ(E.SHOCKMISSLE, named(MISSLENAMELIST, "ms_shock"));
+    EXPECT_EQ(E.EXPLOSIONSHOCK, 10);
+    EXPECT_TRUE(test_sound.CALLS.empty());
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+}
+
+}  // namespace
