@@ -237,7 +237,7 @@ void AUTO_EFFECT(int32_t OBJ, int32_t TIMER) {
         case EFFECTFLAME: update_flame(OBJ); break;
         case EFFECTRAY: update_ray(OBJ, TIMER); break;
         case EFFECTPIPE: take_parent_fade(O); break;
-        // A chain's timed cut and its retraction work on its springs and join them.
+        case EFFECTCHAIN: cut_or_retract_chain(OBJ, TIMER); break;
         default: break;
     }
     if (WATCH[1].COUNT >= F.FADECOUNT) O.FADESTEP = F.FADEVAL;
