@@ -512,6 +512,33 @@ void check_passives_and_explosions(CHECKTYP& C) {
     }
 }
 
+// Decorations and spawners: the decoration list from its head runs in ascending level; each
+// decoration names -1 or a live spawner, and each spawner counts exactly its live decorations
+// and names a spawn model.
+void check_decorations(CHECKTYP& C) {
+    auto spawner_live = [&](int32_t S) { return in_table(S, MAXSOBJS) && C.LIVESOBJ[S]; };
+    std::vector<int32_t> counted(MAXSOBJS, 0);
+    int32_t level = 0, n = 0;
+    for (int32_t i = BGOBJHEAD; i != NOLINK; i = BGOBJS[i].PRED) {
+        if (!in_table(i, MAXBGOBJS) || !C.LIVEBGOBJ[i] || ++n > BGOBJN) break;   // reported with the pools
+        const BGOBJTYP& B = BGOBJS[i];
+        if (n > 1 && B.LEVEL < level)
+            C.fault("decorations: slot %d at level %d comes after level %d", i, B.LEVEL, level);
+        level = B.LEVEL;
+        if (spawner_live(B.SPAWNER))
+            counted[B.SPAWNER]++;
+        else if (B.SPAWNER != NONE)
+            C.fault("decoration %d: SPAWNER %d is no live spawner", i, B.SPAWNER);
+    }
+    for (int32_t s = 0; s < MAXSOBJS; s++) {
+        if (!C.LIVESOBJ[s]) continue;
+        if (SOBJS[s].BGN != counted[s])
+            C.fault("spawner %d: %d live decorations, BGN says %d", s, counted[s], SOBJS[s].BGN);
+        if (!in_table(SOBJS[s].TYP, static_cast<int64_t>(SPAWNARRAY.size())))
+            C.fault("spawner %d: TYP %d is no spawn model", s, SOBJS[s].TYP);
+    }
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -527,5 +554,6 @@ std::string VALIDATE_WORLD() {
     check_springs(C);
     check_gun_lists(C);
     check_passives_and_explosions(C);
+    check_decorations(C);
     return C.OUT;
 }

@@ -139,6 +139,39 @@ void check_definitions(const std::string& TREE) {
         EXPECT_GT(m.RATE, 0.0);
         EXPECT_EQ(m.CREATEOBJ, NONE);
     }
+
+    // The background: drifting dust kept around the camera at several depths, and the ringed
+    // planet, a landmark (one decoration, placed once, neither drifting nor turning); each shows
+    // its own sprite from the pack.
+    struct SPAWNCASE {
+        const char* name;
+        const char* sprite;
+        int32_t B, H;
+        bool landmark;
+    };
+    for (const SPAWNCASE& c : {SPAWNCASE{"sp_dust", "im_bg_dust", 32, 32, false},
+                               SPAWNCASE{"sp_landmark_ringed_planet", "im_bg_ringed_planet", 256, 256, true}}) {
+        SCOPED_TRACE(c.name);
+        const int32_t k = index(SPAWNNAMELIST, c.name);
+        if (k < 0) continue;
+        const SPAWNMODELTYP& s = SPAWNARRAY[static_cast<size_t>(k)];
+        const int32_t img = spawn_image(s, 0);
+        EXPECT_EQ(s.IMAGEN, 1);
+        ASSERT_EQ(img, index(SPRITENAMELIST, c.sprite));
+        EXPECT_EQ(SPRITELIST[img].B, c.B);
+        EXPECT_EQ(SPRITELIST[img].H, c.H);
+        EXPECT_GE(s.MINZ, 1);
+        EXPECT_GT(s.SIZE, 0.0);
+        if (c.landmark) {
+            EXPECT_EQ(s.MAXN, 1);
+            EXPECT_EQ(s.MOVEFAK, 0.0);
+            EXPECT_EQ(s.ANGFAK, 0.0);
+        } else {
+            EXPECT_GT(s.MAXN, 1);
+            EXPECT_LT(s.MINZ, s.MAXZ);
+            EXPECT_GT(s.MOVEFAK, 0.0);
+        }
+    }
 }
 
 // Every mission of the demo campaigns loads without a warning: each name it uses resolves.

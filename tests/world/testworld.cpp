@@ -6,6 +6,7 @@
 
 #include "framework/imagex.h"
 #include "framework/myrandom.h"
+#include "framework/myview.h"
 #include "framework/timer.h"
 #include "model/hud.h"   // CONTACTIMAGE
 
@@ -402,6 +403,7 @@ void reset_test_world() {
     set_game_clock(0, 20);
     set_random_table(0.5);
     random_seed(1);
+    reset_myview();
     init_world_pools();
     make_placeholder_object();
 }
@@ -416,4 +418,5 @@ void clear_test_world() {
     test_sound = TESTSOUNDTYP{};
     set_game_clock(0, 0);
     reset_myrandom();
+    reset_myview();
 }
