@@ -19,7 +19,7 @@ namespace {
 // A new invisible object of kind TYP at (X, Y) with heading ANG, or, with a carrier ATC, at
 // that pose relative to it; a free one is filed in the grid.
 int32_t add_object(uint8_t TYP, double X, double Y, double ANG, int32_t ATC = NONE) {
-    return enter_object(TYP, X, Y, ANG, {.ATC = ATC, .STATE = INVISIBEL, .SOLID = ATC == NONE});
+    return enter_object(TYP, X, Y, ANG, {.ATC = ATC, .PARENT = ATC, .STATE = INVISIBEL, .SOLID = ATC == NONE});
 }
 
 void set_clock(int32_t MS) {

@@ -56,11 +56,8 @@ struct Targeting : TestWorld {
     // An object of KIND at (X, Y) heading 0, filed in the grid.  Ships do not scan unless a test
     // lets them.
     int32_t make(uint8_t KIND, int32_t X, int32_t Y, uint8_t SIDE, uint8_t CLASS) {
-        GET_IOBJ(LEVOBJECT, KIND, NONE, NONE, X, Y, 0, 0, 0, 0, SPRITE, 1, 1, 1, false, 0, SFAKTORNORM, 0, C_WHITE,
-                 false, CLASS, SIDE);
-        const int32_t N = IOBJHEAD;
-        MAKE_SOLID(N, NONE);
-        return N;
+        return enter_object(KIND, X, Y, 0,
+                            {.SPRITE = SPRITE, .SFAKTOR = SFAKTORNORM, .TARGTYP = CLASS, .FRIENDORFOE = SIDE, .SOLID = true});
     }
     // A scanning ship at (X, Y) that hunts nothing until its words are set.
     int32_t scanner(int32_t X = 0, int32_t Y = 0, uint8_t SIDE = OWNSIDE) {

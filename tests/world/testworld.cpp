@@ -247,14 +247,14 @@ int32_t add_plain_sprite(int32_t B, int32_t H) { return new_sprite(B, H); }
 
 int32_t enter_object(uint8_t TYP, double X, double Y, double ANG, const ENTRYTYP& E) {
     // The store takes whole numbers; the exact pose is set after it.
-    GET_IOBJ(E.LEVEL, TYP, E.ATC, E.ATC, 0, 0, 0, 0, 0, 0, E.SPRITE, 1, 1, 1, false, 0, E.SFAKTOR, E.STATE, C_WHITE,
-             false, E.TARGTYP, E.FRIENDORFOE);
+    GET_IOBJ(E.LEVEL, TYP, E.PARENT, E.ATC, 0, 0, 0, 0, 0, 0, E.SPRITE, 1, 1, E.IMAGECYCLE, false, 0, E.SFAKTOR,
+             E.STATE, C_WHITE, false, E.TARGTYP, E.FRIENDORFOE);
     const int32_t N = IOBJHEAD;
     IOBJTYP& O = IOBJS[N];
     if (E.ATC == NONE) {
         O.X = X;
         O.Y = Y;
-        O.ANGLE = ANG;
+        O.ANGLE = angle_below_360(ANG);
     } else {
         const IOBJTYP& C = IOBJS[E.ATC];
         O.ATTACHX = X;
@@ -266,6 +266,7 @@ int32_t enter_object(uint8_t TYP, double X, double Y, double ANG, const ENTRYTYP
     O.KEEPX = O.X;
     O.KEEPY = O.Y;
     O.KEEPANG = O.ANGLE;
+    O.VANGLEMAX = E.VANGLEMAX;
     O.OM = E.OM;
     O.OJ = E.OJ;
     if (E.SOLID) MAKE_SOLID(N, NONE);

@@ -60,20 +60,23 @@ int32_t add_emitter_model(int32_t SAMPLE);
 
 // What enter_object hands the store besides kind and pose; the defaults make a visible object
 // of level LEVOBJECT without sprite, parent or carrier, at scale 1, white, of class TARGNONE on
-// side 1, without mass, standing still.
+// side 1, without mass, standing still and not turning.
 struct ENTRYTYP {
     int32_t SPRITE = NONE;
     double SFAKTOR = 1;
-    int32_t ATC = NONE;           // carrier: the pose is then relative to it, and it is the parent
+    int32_t IMAGECYCLE = 1;
+    int32_t ATC = NONE;           // carrier: the pose is then relative to it
+    int32_t PARENT = NONE;
     uint8_t STATE = 0;            // INVISIBEL: in no draw list
     int32_t LEVEL = LEVOBJECT;
     uint8_t TARGTYP = TARGNONE;
     uint8_t FRIENDORFOE = 1;
+    double VANGLEMAX = 0;         // the fastest turn
     double OM = 0, OJ = 0;        // mass and moment of inertia
     bool SOLID = false;           // filed in the grid (MAKE_SOLID), where its kind is filed
 };
 // A new object of kind TYP made by the store (GET_IOBJ) as IOBJHEAD, then set at exactly
-// (X, Y) with heading ANG (ANG taken as given), or at that pose on its carrier; the pose before
+// (X, Y) with heading ANG (below 360), or at that pose on its carrier; the pose before
 // the move (KEEPX, KEEPY, KEEPANG) is the same.  Returns its slot.
 int32_t enter_object(uint8_t TYP, double X, double Y, double ANG = 0, const ENTRYTYP& E = {});
 
