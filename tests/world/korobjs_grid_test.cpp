@@ -19,12 +19,6 @@ namespace {
 // A new object of kind TYP at exactly (X, Y), filed in the grid.
 int32_t solid(uint8_t TYP, double X, double Y) { return enter_object(TYP, X, Y, 0, {.SOLID = true}); }
 
-void move_to(int32_t N, double X, double Y) {
-    IOBJS[N].X = X;
-    IOBJS[N].Y = Y;
-    CHECK_QUADRANT(N);
-}
-
 struct CELLXY {
     int32_t X, Y;
     bool operator==(const CELLXY&) const = default;
@@ -110,7 +104,7 @@ TEST_F(Grid, OnlyShipsProjectilesAndPassivesAreFiledEachInTheListOfItsKind) {
         } else {
             EXPECT_EQ(IOBJS[A].QUADRANT, NOLINK);
             EXPECT_EQ(IOBJS[B].QUADRANT, NOLINK);
-            move_to(B, 5000, 5000);
+            move_and_refile(B, 5000, 5000);
             EXPECT_EQ(IOBJS[B].QUADRANT, NOLINK);
             EXPECT_EQ(QOBJN, 1) << "no empty cell is left behind for an object that is never filed";
         }
@@ -148,7 +142,7 @@ TEST_F(Grid, MovingIntoAMissingNextCellMakesItLinksItAndFreesTheEmptiedCell) {
     const int32_t stay = solid(MISSLE, 600, 600);
     const int32_t Q0 = IOBJS[S].QUADRANT;
 
-    move_to(S, 1500, 500);
+    move_and_refile(S, 1500, 500);
     const int32_t Q1 = IOBJS[S].QUADRANT;
     ASSERT_NE(Q1, Q0);
     EXPECT_EQ(cell_xy(Q1), (CELLXY{1, 0}));
@@ -159,14 +153,14 @@ TEST_F(Grid, MovingIntoAMissingNextCellMakesItLinksItAndFreesTheEmptiedCell) {
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // The projectile follows: (0, 0) empties and goes, and (1, 0) loses its link to it.
-    move_to(stay, 1600, 600);
+    move_and_refile(stay, 1600, 600);
     EXPECT_EQ(IOBJS[stay].QUADRANT, Q1);
     EXPECT_EQ(QOBJN, 1);
     EXPECT_EQ(QOBJS[Q1].QNEIGHBOR[2], NOLINK);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // A move inside the cell changes nothing.
-    move_to(S, 2047, 1023);
+    move_and_refile(S, 2047, 1023);
     EXPECT_EQ(IOBJS[S].QUADRANT, Q1);
     EXPECT_EQ(QOBJN, 1);
 }
@@ -176,7 +170,7 @@ TEST_F(Grid, MovingIntoAnExistingNextCellUsesIt) {
     const int32_t there = solid(ASTEROID, 500, -500);
     const int32_t Q = IOBJS[there].QUADRANT;
     EXPECT_EQ(QOBJS[IOBJS[S].QUADRANT].QNEIGHBOR[4], Q);
-    move_to(S, 700, -10);
+    move_and_refile(S, 700, -10);
     EXPECT_EQ(IOBJS[S].QUADRANT, Q);
     EXPECT_EQ(QOBJN, 1);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -188,12 +182,12 @@ TEST_F(Grid, AJumpOfSeveralCellsFindsTheCellThereOrMakesIt) {
     const int32_t QFAR = IOBJS[far].QUADRANT;
     EXPECT_EQ(SEARCH_QNEIGHBOR(IOBJS[S].QUADRANT, 5, 5), NONE);
 
-    move_to(S, 5 * 1024 + 500, 5 * 1024 + 500);
+    move_and_refile(S, 5 * 1024 + 500, 5 * 1024 + 500);
     EXPECT_EQ(IOBJS[S].QUADRANT, QFAR);
     EXPECT_EQ(listed(QOBJS[QFAR].SHIPLIST), std::vector<int32_t>{S});
     EXPECT_EQ(QOBJN, 1);
 
-    move_to(S, -3 * 1024 - 1, 40 * 1024);
+    move_and_refile(S, -3 * 1024 - 1, 40 * 1024);
     EXPECT_EQ(cell_xy(IOBJS[S].QUADRANT), (CELLXY{-4, 40}));
     EXPECT_EQ(QOBJN, 2);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -233,7 +227,7 @@ TEST_F(Grid, ABeamIsFiledWhereItsCarrierIs) {
     ASSERT_NE(IOBJS[beam].QUADRANT, NOLINK);
     EXPECT_EQ(cell_xy(IOBJS[beam].QUADRANT), (CELLXY{0, 0}));
 
-    move_to(beam, 9000, 9000);   // the beam's own end moves: no refile
+    move_and_refile(beam, 9000, 9000);   // the beam's own end moves: no refile
     EXPECT_EQ(cell_xy(IOBJS[beam].QUADRANT), (CELLXY{0, 0}));
     IOBJS[gun].X = -100;
     CHECK_QUADRANT(beam);
@@ -306,10 +300,10 @@ TEST_F(Grid, ProvidedNeighbourCellsAreMadeWhenMissingAndStayWhileEmpty) {
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // The empty cell stays until an object has entered and left it.
-    move_to(S, 1100, -100);
+    move_and_refile(S, 1100, -100);
     EXPECT_EQ(IOBJS[S].QUADRANT, R);
     EXPECT_EQ(QOBJN, 2) << "(0, 0) emptied and went; (1, -1) now holds the ship";
-    move_to(S, 100, 100);
+    move_and_refile(S, 100, 100);
     EXPECT_EQ(SEARCH_QUADRANT(1, -1), NOLINK);
     EXPECT_EQ(SEARCH_QUADRANT(2, -1), R2);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -338,7 +332,7 @@ TEST_F(Grid, AFullCellPoolLeavesObjectsUnfiledUntilARefileFindsACellAndWarnsOnce
     // A filed object that moves to a place without a cell leaves the grid (its old cell keeps
     // a ship, so no cell comes free).
     solid(SHIP, 10 * 1024 + 5, 0);
-    move_to(rocks[10], 10 * 1024, 1024);
+    move_and_refile(rocks[10], 10 * 1024, 1024);
     EXPECT_EQ(IOBJS[rocks[10]].QUADRANT, NOLINK);
     EXPECT_EQ(PROVIDE_QNEIGHBOR(IOBJS[rocks[20]].QUADRANT, 20 * 1024, 1024), NOLINK);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -349,18 +343,18 @@ TEST_F(Grid, AFullCellPoolLeavesObjectsUnfiledUntilARefileFindsACellAndWarnsOnce
                       "in collisions and scans");
 
     // Moving into a place that has a cell, the object is filed again, the pool still full.
-    move_to(S, 5 * 1024 + 100, 100);
+    move_and_refile(S, 5 * 1024 + 100, 100);
     ASSERT_NE(IOBJS[S].QUADRANT, NOLINK);
     EXPECT_EQ(cell_xy(IOBJS[S].QUADRANT), (CELLXY{5, 0}));
 
     // Once a cell comes free, the next refile takes it; a ghost made on purpose stays out.
     MAKE_GHOST(T);
     MAKE_GHOST(rocks[30]);
-    move_to(rocks[10], 10 * 1024 + 10, 1024);
+    move_and_refile(rocks[10], 10 * 1024 + 10, 1024);
     ASSERT_NE(IOBJS[rocks[10]].QUADRANT, NOLINK);
     EXPECT_EQ(cell_xy(IOBJS[rocks[10]].QUADRANT), (CELLXY{10, 1}));
     MAKE_GHOST(rocks[40]);
-    move_to(T, 10, -5000);
+    move_and_refile(T, 10, -5000);
     EXPECT_EQ(IOBJS[T].QUADRANT, NOLINK);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
@@ -429,7 +423,7 @@ TEST_F(Grid, TheGridStaysSoundThroughRandomMovesJumpsGhostsAndRemovals) {
         const int32_t O = live[n];
         switch (pick(10)) {
             case 0:   // a jump far away
-                move_to(O, uniform(-30000, 30000), uniform(-30000, 30000));
+                move_and_refile(O, uniform(-30000, 30000), uniform(-30000, 30000));
                 break;
             case 1:
                 MAKE_GHOST(O);
@@ -442,7 +436,7 @@ TEST_F(Grid, TheGridStaysSoundThroughRandomMovesJumpsGhostsAndRemovals) {
                 live[n] = solid(kinds[pick(4)], uniform(-4000, 4000), uniform(-4000, 4000));
                 break;
             default:  // a short move, often across a cell edge
-                move_to(O, IOBJS[O].X + uniform(-700, 700), IOBJS[O].Y + uniform(-700, 700));
+                move_and_refile(O, IOBJS[O].X + uniform(-700, 700), IOBJS[O].Y + uniform(-700, 700));
         }
         const std::string out = VALIDATE_WORLD();
         ASSERT_EQ(out, "") << "after step " << step;

@@ -273,6 +273,12 @@ int32_t enter_object(uint8_t TYP, double X, double Y, double ANG, const ENTRYTYP
     return N;
 }
 
+void move_and_refile(int32_t OBJ, double X, double Y) {
+    IOBJS[OBJ].X = X;
+    IOBJS[OBJ].Y = Y;
+    CHECK_QUADRANT(OBJ);
+}
+
 int32_t enter_body(uint8_t TYP, int32_t SPRITE, double X, double Y, double ANG, double SFAKTOR) {
     const int32_t N = enter_object(TYP, X, Y, ANG, {.SPRITE = SPRITE, .SFAKTOR = SFAKTOR, .OM = 1, .OJ = 1});
     const SPRITETYP* S = SPRITE >= 0 && SPRITE < SPRITEN ? &SPRITELIST[SPRITE] : nullptr;

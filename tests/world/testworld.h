@@ -79,6 +79,8 @@ struct ENTRYTYP {
 // (X, Y) with heading ANG (below 360), or at that pose on its carrier; the pose before
 // the move (KEEPX, KEEPY, KEEPANG) is the same.  Returns its slot.
 int32_t enter_object(uint8_t TYP, double X, double Y, double ANG = 0, const ENTRYTYP& E = {});
+// OBJ moved to (X, Y) and refiled in the grid, as the motion pass leaves a moved object.
+void move_and_refile(int32_t OBJ, double X, double Y);
 
 // A body for shape and contact tests: kind TYP drawn with SPRITE (NONE: none) at (X, Y) with
 // heading ANG and scale SFAKTOR, of mass and moment 1, reaching as far as its tree's root
