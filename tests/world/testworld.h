@@ -1,8 +1,8 @@
 // A headless world for the world layer's tests: every pool emptied in mission-start order with
 // the placeholder in slot 0, hand-made sprites, knot trees and definitions, objects entered by
-// the store at exact poses, a fixed random table, a game
-// clock the test moves itself, and a silent sound layer that records what the world asked of
-// it.  Use the fixture TestWorld, or call reset_test_world / clear_test_world yourself.
+// the store at exact poses, a fixed random table, a game clock the test moves itself, and a
+// silent sound layer that records what the world asked of it.  Use the fixture TestWorld, or
+// call reset_test_world / clear_test_world yourself.
 #pragma once
 #include <gtest/gtest.h>
 
