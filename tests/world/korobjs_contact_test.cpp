@@ -1,4 +1,4 @@
-// Contact response: the normal from border bits, the push that takes bodies apart, the impulse
+// TOUCHTYP response: the normal from border bits, the push that takes bodies apart, the impulse
 // between them and the kick of a projectile.
 #include <cmath>
 #include <cstring>
@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "framework/surveyor.h"
-#include "knot_world.h"
+#include "world/testworld.h"
 
 namespace {
 
 constexpr double DIAG = 0.707106781;
 
-using ContactTest = KnotWorld;
+using ContactTest = TestWorld;
 
 struct Velocity {
     double x, y;
@@ -43,8 +43,8 @@ TEST_F(ContactTest, NormalFromTheHeavierBodysBorderBits) {
         {"B heavier, its nose at heading 90", 1, 3, BLEFT, BTOP, 0, 90, 0, 1},
     };
     for (const Case& c : cases) {
-        int32_t A = object(SHIP, -1, 0, 0);
-        int32_t B = object(SHIP, -1, 0, 0);
+        int32_t A = enter_body(SHIP, -1, 0, 0);
+        int32_t B = enter_body(SHIP, -1, 0, 0);
         IOBJS[A].OM = c.massa;
         IOBJS[B].OM = c.massb;
         double NX = 99, NY = 99;
@@ -72,8 +72,8 @@ TEST_F(ContactTest, PushApartByInverseMasses) {
         {"both of mass 0 share the push", 0, 0, false, false, 1, 0, 4, -2, 0, 2, 0},
     };
     for (const Case& c : cases) {
-        int32_t A = object(SHIP, -1, 100, 200);
-        int32_t B = object(SHIP, -1, 110, 200);
+        int32_t A = enter_body(SHIP, -1, 100, 200);
+        int32_t B = enter_body(SHIP, -1, 110, 200);
         IOBJS[A].OM = c.massa;
         IOBJS[B].OM = c.massb;
         INTERSECT_RESPONSE(A, B, A, B, c.nx, c.ny, c.diff, c.fixa, c.fixb);
@@ -86,9 +86,9 @@ TEST_F(ContactTest, PushApartByInverseMasses) {
 
 TEST_F(ContactTest, PushApartMovesTheBodyNotTheGridObject) {
     // A structure member touches a ship: the structure (the body) moves, the member does not.
-    int32_t strc = object(STRUCT, -1, 0, 0);
-    int32_t member = object(SHIP, -1, 5, 0);
-    int32_t ship = object(SHIP, -1, 20, 0);
+    int32_t strc = enter_body(STRUCT, -1, 0, 0);
+    int32_t member = enter_body(SHIP, -1, 5, 0);
+    int32_t ship = enter_body(SHIP, -1, 20, 0);
     INTERSECT_RESPONSE(member, ship, strc, ship, 1, 0, 2, false, false);
     EXPECT_DOUBLE_EQ(IOBJS[strc].X, -1);
     EXPECT_DOUBLE_EQ(IOBJS[member].X, 5);
@@ -97,8 +97,8 @@ TEST_F(ContactTest, PushApartMovesTheBodyNotTheGridObject) {
 
 TEST_F(ContactTest, ImpulseHandNumbers) {
     // Head on: A (mass 1, 4 per 200 ms) runs into B (mass 3, at rest) through their centres.
-    int32_t A = object(SHIP, -1, 0, 0);
-    int32_t B = object(SHIP, -1, 10, 0);
+    int32_t A = enter_body(SHIP, -1, 0, 0);
+    int32_t B = enter_body(SHIP, -1, 10, 0);
     IOBJS[A].RX = 4;
     IOBJS[B].OM = 3;
     double strength = COLLISION_RESPONSE(A, B, 5, 0, 5, 0, 1, 0, false, false, false, false, false);
@@ -121,8 +121,8 @@ TEST_F(ContactTest, ImpulseHandNumbers) {
     // LOTA = 0, LOTB = -3; FX = -4 / (1 + 1 + 9/10) = -1.37931...
     TearDown();
     SetUp();
-    A = object(SHIP, -1, 0, 0);
-    B = object(SHIP, -1, 10, 3);
+    A = enter_body(SHIP, -1, 0, 0);
+    B = enter_body(SHIP, -1, 10, 3);
     IOBJS[A].RX = 4;
     IOBJS[A].OJ = 10;
     IOBJS[B].OJ = 10;
@@ -154,8 +154,8 @@ TEST_F(ContactTest, ImpulseKeepsMomentumAndTheSlidingMotion) {
         const Case& c = cases[k];
         TearDown();
         SetUp();
-        int32_t A = object(SHIP, -1, c.ax, c.ay);
-        int32_t B = object(ASTEROID, -1, c.bx, c.by);
+        int32_t A = enter_body(SHIP, -1, c.ax, c.ay);
+        int32_t B = enter_body(ASTEROID, -1, c.bx, c.by);
         IOBJTYP& a = IOBJS[A];
         IOBJTYP& b = IOBJS[B];
         a.OM = c.ma, b.OM = c.mb, a.OJ = c.ja, b.OJ = c.jb;
@@ -175,8 +175,8 @@ TEST_F(ContactTest, ImpulseKeepsMomentumAndTheSlidingMotion) {
 }
 
 TEST_F(ContactTest, FixedAndSpinlessBodiesKeepWhatTheyMay) {
-    int32_t strc = object(STRUCT, -1, 0, 0);
-    int32_t ship = object(SHIP, -1, 10, 3);
+    int32_t strc = enter_body(STRUCT, -1, 0, 0);
+    int32_t ship = enter_body(SHIP, -1, 10, 3);
     IOBJS[strc].RX = 1;
     IOBJS[strc].VANGLE = 2;
     IOBJS[ship].RX = -5;
@@ -189,8 +189,8 @@ TEST_F(ContactTest, FixedAndSpinlessBodiesKeepWhatTheyMay) {
 }
 
 TEST_F(ContactTest, SimulateOnlyMeasures) {
-    int32_t A = object(SHIP, -1, 0, 0);
-    int32_t B = object(SHIP, -1, 10, 2);
+    int32_t A = enter_body(SHIP, -1, 0, 0);
+    int32_t B = enter_body(SHIP, -1, 10, 2);
     IOBJS[A].RX = 4;
     IOBJS[A].VANGLE = 3;
     IOBJS[B].OM = 3;
@@ -207,9 +207,9 @@ TEST_F(ContactTest, SimulateOnlyMeasures) {
 }
 
 TEST_F(ContactTest, WeightlessBodiesStayFinite) {
-    int32_t A = object(SHIP, -1, 0, 0);
-    int32_t B = object(ASTEROID, -1, 10, 3);
-    int32_t P = object(MISSLE, -1, 0, 0);
+    int32_t A = enter_body(SHIP, -1, 0, 0);
+    int32_t B = enter_body(ASTEROID, -1, 10, 3);
+    int32_t P = enter_body(MISSLE, -1, 0, 0);
     for (int32_t i : {A, B}) {
         IOBJS[i].OM = 0;
         IOBJS[i].OJ = 0;
@@ -228,8 +228,8 @@ TEST_F(ContactTest, WeightlessBodiesStayFinite) {
 }
 
 TEST_F(ContactTest, BoltKicksAlongItsFlightAndSpinsAboutTheHit) {
-    int32_t O = object(SHIP, -1, 0, 0);
-    int32_t P = object(MISSLE, -1, 2, 10, 90);   // flying along -Y
+    int32_t O = enter_body(SHIP, -1, 0, 0);
+    int32_t P = enter_body(MISSLE, -1, 2, 10, 90);   // flying along -Y
     IOBJS[O].OM = 2;
     IOBJS[O].OJ = 4;
     // E = 10 x 1: pushed by E / OM = 5; the hit is 2 beside the centre: 0.15 x 10 x 2 / 4 rad.
@@ -251,14 +251,14 @@ TEST_F(ContactTest, BoltKicksAlongItsFlightAndSpinsAboutTheHit) {
 
 TEST_F(ContactTest, TouchingHullsArePushedOutOfContact) {
     // Two hulls 64 x 32 side by side, 4 deep in each other; B, the heavier, drifts into A.
-    int32_t hull = sprite(rect_tree(64, 32, 16));
-    int32_t A = object(SHIP, hull, 0, 0);
-    int32_t B = object(SHIP, hull, 0, -28);
+    int32_t hull = add_tree_sprite(add_rect_tree(64, 32, 16));
+    int32_t A = enter_body(SHIP, hull, 0, 0);
+    int32_t B = enter_body(SHIP, hull, 0, -28);
     IOBJS[B].OM = 2;
     IOBJS[B].RY = 5;
     double px = IOBJS[A].OM * IOBJS[A].RX + IOBJS[B].OM * IOBJS[B].RX;
     double py = IOBJS[A].OM * IOBJS[A].RY + IOBJS[B].OM * IOBJS[B].RY;
-    Contact t = colliding_big(A, B, false);
+    TOUCHTYP t = colliding_big(A, B, false);
     ASSERT_TRUE(t.touch);
     int32_t rounds = 0;
     while (t.touch && rounds < 5) {

@@ -17,13 +17,14 @@ struct Effects : TestWorld {
 
     // A ship at (X, Y) that can go 100 ahead, 60 back, 40 sideways and turn 6 degrees.
     int32_t make_ship(int32_t X = 0, int32_t Y = 0) {
-        GET_IOBJ(LEVOBJECT, SHIP, NONE, NONE, X, Y, 0, 0, 6, 0, SPRITE, 1, 1, NOLINK, false, 0, SFAKTORNORM, 0,
-                 C_WHITE, false, TARGSFIGHTER, 1);
-        SHIPPARTTYP& S = IOBJS[IOBJHEAD].ship;
+        const int32_t N = enter_object(SHIP, X, Y, 0,
+                                       {.SPRITE = SPRITE, .SFAKTOR = SFAKTORNORM, .IMAGECYCLE = NOLINK,
+                                        .TARGTYP = TARGSFIGHTER, .VANGLEMAX = 6});
+        SHIPPARTTYP& S = IOBJS[N].ship;
         S.MAXSPEED = 100;
         S.BACKMAXSPEED = 60;
         S.SIDEMAXSPEED = 40;
-        return IOBJHEAD;
+        return N;
     }
     // An engine flame on SHIP pushing in direction DIR, as the ship factory hangs it on.
     int32_t make_flame(int32_t SHIP, uint32_t DIR, int32_t ENGINETYPE = 0) {
@@ -421,9 +422,8 @@ struct Rays : Effects {
         const int32_t raymodel = add_effect_model(SPRITE);
         const int32_t beam = add_beam_model(raymodel);
         BEAMARRAY[beam].RAYTYP[0] = RAYTYP;
-        GET_IOBJ(LEVMISSLE, MISSLE, NONE, NONE, 0, 0, 0, 0, 0, 0, SPRITE, 1, 1, NOLINK, false, 0, 1, INVISIBEL, C_WHITE,
-                 false, TARGNONE, 1);
-        BULLET = IOBJHEAD;
+        BULLET = enter_object(MISSLE, 0, 0, 0,
+                              {.SPRITE = SPRITE, .IMAGECYCLE = NOLINK, .STATE = INVISIBEL, .LEVEL = LEVMISSLE});
         BEAM = GET_EFFECT(EFFECTRAY, NONE, 0, 0, 0, add_effect_model(NONE), NONE, NONE, NONE, 0);
         as_effect(BEAM).EFFECTPHASE = NOLINK;
         as_effect(BEAM).ray.EFFECTBEAMTYP = beam;

@@ -12,79 +12,12 @@
 #include "framework/mylog.h"
 #include "support/krtest.h"
 #include "world/korobjs.h"
+#include "world/testworld.h"
 
 namespace {
 
-// One pool empty: no live record, the free list through NEXT in slot order.
-template <class REC, size_t CAP>
-void empty_pool(REC (&POOL)[CAP], int32_t& HEAD, int32_t& FREE, int32_t& N, int32_t& MAXN) {
-    HEAD = NOLINK;
-    FREE = N = MAXN = 0;
-    for (size_t i = 0; i < CAP; i++) POOL[i].NEXT = static_cast<int32_t>(i + 1);
-}
-
-// Every pool empty with fresh object and cell records, as at a mission start.  Objects are
-// taken straight from the object pool here, so the grid is tested on its own.
-void reset_pools() {
-    static const IOBJTYP fresh_obj;
-    for (IOBJTYP& O : IOBJS) O = fresh_obj;
-    empty_pool(IOBJS, IOBJHEAD, IOBJFREE, IOBJN, IOBJMAXN);
-    for (int32_t L = 0; L < LEVELLISTMAXN; L++) {
-        LEVELLIST[L] = LEVELLISTLIMIT;
-        LEVELLISTN[L] = LEVELLISTNMAX[L] = 0;
-    }
-    empty_pool(POBJS, POBJHEAD, POBJFREE, POBJN, POBJMAXN);
-    empty_pool(SPRINGS, SPRINGHEAD, SPRINGFREE, SPRINGN, SPRINGMAXN);
-    empty_pool(BGOBJS, BGOBJHEAD, BGOBJFREE, BGOBJN, BGOBJMAXN);
-    empty_pool(SOBJS, SOBJHEAD, SOBJFREE, SOBJN, SOBJMAXN);
-    for (QOBJTYP& Q : QOBJS) Q = QOBJTYP{};
-    INIT_QOBJS();
-}
-
-// A new live object of kind TYP at (X, Y), in no draw list and not filed.
-int32_t take_object(uint8_t TYP, double X, double Y) {
-    const int32_t N = IOBJFREE;
-    IOBJTYP& O = IOBJS[N];
-    IOBJFREE = O.NEXT;
-    O.TYP = TYP;
-    O.X = X;
-    O.Y = Y;
-    O.QUADRANT = O.SAMEOBJNEXT = NOLINK;
-    O.LEVELLISTPRED = O.LEVELLISTNEXT = NONE;
-    if (IOBJHEAD != IOBJLIMIT) IOBJS[IOBJHEAD].NEXT = N;
-    O.PRED = IOBJHEAD;
-    IOBJHEAD = N;
-    IOBJN++;
-    if (IOBJN > IOBJMAXN) IOBJMAXN = IOBJN;
-    return N;
-}
-
-// Returns object N's slot; like the store, a filed object leaves the grid first.
-void drop_object(int32_t N) {
-    IOBJTYP& O = IOBJS[N];
-    MAKE_GHOST(N);
-    if (N == IOBJHEAD) {
-        IOBJHEAD = O.PRED;
-    } else {
-        if (O.PRED != IOBJLIMIT) IOBJS[O.PRED].NEXT = O.NEXT;
-        IOBJS[O.NEXT].PRED = O.PRED;
-    }
-    O.NEXT = IOBJFREE;
-    IOBJFREE = N;
-    IOBJN--;
-}
-
-int32_t solid(uint8_t TYP, double X, double Y) {
-    const int32_t N = take_object(TYP, X, Y);
-    MAKE_SOLID(N, NONE);
-    return N;
-}
-
-void move_to(int32_t N, double X, double Y) {
-    IOBJS[N].X = X;
-    IOBJS[N].Y = Y;
-    CHECK_QUADRANT(N);
-}
+// A new object of kind TYP at exactly (X, Y), filed in the grid.
+int32_t solid(uint8_t TYP, double X, double Y) { return enter_object(TYP, X, Y, 0, {.SOLID = true}); }
 
 struct CELLXY {
     int32_t X, Y;
@@ -101,9 +34,7 @@ std::vector<int32_t> listed(int32_t HEAD) {
     return V;
 }
 
-struct Grid : ::testing::Test {
-    void SetUp() override { reset_pools(); }
-};
+using Grid = TestWorld;
 
 constexpr int32_t BIG = std::numeric_limits<int32_t>::max(), SMALL = std::numeric_limits<int32_t>::min();
 
@@ -142,7 +73,7 @@ TEST_F(Grid, PositionsLieInTheCellsOfTheTable) {
         EXPECT_EQ(cell_xy(IOBJS[S].QUADRANT), (CELLXY{EX, EY}));
         EXPECT_EQ(listed(QOBJS[IOBJS[S].QUADRANT].SHIPLIST), std::vector<int32_t>{S});
         EXPECT_EQ(VALIDATE_WORLD(), "");
-        drop_object(S);
+        FREE_IOBJ(S);
         EXPECT_EQ(QOBJN, 0) << "the cell of the last object goes back to the pool";
     }
 }
@@ -160,8 +91,8 @@ TEST_F(Grid, OnlyShipsProjectilesAndPassivesAreFiledEachInTheListOfItsKind) {
     const int32_t Q = IOBJS[anchor].QUADRANT;
     for (const CASE& c : cases) {
         SCOPED_TRACE(int(c.TYP));
-        const int32_t A = take_object(c.TYP, 200, 200);
-        const int32_t B = take_object(c.TYP, 300, 300);
+        const int32_t A = enter_object(c.TYP, 200, 200);
+        const int32_t B = enter_object(c.TYP, 300, 300);
         INSERT_QENTRY(A, Q);
         MAKE_SOLID(B, Q);
         if (c.LIST) {
@@ -173,13 +104,13 @@ TEST_F(Grid, OnlyShipsProjectilesAndPassivesAreFiledEachInTheListOfItsKind) {
         } else {
             EXPECT_EQ(IOBJS[A].QUADRANT, NOLINK);
             EXPECT_EQ(IOBJS[B].QUADRANT, NOLINK);
-            move_to(B, 5000, 5000);
+            move_and_refile(B, 5000, 5000);
             EXPECT_EQ(IOBJS[B].QUADRANT, NOLINK);
             EXPECT_EQ(QOBJN, 1) << "no empty cell is left behind for an object that is never filed";
         }
         EXPECT_EQ(VALIDATE_WORLD(), "");
-        drop_object(A);
-        drop_object(B);
+        FREE_IOBJ(A);
+        FREE_IOBJ(B);
     }
     EXPECT_EQ(listed(QOBJS[Q].SHIPLIST), std::vector<int32_t>{anchor});
     EXPECT_EQ(QOBJS[Q].MISSLELIST, NOLINK);
@@ -211,7 +142,7 @@ TEST_F(Grid, MovingIntoAMissingNextCellMakesItLinksItAndFreesTheEmptiedCell) {
     const int32_t stay = solid(MISSLE, 600, 600);
     const int32_t Q0 = IOBJS[S].QUADRANT;
 
-    move_to(S, 1500, 500);
+    move_and_refile(S, 1500, 500);
     const int32_t Q1 = IOBJS[S].QUADRANT;
     ASSERT_NE(Q1, Q0);
     EXPECT_EQ(cell_xy(Q1), (CELLXY{1, 0}));
@@ -222,14 +153,14 @@ TEST_F(Grid, MovingIntoAMissingNextCellMakesItLinksItAndFreesTheEmptiedCell) {
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // The projectile follows: (0, 0) empties and goes, and (1, 0) loses its link to it.
-    move_to(stay, 1600, 600);
+    move_and_refile(stay, 1600, 600);
     EXPECT_EQ(IOBJS[stay].QUADRANT, Q1);
     EXPECT_EQ(QOBJN, 1);
     EXPECT_EQ(QOBJS[Q1].QNEIGHBOR[2], NOLINK);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // A move inside the cell changes nothing.
-    move_to(S, 2047, 1023);
+    move_and_refile(S, 2047, 1023);
     EXPECT_EQ(IOBJS[S].QUADRANT, Q1);
     EXPECT_EQ(QOBJN, 1);
 }
@@ -239,7 +170,7 @@ TEST_F(Grid, MovingIntoAnExistingNextCellUsesIt) {
     const int32_t there = solid(ASTEROID, 500, -500);
     const int32_t Q = IOBJS[there].QUADRANT;
     EXPECT_EQ(QOBJS[IOBJS[S].QUADRANT].QNEIGHBOR[4], Q);
-    move_to(S, 700, -10);
+    move_and_refile(S, 700, -10);
     EXPECT_EQ(IOBJS[S].QUADRANT, Q);
     EXPECT_EQ(QOBJN, 1);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -251,12 +182,12 @@ TEST_F(Grid, AJumpOfSeveralCellsFindsTheCellThereOrMakesIt) {
     const int32_t QFAR = IOBJS[far].QUADRANT;
     EXPECT_EQ(SEARCH_QNEIGHBOR(IOBJS[S].QUADRANT, 5, 5), NONE);
 
-    move_to(S, 5 * 1024 + 500, 5 * 1024 + 500);
+    move_and_refile(S, 5 * 1024 + 500, 5 * 1024 + 500);
     EXPECT_EQ(IOBJS[S].QUADRANT, QFAR);
     EXPECT_EQ(listed(QOBJS[QFAR].SHIPLIST), std::vector<int32_t>{S});
     EXPECT_EQ(QOBJN, 1);
 
-    move_to(S, -3 * 1024 - 1, 40 * 1024);
+    move_and_refile(S, -3 * 1024 - 1, 40 * 1024);
     EXPECT_EQ(cell_xy(IOBJS[S].QUADRANT), (CELLXY{-4, 40}));
     EXPECT_EQ(QOBJN, 2);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -278,7 +209,7 @@ TEST_F(Grid, ASolidObjectStartsFromItsHintCellWhenThatIsNear) {
         {-5000, 0, NONE, {-5, 0}},
     };
     for (const CASE& c : cases) {
-        const int32_t P = take_object(MISSLE, c.X, c.Y);
+        const int32_t P = enter_object(MISSLE, c.X, c.Y);
         MAKE_SOLID(P, c.HINT);
         ASSERT_NE(IOBJS[P].QUADRANT, NOLINK);
         EXPECT_EQ(cell_xy(IOBJS[P].QUADRANT), c.CELL);
@@ -288,15 +219,15 @@ TEST_F(Grid, ASolidObjectStartsFromItsHintCellWhenThatIsNear) {
 }
 
 TEST_F(Grid, ABeamIsFiledWhereItsCarrierIs) {
-    const int32_t gun = take_object(GUN, 100, 100);
-    const int32_t beam = take_object(MISSLE, 3000, 100);
+    const int32_t gun = enter_object(GUN, 100, 100);
+    const int32_t beam = enter_object(MISSLE, 3000, 100);
     IOBJS[beam].ATTACHOBJ = gun;
     IOBJS[beam].mis.MISBEAMTYP = 0;
     MAKE_SOLID(beam, NONE);
     ASSERT_NE(IOBJS[beam].QUADRANT, NOLINK);
     EXPECT_EQ(cell_xy(IOBJS[beam].QUADRANT), (CELLXY{0, 0}));
 
-    move_to(beam, 9000, 9000);   // the beam's own end moves: no refile
+    move_and_refile(beam, 9000, 9000);   // the beam's own end moves: no refile
     EXPECT_EQ(cell_xy(IOBJS[beam].QUADRANT), (CELLXY{0, 0}));
     IOBJS[gun].X = -100;
     CHECK_QUADRANT(beam);
@@ -332,7 +263,7 @@ TEST_F(Grid, NewCellsLinkBothWaysToEveryCellAroundAndAFreedCellUnlinksFromAll) {
     EXPECT_EQ(linked, 3);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
-    drop_object(objs.back());
+    FREE_IOBJ(objs.back());
     EXPECT_EQ(QOBJN, 8);
     for (int32_t k = 0; k < QNEIGHBORN; k++) {
         const int32_t B = SEARCH_QUADRANT(DX[k], DY[k]);
@@ -369,10 +300,10 @@ TEST_F(Grid, ProvidedNeighbourCellsAreMadeWhenMissingAndStayWhileEmpty) {
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // The empty cell stays until an object has entered and left it.
-    move_to(S, 1100, -100);
+    move_and_refile(S, 1100, -100);
     EXPECT_EQ(IOBJS[S].QUADRANT, R);
     EXPECT_EQ(QOBJN, 2) << "(0, 0) emptied and went; (1, -1) now holds the ship";
-    move_to(S, 100, 100);
+    move_and_refile(S, 100, 100);
     EXPECT_EQ(SEARCH_QUADRANT(1, -1), NOLINK);
     EXPECT_EQ(SEARCH_QUADRANT(2, -1), R2);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -401,7 +332,7 @@ TEST_F(Grid, AFullCellPoolLeavesObjectsUnfiledUntilARefileFindsACellAndWarnsOnce
     // A filed object that moves to a place without a cell leaves the grid (its old cell keeps
     // a ship, so no cell comes free).
     solid(SHIP, 10 * 1024 + 5, 0);
-    move_to(rocks[10], 10 * 1024, 1024);
+    move_and_refile(rocks[10], 10 * 1024, 1024);
     EXPECT_EQ(IOBJS[rocks[10]].QUADRANT, NOLINK);
     EXPECT_EQ(PROVIDE_QNEIGHBOR(IOBJS[rocks[20]].QUADRANT, 20 * 1024, 1024), NOLINK);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -412,23 +343,23 @@ TEST_F(Grid, AFullCellPoolLeavesObjectsUnfiledUntilARefileFindsACellAndWarnsOnce
                       "in collisions and scans");
 
     // Moving into a place that has a cell, the object is filed again, the pool still full.
-    move_to(S, 5 * 1024 + 100, 100);
+    move_and_refile(S, 5 * 1024 + 100, 100);
     ASSERT_NE(IOBJS[S].QUADRANT, NOLINK);
     EXPECT_EQ(cell_xy(IOBJS[S].QUADRANT), (CELLXY{5, 0}));
 
     // Once a cell comes free, the next refile takes it; a ghost made on purpose stays out.
     MAKE_GHOST(T);
     MAKE_GHOST(rocks[30]);
-    move_to(rocks[10], 10 * 1024 + 10, 1024);
+    move_and_refile(rocks[10], 10 * 1024 + 10, 1024);
     ASSERT_NE(IOBJS[rocks[10]].QUADRANT, NOLINK);
     EXPECT_EQ(cell_xy(IOBJS[rocks[10]].QUADRANT), (CELLXY{10, 1}));
     MAKE_GHOST(rocks[40]);
-    move_to(T, 10, -5000);
+    move_and_refile(T, 10, -5000);
     EXPECT_EQ(IOBJS[T].QUADRANT, NOLINK);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // The next mission warns again.
-    reset_pools();
+    reset_test_world();
     for (int32_t i = 0; i <= MAXQOBJS; i++) solid(ASTEROID, 0, i * 1024.0);
     EXPECT_EQ(WARNINGCOUNTER(), warnings + 2);
     reset_mylog();
@@ -439,24 +370,24 @@ TEST_F(Grid, AFullCellPoolLeavesObjectsUnfiledUntilARefileFindsACellAndWarnsOnce
 TEST_F(Grid, TheWorldCheckReportsEachBrokenGridRule) {
     struct CASE {
         const char* NAME;
-        std::function<void(int32_t A, int32_t B, int32_t C)> BREAK;   // ships A, B in (0,0), C in (1,0)
+        std::function<void(int32_t A, int32_t B, int32_t C)> BREAK;   // ships A, B in (0,0), C in (1,0); the gun is 4
         std::string FAULT;
     };
     const std::vector<CASE> cases = {
         {"moved without a refile", [](int32_t A, int32_t, int32_t) { IOBJS[A].X = -10; },
-         "object 0: at (-10, 100) belongs in cell (-1, 0), filed in cell 0 at (0, 0)"},
+         "object 1: at (-10, 100) belongs in cell (-1, 0), filed in cell 0 at (0, 0)"},
         {"missing from its cell list", [](int32_t, int32_t B, int32_t) { QOBJS[IOBJS[B].QUADRANT].SHIPLIST = IOBJS[B].SAMEOBJNEXT; },
-         "object 1: QUADRANT 0, but it is in no list of that cell"},
+         "object 2: QUADRANT 0, but it is in no list of that cell"},
         {"a list names a free slot", [](int32_t A, int32_t, int32_t) { IOBJS[A].SAMEOBJNEXT = 9000; },
          "cell 0: its list of kind 0 names 9000, which is no live object"},
         {"in the list of another kind", [](int32_t A, int32_t, int32_t) { IOBJS[A].TYP = ASTEROID; },
-         "cell 0: object 0 of kind 6 in the list of kind 0"},
+         "cell 0: object 1 of kind 6 in the list of kind 0"},
         {"a list entry naming another cell", [](int32_t, int32_t, int32_t C) { QOBJS[0].MISSLELIST = C; IOBJS[C].TYP = MISSLE; },
-         "cell 0: object 2 in its list has QUADRANT 1"},
+         "cell 0: object 3 in its list has QUADRANT 1"},
         {"filed twice", [](int32_t A, int32_t, int32_t C) { IOBJS[C].SAMEOBJNEXT = A; },
-         "cell 1: object 0 is in a cell list twice"},
-        {"a kind that is never filed", [](int32_t, int32_t, int32_t) { IOBJS[3].QUADRANT = 1; },
-         "object 3: of kind 2, which is never filed, but QUADRANT 1"},
+         "cell 1: object 1 is in a cell list twice"},
+        {"a kind that is never filed", [](int32_t, int32_t, int32_t) { IOBJS[4].QUADRANT = 1; },
+         "object 4: of kind 2, which is never filed, but QUADRANT 1"},
         {"a one-way neighbour link", [](int32_t, int32_t, int32_t) { QOBJS[1].QNEIGHBOR[2] = NOLINK; },
          "cell 0: neighbour 6 is 1, whose neighbour 2 is 2147483647"},
         {"a missing neighbour link", [](int32_t, int32_t, int32_t) { QOBJS[0].QNEIGHBOR[6] = NOLINK; },
@@ -470,9 +401,9 @@ TEST_F(Grid, TheWorldCheckReportsEachBrokenGridRule) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.NAME);
-        reset_pools();
+        reset_test_world();
         const int32_t A = solid(SHIP, 100, 100), B = solid(SHIP, 200, 200), C = solid(SHIP, 1100, 100);
-        take_object(GUN, 0, 0);
+        enter_object(GUN, 0, 0);
         ASSERT_EQ(VALIDATE_WORLD(), "");
         c.BREAK(A, B, C);
         const std::string out = VALIDATE_WORLD();
@@ -492,7 +423,7 @@ TEST_F(Grid, TheGridStaysSoundThroughRandomMovesJumpsGhostsAndRemovals) {
         const int32_t O = live[n];
         switch (pick(10)) {
             case 0:   // a jump far away
-                move_to(O, uniform(-30000, 30000), uniform(-30000, 30000));
+                move_and_refile(O, uniform(-30000, 30000), uniform(-30000, 30000));
                 break;
             case 1:
                 MAKE_GHOST(O);
@@ -501,11 +432,11 @@ TEST_F(Grid, TheGridStaysSoundThroughRandomMovesJumpsGhostsAndRemovals) {
                 MAKE_SOLID(O, pick(2) ? IOBJS[live[pick(live.size())]].QUADRANT : NONE);
                 break;
             case 3:   // one dies, another is made
-                drop_object(O);
+                FREE_IOBJ(O);
                 live[n] = solid(kinds[pick(4)], uniform(-4000, 4000), uniform(-4000, 4000));
                 break;
             default:  // a short move, often across a cell edge
-                move_to(O, IOBJS[O].X + uniform(-700, 700), IOBJS[O].Y + uniform(-700, 700));
+                move_and_refile(O, IOBJS[O].X + uniform(-700, 700), IOBJS[O].Y + uniform(-700, 700));
         }
         const std::string out = VALIDATE_WORLD();
         ASSERT_EQ(out, "") << "after step " << step;

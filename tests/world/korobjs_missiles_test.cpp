@@ -47,9 +47,7 @@ struct MissileFactory : TestWorld {
     // A visible object of kind TYP at (X, Y) heading ANG, fastened to ATC when given.
     int32_t body(uint8_t TYP, int32_t X, int32_t Y, int32_t ANG = 0, int32_t ATC = NONE, double SFAK = SFAKTORNORM,
                  int32_t IMG = NONE) {
-        GET_IOBJ(LEVOBJECT, TYP, NONE, ATC, X, Y, ANG, 0, 0, 0, IMG == NONE ? sprite : IMG, 1, 1, 1, false, 0, SFAK,
-                 0, C_WHITE, false, TARGNONE, 1);
-        return IOBJHEAD;
+        return enter_object(TYP, X, Y, ANG, {.SPRITE = IMG == NONE ? sprite : IMG, .SFAKTOR = SFAK, .ATC = ATC});
     }
 
     // The projectiles alive, oldest first.

@@ -24,37 +24,9 @@ void join_gun_list(int32_t G, int32_t SHIPOBJ) {
 }
 
 // A new invisible object of kind TYP at (X, Y) with heading ANG, or, with a carrier ATC, at
-// that pose relative to it.
+// that pose relative to it; a free one is filed in the grid.
 int32_t add_object(uint8_t TYP, double X, double Y, double ANG, int32_t ATC = NONE) {
-    int32_t N = IOBJFREE;
-    int32_t FREENEXT = IOBJS[N].NEXT;
-    IOBJS[N] = IOBJTYP{};
-    IOBJTYP& O = IOBJS[N];
-    O.NEXT = FREENEXT;
-    O.TYP = TYP;
-    O.STATE = INVISIBEL;
-    O.ATTACHCODE = -N;
-    O.ATTACHOBJ = ATC;
-    if (ATC == NONE) {
-        O.X = X;
-        O.Y = Y;
-        O.ANGLE = ANG;
-    } else {
-        const IOBJTYP& C = IOBJS[ATC];
-        O.ATTACHX = X;
-        O.ATTACHY = Y;
-        O.ATTACHANG = ANG;
-        O.ANGLE = angle_below_360(ANG + C.ANGLE);
-        RELTOABS(C.ANGLE, C.X, C.Y, X, Y, O.X, O.Y);
-        O.PARENT = ATC;
-    }
-    if (IOBJHEAD != IOBJLIMIT) IOBJS[IOBJHEAD].NEXT = N;
-    O.PRED = IOBJHEAD;
-    IOBJHEAD = N;
-    IOBJFREE = FREENEXT;
-    IOBJN++;
-    IOBJMAXN = std::max(IOBJMAXN, IOBJN);
-    if (ATC == NONE && (TYP == SHIP || TYP == MISSLE || TYP == ASTEROID)) MAKE_SOLID(N, NONE);
+    const int32_t N = enter_object(TYP, X, Y, ANG, {.ATC = ATC, .PARENT = ATC, .STATE = INVISIBEL, .SOLID = ATC == NONE});
     if (TYP == GUN && ATC != NONE) join_gun_list(N, ATC);
     return N;
 }
@@ -73,8 +45,7 @@ void run_frames(int32_t FRAMES, int32_t MS) {
     }
 }
 
-// The shared test world with the placeholder in slot 0; objects are entered by add_object so
-// each starts exactly at its pose.
+// The shared test world with the placeholder in slot 0; objects start exactly at their poses.
 struct Motion : TestWorld {
     void SetUp() override {
         TestWorld::SetUp();

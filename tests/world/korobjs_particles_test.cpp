@@ -30,9 +30,7 @@ struct PARAMSTYP {
 struct Particles : TestWorld {
     // An object at (X, Y) heading ANG, drawn with SPRITE at scale 1 (none: a point).
     int32_t object(int32_t X, int32_t Y, int32_t ANG = 0, int32_t SPRITE = NONE, uint8_t KIND = ASTEROID) {
-        GET_IOBJ(LEVOBJECT, KIND, NONE, NONE, X, Y, ANG, 0, 0, 0, SPRITE, 1, 1, 1, false, 0, 1, 0, C_WHITE, false,
-                 TARGNONE, 1);
-        return IOBJHEAD;
+        return enter_object(KIND, X, Y, ANG, {.SPRITE = SPRITE});
     }
     // Object O emits model D from its source A, switched on where it is.
     static void source_a(int32_t O, int32_t D) {

@@ -7,7 +7,7 @@
 
 #include "framework/myerror.h"
 #include "framework/surveyor.h"
-#include "knot_world.h"
+#include "world/testworld.h"
 
 namespace {
 
@@ -15,17 +15,17 @@ namespace {
 // At (0, 0) with heading 0 it covers X -32..32 and Y -16..16.
 constexpr double HULLL = 64, HULLW = 32, HULLCELL = 16;
 
-struct ShapeTest : KnotWorld {
+struct ShapeTest : TestWorld {
     int32_t hull = -1;
     void SetUp() override {
-        KnotWorld::SetUp();
-        hull = sprite(rect_tree(HULLL, HULLW, HULLCELL));
+        TestWorld::SetUp();
+        hull = add_tree_sprite(add_rect_tree(HULLL, HULLW, HULLCELL));
     }
     // A projectile of radius 4 (EDGEDIST 8) that its model lets reach 2 further.
     MISSLEMODELTYP bolt_model;
     int32_t bolt(double X, double Y) {
         bolt_model.COLLISIONDIST = 2;
-        int32_t P = object(MISSLE, -1, X, Y);
+        int32_t P = enter_body(MISSLE, -1, X, Y);
         IOBJS[P].EDGEDIST = 8;
         IOBJS[P].mis.PMISSLETYP = &bolt_model;
         return P;
@@ -71,24 +71,24 @@ TEST_F(ShapeTest, PlacementsTouchOrNot) {
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        int32_t bare = sprite(nullptr);
-        int32_t onechild = sprite(inner(rect_tree(HULLL, HULLW, HULLCELL), nullptr));
-        int32_t A = object(SHIP, hull, 0, 0);
+        int32_t bare = add_tree_sprite(nullptr);
+        int32_t onechild = add_tree_sprite(add_inner_knot(add_rect_tree(HULLL, HULLW, HULLCELL), nullptr));
+        int32_t A = enter_body(SHIP, hull, 0, 0);
         int32_t B;
         switch (c.other) {
-            case HULL: B = object(ASTEROID, hull, c.x, c.y, c.angle, c.scale); break;
+            case HULL: B = enter_body(ASTEROID, hull, c.x, c.y, c.angle, c.scale); break;
             case HULLNOTREE:
             case HULLNOIMAGE:
                 // A leaf of half its EDGEDIST: radius 12, reaching 23.3 with a hull leaf.
-                B = object(SHIP, c.other == HULLNOTREE ? bare : -1, c.x, c.y, c.angle, c.scale);
+                B = enter_body(SHIP, c.other == HULLNOTREE ? bare : -1, c.x, c.y, c.angle, c.scale);
                 IOBJS[B].EDGEDIST = 24;
                 break;
             case BOLT: B = bolt(c.x, c.y); break;
-            default: B = object(SHIP, onechild, c.x, c.y, c.angle, c.scale); break;
+            default: B = enter_body(SHIP, onechild, c.x, c.y, c.angle, c.scale); break;
         }
         struct Run {
             const char* how;
-            std::function<Contact()> call;
+            std::function<TOUCHTYP()> call;
         };
         const std::vector<Run> runs = {
             {"greedy outline", [&] { return colliding(A, B, false); }},
@@ -99,7 +99,7 @@ TEST_F(ShapeTest, PlacementsTouchOrNot) {
         };
         for (const Run& r : runs) {
             std::string what = std::string(c.name) + ", " + r.how;
-            Contact t = r.call();
+            TOUCHTYP t = r.call();
             EXPECT_EQ(t.touch, c.touch) << what;
             if (!t.touch) {
                 EXPECT_EQ(t.DIFF, 0) << what;
@@ -114,9 +114,9 @@ TEST_F(ShapeTest, PlacementsTouchOrNot) {
 }
 
 TEST_F(ShapeTest, RootsApartAnswerAtOnceWithTheRoots) {
-    int32_t A = object(ASTEROID, hull, 0, 0);
-    int32_t B = object(ASTEROID, hull, 200, 10);
-    for (const Contact& t : {colliding(A, B, false), colliding_big(A, B, false), colliding_big(A, B, true)}) {
+    int32_t A = enter_body(ASTEROID, hull, 0, 0);
+    int32_t B = enter_body(ASTEROID, hull, 200, 10);
+    for (const TOUCHTYP& t : {colliding(A, B, false), colliding_big(A, B, false), colliding_big(A, B, true)}) {
         EXPECT_FALSE(t.touch);
         // No descent: the reported knots are the two roots.
         EXPECT_EQ(t.XA, 0);
@@ -130,9 +130,9 @@ TEST_F(ShapeTest, RootsApartAnswerAtOnceWithTheRoots) {
 
 TEST_F(ShapeTest, TouchReportsLeavesOnBothOutlines) {
     // B lies across A's left side (knot Y > 0 is world Y < 0 at heading 0).
-    int32_t A = object(SHIP, hull, 0, 0);
-    int32_t B = object(SHIP, hull, 0, -28);
-    for (const Contact& t : {colliding(A, B, false), colliding_big(A, B, false)}) {
+    int32_t A = enter_body(SHIP, hull, 0, 0);
+    int32_t B = enter_body(SHIP, hull, 0, -28);
+    for (const TOUCHTYP& t : {colliding(A, B, false), colliding_big(A, B, false)}) {
         ASSERT_TRUE(t.touch);
         EXPECT_EQ(t.YA, -8);          // A's left column of leaves
         EXPECT_EQ(t.YB, -20);         // B's right column
@@ -147,7 +147,7 @@ TEST_F(ShapeTest, TouchReportsLeavesOnBothOutlines) {
 
 TEST_F(ShapeTest, ScaleMovesAndGrowsTheKnots) {
     // One leaf of 8 x 8 stored 10 behind the centre; the probe sits where the leaf should be.
-    int32_t s = sprite(leaf(10, 0, 8, 8, BBOTTOM));
+    int32_t s = add_tree_sprite(add_knot(10, 0, 8, 8, BBOTTOM));
     struct Case {
         double scale, x, radius;
     };
@@ -159,10 +159,10 @@ TEST_F(ShapeTest, ScaleMovesAndGrowsTheKnots) {
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        s = sprite(leaf(10, 0, 8, 8, BBOTTOM));
-        int32_t A = object(SHIP, s, 100, 0, 0, c.scale);
+        s = add_tree_sprite(add_knot(10, 0, 8, 8, BBOTTOM));
+        int32_t A = enter_body(SHIP, s, 100, 0, 0, c.scale);
         int32_t P = bolt(c.x, 0);
-        for (const Contact& t : {colliding(A, P, true), colliding_big(A, P, true)}) {
+        for (const TOUCHTYP& t : {colliding(A, P, true), colliding_big(A, P, true)}) {
             ASSERT_TRUE(t.touch) << c.scale;
             EXPECT_DOUBLE_EQ(t.XA, c.x) << c.scale;
             EXPECT_DOUBLE_EQ(t.YA, 0) << c.scale;
@@ -176,7 +176,7 @@ TEST_F(ShapeTest, AnOffCentreShapeTurnsWithItsObject) {
     for (double heading : {0.0, 90.0, 180.0, 270.0, 30.0}) {
         TearDown();
         SetUp();
-        int32_t A = object(SHIP, sprite(rect_tree(32, 32, 16, -40, 0)), 0, 0, heading);
+        int32_t A = enter_body(SHIP, add_tree_sprite(add_rect_tree(32, 32, 16, -40, 0)), 0, 0, heading);
         double ax, ay, bx, by;
         RELTOABS(heading, 0, 0, -40, 0, ax, ay);
         RELTOABS(heading, 0, 0, 40, 0, bx, by);
@@ -211,8 +211,8 @@ TEST_F(ShapeTest, GetChildFollowsBorderKnotsOrTheNearerOne) {
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        KNOTPTR root = inner(leaf(-10, 0, 8, 8, c.border1), leaf(10, 0, 8, 8, c.border2));
-        int32_t A = object(SHIP, sprite(root), 0, 0);
+        KNOTPTR root = add_inner_knot(add_knot(-10, 0, 8, 8, c.border1), add_knot(10, 0, 8, 8, c.border2));
+        int32_t A = enter_body(SHIP, add_tree_sprite(root), 0, 0);
         KNOTTYP K = knot_in_world(A, *root);
         KNOTTYP toward;
         toward.X = c.towardx;
@@ -224,8 +224,8 @@ TEST_F(ShapeTest, GetChildFollowsBorderKnotsOrTheNearerOne) {
 }
 
 TEST_F(ShapeTest, GetChildOfAKnotWithOneChildTakesIt) {
-    KNOTPTR root = inner(leaf(-10, 0, 8, 8, 0), nullptr);
-    int32_t A = object(SHIP, sprite(root), 0, 0, 0, 3.0);
+    KNOTPTR root = add_inner_knot(add_knot(-10, 0, 8, 8, 0), nullptr);
+    int32_t A = enter_body(SHIP, add_tree_sprite(root), 0, 0, 0, 3.0);
     KNOTTYP K = knot_in_world(A, *root);
     KNOTTYP toward;
     toward.X = -100;
@@ -239,12 +239,12 @@ TEST_F(ShapeTest, TheGreedyDescentCanMissWhatTheSearchFinds) {
     // B (at the origin, heading 0: world = -knot) has a wide pair of leaves centred over A's
     // nose, which the greedy step follows, though neither leaf touches A, and one small leaf
     // that does touch A's nose.
-    KNOTPTR pair = inner(leaf(-16, -60, 16, 16), leaf(-16, 60, 16, 16));
-    KNOTPTR root = inner(pair, leaf(-40, -14, 16, 16));
-    int32_t A = object(SHIP, hull, 0, 0);
-    int32_t B = object(SHIP, sprite(root), 0, 0);
+    KNOTPTR pair = add_inner_knot(add_knot(-16, -60, 16, 16), add_knot(-16, 60, 16, 16));
+    KNOTPTR root = add_inner_knot(pair, add_knot(-40, -14, 16, 16));
+    int32_t A = enter_body(SHIP, hull, 0, 0);
+    int32_t B = enter_body(SHIP, add_tree_sprite(root), 0, 0);
     EXPECT_FALSE(colliding(A, B, true).touch);
-    Contact t = colliding_big(A, B, true);
+    TOUCHTYP t = colliding_big(A, B, true);
     ASSERT_TRUE(t.touch);
     EXPECT_EQ(t.XB, 40);
     EXPECT_EQ(t.YB, 14);
@@ -256,15 +256,15 @@ TEST_F(ShapeTest, ATreeDeeperThanTheStacksIsSearchedWithOneWarning) {
     // A chain of inner knots, each with a far leaf as CHILD2, more than the stacks hold, ending
     // in a small leaf at the centre.
     constexpr int32_t DEPTH = KNOTSTACKMAXN + 5;
-    KNOTPTR bottom = leaf(0, 0, 8, 8, BTOP);
+    KNOTPTR bottom = add_knot(0, 0, 8, 8, BTOP);
     KNOTPTR top = bottom;
     for (int32_t i = 0; i < DEPTH; i++) {
-        KNOTPTR k = leaf(0, 0, 40, 40, BTOP);
+        KNOTPTR k = add_knot(0, 0, 40, 40, BTOP);
         k->CHILD1 = top;
-        k->CHILD2 = leaf(500, 0, 8, 8, BTOP);
+        k->CHILD2 = add_knot(500, 0, 8, 8, BTOP);
         top = k;
     }
-    int32_t deep = object(SHIP, sprite(top), 0, 0);
+    int32_t deep = enter_body(SHIP, add_tree_sprite(top), 0, 0);
     int32_t hit = bolt(0, 0);
     int32_t miss = bolt(0, 25);   // inside every inner circle, near no leaf
     int32_t before = WARNINGCOUNTER();
@@ -278,24 +278,24 @@ TEST_F(ShapeTest, ATreeDeeperThanTheStacksIsSearchedWithOneWarning) {
 }
 
 TEST_F(ShapeTest, BigCollidingFindsTheNewestOverlapOfTheKind) {
-    int32_t me = object(SHIP, hull, 0, 0);
+    int32_t me = enter_body(SHIP, hull, 0, 0);
     EXPECT_EQ(BIG_COLLIDING(me, SHIP), NONE) << "itself does not count";
 
-    int32_t older = object(ASTEROID, hull, 0, 20);
-    int32_t far = object(ASTEROID, hull, 500, 0);
-    int32_t dying = object(ASTEROID, hull, 0, -20);
+    int32_t older = enter_body(ASTEROID, hull, 0, 20);
+    int32_t far = enter_body(ASTEROID, hull, 500, 0);
+    int32_t dying = enter_body(ASTEROID, hull, 0, -20);
     IOBJS[dying].STATE |= KILL;
-    int32_t link = object(ASTEROID, hull, 10, 0);
+    int32_t link = enter_body(ASTEROID, hull, 10, 0);
     IOBJS[link].pas.CHAINED = true;
-    int32_t spawned = object(ASTEROID, hull, -10, 0);
+    int32_t spawned = enter_body(ASTEROID, hull, -10, 0);
     IOBJS[spawned].CREATEDBY = me;
-    int32_t ship = object(SHIP, hull, 0, 10);
+    int32_t ship = enter_body(SHIP, hull, 0, 10);
     IOBJS[ship].CREATEDBY = me;   // only passives made by others are left out
     (void)far;
 
     EXPECT_EQ(BIG_COLLIDING(me, ASTEROID), older);
     EXPECT_EQ(BIG_COLLIDING(me, SHIP), ship);
-    int32_t newer = object(ASTEROID, hull, 20, 0);
+    int32_t newer = enter_body(ASTEROID, hull, 20, 0);
     EXPECT_EQ(BIG_COLLIDING(me, ASTEROID), newer);
     IOBJS[newer].STATE |= KILL;
     IOBJS[older].X = 300;

@@ -17,11 +17,7 @@ struct Springs : TestWorld {
 
     // A free object of KIND at (X, Y) with mass OM and moment OJ.
     static int32_t make(uint8_t KIND, int32_t X, int32_t Y, double OM = 1, double OJ = 1) {
-        GET_IOBJ(LEVOBJECT, KIND, NONE, NONE, X, Y, 0, 0, 0, 0, NONE, 1, 1, 1, false, 0, 1, 0, C_WHITE, false,
-                 TARGNONE, 1);
-        IOBJS[IOBJHEAD].OM = OM;
-        IOBJS[IOBJHEAD].OJ = OJ;
-        return IOBJHEAD;
+        return enter_object(KIND, X, Y, 0, {.OM = OM, .OJ = OJ});
     }
     // A chain link: a passive the spring pass moves.
     static int32_t make_link(int32_t X, int32_t Y) {

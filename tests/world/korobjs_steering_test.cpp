@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,78 +12,38 @@
 #include "framework/surveyor.h"
 #include "support/krtest.h"
 #include "world/korobjs.h"
+#include "world/testworld.h"
 
 
 namespace {
 
-// A few objects set straight into the pool, newest first like the store files them, and
-// sprites whose knot trees are made knot by knot.
-struct SteeringWorld : ::testing::Test {
+// The shared test world with a log to read warnings from; objects stand at exact poses at the
+// standard scale, and sprites have knot trees made knot by knot.
+struct SteeringWorld : TestWorld {
     TempDir dir;
-    int32_t next_slot = 1;
-    int32_t next_sprite = 1;
-    std::deque<KNOTTYP> knots;
 
     void SetUp() override {
-        reset_world();
+        TestWorld::SetUp();
         RESETWARNING();
         LOGCREATE(dir.path, "log.txt");
     }
     void TearDown() override {
-        reset_world();
         reset_mylog();
-    }
-    // Every slot and sprite used so far back to new; for cases that need a fresh world each.
-    void reset_world() {
-        for (int32_t s = 1; s < next_sprite; s++) SPRITELIST[s] = SPRITETYP{};
-        for (int32_t i = 1; i < next_slot; i++) IOBJS[i] = IOBJTYP{};
-        next_slot = next_sprite = 1;
-        SPRITEN = 0;
-        IOBJHEAD = IOBJLIMIT;
-        IOBJN = 0;
-        PLAYERTURRETOBJ = NONE;
-        WARPFIELDINIT = false;
-        reset_myrandom();
+        TestWorld::TearDown();
     }
 
-    int32_t add(uint8_t TYP, double X = 0, double Y = 0, double ANGLE = 0) {
-        int32_t i = next_slot++;
-        IOBJS[i] = IOBJTYP{};
-        IOBJTYP& O = IOBJS[i];
-        O.TYP = TYP;
-        O.X = X;
-        O.Y = Y;
-        O.ANGLE = ANGLE;
-        O.SFAKTOR = SFAKTORNORM;
-        O.ATTACHCODE = -i;
-        O.PRED = IOBJHEAD;
-        if (IOBJHEAD != IOBJLIMIT) IOBJS[IOBJHEAD].NEXT = i;
-        IOBJHEAD = i;
-        IOBJN++;
-        return i;
+    static int32_t add(uint8_t TYP, double X = 0, double Y = 0, double ANGLE = 0) {
+        return enter_object(TYP, X, Y, ANGLE, {.SFAKTOR = SFAKTORNORM});
     }
-    KNOTPTR knot(double X, double Y, double R, KNOTPTR C1 = nullptr, KNOTPTR C2 = nullptr) {
-        KNOTTYP& K = knots.emplace_back();
-        K.X = X;
-        K.Y = Y;
-        K.B = K.H = R * std::sqrt(2.0);
-        K.EDGEDIST = R;
-        K.CHILD1 = C1;
-        K.CHILD2 = C2;
-        return &K;
-    }
-    int32_t sprite(KNOTPTR TREE) {
-        int32_t s = next_sprite++;
-        SPRITELIST[s] = SPRITETYP{};
-        SPRITELIST[s].TREE = TREE;
-        SPRITEN = next_sprite;
-        return s;
+    // A knot of radius R: a square box with that half diagonal.
+    static KNOTPTR knot(double X, double Y, double R, KNOTPTR C1 = nullptr, KNOTPTR C2 = nullptr) {
+        KNOTPTR K = add_knot(X, Y, R * std::sqrt(2.0), R * std::sqrt(2.0), 0, C1, C2);
+        K->EDGEDIST = R;
+        return K;
     }
     // A ship or passive of radius R, its sprite's tree one leaf.
-    int32_t body(uint8_t TYP, double X, double Y, double R) {
-        int32_t i = add(TYP, X, Y);
-        IOBJS[i].FIRSTIMAGE = sprite(knot(0, 0, R));
-        return i;
+    static int32_t body(uint8_t TYP, double X, double Y, double R) {
+        return enter_object(TYP, X, Y, 0, {.SPRITE = add_tree_sprite(knot(0, 0, R)), .SFAKTOR = SFAKTORNORM});
     }
     std::vector<std::string> warnings() {
         std::vector<std::string> out;
@@ -267,7 +226,7 @@ TEST_F(SteeringWorld, ARandomPointOfTheShapeIsALeafInTheObjectsFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int32_t o = add(SHIP);
-        IOBJS[o].FIRSTIMAGE = sprite(c.tree);
+        IOBJS[o].FIRSTIMAGE = add_tree_sprite(c.tree);
         IOBJS[o].SFAKTOR = c.sfaktor;
         IRANDOM = 0;
         for (size_t k = 0; k < c.draws.size(); k++) RANDOMVALS[k] = c.draws[k];
@@ -280,7 +239,7 @@ TEST_F(SteeringWorld, ARandomPointOfTheShapeIsALeafInTheObjectsFrame) {
 
 TEST_F(SteeringWorld, AShapeWithoutATreeGivesItsCentre) {
     int32_t treeless = add(SHIP);
-    IOBJS[treeless].FIRSTIMAGE = sprite(nullptr);
+    IOBJS[treeless].FIRSTIMAGE = add_tree_sprite(nullptr);
     int32_t spriteless = add(EFFECT);
     IOBJS[spriteless].FIRSTIMAGE = NONE;
     for (int32_t o : {treeless, spriteless}) {
@@ -316,7 +275,7 @@ TEST_F(SteeringWorld, PlacementTakesTheFirstFreeSpotRingByRing) {
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        reset_world();
+        reset_test_world();
         LOGCREATE(dir.path, "log.txt");
         for (auto [kind, dir] : c.blocked) {
             int32_t b = kind == EFFECT ? add(EFFECT) : body(static_cast<uint8_t>(kind), 0, 0, 10);
@@ -352,7 +311,7 @@ TEST_F(SteeringWorld, PlacementWithNoFreeSpotEndsWithAWarning) {
     // One huge passive covers every spot in reach.
     for (const Case& c : std::vector<Case>{{"no growth: one ring", 0, 100}, {"growing: 32 rings", 50, 100 + 31 * 50}}) {
         SCOPED_TRACE(c.name);
-        reset_world();
+        reset_test_world();
         LOGCREATE(dir.path, "log.txt");
         body(ASTEROID, 0, 0, 100000);
         int32_t o = body(SHIP, 0, 0, 10);

@@ -56,11 +56,8 @@ struct Targeting : TestWorld {
     // An object of KIND at (X, Y) heading 0, filed in the grid.  Ships do not scan unless a test
     // lets them.
     int32_t make(uint8_t KIND, int32_t X, int32_t Y, uint8_t SIDE, uint8_t CLASS) {
-        GET_IOBJ(LEVOBJECT, KIND, NONE, NONE, X, Y, 0, 0, 0, 0, SPRITE, 1, 1, 1, false, 0, SFAKTORNORM, 0, C_WHITE,
-                 false, CLASS, SIDE);
-        const int32_t N = IOBJHEAD;
-        MAKE_SOLID(N, NONE);
-        return N;
+        return enter_object(KIND, X, Y, 0,
+                            {.SPRITE = SPRITE, .SFAKTOR = SFAKTORNORM, .TARGTYP = CLASS, .FRIENDORFOE = SIDE, .SOLID = true});
     }
     // A scanning ship at (X, Y) that hunts nothing until its words are set.
     int32_t scanner(int32_t X = 0, int32_t Y = 0, uint8_t SIDE = OWNSIDE) {
@@ -68,11 +65,6 @@ struct Targeting : TestWorld {
         IOBJS[S].ship.PASSIVE_TARGET = false;
         IOBJS[S].TARGPRIOR.fill(0);
         return S;
-    }
-    void move_to(int32_t OBJ, double X, double Y) {
-        IOBJS[OBJ].X = X;
-        IOBJS[OBJ].Y = Y;
-        CHECK_QUADRANT(OBJ);
     }
     // The hostile ships that have T as their target.
     static int32_t attackers(int32_t T) {
@@ -354,8 +346,8 @@ TEST_F(Targeting, ATargetIsKeptUntilADropCondition) {
     SCAN_TARGET();
     EXPECT_EQ(IOBJS[S].ship.TARGETOBJ, U);
     EXPECT_FALSE(DROPALLTARGETS);
-    move_to(U, 0, 450);
-    move_to(T, 50, 0);
+    move_and_refile(U, 0, 450);
+    move_and_refile(T, 50, 0);
     SCAN_TARGET();
     EXPECT_EQ(IOBJS[S].ship.TARGETOBJ, U);
     EXPECT_EQ(IOBJS[T].ship.ATTACKALERT, 0);
@@ -363,11 +355,11 @@ TEST_F(Targeting, ATargetIsKeptUntilADropCondition) {
 
     // Out of range: the distance measured at the scan before decides, so the target is given up
     // one scan after it left; one exactly at the attack distance is kept.
-    move_to(U, 0, 500);
+    move_and_refile(U, 0, 500);
     SCAN_TARGET();
     SCAN_TARGET();
     EXPECT_EQ(IOBJS[S].ship.TARGETOBJ, U);
-    move_to(U, 0, 501);
+    move_and_refile(U, 0, 501);
     SCAN_TARGET();
     EXPECT_EQ(IOBJS[S].ship.TARGETOBJ, U);
     EXPECT_EQ(IOBJS[S].ship.TARGETDIST, 501);
@@ -459,7 +451,7 @@ TEST_F(Targeting, AttackerCountsStayExactThroughManyScans) {
     }
     VIEW.REFOBJ = ships[0];
     for (int32_t scan = 0; scan < 60; scan++) {
-        for (int32_t S : ships) move_to(S, IOBJS[S].X + pos(rng) / 10, IOBJS[S].Y + pos(rng) / 10);
+        for (int32_t S : ships) move_and_refile(S, IOBJS[S].X + pos(rng) / 10, IOBJS[S].Y + pos(rng) / 10);
         if (scan % 7 == 3) DROPALLTARGETS = true;
         if (scan % 11 == 5) AUTOPILOT = AUTOPILOT ? 0 : APCONTROL;
         if (scan % 13 == 6) SET_TARGET(ships[0], ships[1 + scan % 15]);

@@ -12,11 +12,7 @@ struct Validate : TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         const int32_t s = add_rect_sprite(16, 16);
-        auto make = [&](uint8_t KIND, uint8_t STATUS) {
-            GET_IOBJ(LEVOBJECT, KIND, NONE, NONE, 0, 0, 0, 0, 0, 0, s, 1, 1, 1, false, 0, 1, STATUS, C_WHITE, false,
-                     TARGNONE, 1);
-            return IOBJHEAD;
-        };
+        auto make = [&](uint8_t KIND, uint8_t STATUS) { return enter_object(KIND, 0, 0, 0, {.SPRITE = s, .STATE = STATUS}); };
         A = make(SHIP, 0);
         B = make(ASTEROID, 0);
         FREED = make(ASTEROID, 0);

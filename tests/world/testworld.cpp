@@ -7,6 +7,7 @@
 #include "framework/imagex.h"
 #include "framework/myrandom.h"
 #include "framework/myview.h"
+#include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/hud.h"   // CONTACTIMAGE
 
@@ -18,47 +19,115 @@ std::deque<KNOTTYP> knots;   // every knot of the test sprites; a deque keeps th
 
 // ---- knot trees ----
 
+KNOTTYP* new_knot(double X, double Y, double B, double H, uint8_t BORDER) {
+    KNOTTYP& K = knots.emplace_back();
+    K.X = X;
+    K.Y = Y;
+    K.B = B;
+    K.H = H;
+    K.EDGEDIST = std::sqrt(B * B * 0.25 + H * H * 0.25);
+    K.BORDER = BORDER;
+    return &K;
+}
+
+// How a rectangle of leaves is halved: across the larger count of leaves (a tie across), the
+// left columns first, as a sprite's image grid; or at the middle of the longer side (a tie
+// along), the right half first.
+enum CUTTYP : int32_t { CUT_COUNT, CUT_LONGER };
+
+// A rectangle of COLUMNS x ROWS leaves.  Rows run down the image from its top (the nose),
+// columns from its left; an edge is a number U that lies at knot (U - OFFSET) x SCALE along, or
+// (OFFSET - U) x SCALE across.
 struct GRIDTYP {
-    int32_t B, H, COLUMNS, ROWS;
-    int32_t col_edge(int32_t C) const { return static_cast<int32_t>(std::lround(double(B) * C / COLUMNS)); }
-    int32_t row_edge(int32_t R) const { return static_cast<int32_t>(std::lround(double(H) * R / ROWS)); }
+    std::vector<double> ROWEDGE, COLEDGE;   // ROWS + 1 and COLUMNS + 1 edges, ascending
+    double ROWOFFSET = 0, COLOFFSET = 0, SCALE = 1;
+    CUTTYP CUT = CUT_COUNT;
+    int32_t columns() const { return static_cast<int32_t>(COLEDGE.size()) - 1; }
+    int32_t rows() const { return static_cast<int32_t>(ROWEDGE.size()) - 1; }
 };
 
-// The box of the leaves [C0, C1) x [R0, R1) in the knot frame: X down the image from the
-// centre, Y to the left, at the standard scale.
+// The box of the leaves [C0, C1) x [R0, R1).
 KNOTTYP* make_knot(const GRIDTYP& G, int32_t C0, int32_t C1, int32_t R0, int32_t R1) {
-    KNOTTYP& K = knots.emplace_back();
-    const double x0 = G.col_edge(C0), x1 = G.col_edge(C1), y0 = G.row_edge(R0), y1 = G.row_edge(R1);
-    K.X = ((y0 + y1) / 2 - G.H / 2.0) * SFAKTORNORM;
-    K.Y = (G.B / 2.0 - (x0 + x1) / 2) * SFAKTORNORM;
-    K.B = (x1 - x0) * SFAKTORNORM;
-    K.H = (y1 - y0) * SFAKTORNORM;
-    K.EDGEDIST = std::sqrt(K.B * K.B * 0.25 + K.H * K.H * 0.25);
-    return &K;
+    const double x0 = G.COLEDGE[C0], x1 = G.COLEDGE[C1], y0 = G.ROWEDGE[R0], y1 = G.ROWEDGE[R1];
+    return new_knot(((y0 + y1) / 2 - G.ROWOFFSET) * G.SCALE, (G.COLOFFSET - (x0 + x1) / 2) * G.SCALE,
+                    (x1 - x0) * G.SCALE, (y1 - y0) * G.SCALE, 0);
 }
 
 KNOTTYP* build_tree(const GRIDTYP& G, int32_t C0, int32_t C1, int32_t R0, int32_t R1,
                     std::vector<std::vector<KNOTTYP*>>& LEAF) {
     KNOTTYP* K = make_knot(G, C0, C1, R0, R1);
     if (C1 - C0 == 1 && R1 - R0 == 1) {
-        if (C0 == 0) K->BORDER |= 4;
-        if (C0 == G.COLUMNS - 1) K->BORDER |= 1;
-        if (R0 == 0) K->BORDER |= 2;
-        if (R0 == G.ROWS - 1) K->BORDER |= 8;
+        if (C0 == 0) K->BORDER |= BLEFT;
+        if (C0 == G.columns() - 1) K->BORDER |= BRIGHT;
+        if (R0 == 0) K->BORDER |= BTOP;
+        if (R0 == G.rows() - 1) K->BORDER |= BBOTTOM;
         LEAF[C0][R0] = K;
         return K;
     }
-    if (C1 - C0 >= R1 - R0) {
-        int32_t M = (C0 + C1) / 2;
-        K->CHILD1 = build_tree(G, C0, M, R0, R1, LEAF);
-        K->CHILD2 = build_tree(G, M, C1, R0, R1, LEAF);
+    bool across = C1 - C0 >= R1 - R0;
+    if (G.CUT == CUT_LONGER) across = K->B > K->H;
+    if (C1 - C0 == 1) across = false;
+    if (R1 - R0 == 1) across = true;
+    if (across) {
+        const int32_t M = (C0 + C1) / 2;
+        KNOTTYP* left = build_tree(G, C0, M, R0, R1, LEAF);
+        KNOTTYP* right = build_tree(G, M, C1, R0, R1, LEAF);
+        K->CHILD1 = G.CUT == CUT_COUNT ? left : right;
+        K->CHILD2 = G.CUT == CUT_COUNT ? right : left;
     } else {
-        int32_t M = (R0 + R1) / 2;
+        const int32_t M = (R0 + R1) / 2;
         K->CHILD1 = build_tree(G, C0, C1, R0, M, LEAF);
         K->CHILD2 = build_tree(G, C0, C1, M, R1, LEAF);
     }
     K->BORDER = K->CHILD1->BORDER | K->CHILD2->BORDER;
     return K;
+}
+
+// The tree of grid G with its outline ring, counter-clockwise on screen (image top up): down
+// the left side, right along the bottom, up the right side, left along the top.  N is the
+// length of the ring.
+KNOTTYP* grid_tree(const GRIDTYP& G, int32_t& N) {
+    std::vector<std::vector<KNOTTYP*>> leaf(G.columns(), std::vector<KNOTTYP*>(G.rows(), nullptr));
+    KNOTTYP* root = build_tree(G, 0, G.columns(), 0, G.rows(), leaf);
+    std::vector<KNOTTYP*> ring;
+    auto visit = [&](int32_t C, int32_t R) {
+        KNOTTYP* K = leaf[C][R];
+        if (std::find(ring.begin(), ring.end(), K) == ring.end()) ring.push_back(K);
+    };
+    for (int32_t r = 0; r < G.rows(); r++) visit(0, r);
+    for (int32_t c = 1; c < G.columns(); c++) visit(c, G.rows() - 1);
+    for (int32_t r = G.rows() - 2; r >= 0; r--) visit(G.columns() - 1, r);
+    for (int32_t c = G.columns() - 2; c >= 1; c--) visit(c, 0);
+    N = static_cast<int32_t>(ring.size());
+    for (int32_t i = 0; i < N; i++) {
+        ring[i]->INDEX = i;
+        ring[i]->NEXT = ring[(i + 1) % N];
+        ring[i]->PRED = ring[(i + N - 1) % N];
+        ring[i]->NEXTINDEX = (i + 1) % N;
+        ring[i]->PREDINDEX = (i + N - 1) % N;
+    }
+    return root;
+}
+
+// The edges of LO..HI halved again and again until no piece is longer than CELL.
+std::vector<double> halved_edges(double LO, double HI, double CELL) {
+    std::vector<double> E = {LO, HI};
+    while (E[1] - E[0] > CELL) {
+        std::vector<double> finer;
+        for (size_t i = 0; i + 1 < E.size(); i++) {
+            finer.push_back(E[i]);
+            finer.push_back((E[i] + E[i + 1]) / 2);
+        }
+        finer.push_back(E.back());
+        E = finer;
+    }
+    return E;
+}
+
+// The length of the outline ring through the knots of TREE.
+int32_t ring_length(KNOTPTR K) {
+    if (K == nullptr) return 0;
+    return std::max({K->INDEX + 1, ring_length(K->CHILD1), ring_length(K->CHILD2)});
 }
 
 int32_t new_sprite(int32_t B, int32_t H) {
@@ -124,34 +193,99 @@ int32_t push(std::vector<T>& V, const T& M) {
 
 int32_t add_rect_sprite(int32_t B, int32_t H, int32_t COLUMNS, int32_t ROWS) {
     const int32_t S = new_sprite(B, H);
-    const GRIDTYP G{B, H, std::max(1, COLUMNS), std::max(1, ROWS)};
-    std::vector<std::vector<KNOTTYP*>> leaf(G.COLUMNS, std::vector<KNOTTYP*>(G.ROWS, nullptr));
-    SPRITELIST[S].TREE = build_tree(G, 0, G.COLUMNS, 0, G.ROWS, leaf);
+    // Leaves on whole pixels, as the pack's are.
+    GRIDTYP G;
+    G.ROWOFFSET = H / 2.0;
+    G.COLOFFSET = B / 2.0;
+    G.SCALE = SFAKTORNORM;
+    for (int32_t c = 0; c <= std::max(1, COLUMNS); c++)
+        G.COLEDGE.push_back(static_cast<double>(std::lround(double(B) * c / std::max(1, COLUMNS))));
+    for (int32_t r = 0; r <= std::max(1, ROWS); r++)
+        G.ROWEDGE.push_back(static_cast<double>(std::lround(double(H) * r / std::max(1, ROWS))));
+    SPRITELIST[S].TREE = grid_tree(G, SPRITELIST[S].INDEXN);
+    return S;
+}
 
-    // The outline, counter-clockwise on screen (image top up): down the left side, right along
-    // the bottom, up the right side, left along the top.
-    std::vector<KNOTTYP*> ring;
-    auto visit = [&](int32_t C, int32_t R) {
-        KNOTTYP* K = leaf[C][R];
-        if (std::find(ring.begin(), ring.end(), K) == ring.end()) ring.push_back(K);
-    };
-    for (int32_t r = 0; r < G.ROWS; r++) visit(0, r);
-    for (int32_t c = 1; c < G.COLUMNS; c++) visit(c, G.ROWS - 1);
-    for (int32_t r = G.ROWS - 2; r >= 0; r--) visit(G.COLUMNS - 1, r);
-    for (int32_t c = G.COLUMNS - 2; c >= 1; c--) visit(c, 0);
-    const int32_t n = static_cast<int32_t>(ring.size());
-    for (int32_t i = 0; i < n; i++) {
-        ring[i]->INDEX = i;
-        ring[i]->NEXT = ring[(i + 1) % n];
-        ring[i]->PRED = ring[(i + n - 1) % n];
-        ring[i]->NEXTINDEX = (i + 1) % n;
-        ring[i]->PREDINDEX = (i + n - 1) % n;
+KNOTPTR add_knot(double X, double Y, double B, double H, uint8_t BORDER, KNOTPTR CHILD1, KNOTPTR CHILD2) {
+    KNOTTYP* K = new_knot(X, Y, B, H, BORDER);
+    K->CHILD1 = CHILD1;
+    K->CHILD2 = CHILD2;
+    return K;
+}
+
+KNOTPTR add_inner_knot(KNOTPTR C1, KNOTPTR C2) {
+    double x0 = C1->X - C1->H / 2, x1 = C1->X + C1->H / 2;
+    double y0 = C1->Y - C1->B / 2, y1 = C1->Y + C1->B / 2;
+    uint8_t bits = C1->BORDER;
+    if (C2 != nullptr) {
+        x0 = std::min(x0, C2->X - C2->H / 2);
+        x1 = std::max(x1, C2->X + C2->H / 2);
+        y0 = std::min(y0, C2->Y - C2->B / 2);
+        y1 = std::max(y1, C2->Y + C2->B / 2);
+        bits |= C2->BORDER;
     }
-    SPRITELIST[S].INDEXN = n;
+    return add_knot((x0 + x1) / 2, (y0 + y1) / 2, y1 - y0, x1 - x0, bits, C1, C2);
+}
+
+KNOTPTR add_rect_tree(double LENGTH, double WIDTH, double CELL, double X, double Y) {
+    // Columns from the left: an edge U lies at knot Y = -U.
+    GRIDTYP G;
+    G.CUT = CUT_LONGER;
+    G.ROWEDGE = halved_edges(X - LENGTH / 2, X + LENGTH / 2, CELL);
+    G.COLEDGE = halved_edges(-Y - WIDTH / 2, -Y + WIDTH / 2, CELL);
+    int32_t ring = 0;
+    return grid_tree(G, ring);
+}
+
+int32_t add_tree_sprite(KNOTPTR TREE, int32_t B, int32_t H) {
+    const int32_t S = new_sprite(B, H);
+    SPRITELIST[S].TREE = TREE;
+    SPRITELIST[S].INDEXN = ring_length(TREE);
     return S;
 }
 
 int32_t add_plain_sprite(int32_t B, int32_t H) { return new_sprite(B, H); }
+
+int32_t enter_object(uint8_t TYP, double X, double Y, double ANG, const ENTRYTYP& E) {
+    // The store takes whole numbers; the exact pose is set after it.
+    GET_IOBJ(E.LEVEL, TYP, E.PARENT, E.ATC, 0, 0, 0, 0, 0, 0, E.SPRITE, 1, 1, E.IMAGECYCLE, false, 0, E.SFAKTOR,
+             E.STATE, C_WHITE, false, E.TARGTYP, E.FRIENDORFOE);
+    const int32_t N = IOBJHEAD;
+    IOBJTYP& O = IOBJS[N];
+    if (E.ATC == NONE) {
+        O.X = X;
+        O.Y = Y;
+        O.ANGLE = angle_below_360(ANG);
+    } else {
+        const IOBJTYP& C = IOBJS[E.ATC];
+        O.ATTACHX = X;
+        O.ATTACHY = Y;
+        O.ATTACHANG = ANG;
+        O.ANGLE = angle_below_360(ANG + C.ANGLE);
+        RELTOABS(C.ANGLE, C.X, C.Y, X, Y, O.X, O.Y);
+    }
+    O.KEEPX = O.X;
+    O.KEEPY = O.Y;
+    O.KEEPANG = O.ANGLE;
+    O.VANGLEMAX = E.VANGLEMAX;
+    O.OM = E.OM;
+    O.OJ = E.OJ;
+    if (E.SOLID) MAKE_SOLID(N, NONE);
+    return N;
+}
+
+void move_and_refile(int32_t OBJ, double X, double Y) {
+    IOBJS[OBJ].X = X;
+    IOBJS[OBJ].Y = Y;
+    CHECK_QUADRANT(OBJ);
+}
+
+int32_t enter_body(uint8_t TYP, int32_t SPRITE, double X, double Y, double ANG, double SFAKTOR) {
+    const int32_t N = enter_object(TYP, X, Y, ANG, {.SPRITE = SPRITE, .SFAKTOR = SFAKTOR, .OM = 1, .OJ = 1});
+    const SPRITETYP* S = SPRITE >= 0 && SPRITE < SPRITEN ? &SPRITELIST[SPRITE] : nullptr;
+    IOBJS[N].EDGEDIST = S != nullptr && S->TREE != nullptr ? S->TREE->EDGEDIST : 0;
+    return N;
+}
 
 int32_t add_ship_model(int32_t SPRITE, const std::string& NAME) {
     SHIPMODELTYP M;
@@ -404,6 +538,8 @@ void reset_test_world() {
     set_random_table(0.5);
     random_seed(1);
     reset_myview();
+    PLAYERTURRETOBJ = NONE;
+    WARPFIELDINIT = false;
     init_world_pools();
     make_placeholder_object();
 }

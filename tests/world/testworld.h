@@ -1,7 +1,8 @@
 // A headless world for the world layer's tests: every pool emptied in mission-start order with
-// the placeholder in slot 0, hand-made sprites and definitions, a fixed random table, a game
-// clock the test moves itself, and a silent sound layer that records what the world asked of
-// it.  Use the fixture TestWorld, or call reset_test_world / clear_test_world yourself.
+// the placeholder in slot 0, hand-made sprites, knot trees and definitions, objects entered by
+// the store at exact poses, a fixed random table, a game clock the test moves itself, and a
+// silent sound layer that records what the world asked of it.  Use the fixture TestWorld, or
+// call reset_test_world / clear_test_world yourself.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,6 +22,24 @@
 int32_t add_rect_sprite(int32_t B, int32_t H, int32_t COLUMNS = 2, int32_t ROWS = 2);
 // A sprite without a knot tree.
 int32_t add_plain_sprite(int32_t B, int32_t H);
+
+// Border bits of a knot: the sides of its box that face out of the shape.
+constexpr uint8_t BRIGHT = 1, BTOP = 2, BLEFT = 4, BBOTTOM = 8;
+
+// Knot trees made knot by knot, in the knot frame (X down the image, toward the tail; Y to the
+// left) as the pack stores them for the standard scale.  A box centred at (X, Y), B across and
+// H along, with children CHILD1 and CHILD2 (nil for a leaf; CHILD2 may be nil alone).
+KNOTPTR add_knot(double X, double Y, double B, double H, uint8_t BORDER = 0, KNOTPTR CHILD1 = nullptr,
+                 KNOTPTR CHILD2 = nullptr);
+// An inner knot bounding its children, with the border bits of both; C2 may be nil.
+KNOTPTR add_inner_knot(KNOTPTR C1, KNOTPTR C2);
+// A full rectangle LENGTH along by WIDTH across centred at knot (X, Y), cut at the middle of its
+// longer side (a square along) down to leaves of at most CELL: the nose half first, across the
+// right half first.  Border bits and outline ring as add_rect_sprite gives them.
+KNOTPTR add_rect_tree(double LENGTH, double WIDTH, double CELL, double X = 0, double Y = 0);
+// A sprite of B x H pixels (PN = B x H) with the tree TREE (nil: none); INDEXN counts TREE's
+// outline ring.
+int32_t add_tree_sprite(KNOTPTR TREE, int32_t B = 0, int32_t H = 0);
 
 // ---- definitions: one model with sane defaults (references -1, one frame of SPRITE at the
 // standard scale, level 40); each returns the new model's index ----
@@ -44,6 +63,54 @@ int32_t add_emitter_model(int32_t SAMPLE);
 // from the model's sprite, level and scale, and SHIPTYPUS; the rest of the ship part as new.
 // Not filed in the grid.  For tests of what happens to ships, not of how they are made.
 int32_t add_plain_ship(int32_t MODEL, double X, double Y, double ANGLE = 0);
+
+// ---- objects ----
+
+// What enter_object hands the store besides kind and pose; the defaults make a visible object
+// of level LEVOBJECT without sprite, parent or carrier, at scale 1, white, of class TARGNONE on
+// side 1, without mass, standing still and not turning.
+struct ENTRYTYP {
+    int32_t SPRITE = NONE;
+    double SFAKTOR = 1;
+    int32_t IMAGECYCLE = 1;
+    int32_t ATC = NONE;           // carrier: the pose is then relative to it
+    int32_t PARENT = NONE;
+    uint8_t STATE = 0;            // INVISIBEL: in no draw list
+    int32_t LEVEL = LEVOBJECT;
+    uint8_t TARGTYP = TARGNONE;
+    uint8_t FRIENDORFOE = 1;
+    double VANGLEMAX = 0;         // the fastest turn
+    double OM = 0, OJ = 0;        // mass and moment of inertia
+    bool SOLID = false;           // filed in the grid (MAKE_SOLID), where its kind is filed
+};
+// A new object of kind TYP made by the store (GET_IOBJ) as IOBJHEAD, then set at exactly
+// (X, Y) with heading ANG (below 360), or at that pose on its carrier; the pose before
+// the move (KEEPX, KEEPY, KEEPANG) is the same.  Returns its slot.
+int32_t enter_object(uint8_t TYP, double X, double Y, double ANG = 0, const ENTRYTYP& E = {});
+// OBJ moved to (X, Y) and refiled in the grid, as the motion pass leaves a moved object.
+void move_and_refile(int32_t OBJ, double X, double Y);
+
+// A body for shape and contact tests: kind TYP drawn with SPRITE (NONE: none) at (X, Y) with
+// heading ANG and scale SFAKTOR, of mass and moment 1, reaching as far as its tree's root
+// (EDGEDIST; 0 without a tree).
+int32_t enter_body(uint8_t TYP, int32_t SPRITE, double X, double Y, double ANG = 0, double SFAKTOR = SFAKTORNORM);
+
+// What one shape test between two objects answers.
+struct TOUCHTYP {
+    bool touch = false;
+    double XA = 0, YA = 0, XB = 0, YB = 0, DIFF = 0;
+    uint8_t BORDERA = 0, BORDERB = 0;
+};
+inline TOUCHTYP colliding(int32_t A, int32_t B, bool AREA) {
+    TOUCHTYP C;
+    C.touch = COLLIDING(A, B, AREA, C.XA, C.YA, C.XB, C.YB, C.DIFF, C.BORDERA, C.BORDERB);
+    return C;
+}
+inline TOUCHTYP colliding_big(int32_t A, int32_t B, bool AREA) {
+    TOUCHTYP C;
+    C.touch = COLLIDING_BIG(A, B, AREA, C.XA, C.YA, C.XB, C.YB, C.DIFF, C.BORDERA, C.BORDERB);
+    return C;
+}
 
 // ---- time and chance ----
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/imagex.h"
+#include "framework/surveyor.h"
 #include "world/testworld.h"
 
 namespace {
@@ -78,4 +79,68 @@ TEST_F(TestWorld, TheSoundLayerRecordsAndGrantsVoices) {
     EXPECT_EQ(test_sound.CALLS[1].CALL, "fx_play");
     EXPECT_EQ(test_sound.CALLS[1].VOICE, 11);
     EXPECT_EQ(test_sound.CALLS[2].VOICE, NONE);
+}
+
+TEST_F(TestWorld, RectangleTreesAreHalvedAtTheLongerSideDownToTheCell) {
+    struct Case {
+        double LENGTH, WIDTH, CELL, X, Y;
+        int32_t ALONG, ACROSS;   // leaves
+    };
+    const std::vector<Case> cases = {
+        {64, 32, 16, 0, 0, 4, 2}, {32, 32, 16, -40, 0, 2, 2}, {48, 8, 16, 5, 3, 4, 1}, {16, 64, 16, 0, 0, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.LENGTH << "x" << c.WIDTH << " at " << c.X << ", " << c.Y);
+        KNOTPTR T = add_rect_tree(c.LENGTH, c.WIDTH, c.CELL, c.X, c.Y);
+        EXPECT_DOUBLE_EQ(T->X, c.X);
+        EXPECT_DOUBLE_EQ(T->Y, c.Y);
+        EXPECT_DOUBLE_EQ(T->H, c.LENGTH);
+        EXPECT_DOUBLE_EQ(T->B, c.WIDTH);
+        EXPECT_EQ(T->BORDER, BTOP | BBOTTOM | BLEFT | BRIGHT);
+        // The longer side is cut first (a square along): the nose half, or across the right half, first.
+        if (c.LENGTH >= c.WIDTH) {
+            EXPECT_LT(T->CHILD1->X, T->CHILD2->X);
+        } else {
+            EXPECT_LT(T->CHILD1->Y, T->CHILD2->Y);
+        }
+        std::vector<KNOTPTR> L;
+        leaves(T, L);
+        ASSERT_EQ(static_cast<int32_t>(L.size()), c.ALONG * c.ACROSS);
+        for (KNOTPTR K : L) {
+            EXPECT_DOUBLE_EQ(K->H, c.LENGTH / c.ALONG);
+            EXPECT_DOUBLE_EQ(K->B, c.WIDTH / c.ACROSS);
+            EXPECT_EQ((K->BORDER & BTOP) != 0, K->X - K->H / 2 == c.X - c.LENGTH / 2);
+            EXPECT_EQ((K->BORDER & BLEFT) != 0, K->Y + K->B / 2 == c.Y + c.WIDTH / 2);
+        }
+        // Every leaf of so thin a shape is on the outline; the sprite counts the ring.
+        EXPECT_EQ(SPRITELIST[add_tree_sprite(T)].INDEXN, c.ALONG * c.ACROSS);
+    }
+}
+
+TEST_F(TestWorld, ObjectsAreEnteredByTheStoreAtExactPoses) {
+    const int32_t ship = enter_object(SHIP, 1023.6, -0.25, 370, {.SOLID = true});
+    EXPECT_EQ(ship, 1) << "slot 0 is the placeholder's";
+    EXPECT_EQ(IOBJS[ship].X, 1023.6);
+    EXPECT_EQ(IOBJS[ship].Y, -0.25);
+    EXPECT_EQ(IOBJS[ship].ANGLE, 10);
+    EXPECT_EQ(IOBJS[ship].KEEPX, 1023.6);
+    int32_t QX, QY;
+    GET_QXY(1023.6, -0.25, QX, QY);
+    ASSERT_NE(IOBJS[ship].QUADRANT, NOLINK);
+    EXPECT_EQ(QOBJS[IOBJS[ship].QUADRANT].X, QX);
+    EXPECT_EQ(QOBJS[IOBJS[ship].QUADRANT].Y, QY);
+
+    // Fastened 10 ahead of the ship (ahead is along cos, -sin of its heading).
+    const int32_t gun = enter_object(GUN, -10, 0, 5, {.ATC = ship, .STATE = INVISIBEL});
+    EXPECT_EQ(IOBJS[gun].ATTACHOBJ, ship);
+    EXPECT_NEAR(IOBJS[gun].X, 1023.6 + 10 * std::cos(10 * DEG_TO_RAD), 1e-9);
+    EXPECT_NEAR(IOBJS[gun].Y, -0.25 - 10 * std::sin(10 * DEG_TO_RAD), 1e-9);
+    EXPECT_EQ(IOBJS[gun].ANGLE, 15);
+    EXPECT_EQ(IOBJS[gun].LEVELLISTPRED, NONE) << "invisible: in no draw list";
+
+    move_and_refile(ship, -5000, 100);
+    GET_QXY(-5000, 100, QX, QY);
+    EXPECT_EQ(QOBJS[IOBJS[ship].QUADRANT].X, QX);
+    EXPECT_EQ(QOBJN, 1);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
 }
