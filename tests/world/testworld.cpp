@@ -6,6 +6,7 @@
 
 #include "framework/imagex.h"
 #include "framework/myrandom.h"
+#include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/hud.h"   // CONTACTIMAGE
 
@@ -151,6 +152,21 @@ int32_t add_rect_sprite(int32_t B, int32_t H, int32_t COLUMNS, int32_t ROWS) {
 }
 
 int32_t add_plain_sprite(int32_t B, int32_t H) { return new_sprite(B, H); }
+
+double ring_turn(int32_t SPRITE) {
+    const SPRITETYP& S = SPRITELIST[SPRITE];
+    const KNOTTYP* first = FIND_KNOT_INDEX(S.TREE, 0);
+    if (first == nullptr || S.INDEXN <= 0) return std::nan("");
+    auto bearing = [](const KNOTTYP* K) { return static_cast<double>(std::atan2(K->X, K->Y) / DEG_TO_RAD); };
+    double turn = 0;
+    const KNOTTYP* k = first;
+    for (int32_t i = 0; i < S.INDEXN; i++) {
+        if (k->NEXT == nullptr) return std::nan("");
+        turn += DIFFANGLE(bearing(k->NEXT), bearing(k));
+        k = k->NEXT;
+    }
+    return k == first ? turn : std::nan("");
+}
 
 int32_t add_ship_model(int32_t SPRITE, const std::string& NAME) {
     SHIPMODELTYP M;
