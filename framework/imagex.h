@@ -12,8 +12,18 @@
 // H / 2) and its Y to the left (Y = B / 2 - column), relative to the sprite centre; B is the box
 // width across the image and H its height.  Sprites point up: the top of the image is the
 // heading of an object.  BORDER bits of a leaf tell which of its sides face out of the shape:
-// 1 right, 2 top, 4 left, 8 bottom (an inner knot has the bits of its leaves).  The outline ring
-// runs counter-clockwise through NEXT as the sprite is seen on screen.
+// 1 right, 2 top, 4 left, 8 bottom (an inner knot has the bits of its leaves).
+//
+// The outline ring runs counter-clockwise through NEXT as the sprite is seen on screen: nose,
+// left side, tail, right side.  The pack builder and the test sprites make it so, and every
+// walk round an outline relies on it.  In numbers: a knot's bearing from the centre,
+// atan2(x, y) in degrees with the x offset first, grows by a step along NEXT, in the knot
+// frame and in the world alike (neither turns a sprite over).  So a walk that wants the knot
+// whose bearing is WANTED, starting from one at bearing HAVE, takes
+// round(INDEXN / 360 x DIFFANGLE(WANTED, HAVE)) steps, along NEXT when positive and along PRED
+// when negative.  The knot facing an observer is the one from which the object's centre lies
+// in the same bearing as from the observer: atan2(-x, -y) of the knot's world offset equals
+// the observer's bearing of the centre.
 #pragma once
 #include <cstdint>
 #include <string>

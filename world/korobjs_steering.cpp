@@ -23,19 +23,10 @@ double clamp_turn(double V, double LIMIT) {
     return V;
 }
 
-// Seam: the void test belongs to obstacle and void avoidance, which does not exist yet.  Until
-// it does, no spot is in the void; then this becomes INVOID(X, Y, SIZE).
-bool invoid_seam(double X, double Y, double SIZE) {
-    (void)X;
-    (void)Y;
-    (void)SIZE;
-    return false;
-}
-
 bool spot_free(int32_t OBJ, double X, double Y) {
     if (BIG_COLLIDING(OBJ, SHIP) != NONE) return false;
     if (BIG_COLLIDING(OBJ, ASTEROID) != NONE) return false;
-    return !(WARPFIELDINIT && invoid_seam(X, Y, place_void_size));
+    return !(WARPFIELDINIT && INVOID(X, Y, place_void_size));
 }
 
 std::string num(double V) { return std::to_string(ROUND_INT(V)); }

@@ -287,6 +287,21 @@ int32_t enter_body(uint8_t TYP, int32_t SPRITE, double X, double Y, double ANG, 
     return N;
 }
 
+double ring_turn(int32_t SPRITE) {
+    const SPRITETYP& S = SPRITELIST[SPRITE];
+    const KNOTTYP* first = FIND_KNOT_INDEX(S.TREE, 0);
+    if (first == nullptr || S.INDEXN <= 0) return std::nan("");
+    auto bearing = [](const KNOTTYP* K) { return static_cast<double>(std::atan2(K->X, K->Y) / DEG_TO_RAD); };
+    double turn = 0;
+    const KNOTTYP* k = first;
+    for (int32_t i = 0; i < S.INDEXN; i++) {
+        if (k->NEXT == nullptr) return std::nan("");
+        turn += DIFFANGLE(bearing(k->NEXT), bearing(k));
+        k = k->NEXT;
+    }
+    return k == first ? turn : std::nan("");
+}
+
 int32_t add_ship_model(int32_t SPRITE, const std::string& NAME) {
     SHIPMODELTYP M;
     M.NAM[0] = M.NAM[1] = NAME;

@@ -22,6 +22,10 @@
 int32_t add_rect_sprite(int32_t B, int32_t H, int32_t COLUMNS = 2, int32_t ROWS = 2);
 // A sprite without a knot tree.
 int32_t add_plain_sprite(int32_t B, int32_t H);
+// Degrees the outline of SPRITE turns about the sprite's centre, once round its ring from
+// INDEX 0 along NEXT: +360 for the house direction (counter-clockwise on screen), -360 for the
+// other; NaN when the sprite has no ring or the ring does not close after INDEXN steps.
+double ring_turn(int32_t SPRITE);
 
 // Border bits of a knot: the sides of its box that face out of the shape.
 constexpr uint8_t BRIGHT = 1, BTOP = 2, BLEFT = 4, BBOTTOM = 8;
