@@ -703,6 +703,8 @@ struct WORLDSOUNDTYP {
                     float VOLEXTRA);
     void (*fx_stop)(int32_t SOURCENR);
     void (*pitch)();
+    // A voice fading out to be replaced by another sound fades out to stop instead.
+    void (*fx_drop)(int32_t SOURCENR);
 };
 extern WORLDSOUNDTYP world_sound;
 // Back to the sound layer's own routines.
@@ -893,3 +895,39 @@ void SHAKE_ZOOM(double ADD);
 void SHAKE_ANGLE(double ADD);
 
 // ==== end of steering and shake ====
+
+// ==== purge and structures (korobjs_purge.cpp, korobjs_structs.cpp) ====
+
+// Removes every object marked KILL, once per frame before the behaviour pass: death spreads to
+// what the dead own, particles are let go, springs whose ends die are freed and chains cut,
+// survivors drop their references to the dead, structures with a dead member are dissolved,
+// voices stopped, the mission's kill and loss counters kept, and the slots returned.  The
+// player's ship is never freed: it stays as an invisible ghost and the mission is lost.  Only
+// chain links and chain effects marked during the purge itself survive it with KILL set.
+void PURGE_IOBJS();
+
+// Sprite of the invisible structure objects (looked up at start-up; -1 none).
+extern int32_t I_CIRCLE;
+
+// Joins touching stations and structurable passives into structures, in passes until a pass
+// joins nothing (each followed by a purge), then completes and locks every new structure.
+void BUILD_STRUCTS();
+// OBJ joins structure ASTRUCT; NOLINK makes a new structure object first.
+void ADDTO_STRUCT(int32_t OBJ, int32_t ASTRUCT);
+// Dissolves the structure OBJ belongs to: every member becomes free with the structure's
+// motion, and the structure object dies with an empty member list.
+void DESTROY_STRUCT(int32_t OBJ);
+
+// Routines of other topics of the world that the purge calls; their own sections declare them
+// as well.
+void KILL_WEAPON(int32_t WEAPONOBJ);
+int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, int32_t LEV, bool NEWDIR,
+                     bool PLAYERORIG, double SFAC);
+int32_t GET_EFFECT(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, int32_t ANG, int32_t TYP,
+                   int32_t LEVELOVERRIDE, int32_t STATEOVERRIDE, int32_t FADECOUNTOVERRIDE, double FADEVALOVERRIDE);
+void DROP_TARGET(int32_t OBJ);
+void SCAN_WEAPONS(int32_t SHIPOBJ);
+void FREE_SPRING(int32_t ASPRING);
+void CHAIN_CUTSPRING(int32_t SPR);
+
+// ==== end of purge and structures ====

@@ -91,6 +91,7 @@ void rec_fx_move(int32_t V, float PX, float PY, float, float, float, float PITCH
 }
 void rec_fx_stop(int32_t V) { test_sound.CALLS.push_back({"fx_stop", SOUNDNONE, SOUNDNONE, V}); }
 void rec_pitch() { test_sound.CALLS.push_back({"pitch"}); }
+void rec_fx_drop(int32_t V) { test_sound.CALLS.push_back({"fx_drop", SOUNDNONE, SOUNDNONE, V}); }
 
 void clear_definitions() {
     SHIPARRAY.clear();
@@ -385,7 +386,7 @@ void reset_test_world() {
     clear_definitions();
     CONTACTIMAGE = add_rect_sprite(8, 8, 1, 1);
     test_sound = TESTSOUNDTYP{};
-    world_sound = {rec_fx_get, rec_get_2d, rec_fx_play, rec_fx_move, rec_fx_stop, rec_pitch};
+    world_sound = {rec_fx_get, rec_get_2d, rec_fx_play, rec_fx_move, rec_fx_stop, rec_pitch, rec_fx_drop};
     set_game_clock(0, 20);
     set_random_table(0.5);
     random_seed(1);

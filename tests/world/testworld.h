@@ -52,7 +52,7 @@ void set_random_list(const std::vector<double>& LIST);
 // ---- sound ----
 
 struct SOUNDCALLTYP {
-    std::string CALL;          // "fx_get", "get_2d", "fx_play", "fx_move", "fx_stop", "pitch"
+    std::string CALL;          // "fx_get", "get_2d", "fx_play", "fx_move", "fx_stop", "pitch", "fx_drop"
     uint32_t SAMPLE = SOUNDNONE;
     uint32_t OBJECT = SOUNDNONE;
     int32_t VOICE = NONE;      // the voice asked for, or granted by a get
