@@ -110,14 +110,28 @@ void leave_post_passive(int32_t GUNOBJ) {
     }
 }
 
-void spread_death() {
+// One walk, newest first; true when it marked anything.  A child newer than its parent (a
+// gun's pipes) is passed before the parent dies, so the walk is repeated until nothing more
+// dies: otherwise the child would outlive this purge naming a freed parent.
+bool spread_death_walk() {
+    bool marked = false;
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         IOBJTYP& O = IOBJS[i];
         if (!(O.STATE & KILL) && dying(O.PARENT)) {
             O.STATE |= KILL;
+            marked = true;
             if (O.TYP == GUN && IOBJS[O.PARENT].TYP == SHIP) leave_post_passive(i);
         }
-        if ((O.STATE & KILL) && O.TYP == ASTEROID && in_table(O.pas.MOUNTEDGUN, MAXIOBJS)) KILL_WEAPON(O.pas.MOUNTEDGUN);
+        if ((O.STATE & KILL) && O.TYP == ASTEROID && alive(O.pas.MOUNTEDGUN)) {
+            KILL_WEAPON(O.pas.MOUNTEDGUN);
+            if (dying(O.pas.MOUNTEDGUN)) marked = true;
+        }
+    }
+    return marked;
+}
+
+void spread_death() {
+    while (spread_death_walk()) {
     }
 }
 
