@@ -362,7 +362,10 @@ void check_structures(CHECKTYP& C) {
                         S.strc.HEADSTRUCTOBJ, S.strc.STRUCTOBJN);
             continue;
         }
-        if (S.ATTACHCODE < 0) C.fault("structure %d: code %d is no structure code", s, S.ATTACHCODE);
+        if (S.ATTACHCODE < 0) {
+            if (S.strc.HEADSTRUCTOBJ != NOLINK) C.fault("structure %d: code %d is no structure code", s, S.ATTACHCODE);
+            continue;
+        }
         auto [at, fresh] = bycode.try_emplace(S.ATTACHCODE, s);
         if (!fresh) C.fault("structure %d: structure %d has the same code %d", s, at->second, S.ATTACHCODE);
         int32_t n = 0;
@@ -388,8 +391,9 @@ void check_structures(CHECKTYP& C) {
         if (n != S.strc.STRUCTOBJN) C.fault("structure %d: %d members listed, STRUCTOBJN says %d", s, n, S.strc.STRUCTOBJN);
         if (!driver) C.fault("structure %d: its driver %d is no member", s, S.strc.DRIVEOBJ);
     }
-    for (int32_t i = 0; i < MAXIOBJS; i++) {
-        if (!C.LIVEOBJ[i] || IOBJS[i].TYP == STRUCT || IOBJS[i].TYP == PLACEHOLDER) continue;
+    // Slot 0 is skipped: its "no structure" code -0 reads as the first structure code.
+    for (int32_t i = 1; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i] || IOBJS[i].TYP == STRUCT) continue;
         const int32_t CODE = IOBJS[i].ATTACHCODE;
         if (CODE >= 0 && !listed[i])
             C.fault("object %d: structure code %d, but on no structure's member list", i, CODE);

@@ -51,6 +51,7 @@ int32_t take_object(uint8_t TYP, double X, double Y) {
     O.Y = Y;
     O.QUADRANT = O.SAMEOBJNEXT = NOLINK;
     O.LEVELLISTPRED = O.LEVELLISTNEXT = NONE;
+    O.ATTACHCODE = -N;   // in no structure, as the store makes it
     if (IOBJHEAD != IOBJLIMIT) IOBJS[IOBJHEAD].NEXT = N;
     O.PRED = IOBJHEAD;
     IOBJHEAD = N;
