@@ -6,10 +6,15 @@
 
 #include "framework/imagex.h"
 #include "framework/myrandom.h"
+#include "framework/myview.h"
 #include "framework/timer.h"
 #include "model/hud.h"   // CONTACTIMAGE
+#include "model/kormain.h"      // TARGETRECOM
+#include "model/kormission.h"
 
 TESTSOUNDTYP test_sound;
+
+static void reset_mission_state();
 
 namespace {
 
@@ -392,11 +397,28 @@ void reset_test_world() {
     random_seed(1);
     init_world_pools();
     make_placeholder_object();
+    reset_mission_state();
+}
+
+// What mission play resets at a mission's start besides the pools.
+static void reset_mission_state() {
+    clear_mission(MISSION);
+    VIEW.REFOBJ = 0;
+    TARGETRECOM = LASTTARGETOBJ = NONE;
+    BUILDSTRUCTSFLAG = false;
+    ATTACHCOUNTER = 0;
+}
+
+bool object_live(int32_t I) {
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
+        if (i == I) return true;
+    return false;
 }
 
 void clear_test_world() {
     fresh_records();
     init_world_pools();
+    reset_mission_state();
     clear_definitions();
     clear_sprites();
     CONTACTIMAGE = NONE;
