@@ -17,7 +17,7 @@ extern int32_t LOADIMGCOUNT;        // interface ms of the next load-screen redr
 extern int32_t SHUTDOWNSOUND, STARTUPSOUND, CRAFTSOUND, EMERGENCYSOUND, EMPTYSOUND, DEFAULTRELOADSOUND,
     PICKUPSOUND, DROPSOUND, KEYSOUND, IMPACTMETALSOUND, IMPACTNONMETALSOUND, SWALLOW_XS_SOUND, SWALLOW_S_SOUND,
     SWALLOW_M_SOUND, SWALLOW_L_SOUND, SWALLOW_XL_SOUND, PROCESSINGSOUND;
-extern int32_t I_TARGET_CURSOR, I_CIRCLE, I_DUMMYGUN, I_ARIALB, I_ARIALBIG;
+extern int32_t I_TARGET_CURSOR, I_DUMMYGUN, I_ARIALB, I_ARIALBIG;   // I_CIRCLE: world/korobjs.h
 
 // The switches of the command line, each recognised only at the start of an argument, its value
 // the rest of that argument.  Later arguments overwrite earlier ones.  Arguments that are no

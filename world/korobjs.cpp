@@ -30,6 +30,7 @@ bool SOBJFIRSTTIME = false;
 bool BUILDSTRUCTSFLAG = false;
 int32_t ATTACHCOUNTER = 0;
 int32_t CURCHAINCODE = 0;
+int32_t I_CIRCLE = NONE;
 bool NAVPTDELAY = false;
 int32_t LASTTARGETOBJ = NONE;
 int32_t REMOVEDPASSIVES = 0;
@@ -56,8 +57,13 @@ bool TOOLACTIVE = false;
 int32_t EXPLOSIONTOOLEXNR = NONE;
 uint32_t EXPLOSIONTOOLFILTER = 0;
 
-static const WORLDSOUNDTYP framework_sound = {SOURCEFXGET, SOURCE2DGET, SOURCEFXPLAY,
-                                              SOURCEFXMOVE, SOURCEFXSTOP, SOUNDPITCH};
+// The sound layer has no routine of its own for this: the voice's fade state is its record's.
+static void drop_pending_sound(int32_t SOURCENR) {
+    if (in_table(SOURCENR, SOURCEDESCMAXN)) SOURCEDESCS[SOURCENR].DROPFADING = 1;
+}
+
+static const WORLDSOUNDTYP framework_sound = {SOURCEFXGET, SOURCE2DGET, SOURCEFXPLAY,      SOURCEFXMOVE,
+                                              SOURCEFXSTOP, SOUNDPITCH,  drop_pending_sound};
 WORLDSOUNDTYP world_sound = framework_sound;
 
 void reset_world_sound() { world_sound = framework_sound; }

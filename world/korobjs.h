@@ -743,6 +743,8 @@ struct WORLDSOUNDTYP {
                     float VOLEXTRA);
     void (*fx_stop)(int32_t SOURCENR);
     void (*pitch)();
+    // A voice fading out to be replaced by another sound fades out to stop instead.
+    void (*fx_drop)(int32_t SOURCENR);
 };
 extern WORLDSOUNDTYP world_sound;
 // Back to the sound layer's own routines.
@@ -1165,3 +1167,27 @@ bool AVOID_VOID(int32_t OBJ);
 void DETERMINE_AVOIDOBJ(int32_t OBJ);
 
 // ==== end of obstacle and void avoidance ====
+
+// ==== purge and structures (korobjs_purge.cpp, korobjs_structs.cpp) ====
+
+// Removes every object marked KILL, once per frame before the behaviour pass: death spreads to
+// what the dead own, particles are let go, springs whose ends die are freed and chains cut,
+// survivors drop their references to the dead, structures with a dead member are dissolved,
+// voices stopped, the mission's kill and loss counters kept, and the slots returned.  The
+// player's ship is never freed: it stays as an invisible ghost and the mission is lost.  Only
+// chain links and chain effects marked during the purge itself survive it with KILL set.
+void PURGE_IOBJS();
+
+// Sprite of the invisible structure objects (looked up at start-up; -1 none).
+extern int32_t I_CIRCLE;
+
+// Joins touching stations and structurable passives into structures, in passes until a pass
+// joins nothing (each followed by a purge), then completes and locks every new structure.
+void BUILD_STRUCTS();
+// OBJ joins structure ASTRUCT; NOLINK makes a new structure object first.
+void ADDTO_STRUCT(int32_t OBJ, int32_t ASTRUCT);
+// Dissolves the structure OBJ belongs to: every member becomes free with the structure's
+// motion, and the structure object dies with an empty member list.
+void DESTROY_STRUCT(int32_t OBJ);
+
+// ==== end of purge and structures ====

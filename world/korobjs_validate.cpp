@@ -539,6 +539,63 @@ void check_decorations(CHECKTYP& C) {
     }
 }
 
+// Structures: each live structure object's member list holds live objects (no structure
+// among them) that carry its code and name it as their carrier, as many as STRUCTOBJN says, and
+// its driver is one of them; one structure per code; every object with a structure code is on
+// its structure's list, and every other object's code is -(its index).  A dissolved structure
+// (code NOLINK) is dying and holds no member.
+void check_structures(CHECKTYP& C) {
+    std::vector<uint8_t> listed(MAXIOBJS, 0);
+    std::map<int32_t, int32_t> bycode;
+    for (int32_t s = 0; s < MAXIOBJS; s++) {
+        if (!C.LIVEOBJ[s] || IOBJS[s].TYP != STRUCT) continue;
+        const IOBJTYP& S = IOBJS[s];
+        if (S.ATTACHCODE == NOLINK) {
+            if (!(S.STATE & KILL)) C.fault("structure %d: dissolved (code %d) but not dying", s, NOLINK);
+            if (S.strc.HEADSTRUCTOBJ != NOLINK || S.strc.STRUCTOBJN != 0)
+                C.fault("structure %d: dissolved but still lists members (head %d, %d members)", s,
+                        S.strc.HEADSTRUCTOBJ, S.strc.STRUCTOBJN);
+            continue;
+        }
+        if (S.ATTACHCODE < 0) {
+            if (S.strc.HEADSTRUCTOBJ != NOLINK) C.fault("structure %d: code %d is no structure code", s, S.ATTACHCODE);
+            continue;
+        }
+        auto [at, fresh] = bycode.try_emplace(S.ATTACHCODE, s);
+        if (!fresh) C.fault("structure %d: structure %d has the same code %d", s, at->second, S.ATTACHCODE);
+        int32_t n = 0;
+        bool driver = S.strc.DRIVEOBJ == NONE;
+        for (int32_t W = S.strc.HEADSTRUCTOBJ; W != NOLINK; W = IOBJS[W].NEXTSTRUCTOBJ) {
+            if (!C.obj_live(W)) {
+                C.fault("structure %d: its member list names %d, which is no live object", s, W);
+                break;
+            }
+            if (listed[W]) {
+                C.fault("structure %d: member %d is listed twice", s, W);
+                break;
+            }
+            listed[W] = 1;
+            n++;
+            const IOBJTYP& M = IOBJS[W];
+            if (M.TYP == STRUCT) C.fault("structure %d: member %d is a structure itself", s, W);
+            if (M.ATTACHOBJ != s) C.fault("structure %d: member %d has ATTACHOBJ %d", s, W, M.ATTACHOBJ);
+            if (M.ATTACHCODE != S.ATTACHCODE)
+                C.fault("structure %d: member %d has code %d, the structure %d", s, W, M.ATTACHCODE, S.ATTACHCODE);
+            if (W == S.strc.DRIVEOBJ) driver = true;
+        }
+        if (n != S.strc.STRUCTOBJN) C.fault("structure %d: %d members listed, STRUCTOBJN says %d", s, n, S.strc.STRUCTOBJN);
+        if (!driver) C.fault("structure %d: its driver %d is no member", s, S.strc.DRIVEOBJ);
+    }
+    // Slot 0 is skipped: its "no structure" code -0 reads as the first structure code.
+    for (int32_t i = 1; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i] || IOBJS[i].TYP == STRUCT) continue;
+        const int32_t CODE = IOBJS[i].ATTACHCODE;
+        if (CODE >= 0 && !listed[i])
+            C.fault("object %d: structure code %d, but on no structure's member list", i, CODE);
+        if (CODE < 0 && CODE != -i) C.fault("object %d: in no structure with code %d, not %d", i, CODE, -i);
+    }
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -555,5 +612,6 @@ std::string VALIDATE_WORLD() {
     check_gun_lists(C);
     check_passives_and_explosions(C);
     check_decorations(C);
+    check_structures(C);
     return C.OUT;
 }

@@ -10,8 +10,12 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/hud.h"   // CONTACTIMAGE
+#include "model/kormain.h"      // TARGETRECOM
+#include "model/kormission.h"
 
 TESTSOUNDTYP test_sound;
+
+static void reset_mission_state();
 
 namespace {
 
@@ -161,6 +165,7 @@ void rec_fx_move(int32_t V, float PX, float PY, float, float, float, float PITCH
 }
 void rec_fx_stop(int32_t V) { test_sound.CALLS.push_back({"fx_stop", SOUNDNONE, SOUNDNONE, V}); }
 void rec_pitch() { test_sound.CALLS.push_back({"pitch"}); }
+void rec_fx_drop(int32_t V) { test_sound.CALLS.push_back({"fx_drop", SOUNDNONE, SOUNDNONE, V}); }
 
 void clear_definitions() {
     SHIPARRAY.clear();
@@ -548,7 +553,7 @@ void reset_test_world() {
     clear_definitions();
     CONTACTIMAGE = add_rect_sprite(8, 8, 1, 1);
     test_sound = TESTSOUNDTYP{};
-    world_sound = {rec_fx_get, rec_get_2d, rec_fx_play, rec_fx_move, rec_fx_stop, rec_pitch};
+    world_sound = {rec_fx_get, rec_get_2d, rec_fx_play, rec_fx_move, rec_fx_stop, rec_pitch, rec_fx_drop};
     set_game_clock(0, 20);
     set_random_table(0.5);
     random_seed(1);
@@ -557,11 +562,28 @@ void reset_test_world() {
     WARPFIELDINIT = false;
     init_world_pools();
     make_placeholder_object();
+    reset_mission_state();
+}
+
+// What mission play resets at a mission's start besides the pools.
+static void reset_mission_state() {
+    clear_mission(MISSION);
+    VIEW.REFOBJ = 0;
+    TARGETRECOM = LASTTARGETOBJ = NONE;
+    BUILDSTRUCTSFLAG = false;
+    ATTACHCOUNTER = 0;
+}
+
+bool object_live(int32_t I) {
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
+        if (i == I) return true;
+    return false;
 }
 
 void clear_test_world() {
     fresh_records();
     init_world_pools();
+    reset_mission_state();
     clear_definitions();
     clear_sprites();
     CONTACTIMAGE = NONE;

@@ -130,7 +130,7 @@ void set_random_list(const std::vector<double>& LIST);
 // ---- sound ----
 
 struct SOUNDCALLTYP {
-    std::string CALL;          // "fx_get", "get_2d", "fx_play", "fx_move", "fx_stop", "pitch"
+    std::string CALL;          // "fx_get", "get_2d", "fx_play", "fx_move", "fx_stop", "pitch", "fx_drop"
     uint32_t SAMPLE = SOUNDNONE;
     uint32_t OBJECT = SOUNDNONE;
     int32_t VOICE = NONE;      // the voice asked for, or granted by a get
@@ -148,11 +148,15 @@ extern TESTSOUNDTYP test_sound;
 
 // Every pool record fresh and the pools empty in mission-start order, a contact sprite (sprite 0) and the placeholder in slot 0,
 // the view at its defaults (camera at the origin, spawn distance 0),
+
+// a cleared mission record, the camera on slot 0, no recommended or last target, no structure,
 // no definitions, clock at 0 with 20 ms frames, random table all 0.5 and the general generator
 // seeded with 1, the recording sound layer in place.
 void reset_test_world();
 // Releases what reset_test_world and the builders made and puts the real sound layer back.
 void clear_test_world();
+// Object I is on the live list.
+bool object_live(int32_t I);
 
 struct TestWorld : ::testing::Test {
     void SetUp() override { reset_test_world(); }
