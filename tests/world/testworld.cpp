@@ -390,12 +390,14 @@ void reset_test_world() {
     set_random_table(0.5);
     random_seed(1);
     init_world_pools();
+    reset_warpfield();
     make_placeholder_object();
 }
 
 void clear_test_world() {
     fresh_records();
     init_world_pools();
+    reset_warpfield();
     clear_definitions();
     clear_sprites();
     CONTACTIMAGE = NONE;

@@ -69,7 +69,7 @@ extern TESTSOUNDTYP test_sound;
 // ---- the whole world ----
 
 // Every pool record fresh and the pools empty in mission-start order, a contact sprite (sprite 0) and the placeholder in slot 0,
-// no definitions, clock at 0 with 20 ms frames, random table all 0.5 and the general generator
+// the warp field not set up, no definitions, clock at 0 with 20 ms frames, random table all 0.5 and the general generator
 // seeded with 1, the recording sound layer in place.
 void reset_test_world();
 // Releases what reset_test_world and the builders made and puts the real sound layer back.
