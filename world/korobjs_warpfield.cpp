@@ -20,8 +20,9 @@ namespace {
 
 void no_rescue() {}
 
-// A run of cells this long wraps the circle so many times that every cell of it meets the
-// crest of the half sine; longer runs (an object almost on the centre) are taken as that.
+// A run of cells this long wraps the circle so many times that every cell comes within a
+// hair (0.03 %) of the crest of the half sine; a longer run (an object almost on the centre,
+// where a cell has hardly any width) lifts every cell to the crest instead of looping on.
 constexpr int64_t bulge_run_max = int64_t{64} * WARPFIELDN;
 
 int32_t wrap_cell(int64_t I) {

@@ -52,7 +52,7 @@ struct Warp : TestWorld {
         rescues = 0;
         EMERGENCYKIT = count_rescue;
         WARPFIELDINIT = true;
-        set_current_radius(2000);
+        set_up_field(2000);
     }
     void TearDown() override {
         VIEW = saved_view;
@@ -73,10 +73,14 @@ struct Warp : TestWorld {
         SPRITE = add_rect_sprite(16, 16);
         VIEW.REFOBJ = 0;
         WARPFIELDINIT = true;
-        set_current_radius(R);
+        set_up_field(R);
     }
-    // The radius the scene shows, as the drawing would have eased it.
-    static void set_current_radius(double R) { std::fill(std::begin(WARPFIELDLASTDIST), std::end(WARPFIELDLASTDIST), R); }
+    // The field as a mission sets it up before anything bulges it, and the radius the scene
+    // shows as the drawing would have eased it to R.
+    static void set_up_field(double R) {
+        std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), static_cast<double>(WARPDIST));
+        std::fill(std::begin(WARPFIELDLASTDIST), std::end(WARPFIELDLASTDIST), R);
+    }
 
     int32_t make(uint8_t KIND, double X, double Y, bool FILED) {
         GET_IOBJ(LEVOBJECT, KIND, NONE, NONE, 0, 0, 0, 0, 0, 0, SPRITE, 1, 1, 1, false, 0, SFAKTORNORM, 0, C_WHITE,
@@ -336,7 +340,7 @@ TEST_F(Warp, ObjectsBeyondTheRadiusAreSwallowedWithTheSoundOfTheirMass) {
 }
 
 TEST_F(Warp, WhatIsLeftAlone) {
-    set_current_radius(2500);
+    set_up_field(2500);
     const int32_t rock = passive(0, 2600, 50);
     const int32_t ghost = passive(0, -2600, 50, false);     // not filed in the grid
     const int32_t inside = ship(2400, 0, 10);               // beyond 2000, within 2500
@@ -354,7 +358,7 @@ TEST_F(Warp, WhatIsLeftAlone) {
 }
 
 TEST_F(Warp, AGapInTheRadiusBelowThePlainOneSwallowsNothingWithinThePlainRadius) {
-    set_current_radius(1500);   // dented far below 2000 everywhere
+    set_up_field(1500);   // dented far below 2000 everywhere
     const int32_t near = passive(0, 1999, 50);
     const int32_t far = passive(0, 2000, 50);
     SWALLOW_WARPFIELD();
@@ -368,7 +372,7 @@ TEST_F(Warp, TheDentAndTheSnapshotOfOnePass) {
     // (round(40 / 15.95) + 2) = 10, so 30 cells from cell -15 with k = 30..1 lose 40 sin((k - 10)
     // x 18): the middle ten pulled in down to 2460 at the object, the ten either side pushed out
     // up to 2540, the rest untouched.
-    set_current_radius(2500);
+    set_up_field(2500);
     const int32_t later = ship(0, 2480, 10);   // older: tested after the dent, against the snapshot
     const int32_t first = ship(0, 2600, 10);
     IOBJS[first].SIZEMIN = IOBJS[first].SIZEMAX = 20;
@@ -438,7 +442,7 @@ TEST_F(Warp, ThePlayerWithAnEmergencyKitIsRescuedInstead) {
 
 TEST_F(Warp, TheRescueDoesNothingUntilTheEquipmentFillsIt) {
     EMERGENCYKIT = saved_rescue;
-    set_current_radius(2500);
+    set_up_field(2500);
     const int32_t player = ship(0, 2600, 30);
     VIEW.REFOBJ = player;
     ACTIVEDEVICES = DEVICEEMERGENCYKIT;
@@ -453,7 +457,7 @@ TEST_F(Warp, TheTickRecalculatesOnceASecondUnlessBlocked) {
     FIRSTSWALLOW = true;
     passive(1500, 0, 400);
     const int32_t drifter = passive(0, -9000, 50);
-    set_current_radius(2500);
+    set_up_field(2500);
 
     set_game_clock(0);
     WARP_TICK();
@@ -542,7 +546,7 @@ TEST_F(Warp, TheWorldCheckNamesABrokenField) {
         SCOPED_TRACE(c.WHAT);
         NEXTWARPFIELDX = NEXTWARPFIELDY = 0;
         CALC_WARPFIELD();
-        set_current_radius(2000);
+        set_up_field(2000);
         ASSERT_EQ(VALIDATE_WORLD(), "");
         c.BREAK();
         EXPECT_EQ(VALIDATE_WORLD(), std::string(c.FAULT) + "\n");
