@@ -13,10 +13,11 @@ extern bool SPRITESLOADED;          // set by the loading thread under its hatch
 extern bool LOADED;                 // the main thread's copy
 extern int32_t LOADIMGCOUNT;        // interface ms of the next load-screen redraw
 
-// Fixed sound ids (-1 when the sample is absent) and sprite ids of the start-up.
-extern int32_t SHUTDOWNSOUND, STARTUPSOUND, CRAFTSOUND, EMERGENCYSOUND, EMPTYSOUND, DEFAULTRELOADSOUND,
-    PICKUPSOUND, DROPSOUND, KEYSOUND, IMPACTMETALSOUND, IMPACTNONMETALSOUND, SWALLOW_XS_SOUND, SWALLOW_S_SOUND,
-    SWALLOW_M_SOUND, SWALLOW_L_SOUND, SWALLOW_XL_SOUND, PROCESSINGSOUND;
+// Fixed sound ids (-1 when the sample is absent) and sprite ids of the start-up.  The ids the
+// world plays itself (the warp field's) are the world's (world/korobjs.h); the start-up finds
+// them all.
+extern int32_t SHUTDOWNSOUND, STARTUPSOUND, CRAFTSOUND, EMPTYSOUND, DEFAULTRELOADSOUND, PICKUPSOUND, DROPSOUND,
+    KEYSOUND, IMPACTMETALSOUND, IMPACTNONMETALSOUND, PROCESSINGSOUND;
 extern int32_t I_TARGET_CURSOR, I_DUMMYGUN, I_ARIALB, I_ARIALBIG;   // I_CIRCLE: world/korobjs.h
 
 // The switches of the command line, each recognised only at the start of an argument, its value

@@ -67,3 +67,11 @@ static const WORLDSOUNDTYP framework_sound = {SOURCEFXGET, SOURCE2DGET, SOURCEFX
 WORLDSOUNDTYP world_sound = framework_sound;
 
 void reset_world_sound() { world_sound = framework_sound; }
+
+void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE) {
+    if (SAMPLE < 0) return;
+    const int32_t voice = world_sound.fx_get(static_cast<uint32_t>(SAMPLE), SOUNDNONE, 1, static_cast<float>(X),
+                                             static_cast<float>(Y), static_cast<float>(VX), static_cast<float>(VY),
+                                             static_cast<float>(ANGLE), 1, 1, false);
+    if (voice != NONE) world_sound.fx_play(voice);
+}

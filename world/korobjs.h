@@ -747,6 +747,9 @@ struct WORLDSOUNDTYP {
     void (*fx_drop)(int32_t SOURCENR);
 };
 extern WORLDSOUNDTYP world_sound;
+// SAMPLE once at (X, Y), moving with (VX, VY) and heading ANGLE, owned by no object, at the
+// usual priority, pitch and gain; nothing for a sample below 0 or when no voice is granted.
+void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE);
 // Back to the sound layer's own routines.
 void reset_world_sound();
 
@@ -1148,9 +1151,6 @@ extern int32_t SHADOWLISTOBJ[SHADOWLISTMAXN];
 extern double SHADOWLISTDIST[SHADOWLISTMAXN];
 extern int32_t SHADOWLISTN;
 
-// The warp-field entry (0..WARPFIELDN - 1) whose direction from the centre is nearest to the
-// point's; the centre itself is entry 0.
-int32_t warpfield_cell(double X, double Y);
 // A disc of radius SIZE at (X, Y) reaches the void: nothing within WARPDIST - SIZE of the
 // centre does, anything else does from its entry's radius - SIZE on.
 bool INVOID(double X, double Y, double SIZE);
@@ -1191,3 +1191,50 @@ void ADDTO_STRUCT(int32_t OBJ, int32_t ASTRUCT);
 void DESTROY_STRUCT(int32_t OBJ);
 
 // ==== end of purge and structures ====
+
+// ==== warp field (korobjs_warpfield.cpp) ====
+// The play area's boundary: a radius per pseudo-angle cell around the centre (WARPFIELDDIST,
+// WARPFIELDLASTDIST of kormain.h, entry WARPFIELDN repeating entry 0).  The centre follows the
+// mean position of the objects that count for the field one recalculation late; the radius
+// never drops below WARPDIST, and bulges out around every counting object beyond it.
+
+constexpr int32_t WARPFIELDPERIOD = 1000;        // ms of game time between recalculations
+constexpr int32_t WARPCOUNTSIZE = 300;           // size from which an object counts for the field
+constexpr uint32_t DEVICEEMERGENCYKIT = 16;      // ACTIVEDEVICES: the player carries an emergency kit
+
+// Sample numbers of the swallow sounds by mass and of the rescue, -1 while absent; the start-up
+// finds them by file name.
+extern int32_t SWALLOW_XS_SOUND, SWALLOW_S_SOUND, SWALLOW_M_SOUND, SWALLOW_L_SOUND, SWALLOW_XL_SOUND;
+extern int32_t EMERGENCYSOUND;
+
+// The cell (0..WARPFIELDN - 1) of the direction (DX, DY) from the centre: the one whose key is
+// nearest among the first key above the direction's and the one before it.
+int32_t warpfield_cell(double DX, double DY);
+// The size an object counts with (0 for every kind but ships and passives), and whether it
+// counts at all: a structure member always does, anything else from WARPCOUNTSIZE on.
+int32_t warpfield_size(int32_t OBJ);
+bool counts_for_warpfield(int32_t OBJ);
+
+// The field's state as a mission starts it, before its first recalculation: centres at 0, the
+// next recalculation due at once, not set up, no pass run.
+void reset_warpfield();
+// A new computed radius per cell around the centre the last call found; the next centre is the
+// mean of the counting objects now (kept as it is when none counts).
+void CALC_WARPFIELD();
+// Marks every gridded ship (but a protected one) and passive beyond the current radius, with a
+// swallow sound by its mass unless the pass is the mission's first, and dents the radius there.
+// The player's ship with an emergency kit is rescued instead.
+void SWALLOW_WARPFIELD();
+// The rescue of the player's ship from the warp field or from a deadly hit.  The equipment
+// routines fill it; until they do, the rescue does nothing.
+using EMERGENCYKITPROC = void (*)();
+extern EMERGENCYKITPROC EMERGENCYKIT;
+// The scene drawing's call every frame: once the game clock reaches WARPFIELDCOUNTER (and
+// unless the field is blocked), the next one is due in WARPFIELDPERIOD ms and the field is
+// recalculated and swallows.
+void WARP_TICK();
+// A passive definition of passive type TYPUS drawn with the general generator (the one an
+// asteroid field seeds); -1 when the type has no definition.
+int32_t GET_ASTEROIDDEF(int32_t TYPUS);
+
+// ==== end of warp field ====

@@ -140,25 +140,23 @@ bool blocks_the_way(int32_t OBJ, int32_t C, double SH, double CH, double DD) {
 
 }  // namespace
 
-int32_t warpfield_cell(double X, double Y) {
-    const double DX = X - WARPFIELDX, DY = Y - WARPFIELDY;
-    const double T = DX == 0 && DY == 0 ? 0 : theta_key(DX, DY);
-    // The keys rise around the circle: the first one above T.
-    int32_t I = static_cast<int32_t>(std::upper_bound(WARPFIELDTHETA, WARPFIELDTHETA + WARPFIELDN, T) - WARPFIELDTHETA);
-    if (I > 0 && T - WARPFIELDTHETA[I - 1] < WARPFIELDTHETA[I] - T) I--;
-    return I == WARPFIELDN ? 0 : I;
-}
+namespace {
+
+// The warp-field entry of a point: that of its direction from the centre.
+int32_t point_cell(double X, double Y) { return warpfield_cell(X - WARPFIELDX, Y - WARPFIELDY); }
+
+}  // namespace
 
 bool INVOID(double X, double Y, double SIZE) {
     const double D2 = squared_from_centre(X, Y);
     if (D2 < (WARPDIST - SIZE) * (WARPDIST - SIZE)) return false;
-    const double EDGE = WARPFIELDDIST[warpfield_cell(X, Y)] - SIZE;
+    const double EDGE = WARPFIELDDIST[point_cell(X, Y)] - SIZE;
     return D2 >= EDGE * EDGE;
 }
 
 void MOVE_OBJINVOID(int32_t OBJ) {
     IOBJTYP& O = IOBJS[OBJ];
-    const int32_t I = warpfield_cell(O.X, O.Y);
+    const int32_t I = point_cell(O.X, O.Y);
     double DX = O.X - WARPFIELDX, DY = O.Y - WARPFIELDY;
     // At the centre itself there is no direction of its own: it goes out along its entry's.
     if (DX == 0 && DY == 0) {
@@ -177,7 +175,7 @@ bool AVOID_VOID(int32_t OBJ) {
     const double INSIDE = static_cast<double>(WARPDIST) * WARPDIST;
     if (squared_from_centre(O.X, O.Y) < INSIDE && squared_from_centre(GX, GY) < INSIDE) return false;
 
-    int32_t A = warpfield_cell(O.X, O.Y), B = warpfield_cell(GX, GY);
+    int32_t A = point_cell(O.X, O.Y), B = point_cell(GX, GY);
     int32_t D = B - A;
     if (std::abs(D) > WARPFIELDN / 2) D -= D > 0 ? WARPFIELDN : -WARPFIELDN;
     if (std::abs(D) < 3) return false;

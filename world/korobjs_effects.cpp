@@ -41,10 +41,7 @@ static void effect_sound(int32_t N, int32_t SOUND) {
         vx = IOBJS[O.PARENT].RX;
         vy = IOBJS[O.PARENT].RY;
     }
-    const int32_t voice = world_sound.fx_get(static_cast<uint32_t>(sample), SOUNDNONE, 1, static_cast<float>(O.X),
-                                             static_cast<float>(O.Y), static_cast<float>(vx), static_cast<float>(vy),
-                                             static_cast<float>(O.ANGLE), 1, 1, false);
-    if (voice != NONE) world_sound.fx_play(voice);
+    play_sound_once(sample, O.X, O.Y, vx, vy, O.ANGLE);
 }
 
 int32_t GET_EFFECT(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, int32_t ANG, int32_t TYP,

@@ -596,6 +596,33 @@ void check_structures(CHECKTYP& C) {
     }
 }
 
+// The warp field, once it is set up: a centre that is a place, a computed radius no smaller
+// than the plain one, a current radius that is a number, and the closing entry of both tables
+// repeating the first.
+void check_warpfield(CHECKTYP& C) {
+    if (!WARPFIELDINIT) return;
+    if (!std::isfinite(WARPFIELDX) || !std::isfinite(WARPFIELDY) || !std::isfinite(NEXTWARPFIELDX) ||
+        !std::isfinite(NEXTWARPFIELDY))
+        C.fault("warp field: centre (%g, %g), next (%g, %g)", WARPFIELDX, WARPFIELDY, NEXTWARPFIELDX, NEXTWARPFIELDY);
+    for (int32_t i = 0; i < WARPFIELDN; i++) {
+        if (!(WARPFIELDDIST[i] >= WARPDIST) || !std::isfinite(WARPFIELDDIST[i])) {
+            C.fault("warp field: computed radius %g in cell %d", WARPFIELDDIST[i], i);
+            break;
+        }
+    }
+    for (int32_t i = 0; i < WARPFIELDN; i++) {
+        if (!std::isfinite(WARPFIELDLASTDIST[i])) {
+            C.fault("warp field: current radius %g in cell %d", WARPFIELDLASTDIST[i], i);
+            break;
+        }
+    }
+    if (WARPFIELDDIST[WARPFIELDN] != WARPFIELDDIST[0])
+        C.fault("warp field: computed radius closes with %g, not %g", WARPFIELDDIST[WARPFIELDN], WARPFIELDDIST[0]);
+    if (WARPFIELDLASTDIST[WARPFIELDN] != WARPFIELDLASTDIST[0])
+        C.fault("warp field: current radius closes with %g, not %g", WARPFIELDLASTDIST[WARPFIELDN],
+                WARPFIELDLASTDIST[0]);
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -613,5 +640,6 @@ std::string VALIDATE_WORLD() {
     check_passives_and_explosions(C);
     check_decorations(C);
     check_structures(C);
+    check_warpfield(C);
     return C.OUT;
 }

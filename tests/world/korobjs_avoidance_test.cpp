@@ -117,7 +117,7 @@ TEST_F(Avoidance, PointsBelongToTheNearestEntryAndReachTheVoidFromItsRadiusOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(warpfield_cell(WARPFIELDX + c.dx, WARPFIELDY + c.dy), c.cell);
+        EXPECT_EQ(warpfield_cell(c.dx, c.dy), c.cell);
         EXPECT_EQ(INVOID(WARPFIELDX + c.dx, WARPFIELDY + c.dy, c.size), c.invoid);
     }
     // The plain field: a disc of 50 at 1960 is not within 1950 and reaches 2000 - 50.

@@ -561,6 +561,7 @@ void reset_test_world() {
     PLAYERTURRETOBJ = NONE;
     WARPFIELDINIT = false;
     init_world_pools();
+    reset_warpfield();
     make_placeholder_object();
     reset_mission_state();
 }
@@ -584,6 +585,7 @@ void clear_test_world() {
     fresh_records();
     init_world_pools();
     reset_mission_state();
+    reset_warpfield();
     clear_definitions();
     clear_sprites();
     CONTACTIMAGE = NONE;

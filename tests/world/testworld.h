@@ -147,9 +147,8 @@ extern TESTSOUNDTYP test_sound;
 // ---- the whole world ----
 
 // Every pool record fresh and the pools empty in mission-start order, a contact sprite (sprite 0) and the placeholder in slot 0,
-// the view at its defaults (camera at the origin, spawn distance 0),
-
-// a cleared mission record, the camera on slot 0, no recommended or last target, no structure,
+// the view at its defaults (camera at the origin, spawn distance 0), a cleared mission record,
+// the camera on slot 0, no recommended or last target, no structure, the warp field not set up,
 // no definitions, clock at 0 with 20 ms frames, random table all 0.5 and the general generator
 // seeded with 1, the recording sound layer in place.
 void reset_test_world();
