@@ -91,8 +91,9 @@ TEST_F(SteeringWorld, TurnDemandsSlowDownNearTheGoalAndMakeUpForTheCarrier) {
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
         int32_t carrier = add(SHIP, 500, 500, 200);
+        // Joining a structure hands the carrier's motion to the structure: its own turn is set after.
+        if (c.carrier_in_structure) add_structure({carrier});
         IOBJS[carrier].VANGLE = c.carrier_vangle;
-        if (c.carrier_in_structure) IOBJS[carrier].ATTACHCODE = 4;
         int32_t obj = add(GUN);
         IOBJTYP& O = IOBJS[obj];
         O.VANGLEMAX = c.vanglemax;

@@ -78,15 +78,6 @@ struct StructTest : TestWorld {
         for (int32_t w = IOBJS[S].strc.HEADSTRUCTOBJ; w != NOLINK; w = IOBJS[w].NEXTSTRUCTOBJ) M.push_back(w);
         return M;
     }
-    // An unlocked structure of OBJS, as a joining pass leaves it.
-    static int32_t join(const std::vector<int32_t>& OBJS) {
-        for (int32_t o : OBJS) IOBJS[o].ATTACHCODE = ATTACHCOUNTER;
-        ATTACHCOUNTER++;
-        ADDTO_STRUCT(OBJS[0], NOLINK);
-        const int32_t S = IOBJS[OBJS[0]].ATTACHOBJ;
-        for (size_t k = 1; k < OBJS.size(); k++) ADDTO_STRUCT(OBJS[k], S);
-        return S;
-    }
 };
 
 TEST_F(StructTest, TwoTouchingStationsJoinAndComplete) {
@@ -187,7 +178,7 @@ TEST_F(StructTest, TwoUnlockedStructuresThatTouchMergeIntoTheLarger) {
     std::vector<int32_t> small, large;
     for (int32_t k = 0; k < 3; k++) small.push_back(station(k * STEP, 0, nodrive));
     for (int32_t k = 3; k < 8; k++) large.push_back(station(k * STEP, 0, nodrive));
-    const int32_t S3 = join(small), S5 = join(large);
+    const int32_t S3 = add_structure(small), S5 = add_structure(large);
     EXPECT_EQ(VALIDATE_WORLD(), "");
     const int32_t code = IOBJS[S5].ATTACHCODE;
     build();

@@ -514,6 +514,16 @@ int32_t add_plain_ship(int32_t MODEL, double X, double Y, double ANGLE) {
     return N;
 }
 
+int32_t add_structure(const std::vector<int32_t>& MEMBERS) {
+    if (MEMBERS.empty()) return NONE;
+    for (int32_t o : MEMBERS) IOBJS[o].ATTACHCODE = ATTACHCOUNTER;
+    ATTACHCOUNTER++;
+    ADDTO_STRUCT(MEMBERS[0], NOLINK);
+    const int32_t S = IOBJS[MEMBERS[0]].ATTACHOBJ;
+    for (size_t k = 1; k < MEMBERS.size(); k++) ADDTO_STRUCT(MEMBERS[k], S);
+    return S;
+}
+
 void set_game_clock(int32_t NOW, int32_t FRAMEMS) {
     WATCH[1].COUNT = NOW;
     WATCH[1].FCOUNT = NOW;

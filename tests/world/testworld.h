@@ -116,6 +116,15 @@ inline TOUCHTYP colliding_big(int32_t A, int32_t B, bool AREA) {
     return C;
 }
 
+// ---- structures ----
+
+// A structure of MEMBERS as a joining pass of BUILD_STRUCTS leaves it: every member takes the
+// next structure code (ATTACHCOUNTER counts on), the first makes the structure object
+// (ADDTO_STRUCT with NOLINK) and the others join it, so the member list runs newest first.
+// The members' motion passes to the structure.  Not yet completed or locked: BUILD_STRUCTS
+// does that.  Returns the structure object.
+int32_t add_structure(const std::vector<int32_t>& MEMBERS);
+
 // ---- time and chance ----
 
 // The game clock (WATCH[1].COUNT) at NOW and the frame quantities (CLOCK, CLOCK200, CLOCK30,
