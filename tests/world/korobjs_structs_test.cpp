@@ -12,7 +12,6 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/tuning.h"
-#include "purge_standins.h"
 #include "testworld.h"
 
 namespace {
@@ -26,7 +25,6 @@ struct StructTest : TestWorld {
 
     void SetUp() override {
         TestWorld::SetUp();
-        standin_log = STANDINLOGTYP{};
         TUNING.ANGRATE = 3;
         block = add_rect_sprite(20, 20);
         drive = add_ship_model(block, "tug station");

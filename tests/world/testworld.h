@@ -125,6 +125,12 @@ inline TOUCHTYP colliding_big(int32_t A, int32_t B, bool AREA) {
 // does that.  Returns the structure object.
 int32_t add_structure(const std::vector<int32_t>& MEMBERS);
 
+// ---- springs and chains ----
+
+// The springs of chain CODE from its anchor (the parent of the chain's effect) outwards, link
+// by link; empty when the chain has no effect.
+std::vector<int32_t> chain_springs(int32_t CODE);
+
 // ---- time and chance ----
 
 // The game clock (WATCH[1].COUNT) at NOW and the frame quantities (CLOCK, CLOCK200, CLOCK30,
