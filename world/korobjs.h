@@ -1001,7 +1001,8 @@ void GET_KNOT_XY(int32_t IOBJ, double& X, double& Y);
 void PLACE_OBJ(int32_t OBJ, double X, double Y, int32_t HEADING, double DIST, double STEP);
 // Fastens OBJ to carrier ATCOBJ where it is now, or with -1 lets it go (keeping its attach data).
 void CHANGE_ATTACHOBJ(int32_t OBJ, int32_t ATCOBJ);
-// Fastens OBJ to ATCOBJ at the given pose in the carrier's frame and moves it there.
+// Fastens OBJ to ATCOBJ at the given pose in the carrier's frame and moves it there; a filed
+// object is refiled in the cell of its new place.
 void CHANGE_ATTACHDATA(int32_t OBJ, int32_t ATCOBJ, double ATCX, double ATCY, double ATCANG);
 
 // Camera shake requests; mission play applies and decays SHAKE_X, SHAKE_Y, SHAKEZOOM, SHAKEANGLE.

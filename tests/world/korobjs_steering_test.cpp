@@ -382,6 +382,25 @@ TEST_F(SteeringWorld, FasteningAtAPoseMovesTheObjectThere) {
     EXPECT_EQ(O.KEEPANG, O.ANGLE);
 }
 
+// A filed object fastened far from where it was is found in the grid at its new place, before
+// any motion pass refiles it; so is a beam, which is filed where its carrier is.
+TEST_F(SteeringWorld, FasteningAFiledObjectElsewhereRefilesIt) {
+    const int32_t carrier = add(SHIP, -5000, 100);
+    const int32_t rock = enter_object(ASTEROID, 100, 100, 0, {.SOLID = true});
+    const int32_t beam = enter_object(MISSLE, 100, 100, 0, {.SOLID = true});
+    IOBJS[beam].mis.MISBEAMTYP = 0;
+    CHANGE_ATTACHDATA(rock, carrier, -10, 0, 0);
+    CHANGE_ATTACHDATA(beam, carrier, 0, 0, 0);
+    int32_t QX, QY;
+    GET_QXY(-5000, 100, QX, QY);
+    for (int32_t o : {rock, beam}) {
+        ASSERT_NE(IOBJS[o].QUADRANT, NOLINK);
+        EXPECT_EQ(QOBJS[IOBJS[o].QUADRANT].X, QX);
+        EXPECT_EQ(QOBJS[IOBJS[o].QUADRANT].Y, QY);
+    }
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+}
+
 TEST_F(SteeringWorld, FasteningToNoObjectIsRefused) {
     int32_t o = add(GUN, 5, 6, 7);
     CHANGE_ATTACHDATA(o, MAXIOBJS, 1, 2, 3);
