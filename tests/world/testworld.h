@@ -161,11 +161,11 @@ extern TESTSOUNDTYP test_sound;
 
 // ---- the whole world ----
 
-// Every pool record fresh and the pools empty in mission-start order, a contact sprite (sprite 0) and the placeholder in slot 0,
-// the view at its defaults (camera at the origin, spawn distance 0),
-
-// a cleared mission record, the camera on slot 0, no recommended or last target, no structure,
-// no definitions, clock at 0 with 20 ms frames, random table all 0.5 and the general generator
+// Every pool record fresh and the pools empty in mission-start order, a contact sprite
+// (sprite 0) and the placeholder in slot 0, the view at its defaults (camera at the origin,
+// spawn distance 0), a cleared mission record, the camera on slot 0, no recommended or last
+// target, no player's turret, no warp field, no structure (codes count from 0), no
+// definitions, clock at 0 with 20 ms frames, random table all 0.5 and the general generator
 // seeded with 1, the recording sound layer in place.
 void reset_test_world();
 // Releases what reset_test_world and the builders made and puts the real sound layer back.
