@@ -787,15 +787,6 @@ void INIT_QOBJS();
 // emitter's samples (drawn at random when it has several); -1 for an emitter that does not exist.
 int32_t SOLVE_SOUND(int32_t SOUND);
 
-// An effect model's projectile fan is launched through this hook, which the projectile
-// factory fills; nullptr launches nothing.  Arguments as the projectile factory takes them:
-// model, start point and heading, class bits, source, gun, pipe, target, lifetime override,
-// spread mask, grain angle, energy and rate overrides (-1: the model's).
-using EFFECTMISSLEPROC = void (*)(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int32_t CLAS,
-                                  int32_t SRC, int32_t SRCGUN, int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE,
-                                  uint32_t SPREADMASK, int32_t GRAINANG, double ERGOVERRIDE, double RATEOVERRIDE);
-extern EFFECTMISSLEPROC effect_missle_seam;
-
 // A new effect of kind EFFTYP from effect model TYP, attached to PAROBJ at (RELX, RELY, ANG)
 // (world position without a parent).  Overrides -1 take the model's level, state 0 and no
 // fade; a fade count is the delay in ms before it fades with step FADEVALOVERRIDE per tick.
@@ -1004,7 +995,8 @@ void GET_KNOT_XY(int32_t IOBJ, double& X, double& Y);
 void PLACE_OBJ(int32_t OBJ, double X, double Y, int32_t HEADING, double DIST, double STEP);
 // Fastens OBJ to carrier ATCOBJ where it is now, or with -1 lets it go (keeping its attach data).
 void CHANGE_ATTACHOBJ(int32_t OBJ, int32_t ATCOBJ);
-// Fastens OBJ to ATCOBJ at the given pose in the carrier's frame and moves it there.
+// Fastens OBJ to ATCOBJ at the given pose in the carrier's frame and moves it there; a filed
+// object is refiled in the cell of its new place.
 void CHANGE_ATTACHDATA(int32_t OBJ, int32_t ATCOBJ, double ATCX, double ATCY, double ATCANG);
 
 // Camera shake requests; mission play applies and decays SHAKE_X, SHAKE_Y, SHAKEZOOM, SHAKEANGLE.

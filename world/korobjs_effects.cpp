@@ -9,8 +9,6 @@
 #include "framework/timer.h"
 #include "world/korobjs.h"
 
-EFFECTMISSLEPROC effect_missle_seam = nullptr;
-
 int32_t SOLVE_SOUND(int32_t SOUND) {
     if (SOUND < EMITTERSOUNDBASE) return SOUND;
     const int64_t e = static_cast<int64_t>(SOUND) - EMITTERSOUNDBASE;
@@ -79,10 +77,9 @@ int32_t GET_EFFECT(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, i
 
     if (E.SOUND != NONE) effect_sound(N, E.SOUND);
 
-    if (E.FXMISSLETYP != NONE && in_table(E.FXMISSLETYP, static_cast<int64_t>(MISSLEARRAY.size())) &&
-        effect_missle_seam != nullptr)
-        effect_missle_seam(&MISSLEARRAY[static_cast<size_t>(E.FXMISSLETYP)], O.X, O.Y, O.ANGLE, 0, PAROBJ, NONE, NONE,
-                           NONE, NONE, E.FXSPREADMASK, E.FXGRAINANG, -1, -1);
+    if (E.FXMISSLETYP != NONE && in_table(E.FXMISSLETYP, static_cast<int64_t>(MISSLEARRAY.size())))
+        GET_MISSLE(&MISSLEARRAY[static_cast<size_t>(E.FXMISSLETYP)], O.X, O.Y, O.ANGLE, 0, PAROBJ, NONE, NONE, NONE,
+                   NONE, E.FXSPREADMASK, E.FXGRAINANG, -1, -1);
     return N;
 }
 

@@ -199,4 +199,7 @@ void CHANGE_ATTACHDATA(int32_t OBJ, int32_t ATCOBJ, double ATCX, double ATCY, do
     O.KEEPX = O.X;
     O.KEEPY = O.Y;
     O.KEEPANG = O.ANGLE;
+    // A filed object is scanned where it now is, not where it was; the motion pass refiles it
+    // only once it moves again.
+    CHECK_QUADRANT(OBJ);
 }

@@ -335,12 +335,15 @@ TEST_F(Avoidance, AnObstacleBesideTheWayIsFoundByWalkingItsOutlineTowardTheWay) 
 }
 
 TEST_F(Avoidance, OnlyLargeObjectsAheadOfTheShipAndShortOfTheGoalAreObstacles) {
+    // The ship is always in a structure; the object is free, in another structure or in the
+    // ship's.
+    enum MEMBER : int32_t { FREE, OTHERS, OWN };
     struct Case {
         const char* what;
         uint8_t kind = ASTEROID;
         double x = SIDE, y = 1000;
         double size = 120;       // SHIPSIZE or ASTEROIDSIZE
-        int32_t attachcode = 0;  // 0: free (-own index); else this code
+        MEMBER member = FREE;
         bool is_target = false;
         bool by_camera = false, by_ship = false;
         bool chosen = true;
@@ -348,17 +351,17 @@ TEST_F(Avoidance, OnlyLargeObjectsAheadOfTheShipAndShortOfTheGoalAreObstacles) {
     std::vector<Case> cases = {
         {"a large rock", ASTEROID},
         {"a large ship", SHIP},
-        {"the ship's own target", ASTEROID, SIDE, 1000, 120, 0, true, false, false, false},
+        {"the ship's own target", ASTEROID, SIDE, 1000, 120, FREE, true, false, false, false},
         // The ship is 20: obstacles count from 30 on.
-        {"a free ship smaller than 1.5 x its size", SHIP, SIDE, 1000, 29, 0, false, false, false, false},
+        {"a free ship smaller than 1.5 x its size", SHIP, SIDE, 1000, 29, FREE, false, false, false, false},
         {"a free rock of exactly 1.5 x its size", ASTEROID, SIDE, 1000, 30},
-        {"a small rock in a structure", ASTEROID, SIDE, 1000, 5, 7},
-        {"a member of the ship's own structure", ASTEROID, SIDE, 1000, 120, 3, false, false, false, false},
-        {"a free rock the camera's object made", ASTEROID, SIDE, 1000, 120, 0, false, true, false, false},
-        {"a structure member the camera's object made", ASTEROID, SIDE, 1000, 120, 7, false, true},
-        {"a rock the ship made", ASTEROID, SIDE, 1000, 120, 0, false, false, true, false},
-        {"a ship the ship made", SHIP, SIDE, 1000, 120, 0, false, false, true, true},
-        {"off the way", ASTEROID, 300, 1000, 120, 0, false, false, false, false},
+        {"a small rock in a structure", ASTEROID, SIDE, 1000, 5, OTHERS},
+        {"a member of the ship's own structure", ASTEROID, SIDE, 1000, 120, OWN, false, false, false, false},
+        {"a free rock the camera's object made", ASTEROID, SIDE, 1000, 120, FREE, false, true, false, false},
+        {"a structure member the camera's object made", ASTEROID, SIDE, 1000, 120, OTHERS, false, true},
+        {"a rock the ship made", ASTEROID, SIDE, 1000, 120, FREE, false, false, true, false},
+        {"a ship the ship made", SHIP, SIDE, 1000, 120, FREE, false, false, true, true},
+        {"off the way", ASTEROID, 300, 1000, 120, FREE, false, false, false, false},
         {"behind the ship", ASTEROID, SIDE, -1000},
         {"beyond the goal", ASTEROID, SIDE, 2200},
     };
@@ -370,13 +373,18 @@ TEST_F(Avoidance, OnlyLargeObjectsAheadOfTheShipAndShortOfTheGoalAreObstacles) {
         const int32_t camera = make(SHIP, 5000, 5000, 0, SHIPSPRITE);
         VIEW.REFOBJ = camera;
         const int32_t s = ship(0, 0, 0, 2000);
-        IOBJS[s].ATTACHCODE = 3;
         const int32_t o = make(c.kind, c.x, c.y, 0, ROCKSPRITE);
         if (c.kind == SHIP)
             IOBJS[o].ship.SHIPSIZE = c.size;
         else
             IOBJS[o].pas.ASTEROIDSIZE = c.size;
-        if (c.attachcode != 0) IOBJS[o].ATTACHCODE = c.attachcode;
+        std::vector<int32_t> structures;
+        if (c.member == OWN) {
+            structures.push_back(add_structure({s, o}));
+        } else {
+            structures.push_back(add_structure({s}));
+            if (c.member == OTHERS) structures.push_back(add_structure({o}));
+        }
         if (c.is_target) SET_TARGET(s, o);
         if (c.by_camera) IOBJS[o].CREATEDBY = camera;
         if (c.by_ship) IOBJS[o].CREATEDBY = s;
@@ -386,6 +394,7 @@ TEST_F(Avoidance, OnlyLargeObjectsAheadOfTheShipAndShortOfTheGoalAreObstacles) {
         EXPECT_EQ(IOBJS[s].ship.AVOIDDIST, c.chosen ? NEARFACE : NOLINK);
         EXPECT_EQ(VALIDATE_WORLD(), "");
         DROP_TARGET(s);
+        for (int32_t st : structures) FREE_IOBJ(st);
         FREE_IOBJ(o);
         FREE_IOBJ(s);
         FREE_IOBJ(camera);

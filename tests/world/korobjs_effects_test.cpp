@@ -184,47 +184,89 @@ TEST_F(Effects, SoundOfTheModel) {
     }
 }
 
-namespace {
-struct FANCALL {
-    const MISSLEMODELTYP* MP = nullptr;
-    double X = 0, Y = 0, ANG = 0;
-    int32_t SRC = 0, GUN = 0, TRG = 0, DUR = 0;
-    uint32_t MASK = 0;
-    int32_t GRAIN = 0;
-    double ERG = 0, RATE = 0;
-    int32_t CALLS = 0;
-} fan;
-void record_fan(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int32_t, int32_t SRC, int32_t SRCGUN,
-                int32_t, int32_t TRG, int32_t DUR, uint32_t MASK, int32_t GRAIN, double ERG, double RATE) {
-    fan = {MP, X, Y, ANG, SRC, SRCGUN, TRG, DUR, MASK, GRAIN, ERG, RATE, fan.CALLS + 1};
-}
-}  // namespace
-
+// The fan comes from the effect's place and heading, fired by the effect's owner, from no gun
+// and at no target, living and hitting as the projectile model says; with a grain every shot
+// scatters around the heading itself (here 3 - 7: a quarter of 15 truncated, less half of 15).
 TEST_F(Effects, AModelWithAProjectileLaunchesItsFan) {
-    fan = FANCALL{};
-    effect_missle_seam = record_fan;
-    const int32_t ship = make_ship(10, 20);
-    const int32_t shot = add_missle_model(SPRITE);
-    const int32_t model = add_effect_model(SPRITE);
-    EFFECTARRAY[model].FXMISSLETYP = shot;
-    EFFECTARRAY[model].FXSPREADMASK = 0b10101;
-    EFFECTARRAY[model].FXGRAINANG = 15;
-    const int32_t E = GET_EFFECT(EFFECTINDEF, ship, 0, 0, 45, model, NONE, NONE, NONE, 0);
-    effect_missle_seam = nullptr;
-    EXPECT_EQ(IOBJS[E].TYP, EFFECT);
-    ASSERT_EQ(fan.CALLS, 1);
-    EXPECT_EQ(fan.MP, &MISSLEARRAY[shot]);
-    EXPECT_DOUBLE_EQ(fan.X, 10);
-    EXPECT_DOUBLE_EQ(fan.Y, 20);
-    EXPECT_DOUBLE_EQ(fan.ANG, 45);
-    EXPECT_EQ(fan.SRC, ship);
-    EXPECT_EQ(fan.GUN, NONE);
-    EXPECT_EQ(fan.TRG, NONE);
-    EXPECT_EQ(fan.DUR, NONE);
-    EXPECT_EQ(fan.MASK, 0b10101u);
-    EXPECT_EQ(fan.GRAIN, 15);
-    EXPECT_EQ(fan.ERG, -1);
-    EXPECT_EQ(fan.RATE, -1);
+    struct CASE {
+        int32_t GRAIN;
+        std::vector<double> HEADINGS;   // newest first
+    };
+    for (const CASE& c : std::vector<CASE>{{0, {90, 67.5, 45}}, {15, {41, 41, 41}}}) {
+        SCOPED_TRACE(c.GRAIN);
+        reset_test_world();
+        SPRITE = add_rect_sprite(10, 20);
+        set_random_table(0.25);
+        const int32_t ship = make_ship(10, 20);
+        const int32_t shot = add_missle_model(SPRITE);
+        const int32_t model = add_effect_model(SPRITE);
+        EFFECTARRAY[model].FXMISSLETYP = shot;
+        EFFECTARRAY[model].FXSPREADMASK = 0b10101;
+        EFFECTARRAY[model].FXGRAINANG = c.GRAIN;
+        const int32_t before = IOBJHEAD;
+        const int32_t E = GET_EFFECT(EFFECTINDEF, ship, 0, 0, 45, model, NONE, NONE, NONE, 0);
+        EXPECT_EQ(IOBJS[E].TYP, EFFECT);
+        std::vector<double> headings;
+        for (int32_t i = IOBJHEAD; i != E; i = IOBJS[i].PRED) {
+            SCOPED_TRACE(i);
+            const IOBJTYP& P = IOBJS[i];
+            ASSERT_EQ(P.TYP, MISSLE);
+            EXPECT_EQ(P.mis.PMISSLETYP, &MISSLEARRAY[shot]);
+            EXPECT_DOUBLE_EQ(P.X, 10);
+            EXPECT_DOUBLE_EQ(P.Y, 20);
+            EXPECT_EQ(P.CREATEDBY, ship);
+            EXPECT_EQ(P.FRIENDORFOE, IOBJS[ship].FRIENDORFOE);
+            EXPECT_EQ(P.mis.TARGET, NONE);
+            EXPECT_EQ(P.mis.KILLCOUNT, 20 * 50);
+            EXPECT_EQ(P.mis.ERG, 10);
+            EXPECT_EQ(P.mis.RATE, 10);
+            EXPECT_NE(P.QUADRANT, NOLINK);
+            headings.push_back(P.ANGLE);
+        }
+        EXPECT_EQ(headings, c.HEADINGS);
+        EXPECT_EQ(IOBJS[E].PRED, before);
+        EXPECT_EQ(VALIDATE_WORLD(), "");
+    }
+}
+
+// ---- chains ----
+
+// A chain with a duration is cut by the effect section once its time is up: the spring on the
+// anchor goes at once, or, where it leads to a link, the link dies and the purge takes the
+// spring with it.  The lasting chain effect itself counts no ticks down.
+TEST_F(Effects, TheEffectSectionCutsAChainOnTime) {
+    for (int32_t n : {1, 3}) {
+        SCOPED_TRACE(n);
+        reset_test_world();
+        set_game_clock(1000);
+        const int32_t ship = make_ship(0, 0);
+        const int32_t chain = add_chain_model(add_passive_model(NONE, "test link"), add_effect_model(NONE));
+        CHAINARRAY[chain].SPRINGN = n;
+        CHAINARRAY[chain].DURATION = 500;
+        const int32_t code = CURCHAINCODE;
+        BUILD_CHAIN(chain, ship, NONE, 0, 0, 300, 0, false, false, false, false, NONE, 0);
+        const int32_t E = FIND_CHAINEFFECT(code);
+        ASSERT_NE(E, NOLINK);
+        const std::vector<int32_t> springs = chain_springs(code);
+        ASSERT_EQ(springs.size(), static_cast<size_t>(n));
+        const int32_t first = SPRINGS[springs[0]].OBJB;
+        while (WATCH[1].COUNT < 1480) run_frame(20);
+        EXPECT_EQ(IOBJS[ship].CHAINSPRING, springs[0]) << "not before its time";
+        EXPECT_EQ(SPRINGN, n);
+        run_frame(20);
+        EXPECT_EQ(IOBJS[E].eff.chain.CHAINDURATIONCOUNT, NOLINK) << "cut once";
+        EXPECT_EQ(IOBJS[E].eff.EFFECTPHASE, NOLINK);
+        if (n == 1) {
+            EXPECT_EQ(SPRINGN, 0);
+            EXPECT_EQ(IOBJS[ship].CHAINSPRING, NONE);
+        } else {
+            EXPECT_NE(IOBJS[first].STATE & KILL, 0);
+            PURGE_IOBJS();
+            EXPECT_FALSE(object_live(first));
+            EXPECT_EQ(IOBJS[ship].CHAINSPRING, NONE);
+        }
+        EXPECT_EQ(VALIDATE_WORLD(), "");
+    }
 }
 
 // ---- fading ----

@@ -290,7 +290,7 @@ TEST_F(Remains, StationWreckInAStructureKeepsItsSecond) {
         SHIPARRAY[ship_model].TARGTYP = TARGSTATION;
         SHIPARRAY[ship_model].BREAKSTRUCT = c.BREAKSTRUCT;
         const int32_t S = add_plain_ship(ship_model, 0, 0);
-        IOBJS[S].ATTACHCODE = 0;
+        add_structure({S});
         GET_EXPLOSION(S, blast, NONE, false);
         const int32_t W = IOBJHEAD;
         EXPECT_TRUE(IOBJS[W].pas.STRUCTABLE);
@@ -411,7 +411,7 @@ TEST_F(Explosions, StructureDebrisInsideANeighbourGoesAtTheNextPurge) {
         PASSIVEARRAY[block].CHILD[0] = chip;
         add_plain_ship(add_ship_model(sprite(40, 40, 1600)), c.NEIGHBOURX, 0);
         const int32_t OBJ = passive(block);
-        IOBJS[OBJ].ATTACHCODE = 0;
+        add_structure({OBJ});
         const int32_t before = IOBJN;
         GET_EXPLOSION(OBJ, add_explosion_model(), NONE, false);
         EXPECT_EQ(IOBJN - before, 3);   // explosion, debris, its carried explosion

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "model/hud.h"
-#include "world/factory_standins.h"
 #include "world/testworld.h"
 
 namespace {
@@ -15,7 +14,6 @@ struct GunFactory : TestWorld {
 
     void SetUp() override {
         TestWorld::SetUp();
-        standin_calls.clear();
         shot = add_missle_model(add_rect_sprite(4, 8, 1, 1));
         const int32_t m = add_ship_model(add_rect_sprite(40, 40));
         SHIPARRAY[m].ENGINE = 0;   // passive until armed
@@ -284,7 +282,8 @@ TEST_F(GunFactory, CarrierPassiveWithAttackChain) {
     const int32_t carrier = add_passive_model(add_rect_sprite(12, 12));
     PASSIVEARRAY[carrier].MAXANGRATE = 6;
     PASSIVEARRAY[carrier].SPEED = 40;
-    const int32_t chain = add_chain_model(NONE, NONE);   // 4 links of 20
+    const int32_t link = add_passive_model(add_rect_sprite(4, 4, 1, 1), "test link");
+    const int32_t chain = add_chain_model(link, add_effect_model(NONE));   // 4 springs of 20, 3 links
     const int32_t w = weapon();
     WEAPONARRAY[w].CARRIERPASSIVE = carrier;
     WEAPONARRAY[w].CHAINATTACK = chain;
@@ -313,13 +312,24 @@ TEST_F(GunFactory, CarrierPassiveWithAttackChain) {
     EXPECT_DOUBLE_EQ(G.ATTACHX, 0);
     EXPECT_DOUBLE_EQ(G.ATTACHY, 0);
     EXPECT_EQ(G.PARENT, ship);
-    ASSERT_FALSE(standin_calls.empty());
-    const STANDINCALLTYP& c = standin_calls.back();
-    EXPECT_STREQ(c.WHAT, "chain");
-    EXPECT_EQ(c.A, ship);
-    EXPECT_EQ(c.B, a);
-    EXPECT_DOUBLE_EQ(c.X, 85);   // from the gun's place on the ship
-    EXPECT_DOUBLE_EQ(c.Y, 6);
+    // The attack chain runs from the gun's place on the ship through its links to a point on
+    // the carrier 20 astern of its centre.
+    EXPECT_EQ(CURCHAINCODE, code + 1);
+    const std::vector<int32_t> springs = chain_springs(code);
+    ASSERT_EQ(springs.size(), 4u);
+    const SPRINGTYP& first = SPRINGS[springs.front()];
+    EXPECT_EQ(first.OBJA, ship);
+    EXPECT_DOUBLE_EQ(first.XA, 85);
+    EXPECT_DOUBLE_EQ(first.YA, 6);
+    for (size_t k = 0; k + 1 < springs.size(); k++) {
+        const int32_t L = SPRINGS[springs[k]].OBJB;
+        EXPECT_EQ(IOBJS[L].pas.PASSIVETYPUS, link);
+        EXPECT_TRUE(IOBJS[L].pas.CHAINED);
+    }
+    const SPRINGTYP& last = SPRINGS[springs.back()];
+    EXPECT_EQ(last.OBJB, a);
+    EXPECT_DOUBLE_EQ(last.XB, 65);
+    EXPECT_DOUBLE_EQ(last.YB, 6);
     SCAN_WEAPONS(ship);
     EXPECT_EQ(IOBJS[ship].ship.MAXALLWEAPONDIST, 2000 + 80);
     EXPECT_EQ(VALIDATE_WORLD(), "");

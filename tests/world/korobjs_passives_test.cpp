@@ -162,22 +162,6 @@ struct Wrecks : Passives {
         SHIPARRAY[ship_model].CHILD = wreck;
         SHIPARRAY[ship_model].LEVEL = 45;
     }
-    // A structure object holding SHIPS as members, newest first.
-    int32_t structure(const std::vector<int32_t>& SHIPS) {
-        GET_IOBJ(255, STRUCT, NONE, NONE, 0, 0, 0, 0, 0, 0, NONE, 0, 1, 0, false, 0, 1, INVISIBEL, C_WHITE, false,
-                 TARGNONE, 1);
-        const int32_t S = IOBJHEAD;
-        IOBJS[S].strc = STRUCTPARTTYP{};
-        IOBJS[S].ATTACHCODE = 0;
-        for (int32_t m : SHIPS) {
-            IOBJS[m].ATTACHCODE = 0;
-            IOBJS[m].ATTACHOBJ = S;
-            IOBJS[m].NEXTSTRUCTOBJ = IOBJS[S].strc.HEADSTRUCTOBJ;
-            IOBJS[S].strc.HEADSTRUCTOBJ = m;
-            IOBJS[S].strc.STRUCTOBJN++;
-        }
-        return S;
-    }
 };
 
 TEST_F(Wrecks, ShipWithoutWreckModelIsLeftAlone) {
@@ -233,7 +217,7 @@ TEST_F(Wrecks, StationWreckWaitsInItsStructure) {
         IOBJS[S].FOVOBJ = false;
         std::vector<int32_t> members{S};
         if (c.OTHERSHIP) members.push_back(add_plain_ship(ship_model, 200, 0));
-        structure(members);
+        add_structure(members);
         GET_WRECK(S);
         const int32_t W = IOBJHEAD;
         EXPECT_TRUE(IOBJS[W].pas.STRUCTABLE);

@@ -12,7 +12,6 @@
 #include "framework/surveyor.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
-#include "purge_standins.h"
 #include "testworld.h"
 
 namespace {
@@ -22,7 +21,6 @@ struct PurgeTest : TestWorld {
 
     void SetUp() override {
         TestWorld::SetUp();
-        standin_log = STANDINLOGTYP{};
         hull = add_rect_sprite(20, 20);
     }
     void TearDown() override {
@@ -91,11 +89,16 @@ TEST_F(PurgeTest, SurvivorsDropEveryReferenceToTheDead) {
          [](int32_t H, int32_t) { EXPECT_EQ(IOBJS[H].ship.AVOIDOBJ, NONE); }},
         {"ship guided by it", SHIP, SHIP, [](int32_t H, int32_t V) { IOBJS[H].ship.GUIDINGOBJ = V; },
          [](int32_t H, int32_t) { EXPECT_EQ(IOBJS[H].ship.GUIDINGOBJ, -2); }},
-        {"ship targeting it", SHIP, SHIP, [](int32_t H, int32_t V) { IOBJS[H].ship.TARGETOBJ = V; },
+        {"ship targeting it", SHIP, SHIP,
          [](int32_t H, int32_t V) {
+             IOBJS[V].FRIENDORFOE = 2;
+             SET_TARGET(H, V);
+             SET_TARGET(V, H);
+         },
+         [](int32_t H, int32_t) {
              EXPECT_EQ(IOBJS[H].ship.TARGETOBJ, NONE);
-             // dropped through the targeting routine: the holder, and the dead ship its own
-             EXPECT_EQ(standin_log.DROPTARGET, (std::vector<int32_t>{H, V}));
+             // The dead ship's own target was dropped too: its foe counts one attacker fewer.
+             EXPECT_EQ(IOBJS[H].ship.ATTACKALERT, 0);
          }},
         {"ship with it as sector foe", SHIP, SHIP,
          [](int32_t H, int32_t V) {
@@ -149,7 +152,6 @@ TEST_F(PurgeTest, SurvivorsDropEveryReferenceToTheDead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset_test_world();
-        standin_log = STANDINLOGTYP{};
         hull = add_rect_sprite(20, 20);
         const int32_t V = make(c.victim, 100, 0);
         const int32_t H = make(c.holder, -100, 0);
@@ -250,18 +252,24 @@ TEST_F(PurgeTest, AShipDiesWithItsGunsAndPipesAndLeavesTheGunsWrecks) {
     }
 }
 
+// The ship's weapon reach is worked out anew from the guns it has left.
 TEST_F(PurgeTest, AGunKilledAloneLeavesNoWreckAndLeavesItsShipsGunList) {
     const int32_t wreckmodel = add_passive_model(hull, "gun wreck");
-    const int32_t gunmodel = add_weapon_model(NONE, hull);
-    WEAPONARRAY[gunmodel].POSTPASSIVE = wreckmodel;
+    const int32_t shot = add_missle_model(hull);   // RANGE 2000
+    std::vector<int32_t> gunmodels;
+    for (int32_t k = 0; k < 3; k++) {
+        gunmodels.push_back(add_weapon_model(shot, hull));
+        WEAPONARRAY[gunmodels[k]].POSTPASSIVE = wreckmodel;
+        WEAPONARRAY[gunmodels[k]].RANGEMOD = k + 1;
+    }
     for (int32_t killed : {0, 1, 2}) {   // the oldest, the middle, the newest (the list's head)
         SCOPED_TRACE(killed);
-        standin_log = STANDINLOGTYP{};
         const int32_t ship = make(SHIP);
+        IOBJS[ship].ship.MAXALLWEAPONDIST = 9999;
         std::vector<int32_t> guns;
         for (int32_t k = 0; k < 3; k++) {
             const int32_t g = make(GUN, 0, 0, ship, true);
-            IOBJS[g].gun.GTYP = gunmodel;
+            IOBJS[g].gun.GTYP = gunmodels[k];
             IOBJS[g].gun.PREDGUN = IOBJS[ship].ship.HEADGUN;
             IOBJS[ship].ship.HEADGUN = g;
             guns.push_back(g);
@@ -275,23 +283,28 @@ TEST_F(PurgeTest, AGunKilledAloneLeavesNoWreckAndLeavesItsShipsGunList) {
         for (int32_t k = 2; k >= 0; k--)
             if (k != killed) want.push_back(guns[k]);
         EXPECT_EQ(left, want);
-        EXPECT_EQ(standin_log.SCANWEAPONS, std::vector<int32_t>{ship});
+        EXPECT_EQ(IOBJS[ship].ship.MAXALLWEAPONDIST, killed == 2 ? 4000 : 6000);
         for (int32_t g : guns) IOBJS[g].gun.GTYP = NONE;   // no wrecks for the next round
         kill(ship);
         purge();
     }
 }
 
+// The gun goes with all it has, the beam projectile resident on its pipe too, which is the
+// ship's child, not the gun's.
 TEST_F(PurgeTest, ADyingCarrierPassiveTakesItsMountedGunAlong) {
     const int32_t ship = make(SHIP);
     const int32_t gun = make(GUN, 0, 0, ship, true);
     IOBJS[ship].ship.HEADGUN = gun;
+    const int32_t bullet = make(MISSLE, 0, 0, ship);
+    IOBJS[gun].gun.BULLET[0] = bullet;
     const int32_t carrier = make(ASTEROID, 50, 0);
     IOBJS[carrier].pas.MOUNTEDGUN = gun;
     kill(carrier);
     purge();
-    EXPECT_EQ(standin_log.KILLWEAPON, std::vector<int32_t>{gun});
     EXPECT_FALSE(live(gun));
+    EXPECT_FALSE(live(bullet));
+    EXPECT_TRUE(live(ship));
     EXPECT_FALSE(live(carrier));
     EXPECT_EQ(IOBJS[ship].ship.HEADGUN, NOLINK);
 }
@@ -495,32 +508,38 @@ TEST_F(PurgeTest, TheVoiceOfTheDeadIsStoppedOrItsPendingSoundDropped) {
 struct ChainTest : PurgeTest {
     static constexpr int32_t CODE = 77;
     static constexpr int32_t CUTDUR = 300;
-    int32_t anchor = NONE, effect = NONE, chainmodel = NONE;
+    int32_t anchor = NONE, effect = NONE;
     std::vector<int32_t> links, springs;
 
-    // ANCHOR -> LINKN chained links -> END, with the chain effect on the anchor.
+    // The chain builder's chain of code CODE: ANCHOR -> LINKN links (on the line between the
+    // two) -> END, with its effect on the anchor.
     void build_chain(int32_t ANCHOR, int32_t LINKN, int32_t END, bool PERMANENT) {
         anchor = ANCHOR;
-        chainmodel = add_effect_model(NONE);
-        effect = GET_EFFECT(EFFECTCHAIN, anchor, 0, 0, 0, chainmodel, NONE, NONE, NONE, 0);
-        IOBJS[effect].eff.chain.EFFECTCHAINCODE = CODE;
+        const int32_t chain = add_chain_model(add_passive_model(hull, "test link"), add_effect_model(NONE));
+        CHAINARRAY[chain].SPRINGN = LINKN + 1;
+        CHAINARRAY[chain].CUTSPRINGDUR = CUTDUR;
+        CHAINARRAY[chain].PERMANENT = PERMANENT;
+        CURCHAINCODE = CODE;
+        BUILD_CHAIN(chain, anchor, END, IOBJS[anchor].X, IOBJS[anchor].Y, IOBJS[END].X, IOBJS[END].Y, false, false,
+                    false, false, NONE, 0);
+        effect = FIND_CHAINEFFECT(CODE);
+        ASSERT_NE(effect, NOLINK);
         IOBJS[effect].eff.FADECOUNT = 5000;
         IOBJS[effect].eff.FADEVAL = 0.25;
-        int32_t a = anchor;
-        for (int32_t k = 0; k <= LINKN; k++) {
-            int32_t b = END;
-            if (k < LINKN) {
-                b = make(ASTEROID, 30.0 * (k + 1), 0);
-                IOBJS[b].pas.CHAINED = true;
-                IOBJS[b].pas.CHAINPOSTPERM = PERMANENT;
-                links.push_back(b);
-            }
-            const int32_t s = test_spring(a, b, CODE);
-            SPRINGS[s].CUTSPRINGDUR = CUTDUR;
-            SPRINGS[s].EFFECTTYP = chainmodel;
-            springs.push_back(s);
-            a = b;
-        }
+        springs = chain_springs(CODE);
+        ASSERT_EQ(springs.size(), static_cast<size_t>(LINKN + 1));
+        for (int32_t k = 0; k < LINKN; k++) links.push_back(SPRINGS[springs[k]].OBJB);
+    }
+    // A chain of one spring from A to B without links or effect, of the next chain code.
+    int32_t one_spring_chain(int32_t A, int32_t B) {
+        const int32_t chain = add_chain_model(NONE, NONE);
+        CHAINARRAY[chain].SPRINGN = 1;
+        return BUILD_CHAIN(chain, A, B, IOBJS[A].X, IOBJS[A].Y, IOBJS[B].X, IOBJS[B].Y, false, false, false, false,
+                           NONE, 0);
+    }
+    // A spring between the centres of A and B outside any chain.
+    static int32_t loose_spring(int32_t A, int32_t B) {
+        return GET_SPRING(NONE, 0, 20, 1, 0, SPROPE, false, A, B, 0, 0, 0, 0, true, true, false, false);
     }
     static bool spring_live(int32_t S) {
         for (int32_t s = SPRINGHEAD; s != NOLINK; s = SPRINGS[s].PRED)
@@ -540,13 +559,15 @@ struct ChainTest : PurgeTest {
 TEST_F(ChainTest, ASpringWhoseEndDiesIsFreedAndItsEndsForgetIt) {
     const int32_t ship = make(SHIP);
     const int32_t rock = make(ASTEROID, 50, 0);
-    const int32_t loose = test_spring(ship, rock, NONE);
+    const int32_t loose = loose_spring(ship, rock);
     const int32_t harpoon = make(MISSLE, 80, 0);
-    const int32_t line = test_spring(ship, harpoon, CODE);
+    CURCHAINCODE = CODE;
+    const int32_t line = one_spring_chain(ship, harpoon);
     IOBJS[harpoon].mis.HARPOONSPRING = line;
     const int32_t hooked = make(ASTEROID, -50, 0);
-    const int32_t tether = test_spring(ship, hooked, CODE + 1);
+    const int32_t tether = one_spring_chain(ship, hooked);
     IOBJS[hooked].pas.SOURCECHAINCODE = CODE + 1;
+    ASSERT_EQ(SPRINGN, 3);
     kill(ship);
     purge();
     EXPECT_EQ(SPRINGN, 0);
@@ -557,7 +578,7 @@ TEST_F(ChainTest, ASpringWhoseEndDiesIsFreedAndItsEndsForgetIt) {
 
 TEST_F(ChainTest, ASpringOutsideAChainEndsAtItsTime) {
     const int32_t a = make(SHIP), b = make(ASTEROID, 40, 0);
-    const int32_t s = test_spring(a, b, NONE);
+    const int32_t s = loose_spring(a, b);
     SPRINGS[s].DURATIONCOUNT = 1000;
     set_game_clock(999);
     purge();

@@ -6,7 +6,7 @@
 
 #include "model/loadsteps.h"
 #include "support/datadir_fixture.h"
-#include "world/factory_standins.h"
+#include "world/korobjs.h"
 
 TEST(DemoShips, BuiltOnTheirMountsFromOurDefinitions) {
     const std::string tree = std::string(KR_BINARY_DIR) + "/tree/dev";

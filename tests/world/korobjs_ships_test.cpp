@@ -7,7 +7,6 @@
 #include "framework/imagex.h"
 #include "model/hud.h"
 #include "model/tuning.h"
-#include "world/factory_standins.h"
 #include "world/testworld.h"
 
 namespace {
@@ -17,7 +16,6 @@ struct ShipFactory : TestWorld {
 
     void SetUp() override {
         TestWorld::SetUp();
-        standin_calls.clear();
         TUNING = TUNINGTYP{};
         TUNING.ACCEL = 10;
         TUNING.ANGRATE = 200;

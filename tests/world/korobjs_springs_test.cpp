@@ -36,24 +36,6 @@ struct Springs : TestWorld {
         CHAINARRAY[C].SPRINGLENGTH = LEN;
         return C;
     }
-    // The springs of chain CODE from its anchor outwards.
-    static std::vector<int32_t> chain_springs(int32_t CODE) {
-        std::vector<int32_t> out;
-        const int32_t E = FIND_CHAINEFFECT(CODE);
-        if (E == NOLINK) return out;
-        for (int32_t s = FIND_FIRSTSPRING(E); s != NONE && out.size() <= MAXSPRINGS;) {
-            out.push_back(s);
-            const int32_t B = SPRINGS[s].OBJB;
-            s = NONE;
-            if (B == NONE) break;
-            for (int32_t t = IOBJS[B].CHAINSPRING; t >= 0 && t < MAXSPRINGS; t = SPRINGS[t].CHAINCHAIN)
-                if (SPRINGS[t].CHAINCODE == CODE) {
-                    s = t;
-                    break;
-                }
-        }
-        return out;
-    }
     static double rest_length(int32_t CODE) {
         double L = 0;
         for (int32_t s : chain_springs(CODE)) L += SPRINGS[s].LENGTH;

@@ -91,8 +91,9 @@ TEST_F(SteeringWorld, TurnDemandsSlowDownNearTheGoalAndMakeUpForTheCarrier) {
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
         int32_t carrier = add(SHIP, 500, 500, 200);
+        // Joining a structure hands the carrier's motion to the structure: its own turn is set after.
+        if (c.carrier_in_structure) add_structure({carrier});
         IOBJS[carrier].VANGLE = c.carrier_vangle;
-        if (c.carrier_in_structure) IOBJS[carrier].ATTACHCODE = 4;
         int32_t obj = add(GUN);
         IOBJTYP& O = IOBJS[obj];
         O.VANGLEMAX = c.vanglemax;
@@ -379,6 +380,25 @@ TEST_F(SteeringWorld, FasteningAtAPoseMovesTheObjectThere) {
     EXPECT_EQ(O.KEEPX, O.X);
     EXPECT_EQ(O.KEEPY, O.Y);
     EXPECT_EQ(O.KEEPANG, O.ANGLE);
+}
+
+// A filed object fastened far from where it was is found in the grid at its new place, before
+// any motion pass refiles it; so is a beam, which is filed where its carrier is.
+TEST_F(SteeringWorld, FasteningAFiledObjectElsewhereRefilesIt) {
+    const int32_t carrier = add(SHIP, -5000, 100);
+    const int32_t rock = enter_object(ASTEROID, 100, 100, 0, {.SOLID = true});
+    const int32_t beam = enter_object(MISSLE, 100, 100, 0, {.SOLID = true});
+    IOBJS[beam].mis.MISBEAMTYP = 0;
+    CHANGE_ATTACHDATA(rock, carrier, -10, 0, 0);
+    CHANGE_ATTACHDATA(beam, carrier, 0, 0, 0);
+    int32_t QX, QY;
+    GET_QXY(-5000, 100, QX, QY);
+    for (int32_t o : {rock, beam}) {
+        ASSERT_NE(IOBJS[o].QUADRANT, NOLINK);
+        EXPECT_EQ(QOBJS[IOBJS[o].QUADRANT].X, QX);
+        EXPECT_EQ(QOBJS[IOBJS[o].QUADRANT].Y, QY);
+    }
+    EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
 TEST_F(SteeringWorld, FasteningToNoObjectIsRefused) {

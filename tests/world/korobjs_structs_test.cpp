@@ -12,7 +12,6 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/tuning.h"
-#include "purge_standins.h"
 #include "testworld.h"
 
 namespace {
@@ -26,7 +25,6 @@ struct StructTest : TestWorld {
 
     void SetUp() override {
         TestWorld::SetUp();
-        standin_log = STANDINLOGTYP{};
         TUNING.ANGRATE = 3;
         block = add_rect_sprite(20, 20);
         drive = add_ship_model(block, "tug station");
@@ -77,15 +75,6 @@ struct StructTest : TestWorld {
         std::vector<int32_t> M;
         for (int32_t w = IOBJS[S].strc.HEADSTRUCTOBJ; w != NOLINK; w = IOBJS[w].NEXTSTRUCTOBJ) M.push_back(w);
         return M;
-    }
-    // An unlocked structure of OBJS, as a joining pass leaves it.
-    static int32_t join(const std::vector<int32_t>& OBJS) {
-        for (int32_t o : OBJS) IOBJS[o].ATTACHCODE = ATTACHCOUNTER;
-        ATTACHCOUNTER++;
-        ADDTO_STRUCT(OBJS[0], NOLINK);
-        const int32_t S = IOBJS[OBJS[0]].ATTACHOBJ;
-        for (size_t k = 1; k < OBJS.size(); k++) ADDTO_STRUCT(OBJS[k], S);
-        return S;
     }
 };
 
@@ -187,7 +176,7 @@ TEST_F(StructTest, TwoUnlockedStructuresThatTouchMergeIntoTheLarger) {
     std::vector<int32_t> small, large;
     for (int32_t k = 0; k < 3; k++) small.push_back(station(k * STEP, 0, nodrive));
     for (int32_t k = 3; k < 8; k++) large.push_back(station(k * STEP, 0, nodrive));
-    const int32_t S3 = join(small), S5 = join(large);
+    const int32_t S3 = add_structure(small), S5 = add_structure(large);
     EXPECT_EQ(VALIDATE_WORLD(), "");
     const int32_t code = IOBJS[S5].ATTACHCODE;
     build();

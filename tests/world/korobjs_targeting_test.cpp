@@ -167,10 +167,11 @@ TEST_F(Targeting, HostilePassivesAreChosenByTheirClassOrAsStructureMembers) {
         price_classes(S);
         IOBJS[S].TARGPRIOR[TARGSTATION] = c.CLASS == UNHUNTED ? word(2, 1) : 0u;
         const int32_t P = make(ASTEROID, 200, 0, c.SIDE, c.CLASS);
-        if (c.MEMBER) IOBJS[P].ATTACHCODE = 4;
+        if (c.MEMBER) add_structure({P});
         if (c.OWNMADE) IOBJS[P].CREATEDBY = S;
         SCAN_TARGET();
         EXPECT_EQ(IOBJS[S].ship.TARGETOBJ, c.chosen ? P : NONE);
+        EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
 
@@ -264,7 +265,7 @@ TEST_F(Targeting, SectorsHoldTheMostWantedFoeAndTheNearestFriend) {
         std::vector<int32_t> objs;
         for (const Obj& o : c.objs) {
             objs.push_back(make(o.KIND, o.X, o.Y, o.SIDE, o.CLASS));
-            if (o.SAMESTRUCT) IOBJS[objs.back()].ATTACHCODE = IOBJS[S].ATTACHCODE = 7;
+            if (o.SAMESTRUCT) add_structure({S, objs.back()});
         }
         SCAN_TARGET();
         std::array<int32_t, SECTORN> foedist, foeobj, frienddist;
@@ -317,13 +318,14 @@ TEST_F(Targeting, WhereTheTargetLiesAndWhetherAFriendIsInTheWay) {
         const int32_t T = make(SHIP, c.TX, c.TY, FOESIDE, RANK3);
         if (c.FRIEND) {
             const int32_t F = make(SHIP, c.FX, c.FY, OWNSIDE, RANK3);
-            if (c.SAMESTRUCT) IOBJS[F].ATTACHCODE = IOBJS[S].ATTACHCODE = 9;
+            if (c.SAMESTRUCT) add_structure({S, F});
         }
         SCAN_TARGET();
         ASSERT_EQ(IOBJS[S].ship.TARGETOBJ, T);
         EXPECT_EQ(IOBJS[S].ship.TARGETDIST, c.dist);
         EXPECT_EQ(IOBJS[S].ship.TARGETINFRONT, c.infront);
         EXPECT_EQ(IOBJS[S].ship.TARGETFRIENDLYBLOCKED, c.blocked);
+        EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
 
@@ -537,11 +539,12 @@ TEST_F(Targeting, AHomingProjectilePicksByItsOwnPrioritiesWithoutALimit) {
         std::vector<int32_t> objs;
         for (const Other& o : c.others) {
             const int32_t T = make(o.KIND, o.X, o.Y, o.SIDE, o.CLASS);
-            if (o.MEMBER) IOBJS[T].ATTACHCODE = 3;
+            if (o.MEMBER) add_structure({T});
             if (o.FADED) IOBJS[T].FADEFAK = 0;
             objs.push_back(T);
         }
         EXPECT_EQ(PICK_TARGET(M), c.picked == NONE ? NONE : objs[c.picked]);
+        EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
 

@@ -514,6 +514,34 @@ int32_t add_plain_ship(int32_t MODEL, double X, double Y, double ANGLE) {
     return N;
 }
 
+int32_t add_structure(const std::vector<int32_t>& MEMBERS) {
+    if (MEMBERS.empty()) return NONE;
+    for (int32_t o : MEMBERS) IOBJS[o].ATTACHCODE = ATTACHCOUNTER;
+    ATTACHCOUNTER++;
+    ADDTO_STRUCT(MEMBERS[0], NOLINK);
+    const int32_t S = IOBJS[MEMBERS[0]].ATTACHOBJ;
+    for (size_t k = 1; k < MEMBERS.size(); k++) ADDTO_STRUCT(MEMBERS[k], S);
+    return S;
+}
+
+std::vector<int32_t> chain_springs(int32_t CODE) {
+    std::vector<int32_t> out;
+    const int32_t E = FIND_CHAINEFFECT(CODE);
+    if (E == NOLINK) return out;
+    for (int32_t s = FIND_FIRSTSPRING(E); s != NONE && out.size() <= MAXSPRINGS;) {
+        out.push_back(s);
+        const int32_t B = SPRINGS[s].OBJB;
+        s = NONE;
+        if (B == NONE) break;
+        for (int32_t t = IOBJS[B].CHAINSPRING; t >= 0 && t < MAXSPRINGS; t = SPRINGS[t].CHAINCHAIN)
+            if (SPRINGS[t].CHAINCODE == CODE) {
+                s = t;
+                break;
+            }
+    }
+    return out;
+}
+
 void set_game_clock(int32_t NOW, int32_t FRAMEMS) {
     WATCH[1].COUNT = NOW;
     WATCH[1].FCOUNT = NOW;

@@ -116,6 +116,21 @@ inline TOUCHTYP colliding_big(int32_t A, int32_t B, bool AREA) {
     return C;
 }
 
+// ---- structures ----
+
+// A structure of MEMBERS as a joining pass of BUILD_STRUCTS leaves it: every member takes the
+// next structure code (ATTACHCOUNTER counts on), the first makes the structure object
+// (ADDTO_STRUCT with NOLINK) and the others join it, so the member list runs newest first.
+// The members' motion passes to the structure.  Not yet completed or locked: BUILD_STRUCTS
+// does that.  Returns the structure object.
+int32_t add_structure(const std::vector<int32_t>& MEMBERS);
+
+// ---- springs and chains ----
+
+// The springs of chain CODE from its anchor (the parent of the chain's effect) outwards, link
+// by link; empty when the chain has no effect.
+std::vector<int32_t> chain_springs(int32_t CODE);
+
 // ---- time and chance ----
 
 // The game clock (WATCH[1].COUNT) at NOW and the frame quantities (CLOCK, CLOCK200, CLOCK30,
@@ -146,10 +161,11 @@ extern TESTSOUNDTYP test_sound;
 
 // ---- the whole world ----
 
-// Every pool record fresh and the pools empty in mission-start order, a contact sprite (sprite 0) and the placeholder in slot 0,
-// the view at its defaults (camera at the origin, spawn distance 0), a cleared mission record,
-// the camera on slot 0, no recommended or last target, no structure, the warp field not set up,
-// no definitions, clock at 0 with 20 ms frames, random table all 0.5 and the general generator
+// Every pool record fresh and the pools empty in mission-start order, a contact sprite
+// (sprite 0) and the placeholder in slot 0, the view at its defaults (camera at the origin,
+// spawn distance 0), a cleared mission record, the camera on slot 0, no recommended or last
+// target, no player's turret, the warp field not set up, no structure (codes count from 0), no
+// definitions, clock at 0 with 20 ms frames, random table all 0.5 and the general generator
 // seeded with 1, the recording sound layer in place.
 void reset_test_world();
 // Releases what reset_test_world and the builders made and puts the real sound layer back.

@@ -144,3 +144,29 @@ TEST_F(TestWorld, ObjectsAreEnteredByTheStoreAtExactPoses) {
     EXPECT_EQ(QOBJN, 1);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
+
+// A structure made by hand is one the world check and the structure rebuild accept: codes
+// counted on, the members newest first, completed and locked by the next rebuild.
+TEST_F(TestWorld, AStructureIsMadeAsTheJoiningPassMakesOne) {
+    const int32_t a = enter_object(ASTEROID, 0, 0), b = enter_object(SHIP, 500, 0), c = enter_object(ASTEROID, 0, 900);
+    IOBJS[b].RX = 3;
+    const int32_t S = add_structure({b, a});
+    const int32_t T = add_structure({c});
+    EXPECT_EQ(IOBJS[S].TYP, STRUCT);
+    EXPECT_EQ(IOBJS[S].ATTACHCODE, 0);
+    EXPECT_EQ(IOBJS[T].ATTACHCODE, 1);
+    EXPECT_EQ(ATTACHCOUNTER, 2);
+    EXPECT_EQ(IOBJS[S].strc.HEADSTRUCTOBJ, a);
+    EXPECT_EQ(IOBJS[a].NEXTSTRUCTOBJ, b);
+    EXPECT_EQ(IOBJS[S].strc.STRUCTOBJN, 2);
+    EXPECT_EQ(IOBJS[a].ATTACHOBJ, S);
+    EXPECT_EQ(IOBJS[b].ATTACHCODE, 0);
+    EXPECT_EQ(IOBJS[S].RX, 3) << "the first member's motion is the structure's";
+    EXPECT_EQ(IOBJS[b].RX, 0);
+    EXPECT_FALSE(IOBJS[S].strc.LOCKED);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+    BUILD_STRUCTS();
+    EXPECT_TRUE(IOBJS[S].strc.LOCKED);
+    EXPECT_EQ(IOBJS[S].X, 250);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+}
