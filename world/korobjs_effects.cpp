@@ -11,15 +11,6 @@
 
 EFFECTMISSLEPROC effect_missle_seam = nullptr;
 
-int32_t SOLVE_SOUND(int32_t SOUND) {
-    if (SOUND < EMITTERSOUNDBASE) return SOUND;
-    const int64_t e = static_cast<int64_t>(SOUND) - EMITTERSOUNDBASE;
-    if (!in_table(e, static_cast<int64_t>(EMITTERARRAY.size()))) return NONE;
-    const EMITTERMODELTYP& M = EMITTERARRAY[static_cast<size_t>(e)];
-    const int32_t n = std::min(M.SOUNDN, EMITTERSOUNDN);
-    return n > 1 ? M.SOUNDS[RANDOMX(n)] : M.SOUNDS[0];
-}
-
 static COLORTYP model_color(const float (&C)[4]) { return COLORTYP{C[0], C[1], C[2], C[3]}; }
 
 // The effect model's sound: a lasting emitter becomes the effect's own, anything else sounds
@@ -237,7 +228,7 @@ void AUTO_EFFECT(int32_t OBJ, int32_t TIMER) {
         case EFFECTFLAME: update_flame(OBJ); break;
         case EFFECTRAY: update_ray(OBJ, TIMER); break;
         case EFFECTPIPE: take_parent_fade(O); break;
-        // A chain's timed cut and its retraction work on its springs and join them.
+        case EFFECTCHAIN: cut_or_retract_chain(OBJ, TIMER); break;
         default: break;
     }
     if (WATCH[1].COUNT >= F.FADECOUNT) O.FADESTEP = F.FADEVAL;

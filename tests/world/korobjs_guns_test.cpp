@@ -313,13 +313,15 @@ TEST_F(GunFactory, CarrierPassiveWithAttackChain) {
     EXPECT_DOUBLE_EQ(G.ATTACHX, 0);
     EXPECT_DOUBLE_EQ(G.ATTACHY, 0);
     EXPECT_EQ(G.PARENT, ship);
-    ASSERT_FALSE(standin_calls.empty());
-    const STANDINCALLTYP& c = standin_calls.back();
-    EXPECT_STREQ(c.WHAT, "chain");
-    EXPECT_EQ(c.A, ship);
-    EXPECT_EQ(c.B, a);
-    EXPECT_DOUBLE_EQ(c.X, 85);   // from the gun's place on the ship
-    EXPECT_DOUBLE_EQ(c.Y, 6);
+    // The attack chain runs from the ship to the carrier passive.
+    bool from_ship = false, to_carrier = false;
+    for (int32_t s = SPRINGHEAD; in_table(s, MAXSPRINGS); s = SPRINGS[s].PRED) {
+        if (SPRINGS[s].CHAINCODE != code) continue;
+        from_ship = from_ship || SPRINGS[s].OBJA == ship;
+        to_carrier = to_carrier || SPRINGS[s].OBJB == a;
+    }
+    EXPECT_TRUE(from_ship);
+    EXPECT_TRUE(to_carrier);
     SCAN_WEAPONS(ship);
     EXPECT_EQ(IOBJS[ship].ship.MAXALLWEAPONDIST, 2000 + 80);
     EXPECT_EQ(VALIDATE_WORLD(), "");
