@@ -15,8 +15,12 @@ struct PASSCALLTYP {
 };
 inline std::vector<PASSCALLTYP> pass_calls;
 
-// STAND-IN: ship behaviour.
-void AUTO_SHIP(int32_t OBJ, int32_t TIMER) { pass_calls.push_back({"ship", OBJ, TIMER}); }
+// STAND-IN: ship behaviour; a test may give it something to do.
+inline void (*ship_section_hook)(int32_t OBJ) = nullptr;
+void AUTO_SHIP(int32_t OBJ, int32_t TIMER) {
+    pass_calls.push_back({"ship", OBJ, TIMER});
+    if (ship_section_hook != nullptr) ship_section_hook(OBJ);
+}
 // STAND-IN: structure behaviour.
 void AUTO_STRUCT(int32_t OBJ, int32_t TIMER) { pass_calls.push_back({"struct", OBJ, TIMER}); }
 // STAND-IN: the explosion kills the object unless NOKILL; no explosion object is made.
