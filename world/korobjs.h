@@ -262,6 +262,7 @@ struct GUNPARTTYP {                         // TYP = GUN
     std::array<int32_t, PIPEMAXN> BULLET = filled<int32_t, PIPEMAXN>(NONE);
     std::array<int32_t, PIPEMAXN> BEAM = filled<int32_t, PIPEMAXN>(NONE);
     int32_t LIGHT = NONE;                   // light particle
+    int32_t SELFDESTRUCTTICKS = 0;          // ticks left of a self-destruction countdown, 0 none running
 };
 
 struct MISSLEPARTTYP {                      // TYP = MISSLE
@@ -783,10 +784,6 @@ void INIT_QOBJS();
 
 // ---- effects (korobjs_effects.cpp) ----
 
-// A sound reference as a sample: a plain sample as it is, an emitter reference as one of that
-// emitter's samples (drawn at random when it has several); -1 for an emitter that does not exist.
-int32_t SOLVE_SOUND(int32_t SOUND);
-
 // A new effect of kind EFFTYP from effect model TYP, attached to PAROBJ at (RELX, RELY, ANG)
 // (world position without a parent).  Overrides -1 take the model's level, state 0 and no
 // fade; a fade count is the delay in ms before it fades with step FADEVALOVERRIDE per tick.
@@ -801,8 +798,8 @@ void APPLY_EFFECTFADE(int32_t EFFECTOBJ, double TIMESLICE);
 void PTSFRAC(RAYPTSTYP& PTS, int32_t PT, int32_t IV);
 // The effect section of the per-object pass for effect OBJ, with TIMER the 50 ms ticks it ran
 // this frame: flames follow their ship's demand, rays jitter and change shape, pipes take
-// their gun's fade, a scheduled fade starts, and a timed effect counts down and dies (one
-// with no ticks left is marked dead at once).
+// their gun's fade, chains are cut or pulled in, a scheduled fade starts, and a timed effect
+// counts down and dies (one with no ticks left is marked dead at once).
 void AUTO_EFFECT(int32_t OBJ, int32_t TIMER);
 
 // ---- quadrant grid (korobjs_grid.cpp) ----
@@ -1070,8 +1067,7 @@ void KILL_WEAPON(int32_t WEAPONOBJ);
 void GET_WEAPONLIGHT(int32_t OBJ);
 // The gun behaviour hook of a gun whose model names no behaviour; it does nothing.
 void AI_GUN_STD(int32_t OBJ);
-// The behaviour a gun model's CALLBACKNR 0..12 selects.  Every entry is AI_GUN_STD until the
-// gun behaviours fill in their own.
+// The behaviour a gun model's CALLBACKNR 0..12 selects: AI_GUN_0 .. AI_GUN_12 (korobjs_gunai.cpp).
 constexpr int32_t GUNBEHAVIOURN = 13;
 extern AIPROCTYP gun_behaviours[GUNBEHAVIOURN];
 
@@ -1230,3 +1226,62 @@ void WARP_TICK();
 int32_t GET_ASTEROIDDEF(int32_t TYPUS);
 
 // ==== end of warp field ====
+
+// ==== per-object pass and guns (korobjs_update.cpp, korobjs_gunai.cpp) ====
+
+// Behaviour, animation, fading and emitters advance in ticks of TICKMS of game time; an
+// object's COUNTER is the game time of its next tick.
+constexpr int32_t TICKMS = 50;
+
+// GAMEMODE: what the mission loop is running (set by mission play; 0 while none runs).
+enum TGAMEMODE : int32_t { M_INACTIVE = 0, M_ACTION = 1, M_DEMO = 2, M_DIALOG = 3 };
+extern int32_t GAMEMODE;
+
+// The attack priorities of a ship lying in wait before it warps in: it engages nothing by
+// itself (no hunting manner), its guns still take their sector targets.
+constexpr VALPRIORTYP PRIORLURKMUSTER = [] {
+    VALPRIORTYP P = PRIORMUSTER;
+    for (auto& W : P) W &= ~PRIORHUNTBITS;
+    return P;
+}();
+
+// A sound reference as a sample: a plain sample as it is, an emitter reference as one of that
+// emitter's samples (drawn at random when it has several); -1 for an emitter that does not
+// exist or has no samples.
+int32_t SOLVE_SOUND(int32_t SOUND);
+
+// The behaviour pass of a frame: every object that was live when it started, newest first,
+// dying ones included, runs its ticks (animation, fading, warp distortion), its sound emitter
+// and the section of its kind.  Objects made during the pass wait for the next frame.
+void AUTO_IOBJS();
+// CLOCK x ACCEL of the object whose kind section is running (0 when it does not accelerate).
+extern double pass_accel_step;
+
+// The gun section for gun OBJ with TIMER ticks this frame: target by sector, aim state, turning,
+// reload and schedule, firing by the model's fire mode, then the gun's behaviour hook.
+void AUTO_GUN(int32_t OBJ, int32_t TIMER);
+// One discharge of every due pipe of GUNOBJ on carrier PARENTOBJ; true when a pipe fired.
+// Nothing fires before the carrier is fully visible (unless IGNOREFADE), while the gun
+// reloads, or when it has no projectile model.
+bool FIRE(int32_t PARENTOBJ, int32_t GUNOBJ, bool IGNOREFADE);
+
+// Gun behaviours, chosen by a gun model's CALLBACKNR (gun_behaviours[]).
+void AI_GUN_0(int32_t OBJ);    // search light by aim state
+void AI_GUN_1(int32_t OBJ);    // light while switched on
+void AI_GUN_2(int32_t OBJ);    // removed after one shot, the carrier stops behaving
+void AI_GUN_3(int32_t OBJ);    // removed after its salvo
+void AI_GUN_4(int32_t OBJ);    // re-arms the carrier's drill slot
+void AI_GUN_5(int32_t OBJ);    // search light, removed after its salvo
+void AI_GUN_6(int32_t OBJ);    // after its salvo replaced by an empty cargo rack
+void AI_GUN_7(int32_t OBJ);    // carrier explodes after 200 ticks
+void AI_GUN_8(int32_t OBJ);    // warp-in
+void AI_GUN_9(int32_t OBJ);    // carrier explodes after 300 ticks
+void AI_GUN_10(int32_t OBJ);   // carrier explodes after 500 ticks, or when the gun fires
+void AI_GUN_11(int32_t OBJ);   // warp-in from hiding, then the alarm light
+void AI_GUN_12(int32_t OBJ);   // alarm light while the carrier is woken
+
+// -- sections and routines of other modules the pass calls --
+void AUTO_SHIP(int32_t OBJ, int32_t TIMER);     // ship behaviour
+void AUTO_STRUCT(int32_t OBJ, int32_t TIMER);   // structure behaviour
+
+// ==== end of per-object pass and guns ====

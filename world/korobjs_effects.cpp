@@ -9,14 +9,6 @@
 #include "framework/timer.h"
 #include "world/korobjs.h"
 
-int32_t SOLVE_SOUND(int32_t SOUND) {
-    if (SOUND < EMITTERSOUNDBASE) return SOUND;
-    const int64_t e = static_cast<int64_t>(SOUND) - EMITTERSOUNDBASE;
-    if (!in_table(e, static_cast<int64_t>(EMITTERARRAY.size()))) return NONE;
-    const EMITTERMODELTYP& M = EMITTERARRAY[static_cast<size_t>(e)];
-    const int32_t n = std::min(M.SOUNDN, EMITTERSOUNDN);
-    return n > 1 ? M.SOUNDS[RANDOMX(n)] : M.SOUNDS[0];
-}
 
 static COLORTYP model_color(const float (&C)[4]) { return COLORTYP{C[0], C[1], C[2], C[3]}; }
 

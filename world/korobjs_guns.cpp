@@ -11,10 +11,6 @@
 
 void AI_GUN_STD(int32_t) {}
 
-AIPROCTYP gun_behaviours[GUNBEHAVIOURN] = {AI_GUN_STD, AI_GUN_STD, AI_GUN_STD, AI_GUN_STD, AI_GUN_STD,
-                                           AI_GUN_STD, AI_GUN_STD, AI_GUN_STD, AI_GUN_STD, AI_GUN_STD,
-                                           AI_GUN_STD, AI_GUN_STD, AI_GUN_STD};
-
 namespace {
 
 constexpr int32_t EMITTERREFBASE = 100000;   // sound references from here on name an emitter model

@@ -4,6 +4,7 @@
 
 #include "framework/myrandom.h"
 #include "framework/timer.h"
+#include "world/pass_standins.h"
 #include "world/testworld.h"
 
 namespace {

@@ -152,6 +152,12 @@ int32_t rec_fx_get(uint32_t SAMPLE, uint32_t OBJ, float, float PX, float PY, flo
                    float VOL, bool) {
     SOUNDCALLTYP C{"fx_get", SAMPLE, OBJ, grant(), PX, PY, PITCH, VOL};
     test_sound.CALLS.push_back(C);
+    // As the sound layer does: a granted voice belongs to the object that asked for it.
+    if (in_table(C.VOICE, SOURCEDESCMAXN)) {
+        SOURCEDESCS[C.VOICE] = TSOURCEDESC{};
+        SOURCEDESCS[C.VOICE].SAMPLEREF = SAMPLE;
+        SOURCEDESCS[C.VOICE].OBJECTREF = OBJ;
+    }
     return C.VOICE;
 }
 int32_t rec_get_2d(uint32_t SAMPLE, float) {
@@ -581,6 +587,7 @@ void reset_test_world() {
     clear_definitions();
     CONTACTIMAGE = add_rect_sprite(8, 8, 1, 1);
     test_sound = TESTSOUNDTYP{};
+    for (TSOURCEDESC& V : SOURCEDESCS) V = TSOURCEDESC{};
     world_sound = {rec_fx_get, rec_get_2d, rec_fx_play, rec_fx_move, rec_fx_stop, rec_pitch, rec_fx_drop};
     set_game_clock(0, 20);
     set_random_table(0.5);

@@ -152,6 +152,8 @@ struct SOUNDCALLTYP {
     float X = 0, Y = 0, PITCH = 0, VOLUME = 0;
 };
 
+// A granted voice is entered in SOURCEDESCS as the sound layer would: owned by the object that
+// asked (OBJECTREF), so a test can hand it over by writing the record.
 struct TESTSOUNDTYP {
     std::vector<SOUNDCALLTYP> CALLS;
     bool GRANT = true;         // false: every get is refused (-1)
