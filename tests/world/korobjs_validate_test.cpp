@@ -95,6 +95,16 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
          [](Validate& w) { IOBJS[w.A].ship.HEADDAMAGE = w.HIDDEN, IOBJS[w.HIDDEN].eff.PREDEFFECT = w.HIDDEN; },
          "its HEADDAMAGE list comes back on itself"},
         {"effect kind", [](Validate& w) { IOBJS[w.HIDDEN].eff.EFFECTTYP = 9; }, "EFFECTTYP 9 is no effect kind"},
+        {"course of no mission course", [](Validate& w) { IOBJS[w.A].ship.COURSE = 0; },
+         "ship 1: COURSE 0 is no course of the mission"},
+        {"point of no course point",
+         [](Validate& w) {
+             MISSION.COURSEN = 1;
+             MISSION.COURSES[0].PTN = 2;
+             IOBJS[w.A].ship.COURSE = 0;
+             IOBJS[w.A].ship.NAVPT = 2;
+         },
+         "ship 1: NAVPT 2 is no point of its course 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,6 +113,7 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
         c.BREAK(*this);
         const std::string report = VALIDATE_WORLD();
         EXPECT_NE(report.find(c.report), std::string::npos) << report;
+        clear_mission(MISSION);
     }
 }
 
