@@ -279,7 +279,8 @@ bool avoid_on_way(int32_t OBJ, bool SECONDGOAL) {
     const double F = SH.AVOIDDIST > 0 ? (O.SIZEB + O.SPEED) / SH.AVOIDDIST : std::numeric_limits<double>::infinity();
     const double W = std::min(90 * F, 90.0);
     const IOBJTYP& REF = (A.ATTACHCODE > NONE && is_object(A.ATTACHOBJ)) ? IOBJS[A.ATTACHOBJ] : A;
-    const double HEADING = CCW(O.X, O.Y, REF.X, REF.Y, SH.DESTINATIONX, SH.DESTINATIONY) > 0 ? O.ANGLE - W : O.ANGLE + W;
+    const double HEADING =
+        CCW(O.X, O.Y, REF.X, REF.Y, SH.DESTINATIONX, SH.DESTINATIONY) > 0 ? O.ANGLE - W : O.ANGLE + W;
     TURN(OBJ, -RELANGLE(HEADING, O.X, O.Y, A.X, A.Y), true);
     SH.SPEEDSET = ROUND_INT(std::max(std::min(SH.MAXSPEED / F, static_cast<double>(SH.MAXSPEED)), 0.2 * SH.MAXSPEED));
     SH.CONTROLMODE = AVOID;
