@@ -143,6 +143,9 @@ extern bool INFOFLAG[INFOFLAGN];   // developer display switches
 extern uint32_t AUTOPILOT;
 extern int32_t TARGETRECOM;        // recommended target, -1 none
 extern int32_t GAMEPAUSED;
+// What the mission loop is running: the world steers differently in a played level.
+enum TGAMEMODE : int32_t { M_INACTIVE = 0, M_ACTION = 1, M_DEMO = 2, M_DIALOG = 3 };
+extern int32_t GAMEMODE;
 extern bool DROPALLTARGETS;
 
 // The exit procedure of the data model: releases the definition arrays and the name lists.

@@ -38,6 +38,7 @@ bool INFOFLAG[INFOFLAGN] = {};
 uint32_t AUTOPILOT = 0;
 int32_t TARGETRECOM = -1;
 int32_t GAMEPAUSED = 0;
+int32_t GAMEMODE = M_INACTIVE;
 bool DROPALLTARGETS = false;
 
 namespace {
@@ -68,6 +69,7 @@ void reset_kormain() {
     AUTOPILOT = 0;
     TARGETRECOM = -1;
     GAMEPAUSED = 0;
+    GAMEMODE = M_INACTIVE;
     DROPALLTARGETS = false;
     for (MISSIONTYP* m : {&MISSION, &BUFFMISSION, &TEMPMISSION}) clear_mission(*m);
 }

@@ -10,7 +10,6 @@
 #include "framework/timer.h"
 #include "world/korobjs.h"
 
-int32_t GAMEMODE = M_INACTIVE;
 double pass_accel_step = 0;
 
 namespace {

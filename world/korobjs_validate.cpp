@@ -623,6 +623,24 @@ void check_warpfield(CHECKTYP& C) {
                 WARPFIELDLASTDIST[0]);
 }
 
+// Ship courses: a ship is on no course (-1), waiting to re-join one (-2), or on a course of the
+// mission at one of its points.
+void check_ship_courses(CHECKTYP& C) {
+    const int32_t courses = MISSION.COURSEN < COURSEMAXN ? MISSION.COURSEN : COURSEMAXN;
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i] || IOBJS[i].TYP != SHIP) continue;
+        const SHIPPARTTYP& SH = IOBJS[i].ship;
+        if (SH.COURSE == NONE || SH.COURSE == COURSEREJOIN) continue;
+        if (!in_table(SH.COURSE, courses)) {
+            C.fault("ship %d: COURSE %d is no course of the mission", i, SH.COURSE);
+            continue;
+        }
+        const int32_t points = MISSION.COURSES[SH.COURSE].PTN;
+        if (points > 0 && !in_table(SH.NAVPT, points < COURSEPTSMAXN ? points : COURSEPTSMAXN))
+            C.fault("ship %d: NAVPT %d is no point of its course %d", i, SH.NAVPT, SH.COURSE);
+    }
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -641,5 +659,6 @@ std::string VALIDATE_WORLD() {
     check_decorations(C);
     check_structures(C);
     check_warpfield(C);
+    check_ship_courses(C);
     return C.OUT;
 }

@@ -266,6 +266,8 @@ TEST_F(ShipFactory, CourseByNameOrNearestEPoint) {
     EXPECT_EQ(IOBJS[s].ship.COURSE, NONE);
     EXPECT_EQ(IOBJS[s].ship.NAVPT, NONE);
     EXPECT_EQ(IOBJS[s].ship.LASTNAVPT, NONE);
+    // The ships made before still fly the courses the mission had.
+    MISSION.COURSEN = 3;
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 

@@ -112,6 +112,16 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
              IOBJS[w.HIDDEN].expl.HUB = w.FREED;
          },
          "HUB names 3"},
+        {"course of no mission course", [](Validate& w) { IOBJS[w.A].ship.COURSE = 0; },
+         "ship 1: COURSE 0 is no course of the mission"},
+        {"point of no course point",
+         [](Validate& w) {
+             MISSION.COURSEN = 1;
+             MISSION.COURSES[0].PTN = 2;
+             IOBJS[w.A].ship.COURSE = 0;
+             IOBJS[w.A].ship.NAVPT = 2;
+         },
+         "ship 1: NAVPT 2 is no point of its course 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,6 +130,7 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
         c.BREAK(*this);
         const std::string report = VALIDATE_WORLD();
         EXPECT_NE(report.find(c.report), std::string::npos) << report;
+        clear_mission(MISSION);
     }
 }
 
