@@ -17,19 +17,14 @@
 
 GAMETYP AGAME;
 KRGAMETYPE KRGAME;
-INVTYP INVENTORY;
-AMMOTYP AMMOSTORE = {};
-int32_t INVENTORYFOCUS = 0;
-int32_t INVENTORYSIZE = 0;
 int32_t MAXLEVEL = 0;
 int32_t LOREDISCOVERSTATE[LORELEVELN][LOREREGIONN] = {};
 
 void reset_runrecord() {
     AGAME = GAMETYP{};
     KRGAME = KRGAMETYPE{};
-    INVENTORY = INVTYP{};
-    AMMOSTORE = AMMOTYP{};
-    INVENTORYFOCUS = INVENTORYSIZE = MAXLEVEL = 0;
+    reset_inventory();
+    MAXLEVEL = 0;
     for (auto& level : LOREDISCOVERSTATE)
         for (int32_t& s : level) s = 0;
 }

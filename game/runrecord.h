@@ -1,23 +1,12 @@
-// The run: its record, the inventory, the saved run, the start equipment and the progress
-// statistics.
+// The run: its record, the saved run, the start equipment and the progress statistics.  The
+// inventory they fill is the data model's (model/items.h), where the world reads it too.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "framework/kornum.h"
-
-struct INVENTORYTYP {              // one inventory slot
-    int32_t ITEM = NONE;           // item definition index, -1 empty
-    int32_t STACKSIZE = 0;
-    int32_t PICKUPCOUNTER = 0;
-    int32_t MAGAZINE = 0;
-    int32_t RELOADCOUNTER = 0;
-};
-constexpr int32_t INVENTORYMAXN = 20;
-constexpr int32_t AMMOSTOREMAXN = 20;
-using INVTYP = std::array<INVENTORYTYP, INVENTORYMAXN>;
-using AMMOTYP = std::array<int32_t, AMMOSTOREMAXN>;
+#include "model/items.h"   // INVENTORYTYP, INVTYP, AMMOTYP
 
 struct GAMETYP {                   // the current run
     std::string PLAYNAME;
@@ -43,10 +32,6 @@ constexpr int32_t LOREREGIONN = 50;
 
 extern GAMETYP AGAME;
 extern KRGAMETYPE KRGAME;
-extern INVTYP INVENTORY;
-extern AMMOTYP AMMOSTORE;
-extern int32_t INVENTORYFOCUS;
-extern int32_t INVENTORYSIZE;
 extern int32_t MAXLEVEL;
 extern int32_t LOREDISCOVERSTATE[LORELEVELN][LOREREGIONN];
 // No run, no record, an empty inventory and no lore found: the state before any file is read.

@@ -30,6 +30,17 @@ int32_t LEVELITEMN = 0;
 ENEMYTYP ENEMIES[ENEMYMAXN];
 int32_t ENEMYN = 0;
 
+INVTYP INVENTORY;
+AMMOTYP AMMOSTORE = {};
+int32_t INVENTORYFOCUS = 0;
+int32_t INVENTORYSIZE = 0;
+
+void reset_inventory() {
+    INVENTORY = INVTYP{};
+    AMMOSTORE = AMMOTYP{};
+    INVENTORYFOCUS = INVENTORYSIZE = 0;
+}
+
 void reset_items() {
     for (ITEMTYP& i : ITEMS) i = ITEMTYP{};
     ITEMN = 0;

@@ -1,9 +1,11 @@
 // Items, crafting recipes, the items of each level and the enemy catalogue: four positional
 // files of objectdef/.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "framework/kornum.h"
 #include "framework/mystringlist.h"
 #include "model/kormain.h"
 
@@ -80,6 +82,27 @@ extern ENEMYTYP ENEMIES[ENEMYMAXN];
 extern int32_t ENEMYN;
 // The item, recipe, level and enemy tables empty.
 void reset_items();
+
+// The player's inventory: filled by the game flow (start equipment, saved run, pick-ups,
+// crafting), read and changed by the world's equipment routines.
+struct INVENTORYTYP {              // one inventory slot
+    int32_t ITEM = NONE;           // item number, -1 empty
+    int32_t STACKSIZE = 0;
+    int32_t PICKUPCOUNTER = 0;
+    int32_t MAGAZINE = 0;          // rounds loaded
+    int32_t RELOADCOUNTER = 0;
+};
+constexpr int32_t INVENTORYMAXN = 20;
+constexpr int32_t AMMOSTOREMAXN = 20;
+using INVTYP = std::array<INVENTORYTYP, INVENTORYMAXN>;
+using AMMOTYP = std::array<int32_t, AMMOSTOREMAXN>;   // rounds per ammunition type
+
+extern INVTYP INVENTORY;
+extern AMMOTYP AMMOSTORE;
+extern int32_t INVENTORYFOCUS;     // the selected slot
+extern int32_t INVENTORYSIZE;      // occupied slots
+// Every slot empty, no ammunition, the focus on slot 0.
+void reset_inventory();
 
 // objectdef/itemdef.txt, itemrecipes.txt and enemydef.txt, in this order (recipes and enemies
 // name items).  A file that cannot be opened is fatal, as is an item file without items.

@@ -68,10 +68,10 @@ WORLDSOUNDTYP world_sound = framework_sound;
 
 void reset_world_sound() { world_sound = framework_sound; }
 
-void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE) {
+void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE, double VOLEXTRA) {
     if (SAMPLE < 0) return;
     const int32_t voice = world_sound.fx_get(static_cast<uint32_t>(SAMPLE), SOUNDNONE, 1, static_cast<float>(X),
                                              static_cast<float>(Y), static_cast<float>(VX), static_cast<float>(VY),
-                                             static_cast<float>(ANGLE), 1, 1, false);
+                                             static_cast<float>(ANGLE), 1, static_cast<float>(VOLEXTRA), false);
     if (voice != NONE) world_sound.fx_play(voice);
 }

@@ -749,8 +749,9 @@ struct WORLDSOUNDTYP {
 };
 extern WORLDSOUNDTYP world_sound;
 // SAMPLE once at (X, Y), moving with (VX, VY) and heading ANGLE, owned by no object, at the
-// usual priority, pitch and gain; nothing for a sample below 0 or when no voice is granted.
-void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE);
+// usual priority and pitch and at gain VOLEXTRA; nothing for a sample below 0 or when no voice
+// is granted.
+void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE, double VOLEXTRA = 1);
 // Back to the sound layer's own routines.
 void reset_world_sound();
 
@@ -1213,8 +1214,8 @@ void CALC_WARPFIELD();
 // swallow sound by its mass unless the pass is the mission's first, and dents the radius there.
 // The player's ship with an emergency kit is rescued instead.
 void SWALLOW_WARPFIELD();
-// The rescue of the player's ship from the warp field or from a deadly hit.  The equipment
-// routines fill it; until they do, the rescue does nothing.
+// The rescue of the player's ship from the warp field or from a deadly hit: the equipment's
+// emergency_rescue; a hook, so tests of the field can count rescues instead.
 using EMERGENCYKITPROC = void (*)();
 extern EMERGENCYKITPROC EMERGENCYKIT;
 // The scene drawing's call every frame: once the game clock reaches WARPFIELDCOUNTER (and
@@ -1305,3 +1306,57 @@ void AUTO_STRUCT(int32_t OBJ, int32_t TIMER);
 void CONTROL_SHIP(int32_t OBJ);
 
 // ==== end of ship and structure behaviour ====
+
+// ==== player equipment (korobjs_equipment.cpp) ====
+// The inventory (model/items.h) acting on the player's ship, VIEW.REFOBJ: guns and devices
+// mounted from it, a unit taken from a slot, repairs, one-shot items, items dropped into
+// space, slow motion and the emergency kit's rescue.  Without a player ship (VIEW.REFOBJ no
+// live ship) the routines that act on it do nothing to the world.
+
+constexpr uint32_t DEVICEREARTURRET = 64;         // ACTIVEDEVICES: a turret on PLAYERTURRETSLOT
+constexpr int32_t SLOWMOTIONDURATION = 30000;     // ms of game time
+constexpr int32_t PLAYERSAVEDURATION = 15000;     // ms a warp-saving shot keeps the player protected
+constexpr int32_t EMERGENCYREPAIR = 50;           // percent of the mass the rescue repairs
+
+extern int32_t TURRET_WEAPONDEF;                  // gun model of the rear turret, -1 none
+
+// No gun mounted, no device active, no slow motion or protection pending, no turret model.
+void reset_equipment();
+// ACTIVEDEVICES := the device codes of the inventory's device items; the turret is mounted anew
+// on PLAYERTURRETSLOT while DEVICEREARTURRET is among them.
+void UPDATE_DEVICES();
+// The player's weapon guns mounted anew for the weapon item in the focused slot, by its stack:
+// 1 in slot 1; 2 in slots 4 and 5; 3 in slots 1, 4 and 5 (PLAYERWEAPONOBJS 0, 1, 2 in that
+// order); none for any other stack or item.
+void UPDATE_PLAYERWEAPONS();
+// One unit taken from slot SLOTNR (a weapon's loaded rounds go back to the ammunition store,
+// and the rest of its stack is left unloaded); an emptied focused slot hands the focus to the
+// nearest occupied slot below it, wrapping from 0 to 19.  Then devices and guns are updated.
+// An empty slot or one outside the inventory is left alone.
+void DEC_SLOT(int32_t SLOTNR);
+// The player's ship repaired by HPS percent of its mass, at most to full; as many damage
+// effects end (in two ticks) as the ship shows damage stages fewer.
+void APPLY_REPAIR(int32_t HPS);
+// The projectile of gun model WEAPONDEF launched from the player's ship, with its sound; with
+// WARPSAVE the ship is protected for PLAYERSAVEDURATION and the warp field is recalculated at
+// its next tick.  An emitter without samples plays nothing.
+void FIRE_ONESHOT(int32_t WEAPONDEF, bool WARPSAVE);
+// A passive carrying item ITEMDEFNAME (or the items of a list "a#b#c", in the flotsam
+// container) placed near (X, Y) as PLACE_OBJ places it.  Returns the passive; -1 when a name
+// is no item (nothing is made) or a list holds more than ITEMINDEXN names (with a warning);
+// -2 when there is no passive model for it.
+int32_t CREATE_ITEM_PASSIVE(const std::string& ITEMDEFNAME, double X, double Y, int32_t HEADING, double DIST,
+                            double STEP);
+// SLOWMOTIONDURATION of slow motion toward TUNING.FTIMEMIN, with a zoom and roll shake;
+// mission play glides the game speed there and back.
+void INIT_SLOWMOTION();
+// The rescue the warp field's EMERGENCYKIT hook runs: the rescue sound, one emergency kit used
+// up, the warp-saving one-shot fired, the ship repaired by EMERGENCYREPAIR and slow motion
+// started; a step whose item or slot is missing is skipped.  It is called from inside object
+// walks (the swallow pass, the hit code), so the guns it takes off are not purged at once:
+// they die at the frame's own purge.
+void emergency_rescue();
+// The purge lets the equipment forget OBJ, which dies now.
+void forget_equipment_object(int32_t OBJ);
+
+// ==== end of player equipment ====

@@ -461,6 +461,7 @@ void free_the_dead() {
         leave_structure(i);
         stop_voice(i);
         if (i == TARGETRECOM) TARGETRECOM = NONE;
+        forget_equipment_object(i);
         if (i == VIEW.REFOBJ) {
             make_player_ghost(i);
             continue;

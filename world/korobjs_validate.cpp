@@ -641,6 +641,21 @@ void check_ship_courses(CHECKTYP& C) {
     }
 }
 
+// The player's equipment: each gun it records is -1 or a live gun of the player's ship.
+void check_equipment(CHECKTYP& C) {
+    auto gun = [&](const char* WHAT, int32_t G) {
+        if (G == NONE) return;
+        if (!C.obj_live(G) || IOBJS[G].TYP != GUN)
+            C.fault("%s names %d, which is neither -1 nor a live gun", WHAT, G);
+        else if (IOBJS[G].PARENT != VIEW.REFOBJ)
+            C.fault("%s names gun %d of object %d, not of the player's ship %d", WHAT, G, IOBJS[G].PARENT,
+                    VIEW.REFOBJ);
+    };
+    for (int32_t g : PLAYERWEAPONOBJS) gun("PLAYERWEAPONOBJS", g);
+    gun("PLAYERSPECIALOBJ", PLAYERSPECIALOBJ);
+    gun("PLAYERTURRETOBJ", PLAYERTURRETOBJ);
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -660,5 +675,6 @@ std::string VALIDATE_WORLD() {
     check_structures(C);
     check_warpfield(C);
     check_ship_courses(C);
+    check_equipment(C);
     return C.OUT;
 }

@@ -18,8 +18,6 @@ int32_t EMERGENCYSOUND = NONE;
 
 namespace {
 
-void no_rescue() {}
-
 // A run of cells this long wraps the circle so many times that every cell comes within a
 // hair (0.03 %) of the crest of the half sine; a longer run (an object almost on the centre,
 // where a cell has hardly any width) lifts every cell to the crest instead of looping on.
@@ -109,7 +107,7 @@ int32_t swallow_sound(double MASS) {
 
 }  // namespace
 
-EMERGENCYKITPROC EMERGENCYKIT = no_rescue;
+EMERGENCYKITPROC EMERGENCYKIT = emergency_rescue;
 
 int32_t warpfield_cell(double DX, double DY) {
     double t = 0;

@@ -224,6 +224,23 @@ void check_items() {
                 << ENEMIES[e].DEFNAME << ": " << name;
         }
     }
+    // The player's equipment looks these up by name: the kit is a device of the rescue's bit
+    // (16), the pulse a warp-saving one-shot whose gun fires a projectile, and a repair exists.
+    const int32_t kit = SEARCH_STRINGLIST(ITEMDEFNAMELIST, "it_device_emergencykit");
+    ASSERT_GE(kit, 0);
+    EXPECT_EQ(ITEMS[kit].ITEMCLASS, IDEVICE);
+    EXPECT_EQ(ITEMS[kit].DEVICECODE, 16u);
+    const int32_t emp = SEARCH_STRINGLIST(ITEMDEFNAMELIST, "it_oneshot_emp");
+    ASSERT_GE(emp, 0);
+    EXPECT_EQ(ITEMS[emp].ITEMCLASS, IONESHOT);
+    EXPECT_TRUE(ITEMS[emp].WARPSAVER);
+    ASSERT_GE(ITEMS[emp].ONESHOTWDEF, 0);
+    EXPECT_GE(WEAPONARRAY.at(static_cast<size_t>(ITEMS[emp].ONESHOTWDEF)).MISSLETYP, 0);
+    EXPECT_GE(ITEMS[kit].PASSIVEDEF, 0);
+    EXPECT_GE(ITEMS[emp].PASSIVEDEF, 0);
+    const int32_t repair = SEARCH_STRINGLIST(ITEMDEFNAMELIST, "it_consume_repair");
+    ASSERT_GE(repair, 0);
+    EXPECT_GT(ITEMS[repair].HPS, 0);
     for (int32_t level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99}) {
         READ_ITEMLEVELINFO(level);
         EXPECT_GT(LEVELITEMN, 0) << level;

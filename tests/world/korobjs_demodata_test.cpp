@@ -1,11 +1,13 @@
 // Our demo definitions, loaded as the game loads them, make sound worlds: rocks, a hulk that
-// breaks into plates and a crate with an item, a ship's wreck, and the explosions of a rocket
-// and a missile.
+// breaks into plates and a crate with an item, a ship's wreck, the explosions of a rocket and a
+// missile, and the emergency kit's pulse.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "framework/myview.h"
+#include "model/items.h"
 #include "model/loadsteps.h"
 #include "support/datadir_fixture.h"
 #include "world/testworld.h"
@@ -136,6 +138,40 @@ TEST_F(DemoWorld, RocketAndMissileExplosions) {
     EXPECT_EQ(E.SHOCKMISSLE, named(MISSLENAMELIST, "ms_shock"));
     EXPECT_EQ(E.EXPLOSIONSHOCK, 10);
     EXPECT_TRUE(test_sound.CALLS.empty());
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+}
+
+TEST_F(DemoWorld, TheEmergencyKitSendsItsPulseAndSavesThePlayerAtTheEdge) {
+    VALROCKETTYP rockets;
+    rockets.fill(NONE);
+    const int32_t player = GET_SHIP(named(SHIPNAMELIST, "sh_terran_player"), 0, 2600, 0, 0, true, 1, false, 0,
+                                    false, false, VALWEAPONEMPTY, rockets, 0, 0, "", "", "", "", false);
+    VIEW.REFOBJ = player;
+    put_in_slot(0, named(ITEMDEFNAMELIST, "it_oneshot_emp"), 1);
+    put_in_slot(5, named(ITEMDEFNAMELIST, "it_device_emergencykit"), 1);
+    put_in_slot(12, named(ITEMDEFNAMELIST, "it_weapon_pulse"), 3);
+    INVENTORYFOCUS = 12;
+    UPDATE_PLAYERWEAPONS();
+    UPDATE_DEVICES();
+    ASSERT_EQ(ACTIVEDEVICES, DEVICEEMERGENCYKIT);
+    for (int32_t g : PLAYERWEAPONOBJS) ASSERT_NE(g, NONE);   // the demo ship has mounts 1, 4 and 5
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+
+    WARPFIELDINIT = true;
+    std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), static_cast<double>(WARPDIST));
+    std::fill(std::begin(WARPFIELDLASTDIST), std::end(WARPFIELDLASTDIST), 2500.0);
+    SWALLOW_WARPFIELD();
+    EXPECT_EQ(IOBJS[player].STATE & KILL, 0);
+    EXPECT_EQ(INVENTORY[5].ITEM, NONE);
+    EXPECT_TRUE(IOBJS[player].ship.PROTECT);
+    const MISSLEMODELTYP& pulse = MISSLEARRAY[named(MISSLENAMELIST, "ms_terran_emp")];
+    ASSERT_EQ(IOBJS[IOBJHEAD].TYP, MISSLE);
+    EXPECT_EQ(IOBJS[IOBJHEAD].mis.PMISSLETYP, &pulse);
+    ASSERT_FALSE(test_sound.CALLS.empty());
+    EXPECT_EQ(test_sound.CALLS[0].SAMPLE, static_cast<uint32_t>(pulse.SOUND));
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+    PURGE_IOBJS();
     EXPECT_EQ(VALIDATE_WORLD(), "");
     EXPECT_EQ(WARNINGCOUNTER(), 0);
 }

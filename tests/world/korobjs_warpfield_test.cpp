@@ -440,17 +440,6 @@ TEST_F(Warp, ThePlayerWithAnEmergencyKitIsRescuedInstead) {
     }
 }
 
-TEST_F(Warp, TheRescueDoesNothingUntilTheEquipmentFillsIt) {
-    EMERGENCYKIT = saved_rescue;
-    set_up_field(2500);
-    const int32_t player = ship(0, 2600, 30);
-    VIEW.REFOBJ = player;
-    ACTIVEDEVICES = DEVICEEMERGENCYKIT;
-    SWALLOW_WARPFIELD();
-    EXPECT_EQ(IOBJS[player].STATE & KILL, 0);
-    EXPECT_TRUE(test_sound.CALLS.empty());
-}
-
 // ---- the recalculation tick ----
 
 TEST_F(Warp, TheTickRecalculatesOnceASecondUnlessBlocked) {

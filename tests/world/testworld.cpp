@@ -10,6 +10,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/hud.h"   // CONTACTIMAGE
+#include "model/items.h"
 #include "model/kormain.h"      // TARGETRECOM
 #include "model/kormission.h"
 
@@ -186,6 +187,10 @@ void clear_definitions() {
     PASSIVEARRAY.clear();
     SPAWNARRAY.clear();
     EMITTERARRAY.clear();
+    FREE_STRINGLIST(PASSIVENAMELIST);
+    reset_items();
+    FREE_STRINGLIST(ITEMDEFNAMELIST);
+    reset_inventory();
 }
 
 void clear_sprites() {
@@ -507,6 +512,36 @@ int32_t add_emitter_model(int32_t SAMPLE) {
     return push(EMITTERARRAY, M);
 }
 
+int32_t add_item(const std::string& DEFNAME, uint8_t CLASS) {
+    const int32_t I = ITEMN++;
+    ITEMS[I] = ITEMTYP{};
+    ITEMS[I].DEFNAME = DEFNAME;
+    ITEMS[I].NAME[0] = ITEMS[I].NAME[1] = DEFNAME;
+    ITEMS[I].STACKMAXSIZE = 10;
+    ITEMS[I].ITEMCLASS = CLASS;
+    ITEMDEFNAMELIST.LIST.resize(static_cast<size_t>(ITEMN));
+    ITEMDEFNAMELIST.N = ITEMN;
+    ITEMDEFNAMELIST.LIST[static_cast<size_t>(I)] = DEFNAME;
+    return I;
+}
+
+void name_passive_model(int32_t MODEL, const std::string& NAME) {
+    if (PASSIVENAMELIST.N <= MODEL) {
+        PASSIVENAMELIST.LIST.resize(static_cast<size_t>(MODEL) + 1);
+        PASSIVENAMELIST.N = MODEL + 1;
+    }
+    PASSIVENAMELIST.LIST[static_cast<size_t>(MODEL)] = NAME;
+}
+
+void put_in_slot(int32_t SLOT, int32_t ITEM, int32_t STACK, int32_t MAGAZINE) {
+    INVENTORYTYP& S = INVENTORY.at(static_cast<size_t>(SLOT));
+    if (S.ITEM == NONE) INVENTORYSIZE++;
+    S = INVENTORYTYP{};
+    S.ITEM = ITEM;
+    S.STACKSIZE = STACK;
+    S.MAGAZINE = MAGAZINE;
+}
+
 int32_t add_plain_ship(int32_t MODEL, double X, double Y, double ANGLE) {
     const SHIPMODELTYP& M = SHIPARRAY.at(static_cast<size_t>(MODEL));
     GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, 0, 0, 0, 0, 0, 0, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE, false,
@@ -593,7 +628,7 @@ void reset_test_world() {
     set_random_table(0.5);
     random_seed(1);
     reset_myview();
-    PLAYERTURRETOBJ = NONE;
+    reset_equipment();
     WARPFIELDINIT = false;
     init_world_pools();
     reset_warpfield();
@@ -623,6 +658,7 @@ void clear_test_world() {
     reset_warpfield();
     clear_definitions();
     clear_sprites();
+    reset_equipment();
     CONTACTIMAGE = NONE;
     reset_world_sound();
     test_sound = TESTSOUNDTYP{};

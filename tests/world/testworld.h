@@ -61,6 +61,16 @@ int32_t add_chain_model(int32_t LINKPASSIVE, int32_t EFFECT);
 int32_t add_spawn_model(int32_t SPRITE);
 int32_t add_emitter_model(int32_t SAMPLE);
 
+// ---- items and the inventory ----
+
+// Item DEFNAME of class CLASS as ITEMS[ITEMN], known by its name in ITEMDEFNAMELIST; the
+// class's fields keep their defaults for the test to fill.  Returns the item number.
+int32_t add_item(const std::string& DEFNAME, uint8_t CLASS);
+// Passive model MODEL known as NAME in PASSIVENAMELIST (the list grows as needed).
+void name_passive_model(int32_t MODEL, const std::string& NAME);
+// Slot SLOT holds STACK units of ITEM with MAGAZINE rounds loaded; INVENTORYSIZE counts it.
+void put_in_slot(int32_t SLOT, int32_t ITEM, int32_t STACK, int32_t MAGAZINE = 0);
+
 // ---- objects without their factories ----
 
 // A ship of MODEL at (X, Y) with heading ANGLE, made by the object store alone: the common part
@@ -168,7 +178,8 @@ extern TESTSOUNDTYP test_sound;
 // spawn distance 0), a cleared mission record, the camera on slot 0, no recommended or last
 // target, no player's turret, the warp field not set up, no structure (codes count from 0), no
 // definitions, clock at 0 with 20 ms frames, random table all 0.5 and the general generator
-// seeded with 1, the recording sound layer in place.
+// seeded with 1, the recording sound layer in place, no items, an empty inventory and no
+// equipment mounted.
 void reset_test_world();
 // Releases what reset_test_world and the builders made and puts the real sound layer back.
 void clear_test_world();
