@@ -1101,6 +1101,40 @@ int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL);
 
 // ==== end of passives, wrecks and explosions ====
 
+// ==== projectile, passive and explosion sections (korobjs_missiles_update.cpp, korobjs_passives_update.cpp, korobjs_explosions_update.cpp) ====
+// The per-object pass calls one of these for every object of the kind each frame, with TIMER
+// the 50 ms ticks the object ran this frame (0, 1 or more); per-tick work is done TIMER times.
+
+// A projectile: at the end of its life it explodes, turns into a ship or a passive, fades out
+// (a beam draws back instead, and its temporary gun goes); until then it waits out its start
+// delay, then homes and thrusts unless attached.  Every frame it spins its optic, grows by
+// ticks, and an accelerating or homing one has its velocity damped.  A projectile already dead
+// does not end a second time.
+void AUTO_MISSLE(int32_t OBJ, int32_t TIMER);
+// A passive: ends when its time is up, sends out its model's effect now and then, flies as a
+// drone between its carrier and the carrier's gun target, brakes when its model says so, shows
+// its items in turn, counts its damage ticks down, and a lone drifting one far from the view
+// is removed.  An unfiled passive is never a lone one.
+void AUTO_PASSIVE(int32_t OBJ, int32_t TIMER);
+// An explosion, tick by tick while its phase lasts: its shock once its phase reaches the shock
+// phase, its children of every burst kind whose window holds the phase, then the phase counts
+// down and the explosion dies at 0 (the one the explosion tool keeps stays).  The tool, while
+// active, lets only the kinds of its filter emit (bit 10: the shock).
+void AUTO_EXPLOSION(int32_t OBJ, int32_t TIMER);
+constexpr uint32_t EXPLOSIONTOOLSHOCKBIT = 1024;
+
+// I names an object of the store that is not marked dead.
+inline bool is_alive(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) == 0; }
+
+// The factor a velocity component is damped with this frame: 1 - CLOCK x F, within 0..1.
+double velocity_damping(double F);
+// (korobjs.cpp) The sound reference SOUND given to object OWNER: an emitter that plays and lists sounds
+// becomes OWNER's emitter; a plain sample is played once where object AT is, moving with it, at
+// PITCH; an emitter that lists no sounds plays nothing.
+void sound_or_emitter(int32_t OWNER, int32_t SOUND, int32_t AT, double PITCH);
+
+// ==== end of projectile, passive and explosion sections ====
+
 // ==== background decorations and their spawners (korobjs_background.cpp) ====
 // Decorations are far scenery: drawn behind the world with parallax, never collided.  The
 // decoration list from BGOBJHEAD runs from the lowest level to the highest (equal levels newest
