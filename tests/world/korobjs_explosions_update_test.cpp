@@ -8,7 +8,6 @@
 
 #include "framework/timer.h"
 #include "model/tuning.h"
-#include "world/pass_standin.h"
 #include "world/testworld.h"
 
 namespace {
@@ -186,7 +185,7 @@ TEST_F(ExplosionSection, StaticChildrenStayWithTheExplosionAndChainedOnesHangOnO
     EXPECT_EQ(IOBJS[hub].QUADRANT, NOLINK);
     EXPECT_DOUBLE_EQ(IOBJS[hub].RX, 100);
     for (int32_t f = 0; f < 2; f++) {
-        frame_standin(50);
+        world_frame(50);
         ASSERT_EQ(VALIDATE_WORLD(), "");
     }
     EXPECT_EQ(IOBJS[X].expl.HUB, hub);
@@ -212,7 +211,7 @@ TEST_F(ExplosionSection, StaticChildrenStayWithTheExplosionAndChainedOnesHangOnO
     EXPECT_EQ(tethered, 4);
     // One frame later the riders have moved on with it.
     const double x_before = IOBJS[X].X;
-    frame_standin(20);
+    world_frame(20);
     ASSERT_EQ(VALIDATE_WORLD(), "");
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
         if (IOBJS[i].TYP == MISSLE && IOBJS[i].ATTACHOBJ == X) {
@@ -274,7 +273,7 @@ TEST_F(ExplosionSection, SameBurstsAfterOneSecondAtAnyFrameRate) {
         SCOPED_TRACE(fps);
         const int32_t q = children_of(quarter), t = children_of(twohalf);
         const int32_t X = explode();
-        frames_at_standin(fps, WATCH[1].COUNT, WATCH[1].COUNT + 1000, [] { ASSERT_EQ(VALIDATE_WORLD(), ""); });
+        frames_at(fps, WATCH[1].COUNT, WATCH[1].COUNT + 1000, [] { ASSERT_EQ(VALIDATE_WORLD(), ""); });
         EXPECT_EQ(IOBJS[X].expl.EXPLOSIONPHASE, 10);   // 20 ticks
         EXPECT_EQ(children_of(quarter) - q, 5);
         EXPECT_EQ(children_of(twohalf) - t, 50);

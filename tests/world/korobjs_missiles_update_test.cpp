@@ -15,7 +15,6 @@
 #include "framework/timer.h"
 #include "model/kormission.h"
 #include "model/tuning.h"
-#include "world/pass_standin.h"
 #include "world/testworld.h"
 
 namespace {
@@ -44,7 +43,7 @@ struct Projectiles : TestWorld {
         return GET_MISSLE(&model(M), X, Y, ANG, CLAS, NONE, NONE, NONE, TRG, -1, 1, 0, -1, -1);
     }
     static void frame(int32_t MS) {
-        frame_standin(MS);
+        world_frame(MS);
         ASSERT_EQ(VALIDATE_WORLD(), "");
     }
     // The section alone at game time NOW, with TIMER ticks in a frame of FRAMEMS.
@@ -203,7 +202,7 @@ TEST_F(Projectiles, HomingMissileFollowsAMovingTarget) {
         // The heading asked for is the target's bearing from where the missile now is.
         const IOBJTYP& O = IOBJS[P];
         const double bearing = std::atan2(-(IOBJS[T].Y - O.Y), IOBJS[T].X - O.X) / DEG_TO_RAD;
-        frame_standin(0);   // a frame of no time: the section alone sees the new positions
+        world_frame(0);   // a frame of no time: the section alone sees the new positions
         EXPECT_NEAR(DIFFANGLE(IOBJS[P].DEBITANGLE, bearing), 0, 1e-6) << "frame " << f;
     }
     // It has turned from heading 0 toward the target passing above it.
@@ -529,7 +528,7 @@ TEST_F(Projectiles, ShotTurnsIntoAPassiveWithItsMomentumOpticAndTether) {
         EXPECT_EQ(IOBJS[P].mis.HARPOONSPRING, NONE);
         EXPECT_EQ(IOBJS[owner].ship.SHIPTUGVAL, chain_list_end(owner));
         EXPECT_EQ(IOBJS[owner].ship.SHIPTUGTYP, 0);
-        frame_standin(20);
+        world_frame(20);
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
@@ -646,7 +645,7 @@ TEST_F(Projectiles, SameFlightAfterOneSecondAtAnyFrameRate) {
         const int32_t P = launch(M);
         IOBJS[P].mis.ECOUNT = 30;
         int32_t started = NONE;
-        frames_at_standin(fps, 0, 1000, [&] {
+        frames_at(fps, 0, 1000, [&] {
             ASSERT_EQ(VALIDATE_WORLD(), "");
             if (started == NONE && IOBJS[P].mis.STARTCOUNT == 0) started = WATCH[1].COUNT;
         });

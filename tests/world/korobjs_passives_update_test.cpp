@@ -10,8 +10,8 @@
 #include "framework/imagex.h"
 #include "framework/myview.h"
 #include "framework/timer.h"
+#include "model/items.h"
 #include "model/tuning.h"
-#include "world/pass_standin.h"
 #include "world/testworld.h"
 
 namespace {
@@ -34,7 +34,7 @@ struct Passives : TestWorld {
         return GET_ASTEROID(M, X, Y, ANG, 0, NONE, false, false, SFAKTORNORM);
     }
     static void frame(int32_t MS) {
-        frame_standin(MS);
+        world_frame(MS);
         ASSERT_EQ(VALIDATE_WORLD(), "");
     }
     static void section_at(int32_t OBJ, int32_t NOW, int32_t TIMER = 1, int32_t FRAMEMS = 20) {
@@ -242,6 +242,9 @@ TEST_F(Passives, ContainerShowsItsItemsInTurnOnceASecond) {
         {"a full list", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}},
         {"one item stays", {5}, {5}},
     };
+    // The items the boxes carry exist.
+    ITEMN = 10;
+    for (int32_t i = 0; i < ITEMN; i++) ITEMS[i] = ITEMTYP{};
     std::vector<int32_t> boxes;
     for (size_t k = 0; k < cases.size(); k++) {
         const int32_t P = passive(rock, 0, 300 * static_cast<int32_t>(k));
@@ -264,6 +267,7 @@ TEST_F(Passives, ContainerShowsItsItemsInTurnOnceASecond) {
         EXPECT_EQ(S.ITEMCOUNTER, turned ? 2050 : 1000);
         EXPECT_EQ(S.ITEMSCANCOUNTER, turned ? 0 : 3);
     }
+    ITEMN = 0;
 }
 
 TEST_F(Passives, DamageCountDropsByTicksToZero) {
@@ -320,7 +324,7 @@ TEST_F(Passives, SameAfterOneSecondAtAnyFrameRate) {
         SCOPED_TRACE(fps);
         const int32_t P = passive(rock);
         IOBJS[P].pas.DAMAGECOUNT = 30;
-        frames_at_standin(fps, WATCH[1].COUNT, WATCH[1].COUNT + 1000, [] { ASSERT_EQ(VALIDATE_WORLD(), ""); });
+        frames_at(fps, WATCH[1].COUNT, WATCH[1].COUNT + 1000, [] { ASSERT_EQ(VALIDATE_WORLD(), ""); });
         EXPECT_EQ(IOBJS[P].pas.DAMAGECOUNT, 10);   // 20 ticks
         EXPECT_EQ(effects_on(P).size(), 5u);       // at once, then every 200 ms
         clear_objects();
