@@ -75,3 +75,24 @@ void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, d
                                              static_cast<float>(ANGLE), 1, static_cast<float>(VOLEXTRA), false);
     if (voice != NONE) world_sound.fx_play(voice);
 }
+
+void sound_or_emitter(int32_t OWNER, int32_t SOUND, int32_t AT, double PITCH) {
+    if (SOUND >= EMITTERSOUNDBASE) {
+        const int64_t e = static_cast<int64_t>(SOUND) - EMITTERSOUNDBASE;
+        if (!in_table(e, static_cast<int64_t>(EMITTERARRAY.size()))) return;
+        const EMITTERMODELTYP& M = EMITTERARRAY[static_cast<size_t>(e)];
+        if (M.SOUNDN <= 0) return;
+        if (M.PLAYTYPE > 0) {
+            IOBJS[OWNER].EMITTER = static_cast<int32_t>(e);
+            return;
+        }
+    }
+    const int32_t sample = SOLVE_SOUND(SOUND);
+    if (sample < 0) return;
+    const IOBJTYP& O = IOBJS[AT];
+    const int32_t voice = world_sound.fx_get(static_cast<uint32_t>(sample), SOUNDNONE, 1, static_cast<float>(O.X),
+                                             static_cast<float>(O.Y), static_cast<float>(O.RX),
+                                             static_cast<float>(O.RY), static_cast<float>(O.ANGLE),
+                                             static_cast<float>(PITCH), 1, false);
+    if (voice != NONE) world_sound.fx_play(voice);
+}

@@ -1102,6 +1102,40 @@ int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL);
 
 // ==== end of passives, wrecks and explosions ====
 
+// ==== projectile, passive and explosion sections (korobjs_missiles_update.cpp, korobjs_passives_update.cpp, korobjs_explosions_update.cpp) ====
+// The per-object pass calls one of these for every object of the kind each frame, with TIMER
+// the 50 ms ticks the object ran this frame (0, 1 or more); per-tick work is done TIMER times.
+
+// A projectile: at the end of its life it explodes, turns into a ship or a passive, fades out
+// (a beam draws back instead, and its temporary gun goes); until then it waits out its start
+// delay, then homes and thrusts unless attached.  Every frame it spins its optic, grows by
+// ticks, and an accelerating or homing one has its velocity damped.  A projectile already dead
+// does not end a second time.
+void AUTO_MISSLE(int32_t OBJ, int32_t TIMER);
+// A passive: ends when its time is up, sends out its model's effect now and then, flies as a
+// drone between its carrier and the carrier's gun target, brakes when its model says so, shows
+// its items in turn, counts its damage ticks down, and a lone drifting one far from the view
+// is removed.  An unfiled passive is never a lone one.
+void AUTO_PASSIVE(int32_t OBJ, int32_t TIMER);
+// An explosion, tick by tick while its phase lasts: its shock once its phase reaches the shock
+// phase, its children of every burst kind whose window holds the phase, then the phase counts
+// down and the explosion dies at 0 (the one the explosion tool keeps stays).  The tool, while
+// active, lets only the kinds of its filter emit (bit 10: the shock).
+void AUTO_EXPLOSION(int32_t OBJ, int32_t TIMER);
+constexpr uint32_t EXPLOSIONTOOLSHOCKBIT = 1024;
+
+// I names an object of the store that is not marked dead.
+inline bool is_alive(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) == 0; }
+
+// The factor a velocity component is damped with this frame: 1 - CLOCK x F, within 0..1.
+double velocity_damping(double F);
+// (korobjs.cpp) The sound reference SOUND given to object OWNER: an emitter that plays and lists sounds
+// becomes OWNER's emitter; a plain sample is played once where object AT is, moving with it, at
+// PITCH; an emitter that lists no sounds plays nothing.
+void sound_or_emitter(int32_t OWNER, int32_t SOUND, int32_t AT, double PITCH);
+
+// ==== end of projectile, passive and explosion sections ====
+
 // ==== background decorations and their spawners (korobjs_background.cpp) ====
 // Decorations are far scenery: drawn behind the world with parallax, never collided.  The
 // decoration list from BGOBJHEAD runs from the lowest level to the highest (equal levels newest
@@ -1360,3 +1394,61 @@ void emergency_rescue();
 void forget_equipment_object(int32_t OBJ);
 
 // ==== end of player equipment ====
+
+// ==== collisions, damage, game speed (korobjs_collision.cpp, korobjs_damage.cpp, korobjs_gamespeed.cpp) ====
+
+// The frame's collision pass, after motion and springs: per-frame fields reset; ships against
+// ships, passives against passives, ships against passives (each pair of the same or adjacent
+// grid cells once); then the projectile phases; then a last pass that settles ships and
+// projectiles.  Overlapping bodies are pushed apart and bounce in up to five rounds, a
+// structure member's structure held fixed; a ship over a carrier that takes it lands instead
+// (no push, drawn above it, guided by it); an object and what it made touch as areas only
+// until they have been apart once; a ship pressing against a structure member for more than
+// 500 ms is marked STUCKING; passives with a damage model hurt what they touch.  The pairs of
+// a phase are listed from the grid before the phase resolves any of them.
+void DETECT_COLLISION();
+// The projectile phases and the settling of a projectile's hit in the last pass.  Stand-ins
+// that do nothing until the projectile hit pass replaces them.
+void projectile_hit_phases();
+void settle_projectile_hit(int32_t MISSLEOBJ);
+
+// The samples of a metal and of a plain touch (-1 absent); the start-up finds them.
+extern int32_t IMPACTMETALSOUND, IMPACTNONMETALSOUND;
+
+// The touch of TRGOBJ and SRCOBJ at (SRCX, SRCY) with summed impulse IERG: below 1, and no mine
+// involved, nothing.  Otherwise each side shows its model's impact effect, or as a mine touched
+// by a non-mine goes off; the touch sounds (metal when either side is metal, none when a mine
+// went off), and the player's view shakes when the player's ship is one of them.  No hit points
+// change.
+void GET_COLLISION_IMPACT(int32_t TRGOBJ, int32_t SRCOBJ, int32_t SRCX, int32_t SRCY, double IERG);
+// A damaging hit of energy IERG and damage factors DAMFAC on ship or passive TRGOBJ at
+// (SRCX, SRCY), from SRCOBJ (a projectile, or a passive with a damage model), showing the impact
+// effects of projectile model MISPTR (nullptr none) on the side IMPBORDER.  A ship: pushed by a
+// projectile, hit points lost by its immunities, a smoke effect per new damage stage, a scrap
+// piece per whole hit point lost (at most 10), pilot stun for the player, electric stun,
+// slowing, drain; at 0 hit points (unless PROTECT) it explodes, the kill is counted and an
+// enemy drops its loot.  A free passive: pushed, loses hit points, scrap, drain, and ends at 0;
+// a structure member passive shows the hit and loses nothing.  Nothing for IERG 0.
+void GET_IMPACT(int32_t TRGOBJ, int32_t SRCOBJ, int32_t SRCX, int32_t SRCY, double IERG, const DAMFACTYP& DAMFAC,
+                const MISSLEMODELTYP* MISPTR, uint8_t IMPBORDER);
+// The impact effect of projectile model MP on OBJ at (X, Y) of its frame, facing away from the
+// side BORDER names (opposite sides cancel; nothing for none): IMPACTOVRMETAL when IMPACTSND is
+// 1 (metal), else IMPACTOVRNOMETAL.  An effect with its own sound silences the hit (IMPACTSND
+// -1).  ANG is not used.
+void GET_MISIMPACT(int32_t OBJ, int32_t ANG, int32_t X, int32_t Y, const MISSLEMODELTYP* MP, uint8_t BORDER,
+                   int32_t& IMPACTSND);
+// min(SP, 10) scrap pieces flying from (X, Y): debris effects with a random image of
+// IMGFIRST .. IMGFIRST + IMGN - 1 (the effect's own when IMGFIRST is -1), spinning and fading.
+void GET_SCRAP(int32_t SP, int32_t X, int32_t Y, int32_t IMGFIRST, int32_t IMGN);
+// The damage smoke of one stage on ship S at (RELX, RELY) of its frame, newest of its
+// HEADDAMAGE list (korobjs_ships.cpp); -1 when no effect was made.
+int32_t add_damage_smoke(int32_t S, const SHIPMODELTYP& M, int32_t RELX, int32_t RELY);
+
+// The game-time factor FTIME := FS at once, the voices' pitch following; HARD also makes it
+// the factor the speed glides toward (FTIMESET).
+void CHANGE_TIME(double FS, bool HARD);
+// AUTOPILOT := VALUE; nothing when it already is.  Every change drops the player's target and
+// the recommended one; switching off also stops the player's ship and clears its heading goal.
+void SET_AUTOPILOT(uint32_t VALUE);
+
+// ==== end of collisions, damage, game speed ====

@@ -110,23 +110,6 @@ void make_remains(int32_t OBJ, int32_t X, const EXPLOSIONMODELTYP* E) {
     }
 }
 
-// The explosion's own sound: an emitter that plays on it, or one sound at OBJ.
-void explosion_sound(int32_t OBJ, int32_t X, int32_t SOUND) {
-    const int32_t e = SOUND - EMITTERSOUNDBASE;
-    if (SOUND >= EMITTERSOUNDBASE && is_model(e, EMITTERARRAY) && EMITTERARRAY[e].PLAYTYPE > 0) {
-        IOBJS[X].EMITTER = e;
-        return;
-    }
-    const int32_t sample = SOLVE_SOUND(SOUND);
-    if (sample < 0) return;
-    const IOBJTYP& O = IOBJS[OBJ];
-    const int32_t voice = world_sound.fx_get(static_cast<uint32_t>(sample), SOUNDNONE, 1, static_cast<float>(O.X),
-                                             static_cast<float>(O.Y), static_cast<float>(O.RX),
-                                             static_cast<float>(O.RY), static_cast<float>(O.ANGLE),
-                                             static_cast<float>(IOBJS[X].expl.EXFREQFAC), 1, false);
-    if (voice != NONE) world_sound.fx_play(voice);
-}
-
 }  // namespace
 
 int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL) {
@@ -210,7 +193,7 @@ int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL) {
         XP.EXPLOSIONSHOCK = ROUND_INT((1 - E.SHOCKMISSLESTART) * XP.EXPLOSIONFULL);
     } else {
         XP.EXPLOSIONSHOCK = NONE;
-        if (E.SOUND != NONE) explosion_sound(OBJ, X, E.SOUND);
+        if (E.SOUND != NONE) sound_or_emitter(X, E.SOUND, OBJ, XP.EXFREQFAC);
     }
     return X;
 }

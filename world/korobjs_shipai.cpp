@@ -151,7 +151,7 @@ bool drifts_undamped(uint8_t TARGTYP) {
 }
 
 void damp_drift(IOBJTYP& O) {
-    const double F = std::max(0.0, std::min(1.0, 1 - CLOCK * TUNING.IMPDECFAKS));
+    const double F = velocity_damping(TUNING.IMPDECFAKS);
     O.RX *= F;
     O.RY *= F;
 }

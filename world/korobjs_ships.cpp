@@ -13,6 +13,21 @@
 #include "model/tuning.h"
 #include "world/korobjs.h"
 
+int32_t add_damage_smoke(int32_t S, const SHIPMODELTYP& M, int32_t RELX, int32_t RELY) {
+    const int32_t ANG = RANDOMX(360);
+    const int32_t E =
+        GET_EFFECT(EFFECTINDEF, S, RELX, RELY, ANG, STRUCTDAMAGEEFFECT, NONE, INVISIBEL, NONE, 0.0);
+    if (E == NONE) return NONE;
+    IOBJTYP& D = IOBJS[E];
+    D.eff.EFFECTPHASE = NOLINK;
+    D.PSOURCEA = M.DAMPSA;
+    D.PSOURCEB = M.DAMPSB;
+    PSWITCHON(E);
+    D.eff.PREDEFFECT = IOBJS[S].ship.HEADDAMAGE;
+    IOBJS[S].ship.HEADDAMAGE = E;
+    return E;
+}
+
 namespace {
 
 // A sound reference of 100000 and more names a sound emitter model.
@@ -71,17 +86,7 @@ void predamage(int32_t S, const SHIPMODELTYP& M, double PREDAMAGE) {
     for (int32_t k = 0; k < stages; k++) {
         double KX, KY;
         GET_KNOT_XY(S, KX, KY);
-        const int32_t ANG = RANDOMX(360);
-        const int32_t E = GET_EFFECT(EFFECTINDEF, S, ROUND_INT(KX), ROUND_INT(KY), ANG, STRUCTDAMAGEEFFECT, NONE,
-                                     INVISIBEL, NONE, 0.0);
-        if (E == NONE) continue;
-        IOBJTYP& D = IOBJS[E];
-        D.eff.EFFECTPHASE = NOLINK;
-        D.PSOURCEA = M.DAMPSA;
-        D.PSOURCEB = M.DAMPSB;
-        PSWITCHON(E);
-        D.eff.PREDEFFECT = IOBJS[S].ship.HEADDAMAGE;
-        IOBJS[S].ship.HEADDAMAGE = E;
+        add_damage_smoke(S, M, ROUND_INT(KX), ROUND_INT(KY));
     }
 }
 

@@ -250,12 +250,10 @@ void update_object(int32_t OBJ) {
         case SHIP: AUTO_SHIP(OBJ, TIMER); break;
         case STRUCT: AUTO_STRUCT(OBJ, TIMER); break;
         case GUN: AUTO_GUN(OBJ, TIMER); break;
+        case MISSLE: AUTO_MISSLE(OBJ, TIMER); break;
         case EFFECT: AUTO_EFFECT(OBJ, TIMER); break;
-        // Projectiles, explosions and passives get their sections with their own modules; until
-        // then they only tick, animate, fade and sound.
-        case MISSLE:
-        case TEXPLOSION:
-        case ASTEROID:
+        case TEXPLOSION: AUTO_EXPLOSION(OBJ, TIMER); break;
+        case ASTEROID: AUTO_PASSIVE(OBJ, TIMER); break;
         default: break;
     }
 }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/myview.h"   // VIEW
+#include "model/items.h"     // ITEMN
 #include "model/kormain.h"   // TARGETRECOM
 #include "world/korobjs.h"
 
@@ -656,6 +658,25 @@ void check_equipment(CHECKTYP& C) {
     gun("PLAYERTURRETOBJ", PLAYERTURRETOBJ);
 }
 
+// What the collision pass keeps: draw levels a ship is raised to, the creator rule, a stuck
+// ship's structure, and the items a passive carries.
+void check_collisions(CHECKTYP& C) {
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        if (!C.LIVEOBJ[i]) continue;
+        const IOBJTYP& O = IOBJS[i];
+        if (O.CREATORCOLLISION < NONE || O.CREATORCOLLISION > 1)
+            C.fault("object %d: CREATORCOLLISION %d", i, O.CREATORCOLLISION);
+        if (O.TYP == SHIP) {
+            if (O.ship.SUPPRESSLEVEL < 0 || O.ship.SUPPRESSLEVEL > LEVELLISTMAXN)
+                C.fault("ship %d: SUPPRESSLEVEL %d", i, O.ship.SUPPRESSLEVEL);
+            if (O.ship.STUCKING && O.ship.STUCKOBJ == NONE) C.fault("ship %d: stuck against nothing", i);
+        } else if (O.TYP == ASTEROID) {
+            for (int32_t it : O.pas.ITEMINDEX)
+                if (it != NONE && !in_table(it, ITEMN)) C.fault("passive %d: carries item %d of %d", i, it, ITEMN);
+        }
+    }
+}
+
 }  // namespace
 
 std::string VALIDATE_WORLD() {
@@ -676,5 +697,6 @@ std::string VALIDATE_WORLD() {
     check_warpfield(C);
     check_ship_courses(C);
     check_equipment(C);
+    check_collisions(C);
     return C.OUT;
 }

@@ -4,7 +4,6 @@
 
 #include "framework/myrandom.h"
 #include "framework/timer.h"
-#include "world/pass_standins.h"
 #include "world/testworld.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include "framework/myview.h"
 #include "framework/timer.h"
-#include "world/pass_standins.h"
 #include "world/testworld.h"
 
 namespace {
@@ -13,7 +12,6 @@ struct GunTest : TestWorld {
     int32_t shot = NONE, shipmodel = NONE, ship = NONE, foe = NONE;
     void SetUp() override {
         TestWorld::SetUp();
-        pass_calls.clear();
         shot = add_missle_model(add_rect_sprite(4, 8, 1, 1));
         MISSLEARRAY[shot].TOTALDURATION = 400;
         shipmodel = add_ship_model(add_rect_sprite(40, 40));
@@ -202,19 +200,15 @@ TEST_F(GunTest, SelfDestructionCountdowns) {
         WEAPONARRAY[w].CALLBACKNR = c.CALLBACK;
         WEAPONARRAY[w].TARGETING = false;
         gun(w);
-        auto explosion = [] {
-            for (const PASSCALLTYP& p : pass_calls)
-                if (std::string(p.WHAT) == "explosion") return p.OBJ;
-            return NONE;
-        };
+        auto blown = [this] { return (IOBJS[ship].STATE & KILL) != 0; };
         int32_t ticks = 0;
-        while (explosion() == NONE && ticks < 1000) {
+        while (!blown() && ticks < 1000) {
             frame(50);
             ticks++;
         }
         // Ticks N-1 .. N-99 left: the window opens after N - 99 ticks.
         EXPECT_EQ(ticks, c.TICKS - 99);
-        EXPECT_EQ(explosion(), ship);
+        EXPECT_TRUE(blown());
         EXPECT_EQ(IOBJS[ship].OHP, 0);
     }
 }

@@ -1,6 +1,7 @@
 // Ship and structure behaviour: courses with branch points and actions, the controller's
 // manners (rolled, idle, stuck, hunting, flanking, side-steps, cruising, avoiding), the stun rule,
 // speed steps and drift damping, the structure section, and the same results at any frame rate.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -12,44 +13,6 @@
 #include "model/kormain.h"
 #include "model/tuning.h"
 #include "world/testworld.h"
-
-// ---- STAND-INS for the avoidance module (AVOID_VOID, DETERMINE_AVOIDOBJ) and the passive
-// factory (GET_ASTEROID, which the gun factory links to); delete when those are in the library.
-
-struct AVOIDSTANDINTYP {
-    std::vector<bool> VOIDANSWERS;      // AVOID_VOID's answers in turn; false once used up
-    int32_t OBSTACLE = NONE;            // what DETERMINE_AVOIDOBJ chooses
-    double OBSTACLEDIST = 0;
-    std::vector<std::string> CALLS;     // "void x,y" / "obstacle x,y": the goal each call saw
-};
-static AVOIDSTANDINTYP avoid_standin;
-
-static std::string goal_of(int32_t OBJ) {
-    return std::to_string(ROUND_INT(IOBJS[OBJ].ship.DESTINATIONX)) + "," +
-           std::to_string(ROUND_INT(IOBJS[OBJ].ship.DESTINATIONY));
-}
-
-// STAND-IN: answers as told; a turn back sets half speed as the real one does.
-bool AVOID_VOID(int32_t OBJ) {
-    avoid_standin.CALLS.push_back("void " + goal_of(OBJ));
-    const size_t n = avoid_standin.CALLS.size();
-    size_t k = 0;
-    for (size_t i = 0; i < n; i++)
-        if (avoid_standin.CALLS[i].rfind("void", 0) == 0) k++;
-    const bool turn = k <= avoid_standin.VOIDANSWERS.size() && avoid_standin.VOIDANSWERS[k - 1];
-    if (turn) IOBJS[OBJ].ship.SPEEDSET = IOBJS[OBJ].ship.MAXSPEED / 2;
-    return turn;
-}
-
-// STAND-IN: chooses the obstacle it was told.
-void DETERMINE_AVOIDOBJ(int32_t OBJ) {
-    avoid_standin.CALLS.push_back("obstacle " + goal_of(OBJ));
-    IOBJS[OBJ].ship.AVOIDOBJ = avoid_standin.OBSTACLE;
-    IOBJS[OBJ].ship.AVOIDDIST = avoid_standin.OBSTACLEDIST;
-}
-
-// STAND-IN: a plain passive; no ship of these tests carries a weapon that needs one.
-int32_t GET_ASTEROID(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool, bool, double) { return NONE; }
 
 namespace {
 
@@ -71,7 +34,6 @@ struct ShipAI : TestWorld {
         VIEW.REFOBJ = 0;   // the placeholder: no ship is the camera's
         AUTOPILOT = 0;
         GAMEMODE = M_ACTION;
-        avoid_standin = AVOIDSTANDINTYP{};
         model = add_ship_model(add_rect_sprite(40, 50));   // size 40.5
         SHIPMODELTYP& M = SHIPARRAY[model];
         M.DISTFLANKON = 100;
@@ -549,60 +511,103 @@ TEST_F(ShipAI, Cruising) {
     }
 }
 
+// A warp field whose centre lies 5000 below the way from (0, 0) to (1000, 0): its edge runs
+// 6000 out, beyond the way, unless DENT pulls the entry straight below the way's middle in to
+// 2000, so the void reaches across the way there.
+struct FieldBelowTheWay {
+    double saved[WARPFIELDN + 1];
+    explicit FieldBelowTheWay(bool DENT) {
+        std::copy(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), saved);
+        WARPFIELDX = 500;
+        WARPFIELDY = -5000;
+        std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), 6000);
+        if (DENT) WARPFIELDDIST[0] = WARPFIELDDIST[WARPFIELDN] = 2000;
+    }
+    ~FieldBelowTheWay() {
+        std::copy(std::begin(saved), std::end(saved), WARPFIELDDIST);
+        WARPFIELDX = WARPFIELDY = 0;
+    }
+};
+
+// Ship S moved along the way (+X) so that the obstacle its avoidance finds lies DIST ahead.
+static void obstacle_ahead(int32_t S, double DIST) {
+    DETERMINE_AVOIDOBJ(S);
+    ASSERT_NE(IOBJS[S].ship.AVOIDOBJ, NONE);
+    IOBJS[S].X += IOBJS[S].ship.AVOIDDIST - DIST;
+    CHECK_QUADRANT(S);
+    DETERMINE_AVOIDOBJ(S);
+    ASSERT_NEAR(IOBJS[S].ship.AVOIDDIST, DIST, 1e-9);
+}
+
 TEST_F(ShipAI, AvoidingTheVoidAndObstaclesOnTheWay) {
     course(0, "Patrol", {{0, 0, 300, 10, 0, 0}, {1000, 0, 300, 10, 0, 0}});
-    const int32_t rock = ship(400, 20, 0, 0);
+    // A rock 120 across at (400, 20), reaching across the way, big enough to steer round.
+    const int32_t rockmodel = add_passive_model(add_rect_sprite(80, 80, 8, 8));
+    const int32_t rock = GET_ASTEROID(rockmodel, 400, 20, 0, 0, NONE, false, false, SFAKTORNORM);
+    ASSERT_NE(rock, NONE);
+    IOBJS[rock].pas.ASTEROIDSIZE = 120;
     const int32_t carrier = ship(400, -20, 0, 0);
     struct Case {
         const char* what;
         int32_t MODE;
-        std::vector<bool> VOID;
+        bool VOID;        // the void reaches across the way
         bool OBSTACLE, MEMBER;
-        double DISTFAC;   // AVOIDDIST in units of the ship's SIZEB
+        double DISTFAC;   // how far ahead the obstacle lies, in units of the ship's SIZEB
         int32_t SPEEDSET;
         double SWERVE;    // the demanded heading minus the bearing of the obstacle; 0: none
-        std::vector<std::string> CALLS;
+        bool LOOKED;      // it looked for an obstacle: AVOIDOBJ is what it found
         int32_t CONTROLMODE;
     };
     const std::vector<Case> cases = {
-        {"the void turns it back", M_ACTION, {true}, false, false, 0, TOPSPEED / 2, 0, {"void 1000,0"}, AVOID},
-        {"no void outside a played level", M_DEMO, {true}, false, false, 0, TOPSPEED, 0, {"obstacle 1000,0"}, CRUISE},
+        {"the void turns it back", M_ACTION, true, false, false, 0, TOPSPEED / 2, 0, false, AVOID},
+        {"no void outside a played level", M_DEMO, true, false, false, 0, TOPSPEED, 0, true, CRUISE},
         // F = SIZEB / (SIZEB / 2) = 2: W = 90, speed max(min(100, 200), 40).
-        {"an obstacle: swerve", M_ACTION, {}, true, false, 0.5, 100, 90, {"void 1000,0", "obstacle 1000,0"}, AVOID},
+        {"an obstacle: swerve", M_ACTION, false, true, false, 0.5, 100, 90, true, AVOID},
         // F = 1 / 2: W = 45, speed min(400, 200).
-        {"a far obstacle: small swerve", M_ACTION, {}, true, false, 2, TOPSPEED, 45,
-         {"void 1000,0", "obstacle 1000,0"}, AVOID},
+        {"a far obstacle: small swerve", M_ACTION, false, true, false, 2, TOPSPEED, 45, true, AVOID},
         // Its carrier lies on the other side of the way: the swerve goes the other way.
-        {"a structure member: by its carrier", M_ACTION, {}, true, true, 0.5, 100, -90,
-         {"void 1000,0", "obstacle 1000,0"}, AVOID},
-        // No distance at all: the widest swerve at the lowest speed, never a NaN.
-        {"an obstacle at no distance", M_ACTION, {}, true, false, 0, 40, 90, {"void 1000,0", "obstacle 1000,0"},
-         AVOID},
-        {"nothing in the way", M_ACTION, {}, false, false, 0, TOPSPEED, 0, {"void 1000,0", "obstacle 1000,0"}, CRUISE},
+        {"a structure member: by its carrier", M_ACTION, false, true, true, 0.5, 100, -90, true, AVOID},
+        // Right ahead: F = 10, the widest swerve at the lowest speed.
+        {"an obstacle right ahead", M_ACTION, false, true, false, 0.1, 40, 90, true, AVOID},
+        {"nothing in the way", M_ACTION, false, false, false, 0, TOPSPEED, 0, true, CRUISE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const FieldBelowTheWay field(c.VOID);
+        // Out of the way, the rock is no obstacle.
+        IOBJS[rock].Y = c.OBSTACLE ? 20 : 2000;
+        CHECK_QUADRANT(rock);
         const int32_t s = ship(0, 0, 0, CRUISE | AVOID, "Patrol");
         IOBJTYP& O = IOBJS[s];
         O.ship.NAVPT = 1;
         GAMEMODE = c.MODE;
         IOBJS[rock].ATTACHCODE = c.MEMBER ? 5 : -rock;
         IOBJS[rock].ATTACHOBJ = c.MEMBER ? carrier : NONE;
-        avoid_standin = AVOIDSTANDINTYP{};
-        avoid_standin.VOIDANSWERS = c.VOID;
-        avoid_standin.OBSTACLE = c.OBSTACLE ? rock : NONE;
-        avoid_standin.OBSTACLEDIST = c.DISTFAC * O.SIZEB;
+        if (c.OBSTACLE) {
+            O.ship.DESTINATIONTYP = 1;
+            O.ship.DESTINATIONX = 1000;
+            O.ship.DESTINATIONY = 0;
+            obstacle_ahead(s, c.DISTFAC * O.SIZEB);
+        }
+        O.ship.AVOIDOBJ = carrier;   // what it saw before: left alone unless it looks again
         CONTROL_SHIP(s);
-        EXPECT_EQ(avoid_standin.CALLS, c.CALLS);
+        EXPECT_EQ(O.ship.DESTINATIONX, 1000);
+        EXPECT_EQ(O.ship.DESTINATIONY, 0);
+        EXPECT_EQ(O.ship.AVOIDOBJ, !c.LOOKED ? carrier : c.OBSTACLE ? rock : NONE);
         EXPECT_EQ(O.ship.CONTROLMODE, c.CONTROLMODE);
         EXPECT_EQ(O.ship.SPEEDSET, c.SPEEDSET);
         if (c.SWERVE != 0) {
             const double bearing = heading_to(O, 400, 20);
             EXPECT_NEAR(DIFFANGLE(O.DEBITANGLE, bearing), c.SWERVE, 1e-9);
         }
+        if (c.VOID && c.MODE == M_ACTION) {
+            // Turned toward the field's centre.
+            EXPECT_NEAR(DIFFANGLE(O.DEBITANGLE, heading_to(O, WARPFIELDX, WARPFIELDY)), 0, 1e-9);
+        }
         IOBJS[rock].ATTACHOBJ = NONE;
         IOBJS[rock].ATTACHCODE = -rock;
         ASSERT_EQ(VALIDATE_WORLD(), "");
+        FREE_IOBJ(s);
     }
 }
 
@@ -617,10 +622,24 @@ TEST_F(ShipAI, TheSecondGoalIsCheckedAfterTheFirst) {
     O.ship.TARGETDIST = 400;
     O.ship.TARGETINFRONT = true;
     O.ship.FLANKING = true;
-    avoid_standin.VOIDANSWERS = {false, true};
+    // The field's centre lies 5000 above the ship, every entry at 6000 beyond both ways but
+    // the one straight below the centre, at 5025: (200, -25) lies above the way to the flank
+    // point (400, -100), on the centre's side, and below the way to the target (400, 0).
+    double saved[WARPFIELDN + 1];
+    std::copy(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), saved);
+    WARPFIELDX = 200;
+    WARPFIELDY = 5000;
+    std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), 6000);
+    WARPFIELDDIST[WARPFIELDN / 2] = 5025;
+    O.ship.AVOIDOBJ = t;   // what it saw before
     CONTROL_SHIP(s);
-    const std::vector<std::string> calls = {"void 400,0", "obstacle 400,0", "void 400,-100"};
-    EXPECT_EQ(avoid_standin.CALLS, calls);
+    const double to_centre = heading_to(O, WARPFIELDX, WARPFIELDY);
+    std::copy(std::begin(saved), std::end(saved), WARPFIELDDIST);
+    WARPFIELDX = WARPFIELDY = 0;
+    EXPECT_EQ(O.ship.AVOIDOBJ, NONE);   // the way to the target was clear of obstacles too
+    EXPECT_EQ(O.ship.DESTINATIONX, 400);      // the flank point is the goal now
+    EXPECT_EQ(O.ship.DESTINATIONY, -100);
+    EXPECT_NEAR(DIFFANGLE(O.DEBITANGLE, to_centre), 0, 1e-9);   // turned back from the void
     EXPECT_EQ(O.ship.CONTROLMODE, AVOID);
     EXPECT_EQ(O.ship.SPEEDSET, 0);
     EXPECT_EQ(O.ship.DESTINATIONXSEC, 400);   // the target is the second goal now
@@ -654,7 +673,7 @@ TEST_F(ShipAI, TheStunRule) {
         O.OM = O.OHP = 100;
         O.ship.OHPTICKS.fill(100);
         VIEW.REFOBJ = c.CAMERA ? s : 0;
-        if (c.MEMBER) O.ATTACHCODE = 2;
+        if (c.MEMBER) add_structure({s, ship(0, 100, 0, 0)});
         int32_t first = 0, last = 0;
         for (int32_t k = 1; k <= 20; k++) {
             if (k <= c.LOSSTICKS) O.OHP -= c.LOSS;
@@ -669,7 +688,6 @@ TEST_F(ShipAI, TheStunRule) {
         EXPECT_EQ(first, c.FIRST);
         EXPECT_EQ(last, c.LAST);
         VIEW.REFOBJ = 0;
-        O.ATTACHCODE = -s;
     }
 }
 
@@ -799,6 +817,7 @@ TEST_F(ShipAI, OneSecondIsTheSameAtAnyFrameRate) {
         TUNING.IMPDECFAKS = 0.0005;
         course(0, "Patrol", {{0, 0, 150, 50, 0, 0}, {0, -2000, 150, 50, 0, 0}});
         const int32_t s = ship(0, 0, 0, CRUISE, "Patrol");
+        const int32_t wall = ship(3000, 3000, 0, 0);   // what it is stuck against
         IOBJTYP& O = IOBJS[s];
         SHIPPARTTYP& SH = O.ship;
         O.ACCEL = 0.05;
@@ -807,6 +826,7 @@ TEST_F(ShipAI, OneSecondIsTheSameAtAnyFrameRate) {
         SH.MOVEVAL = 6;
         SH.ROCKETPROOF = 25;
         SH.STUCKING = true;     // backs off for 500 ms first
+        SH.STUCKOBJ = wall;
         SH.STUCKCOUNTER = 0;
         SH.STUCKX = 100, SH.STUCKY = 100;
         int32_t last = 0;

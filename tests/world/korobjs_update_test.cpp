@@ -4,7 +4,6 @@
 #include "framework/myview.h"
 #include "framework/sound.h"
 #include "framework/timer.h"
-#include "world/pass_standins.h"
 #include "world/testworld.h"
 
 namespace {
@@ -13,7 +12,6 @@ struct UpdateTest : TestWorld {
     int32_t sprite = NONE;
     void SetUp() override {
         TestWorld::SetUp();
-        pass_calls.clear();
         sprite = add_rect_sprite(10, 10);
         for (int32_t k = 0; k < 7; k++) add_rect_sprite(10, 10);   // frames 1..7 follow
         VIEW.REFOBJ = 0;
@@ -49,8 +47,7 @@ TEST_F(UpdateTest, TicksFollowGameTimeNotFrames) {
     EXPECT_EQ(IOBJS[o].COUNTER, first + 150);
     EXPECT_DOUBLE_EQ(IOBJS[o].IMAGE, 1.5);
     EXPECT_NEAR(IOBJS[o].FADEFAK, 0.3, 1e-12);
-    // The passive section is not built yet: the pass dispatches nothing for it.
-    EXPECT_TRUE(pass_calls.empty());
+    EXPECT_EQ(IOBJS[o].STATE & KILL, 0);   // a passive of no model and no end lives on
 }
 
 TEST_F(UpdateTest, OneCycleHidesAndReanimateShowsFromTheFirstFrame) {
@@ -181,34 +178,55 @@ TEST_F(UpdateTest, GunEmitterSoundsOnlyDuringASalvoAndNotOnAStunnedShip) {
     EXPECT_EQ(count("fx_stop"), 1);
 }
 
+// Each kind runs its own section with its ticks, dying objects included; what a section makes
+// during the pass is first visited on the next frame.
 TEST_F(UpdateTest, KindsGoToTheirSectionsAndNewObjectsWait) {
-    const int32_t ship = object(SHIP), strc = object(STRUCT);
+    const int32_t ship = object(SHIP);
+    IOBJS[ship].ship = SHIPPARTTYP{};
+    IOBJS[ship].ship.CONTROLVAL = 5;   // under a guide: no controller decisions
+    IOBJS[ship].ship.ROCKETPROOF = 5;
+    IOBJS[ship].VANGLESET = 5;
+    const int32_t strc = object(STRUCT);
+    IOBJS[strc].strc = STRUCTPARTTYP{};
+    IOBJS[strc].strc.DRIVEOBJ = ship;
+    IOBJS[strc].VANGLEMAX = 2;
     const int32_t dying = object(EFFECT, 4, 1, NOLINK);
     IOBJS[dying].eff = EFFECTPARTTYP{};
     IOBJS[dying].eff.EFFECTPHASE = NOLINK;
     IOBJS[dying].STATE |= KILL;
+    // An explosion that throws one projectile on its first tick; the projectile's time is up
+    // as it is made, so its own section ends it as soon as it runs.
+    const int32_t sprite2 = add_rect_sprite(4, 4);
+    const int32_t shotmodel = add_missle_model(sprite2);
+    MISSLEARRAY[static_cast<size_t>(shotmodel)].DURATION = 0;
+    const int32_t blast = add_explosion_model();
+    EXPLOSIONMODELTYP& E = EXPLOSIONARRAY[static_cast<size_t>(blast)];
+    E.DURATION = 2;
+    E.MISTYP[0] = shotmodel;
+    E.MISN[0] = 1;
+    E.MISSTART[0] = 0;
+    E.MISSTOP[0] = 1;
+    E.MISSPREADN[0] = 1;
+    E.MISSPREADMASK[0] = 1;
+    const int32_t source = object(MISSLE);
+    IOBJS[source].mis = MISSLEPARTTYP{};
+    const int32_t X = GET_EXPLOSION(source, blast, NONE, false);
+    ASSERT_TRUE(in_table(X, MAXIOBJS));
+    const int32_t phase = IOBJS[X].expl.EXPLOSIONPHASE;
+
     frame(50);
-    ASSERT_EQ(pass_calls.size(), 2u);
-    EXPECT_EQ(pass_calls[0].OBJ, strc);   // newest first
-    EXPECT_EQ(pass_calls[1].OBJ, ship);
-    EXPECT_EQ(pass_calls[1].ARG, 1);
-    EXPECT_DOUBLE_EQ(IOBJS[dying].IMAGE, 1);   // dying objects are still visited
-    // An object the ship section makes during the pass waits for the next frame, though its
-    // ticks are overdue.
-    static int32_t made;
-    made = NONE;
-    ship_section_hook = [](int32_t) {
-        GET_IOBJ(LEVOBJECT, ASTEROID, NONE, NONE, 0, 0, 0, 0, 0, 0, 0, 4, 1, NOLINK, false, 0, 1, 0, C_WHITE, false,
-                 TARGNONE, 255);
-        made = IOBJHEAD;
-        IOBJS[made].COUNTER = 0;
-        ship_section_hook = nullptr;
-    };
-    frame(50);
-    ASSERT_TRUE(in_table(made, MAXIOBJS));
-    EXPECT_DOUBLE_EQ(IOBJS[made].IMAGE, 0);
+    EXPECT_EQ(IOBJS[ship].ship.ROCKETPROOF, 4);   // one tick
+    EXPECT_EQ(IOBJS[ship].ship.CONTROLVAL, 4);
+    EXPECT_DOUBLE_EQ(IOBJS[strc].VANGLESET, 2);    // as the driver asks, within its limit
+    EXPECT_DOUBLE_EQ(IOBJS[dying].IMAGE, 1);        // dying objects are still visited
+    EXPECT_EQ(IOBJS[X].expl.EXPLOSIONPHASE, phase - 1);
+    int32_t child = NONE;
+    for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED)
+        if (IOBJS[i].TYP == MISSLE && IOBJS[i].mis.PMISSLETYP == &MISSLEARRAY[static_cast<size_t>(shotmodel)]) child = i;
+    ASSERT_TRUE(in_table(child, MAXIOBJS));
+    EXPECT_EQ(IOBJS[child].STATE & KILL, 0);   // made during the pass: not yet visited
     frame(0);
-    EXPECT_GT(IOBJS[made].IMAGE, 0);
+    EXPECT_NE(IOBJS[child].STATE & KILL, 0);
 }
 
 }  // namespace

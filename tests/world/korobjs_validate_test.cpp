@@ -122,6 +122,25 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
              IOBJS[w.A].ship.NAVPT = 2;
          },
          "ship 1: NAVPT 2 is no point of its course 0"},
+        {"creator rule", [](Validate& w) { IOBJS[w.HIDDEN].CREATORCOLLISION = 2; }, "CREATORCOLLISION 2"},
+        {"raised above every level",
+         [](Validate& w) {
+             IOBJS[w.HIDDEN].TYP = SHIP;
+             IOBJS[w.HIDDEN].ship.SUPPRESSLEVEL = 151;
+         },
+         "ship 5: SUPPRESSLEVEL 151"},
+        {"stuck against nothing",
+         [](Validate& w) {
+             IOBJS[w.HIDDEN].TYP = SHIP;
+             IOBJS[w.HIDDEN].ship.STUCKING = true;
+         },
+         "ship 5: stuck against nothing"},
+        {"carried item unknown",
+         [](Validate& w) {
+             IOBJS[w.HIDDEN].TYP = ASTEROID;
+             IOBJS[w.HIDDEN].pas.ITEMINDEX[0] = 3;
+         },
+         "passive 5: carries item 3 of 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

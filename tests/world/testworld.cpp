@@ -391,6 +391,7 @@ static MISSLEMODELTYP projectile_model(int32_t SPRITE) {
     M.IMAGECYCLE = NOLINK;
     M.LEVEL = LEVMISSLE;
     M.SFAKTOR = SFAKTORNORM;
+    M.SIZECHANGE = 1;   // keeps its size
     M.ONESHOTBEAMGUNDEF = M.CHAIN = M.EXPLOSION = NONE;
     M.IMPACTOVRMETAL = M.IMPACTOVRNOMETAL = M.CREATEOBJ = NONE;
     M.TEMPLATEREGION = M.TEMPLATEINDEX = NONE;
@@ -594,6 +595,14 @@ void set_game_clock(int32_t NOW, int32_t FRAMEMS) {
 }
 
 void advance_game_clock(int32_t FRAMEMS) { set_game_clock(WATCH[1].COUNT + FRAMEMS, FRAMEMS); }
+
+void world_frame(int32_t FRAMEMS) {
+    advance_game_clock(FRAMEMS);
+    PURGE_IOBJS();
+    AUTO_IOBJS();
+    MOVE_IOBJS();
+    DO_SPRINGS();
+}
 
 void set_random_table(double V) {
     std::fill(std::begin(RANDOMVALS), std::end(RANDOMVALS), V);

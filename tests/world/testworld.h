@@ -6,11 +6,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "framework/sound.h"
+#include "framework/timer.h"
 #include "world/korobjs.h"
 
 // ---- sprites ----
@@ -148,6 +150,21 @@ std::vector<int32_t> chain_springs(int32_t CODE);
 void set_game_clock(int32_t NOW, int32_t FRAMEMS = 20);
 // The game clock FRAMEMS later, and a frame of FRAMEMS.
 void advance_game_clock(int32_t FRAMEMS);
+// One frame of the world step FRAMEMS of game time later, as far as the behaviour sections
+// need it: purge, the per-object pass, motion, springs.
+void world_frame(int32_t FRAMEMS);
+// Frames at FPS from game time START until END ms: frame k ends at START + round(k x 1000 /
+// FPS), so frames of 7 and 6 ms alternate at 144 frames a second as a real clock gives them.
+// CHECK runs after every frame.
+template <class CHECK>
+void frames_at(double FPS, int32_t START, int32_t END, CHECK check) {
+    for (int32_t k = 1;; k++) {
+        const int32_t at = START + static_cast<int32_t>(std::nearbyint(k * 1000.0 / FPS));
+        if (at > END) break;
+        world_frame(at - WATCH[1].COUNT);
+        check();
+    }
+}
 // Every value of the pre-drawn table V, or the values of LIST repeated; the cycle restarts.
 void set_random_table(double V);
 void set_random_list(const std::vector<double>& LIST);
