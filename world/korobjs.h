@@ -1407,9 +1407,17 @@ void forget_equipment_object(int32_t OBJ);
 // 500 ms is marked STUCKING; passives with a damage model hurt what they touch.  The pairs of
 // a phase are listed from the grid before the phase resolves any of them.
 void DETECT_COLLISION();
-// The projectile phases and the settling of a projectile's hit in the last pass.  Stand-ins
-// that do nothing until the projectile hit pass replaces them.
+// The projectile phases (korobjs_hits.cpp): every projectile swept along its path of the frame
+// in 8-unit steps against the ships, then the passives, of its cell and the neighbours (a beam
+// along its length from the muzzle, in 512-unit segments through the grid, stopping where the
+// cell pool is full); the nearest hit is kept, a penetrating shot lists each step inside a body.
+// Its maker, the maker's structure, see-through passives and passives of the same maker are
+// never hit.
 void projectile_hit_phases();
+// The last pass for a projectile with a hit: nothing if the body is dying by now (the shot goes
+// back); a beam is cut to the hit and shows; a sticky shot sticks, a harpoon fastens its chain
+// to the body, then the energy is spent as damage (the shot dies when it is gone, else flies on)
+// or the shot explodes.
 void settle_projectile_hit(int32_t MISSLEOBJ);
 
 // The samples of a metal and of a plain touch (-1 absent); the start-up finds them.

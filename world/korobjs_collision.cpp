@@ -288,11 +288,6 @@ void settle_ship(int32_t i) {
 
 }  // namespace
 
-// Stand-ins until the projectile hit pass lands: it replaces both definitions below with its
-// sweep of projectiles against ships and passives and with the settling of each projectile's hit.
-void projectile_hit_phases() {}
-void settle_projectile_hit(int32_t) {}
-
 void DETECT_COLLISION() {
     reset_frame_fields();
     run_phase(SHIPSHIP);

@@ -1,0 +1,207 @@
+// Projectile hits: a fast bullet swept through a ship it would skip, the nearer of two bodies,
+// hit points of ships and rocks by hand, the bodies a shot never hits, a body dying earlier in
+// the frame, and a long beam reaching across cells until the cell pool runs out.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "framework/timer.h"
+#include "world/testworld.h"
+
+namespace {
+
+// Bodies are 40 x 40 boxes, bullets 4 x 4 boxes.  Every shot flies along +X (heading 0).
+struct HitsTest : TestWorld {
+    int32_t box = NONE, bullet = NONE, ship_model = NONE, rock_model = NONE, shot_model = NONE;
+    void SetUp() override {
+        TestWorld::SetUp();
+        box = add_tree_sprite(add_knot(0, 0, 40, 40, BBOTTOM), 40, 40);
+        bullet = add_tree_sprite(add_knot(0, 0, 4, 4, BBOTTOM), 4, 4);
+        ship_model = add_ship_model(box, "hull");
+        SHIPARRAY[ship_model].IMMUNE[DAMSTRUCTURE] = 1;
+        rock_model = add_passive_model(box);
+        shot_model = add_missle_model(bullet);
+        MISSLEARRAY[shot_model].DAMFAC[DAMSTRUCTURE] = 1;
+        MISSLEARRAY[shot_model].DELAY = 0;
+        MISSLEARRAY[shot_model].EXPLOSION = NONE;
+    }
+    int32_t ship(double X, double Y) {
+        const int32_t S = add_plain_ship(ship_model, X, Y);
+        IOBJS[S].OM = IOBJS[S].OJ = IOBJS[S].OHP = 100;
+        MAKE_SOLID(S, NONE);
+        return S;
+    }
+    int32_t rock(double X, double Y) {
+        const int32_t P = GET_ASTEROID(rock_model, ROUND_INT(X), ROUND_INT(Y), 0, 0, NONE, false, false, SFAKTORNORM);
+        IOBJS[P].X = X;
+        IOBJS[P].Y = Y;
+        CHECK_QUADRANT(P);
+        return P;
+    }
+    // A bullet that flew from (FROMX, Y) to (TOX, Y) this frame with ERG energy, RATE a hit.
+    int32_t shot(double FROMX, double TOX, double Y, double ERG, double RATE, int32_t CREATOR = NONE) {
+        const int32_t M = enter_body(MISSLE, bullet, TOX, Y, 0);
+        MISSLEPARTTYP& P = IOBJS[M].mis;
+        P.PMISSLETYP = &MISSLEARRAY[shot_model];
+        P.LASTX = FROMX;
+        P.LASTY = Y;
+        P.ERG = ERG;
+        P.RATE = RATE;
+        P.KILLCOUNT = NOLINK;
+        IOBJS[M].CREATEDBY = CREATOR;
+        MAKE_SOLID(M, NONE);
+        return M;
+    }
+    void frame(const std::string& WHEN) {
+        DETECT_COLLISION();
+        EXPECT_EQ(VALIDATE_WORLD(), "") << WHEN;
+    }
+    static bool dying(int32_t I) { return (IOBJS[I].STATE & KILL) != 0; }
+};
+
+// A bullet of 200 units a frame passes clean through a box 40 wide between its two positions;
+// it loses RATE energy per hit and the ship loses as many hit points.  With energy left it flies
+// on from where it was; spent, it dies.  Of two ships on its way only the nearer is hit, in
+// whichever order they were filed.  A ship that is dying already is not hurt.
+TEST_F(HitsTest, FastBulletsHitTheNearestShipOnTheirPath) {
+    struct Case {
+        const char* name;
+        double erg, rate;
+        bool second_ship, second_first, target_dying;
+        double hp_near, hp_far, erg_after;
+        bool shot_dies;
+    };
+    const std::vector<Case> cases = {
+        {"energy left: flies on", 10, 5, false, false, false, 95, 100, 5, false},
+        {"spent: dies", 5, 5, false, false, false, 95, 100, 0, true},
+        {"nearer of two, near one filed first", 7, 2.5, true, false, false, 97.5, 100, 4.5, false},
+        {"nearer of two, far one filed first", 7, 2.5, true, true, false, 97.5, 100, 4.5, false},
+        {"the ship is dying already", 10, 5, false, false, true, 100, 100, 10, false},
+    };
+    for (const Case& c : cases) {
+        reset_test_world();
+        SetUp();
+        int32_t far = NONE;
+        if (c.second_ship && c.second_first) far = ship(60, 0);
+        const int32_t near = ship(0, 0);
+        if (c.second_ship && !c.second_first) far = ship(60, 0);
+        if (c.target_dying) IOBJS[near].STATE |= KILL;
+        const int32_t m = shot(-100, 100, 0, c.erg, c.rate);
+        ASSERT_FALSE(colliding(m, near, true).touch) << c.name;   // the end position misses it
+        frame(c.name);
+        EXPECT_DOUBLE_EQ(IOBJS[near].OHP, c.hp_near) << c.name;
+        if (far != NONE) {
+            EXPECT_DOUBLE_EQ(IOBJS[far].OHP, c.hp_far) << c.name;
+        }
+        EXPECT_DOUBLE_EQ(IOBJS[m].mis.ERG, c.erg_after) << c.name;
+        EXPECT_EQ(dying(m), c.shot_dies) << c.name;
+        if (!c.shot_dies && !c.second_ship) {
+            EXPECT_DOUBLE_EQ(IOBJS[m].X, 100) << c.name;
+            EXPECT_DOUBLE_EQ(IOBJS[m].Y, 0) << c.name;
+        }
+        clear_test_world();
+    }
+    reset_test_world();
+    SetUp();
+}
+
+// A rock of 40 x 40 pixels has 1600 x 0.009 x 1.5^2 = 32 hit points; a hit of 3.5 leaves 28.5.
+TEST_F(HitsTest, BulletsHitRocks) {
+    const int32_t r = rock(0, 0);
+    ASSERT_DOUBLE_EQ(IOBJS[r].OHP, 32);
+    const int32_t m = shot(-100, 100, 0, 3.5, 3.5);
+    frame("rock");
+    EXPECT_DOUBLE_EQ(IOBJS[r].OHP, 28.5);
+    EXPECT_TRUE(dying(m));
+}
+
+// A shot never hits its maker, the maker's structure, a see-through rock, a rock of the maker's
+// structure or a rock the same maker made; everything else it hits.
+TEST_F(HitsTest, WhatAShotNeverHits) {
+    struct Case {
+        const char* name;
+        bool is_ship;
+        int32_t how;   // 0 plain, 1 the maker itself, 2 the maker's structure code, 3 permeable, 4 same maker
+        bool hit;
+    };
+    const std::vector<Case> cases = {
+        {"a plain ship", true, 0, true},
+        {"its maker", true, 1, false},
+        {"a ship of the maker's structure", true, 2, false},
+        {"a plain rock", false, 0, true},
+        {"a see-through rock", false, 3, false},
+        {"a rock of the maker's structure", false, 2, false},
+        {"a rock by the same maker", false, 4, false},
+    };
+    for (const Case& c : cases) {
+        reset_test_world();
+        SetUp();
+        PASSIVEARRAY[rock_model].PERMEABLE = c.how == 3;
+        const int32_t maker = ship(0, 3000);
+        int32_t body = NONE;
+        if (c.is_ship) {
+            body = c.how == 1 ? maker : ship(0, 0);
+        } else {
+            body = rock(0, 0);
+            if (c.how == 4) IOBJS[body].CREATEDBY = maker;
+        }
+        if (c.how == 1) {
+            IOBJS[maker].X = 0;
+            IOBJS[maker].Y = 0;
+            CHECK_QUADRANT(maker);
+        }
+        if (c.how == 2) add_structure({maker, body});
+        const double hp = IOBJS[body].OHP;
+        const int32_t m = shot(-100, 100, 0, 10, 2, maker);
+        frame(c.name);
+        EXPECT_EQ(IOBJS[body].OHP < hp, c.hit) << c.name;
+        EXPECT_DOUBLE_EQ(IOBJS[m].mis.ERG, c.hit ? 8 : 10) << c.name;
+        clear_test_world();
+    }
+    reset_test_world();
+    SetUp();
+}
+
+// A beam 2500 long from a gun at (100, 100) reaches a ship at (2300, 100), two cells on, through
+// an empty cell that its sweep opens on the way: the beam ends at the ship's near side and deals
+// RATE.  With the cell pool full that cell cannot be opened and the beam sees no further.
+TEST_F(HitsTest, LongBeamsSweepAcrossCellsUntilThePoolIsFull) {
+    for (bool full : {false, true}) {
+        const std::string name = full ? "pool full" : "room in the pool";
+        reset_test_world();
+        SetUp();
+        const int32_t gun = ship(100, 100);
+        const int32_t target = ship(2300, 100);
+        const int32_t beam = enter_body(MISSLE, bullet, 2600, 100, 0);
+        CHANGE_ATTACHDATA(beam, gun, -2500, 0, 0);
+        MISSLEPARTTYP& P = IOBJS[beam].mis;
+        P.PMISSLETYP = &MISSLEARRAY[shot_model];
+        P.MISBEAMTYP = add_beam_model(NONE);
+        P.DIFFX = P.DIFFY = 2500;
+        P.ERG = 10;
+        P.RATE = 4;
+        P.KILLCOUNT = NOLINK;
+        IOBJS[beam].CREATEDBY = gun;
+        MAKE_SOLID(beam, NONE);
+        if (full) {
+            for (int32_t k = 0; GET_QOBJ(-1000 - k, 50) != QOBJLIMIT; k++) {}
+        }
+        frame(name);
+        if (full) {
+            EXPECT_DOUBLE_EQ(IOBJS[target].OHP, 100) << name;
+            EXPECT_DOUBLE_EQ(P.DIFFX, 2500) << name;
+            EXPECT_DOUBLE_EQ(P.ERG, 10) << name;
+        } else {
+            EXPECT_DOUBLE_EQ(IOBJS[target].OHP, 96) << name;
+            EXPECT_DOUBLE_EQ(P.ERG, 6) << name;
+            EXPECT_GT(IOBJS[beam].X, 2300 - 40) << name;
+            EXPECT_LE(IOBJS[beam].X, 2300 - 20) << name;
+            EXPECT_NEAR(IOBJS[beam].Y, 100, 1e-9) << name;
+        }
+        clear_test_world();
+    }
+    reset_test_world();
+    SetUp();
+}
+
+}  // namespace
