@@ -204,4 +204,53 @@ TEST_F(HitsTest, LongBeamsSweepAcrossCellsUntilThePoolIsFull) {
     SetUp();
 }
 
+// A penetrating shot is hit once for every step it spends inside a body, nearest first.  Energy
+// for three hits goes into the first ship alone and the shot dies there; with plenty it goes
+// through all three ships on its path and flies on from where it was.
+TEST_F(HitsTest, PenetratingShotsHitEveryStepInsideNearestFirst) {
+    for (double erg : {3.0, 1000.0}) {
+        const std::string name = erg < 10 ? "three hits" : "plenty";
+        reset_test_world();
+        SetUp();
+        const std::vector<int32_t> ships = {ship(0, 0), ship(60, 0), ship(120, 0)};
+        const int32_t m = shot(-100, 250, 0, erg, 1);
+        IOBJS[m].mis.CLAS |= MPENE;
+        frame(name);
+        if (erg < 10) {
+            EXPECT_DOUBLE_EQ(IOBJS[ships[0]].OHP, 97) << name;
+            EXPECT_DOUBLE_EQ(IOBJS[ships[1]].OHP, 100) << name;
+            EXPECT_DOUBLE_EQ(IOBJS[ships[2]].OHP, 100) << name;
+            EXPECT_TRUE(dying(m)) << name;
+        } else {
+            double lost = 0;
+            for (int32_t s : ships) {
+                EXPECT_LT(IOBJS[s].OHP, 100) << name;
+                lost += 100 - IOBJS[s].OHP;
+            }
+            EXPECT_DOUBLE_EQ(IOBJS[m].mis.ERG, erg - lost) << name;
+            EXPECT_FALSE(dying(m)) << name;
+            EXPECT_DOUBLE_EQ(IOBJS[m].X, 250) << name;
+        }
+        clear_test_world();
+    }
+    reset_test_world();
+    SetUp();
+}
+
+// A sticky shot hits, stops where it hit and rides on the ship; it is not sent back along its
+// path.  On a body of one box the hit point is that box's centre.
+TEST_F(HitsTest, StickyShotsStickWhereTheyHit) {
+    const int32_t s = ship(0, 0);
+    const int32_t m = shot(-100, 100, 0, 10, 5);
+    IOBJS[m].mis.CLAS |= MSTICKY;
+    IOBJS[m].SPEED = 300;
+    frame("sticky");
+    EXPECT_DOUBLE_EQ(IOBJS[s].OHP, 95);
+    EXPECT_EQ(IOBJS[m].ATTACHOBJ, s);
+    EXPECT_DOUBLE_EQ(IOBJS[m].SPEED, 0);
+    EXPECT_DOUBLE_EQ(IOBJS[m].X, 0);
+    EXPECT_DOUBLE_EQ(IOBJS[m].Y, 0);
+    EXPECT_FALSE(dying(m));
+}
+
 }  // namespace
