@@ -253,4 +253,39 @@ TEST_F(HitsTest, StickyShotsStickWhereTheyHit) {
     EXPECT_FALSE(dying(m));
 }
 
+// A harpoon fastens the far end of its line to the ship it hits, at the hit point in that ship's
+// frame; the shooter tugs on the chain, which is set to reel in: steps of min(5, 20) = 5, and
+// 1 spring x 20 long x 0.5 / 5 = 2 of them.
+TEST_F(HitsTest, HarpoonsFastenTheirChainToTheShipTheyHit) {
+    const int32_t shooter = ship(0, 300);
+    const int32_t target = ship(0, 0);
+    IOBJS[target].ANGLE = 90;
+    const int32_t link = add_passive_model(NONE);
+    const int32_t chain = add_chain_model(link, add_effect_model(NONE));
+    CHAINARRAY[chain].SPRINGN = 1;
+    CHAINARRAY[chain].SPRINGLENGTH = 20;
+    MISSLEARRAY[shot_model].CHAIN = chain;
+    MISSLEARRAY[shot_model].RETRACTSTEP = 5;
+    MISSLEARRAY[shot_model].RETRACTFACTOR = 0.5;
+    const int32_t m = shot(-100, 100, 0, 10, 5, shooter);
+    const int32_t code = CURCHAINCODE;
+    const int32_t spring = BUILD_CHAIN(chain, shooter, m, 0, 0, 0, 0, true, true, false, false, NONE, 0);
+    ASSERT_NE(spring, NONE);
+    IOBJS[m].mis.HARPOONSPRING = spring;
+    frame("harpoon");
+    EXPECT_EQ(SPRINGS[spring].OBJB, target);
+    EXPECT_DOUBLE_EQ(SPRINGS[spring].MB, IOBJS[target].OM);
+    EXPECT_FALSE(SPRINGS[spring].FIXB);
+    EXPECT_EQ(SPRINGS[spring].CENTERED & 2, 0);
+    EXPECT_NEAR(SPRINGS[spring].RELXB, 0, 1e-9);
+    EXPECT_NEAR(SPRINGS[spring].RELYB, 0, 1e-9);
+    EXPECT_EQ(IOBJS[shooter].ship.SHIPTUGVAL, code);
+    EXPECT_EQ(IOBJS[shooter].ship.SHIPTUGTYP, 1);
+    const int32_t effect = FIND_CHAINEFFECT(code);
+    ASSERT_NE(effect, NONE);
+    EXPECT_EQ(IOBJS[effect].eff.chain.RETRACTSTEP, 5);
+    EXPECT_EQ(IOBJS[effect].eff.chain.RETRACTCOUNT, 2);
+    EXPECT_DOUBLE_EQ(IOBJS[target].OHP, 95);
+}
+
 }  // namespace
