@@ -94,8 +94,8 @@ public:
     static int32_t ship(const char* NAME, int32_t X, int32_t Y, int32_t ANG, bool PLAYER, uint8_t SIDE) {
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        const int32_t S = GET_SHIP(SEARCH_STRINGLIST(SHIPNAMELIST, NAME), X, Y, ANG, 0, PLAYER, SIDE, false, 3000, false,
-                                   false, VALWEAPONEMPTY, rockets, 0, 0, NAME, "", "", "", false);
+        const int32_t S = GET_SHIP(SEARCH_STRINGLIST(SHIPNAMELIST, NAME), X, Y, ANG, 0, PLAYER, SIDE, false, 3000,
+                                   false, false, VALWEAPONEMPTY, rockets, 0, 0, NAME, "", "", "", false);
         if (PLAYER) VIEW.REFOBJ = S;
         return S;
     }
@@ -154,7 +154,9 @@ DUELRUNTYP run_duel(const DUELTYP& D, int32_t MS) {
         for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
             const IOBJTYP& O = IOBJS[i];
             const bool enemy_shot = std::find(D.ENEMIES.begin(), D.ENEMIES.end(), O.CREATEDBY) != D.ENEMIES.end();
-            if (O.TYP == MISSLE && (O.ATTACHOBJ == NONE || O.mis.ERG > 0) && enemy_shot && (O.STATE & KILL) == 0) now.insert(i);
+            // A shot flies free; a beam stays on its pipe and burns while it has energy.
+            const bool fired = O.ATTACHOBJ == NONE || O.mis.ERG > 0;
+            if (O.TYP == MISSLE && fired && enemy_shot && (O.STATE & KILL) == 0) now.insert(i);
         }
         for (int32_t i : now) R.SHOTS += flying.count(i) == 0;
         flying = now;
