@@ -13,8 +13,8 @@
 // IOBJS / IOBJTYP, its kind parts read through as_ship, as_struct, as_gun, as_missle,
 // as_effect, as_explosion, as_passive (which check the kind), the live list IOBJHEAD .. PRED ..
 // IOBJLIMIT; POBJS / POBJTYP from POBJHEAD; SPRINGS / SPRINGTYP from SPRINGHEAD; BGOBJS /
-// BGOBJTYP from BGOBJHEAD; QOBJS from QOBJHEAD; LEVELLIST with LEVELLISTLIMIT (entries of 100000 and more are particles); the high-water
-// marks IOBJMAXN, POBJMAXN, BGOBJMAXN, QOBJMAXN.
+// BGOBJTYP from BGOBJHEAD; QOBJS from QOBJHEAD; LEVELLIST with LEVELLISTLIMIT (entries of
+// 100000 and more are particles); the high-water marks IOBJMAXN, POBJMAXN, BGOBJMAXN, QOBJMAXN.
 
 // ---- warp field (korobjs.h, kormain.h) ----
 // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, WARPFIELDX, WARPFIELDY, NEXTWARPFIELDX,
