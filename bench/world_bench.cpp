@@ -1,5 +1,5 @@
-// The world's motion pass (with the grid refiling it does) on a full object pool: prints the
-// median time of a frame and of one object.
+// The world on a full object pool: the motion pass alone (with the grid refiling it does), then
+// the whole step of a frame.  Prints the median time of a frame and of one object for each.
 //
 //   korvath_world_bench [FRAMES]      FRAMES frames of 20 ms game time, 1000 by default
 #include <algorithm>
@@ -24,12 +24,16 @@ enum ROLE : int32_t {
 };
 
 constexpr int32_t FRAMEMS = 20;
-constexpr double SPREAD = 15000;   // objects start within +-SPREAD of the origin
+constexpr double SPREAD = 15000;
+// World sizes of the step runs: placeholder plus whole blocks of ten.
+constexpr int32_t STEPSIZES[] = {101, 1001, 5001};   // objects start within +-SPREAD of the origin
 
-// A full pool: the placeholder in slot 0, then blocks of ten objects of mixed kinds, live list
-// and free list as the store leaves them when no slot is free.  Positions and rates come from
-// a fixed seed, so every run measures the same world.
-void fill_world() {
+// N objects (MAXIOBJS: a full pool): the placeholder in slot 0, then blocks of ten objects of
+// mixed kinds, live list and free list as the store leaves them.  Positions and rates come from
+// a fixed seed, so every run measures the same world.  DRIVEN: the structure objects move with
+// their block's ship; a memberless structure of a real mission has no drive, and its purge would
+// not know the ship as the drive when the ship dies.
+void fill_world(int32_t N, bool DRIVEN) {
     init_world_pools();
     TUNING.TURNACCEL = 0.002;
     BEAMARRAY.assign(1, BEAMMODELTYP{});
@@ -37,11 +41,23 @@ void fill_world() {
     WEAPONARRAY.assign(1, WEAPONMODELTYP{});
     WEAPONARRAY[0].GUNREP = 400;
     WEAPONARRAY[0].KICK = -4;
+    // One plain model of every other kind, so the per-object pass finds what each object was made of.
+    SHIPARRAY.assign(1, SHIPMODELTYP{});
+    MISSLEARRAY.assign(1, MISSLEMODELTYP{});
+    ROCKETARRAY.assign(1, MISSLEMODELTYP{});
+    EXPLOSIONARRAY.assign(1, EXPLOSIONMODELTYP{});
+    EXPLOSIONARRAY[0].SHOCKMISSLETYP = NONE;   // a shock is a fan of shots: every explosion at once would fill the pool
+    EFFECTARRAY.assign(1, EFFECTMODELTYP{});
+    PASSIVEARRAY.assign(1, PASSIVEMODELTYP{});
 
     std::mt19937 rng(20240611);
     std::uniform_real_distribution<double> pos(-SPREAD, SPREAD), unit(-1, 1);
     for (int32_t i = 0; i < MAXIOBJS; i++) {
         IOBJS[i] = IOBJTYP{};
+        if (i >= N) {   // free
+            IOBJS[i].NEXT = i + 1;
+            continue;
+        }
         IOBJTYP& O = IOBJS[i];
         O.PRED = i == 0 ? IOBJLIMIT : i - 1;
         O.NEXT = i + 1;
@@ -71,6 +87,9 @@ void fill_world() {
                 O.ATTACHANG = 0;
                 O.gun.GTYP = 0;
                 O.gun.GUNPHASE = 200;
+                // The ship's gun list, newest first: the turret gun, then the fixed one.
+                O.gun.PREDGUN = role == R_GUN ? NOLINK : i - 1;
+                if (role == R_TURRETGUN) IOBJS[ship].ship.HEADGUN = i;
                 if (role == R_TURRETGUN) {
                     O.gun.TURNTYP = TTURNABLE;
                     O.gun.LEFTMAXANG = -60;
@@ -114,22 +133,36 @@ void fill_world() {
                 break;
             case R_EXPLOSION:
                 O.TYP = TEXPLOSION;
+                O.expl.EXPLOSIONSHOCK = NONE;
                 O.RX = unit(rng);
                 O.RY = unit(rng);
                 break;
             default:
                 O.TYP = STRUCT;
-                O.strc.DRIVEOBJ = ship;
+                O.strc.DRIVEOBJ = DRIVEN ? ship : NONE;
                 break;
         }
     }
-    IOBJHEAD = MAXIOBJS - 1;
-    IOBJFREE = MAXIOBJS;
-    IOBJN = IOBJMAXN = MAXIOBJS;
-    for (int32_t i = 1; i < MAXIOBJS; i++) {
+    IOBJHEAD = N - 1;
+    IOBJFREE = N;
+    IOBJN = IOBJMAXN = N;
+    for (int32_t i = 1; i < N; i++) {
         uint8_t T = IOBJS[i].TYP;
         if (T == SHIP || T == MISSLE || T == ASTEROID) MAKE_SOLID(i, NONE);
     }
+}
+
+// The benchmark plays no sound: every voice request is refused.
+WORLDSOUNDTYP silent_sound() {
+    WORLDSOUNDTYP S{};
+    S.fx_get = [](uint32_t, uint32_t, float, float, float, float, float, float, float, float, bool) { return NONE; };
+    S.get_2d = [](uint32_t, float) { return NONE; };
+    S.fx_play = [](int32_t) {};
+    S.fx_move = [](int32_t, float, float, float, float, float, float, float) {};
+    S.fx_stop = [](int32_t) {};
+    S.pitch = [] {};
+    S.fx_drop = [](int32_t) {};
+    return S;
 }
 
 double median(std::vector<double> V) {
@@ -146,14 +179,16 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[1], "--help") == 0 || std::atoi(argv[1]) <= 0) {
             std::printf("usage: korvath_world_bench [FRAMES]\n"
                         "Fills the world object pool (%d objects of mixed kinds), runs the motion pass with its\n"
-                        "grid refiling for FRAMES frames of %d ms game time (default 1000) and prints the\n"
-                        "median time per frame and per object.\n",
+                        "grid refiling for FRAMES frames of %d ms game time (default 1000), then fills it anew\n"
+                        "and runs the whole world step as long; prints the median time per frame and per\n"
+                        "object of each run.\n",
                         MAXIOBJS, FRAMEMS);
             return std::strcmp(argv[1], "--help") == 0 ? 0 : 1;
         }
         FRAMES = std::atoi(argv[1]);
     }
-    fill_world();
+    world_sound = silent_sound();
+    fill_world(MAXIOBJS, true);
     WATCH[1].CLOCK = FRAMEMS;
     set_frame_clocks();
 
@@ -172,8 +207,35 @@ int main(int argc, char** argv) {
     std::printf("motion and grid pass: median %.3f ms per frame, %.1f ns per object\n", frame,
                 frame * 1e6 / IOBJN);
     if (!faults.empty()) {
-        std::printf("the world is not sound after the run:\n%s", faults.c_str());
+        std::printf("the world is not sound after the motion run:\n%s", faults.c_str());
         return 1;
+    }
+
+    // The whole step on worlds filled anew, the game clock running.  The pool is never full
+    // here: a fight makes shots, wrecks and explosions, and a full pool is the game's end.
+    double first = 0;
+    for (int32_t N : STEPSIZES) {
+        fill_world(N, false);
+        ms.clear();
+        for (int32_t f = 0; f < FRAMES; f++) {
+            WATCH[1].COUNT += FRAMEMS;
+            WATCH[1].FCOUNT = WATCH[1].COUNT;
+            auto t0 = std::chrono::steady_clock::now();
+            WORLD_STEP();
+            auto t1 = std::chrono::steady_clock::now();
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+        faults = VALIDATE_WORLD();
+        frame = median(ms);
+        if (first == 0) first = frame;
+        std::printf("world step, %5d objects: median %.3f ms per frame (x%.1f), %.1f ns per object; "
+                    "peak use %d objects, %d particles, %d springs, %d cells\n",
+                    N, frame, first > 0 ? frame / first : 0.0, frame * 1e6 / N, IOBJMAXN, POBJMAXN, SPRINGMAXN,
+                    QOBJMAXN);
+        if (!faults.empty()) {
+            std::printf("the world is not sound after the step run:\n%s", faults.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -1460,3 +1460,21 @@ void CHANGE_TIME(double FS, bool HARD);
 void SET_AUTOPILOT(uint32_t VALUE);
 
 // ==== end of collisions, damage, game speed ====
+
+// ==== world step (korobjs_step.cpp) ====
+
+// The trigger check of mission play, run by the world step on the frames the target scan skips;
+// mission play fills it in, and until then it does nothing.
+using TRIGGERCHECKPROC = void (*)();
+extern TRIGGERCHECKPROC TRIGGER_CHECK;
+// Counts the steps taken; its parity chooses between the trigger check and the target scan.
+extern uint32_t WORLDSTEPN;
+
+// One frame of the world with the frame's clocks as set_frame_clocks left them; nothing while
+// the game is paused.  In turn: trigger check or target scan (alternating), purge, structures
+// when the purge asked, the per-object pass, motion, springs, collisions, particles and their
+// sources, background spawners and decorations, then the warp field's tick (which acts once
+// per WARPFIELDPERIOD of game time).
+void WORLD_STEP();
+
+// ==== end of world step ====

@@ -625,14 +625,18 @@ static void fresh_records() {
     std::fill(std::begin(SOBJS), std::end(SOBJS), SOBJTYP{});
 }
 
+void record_world_sound() {
+    test_sound = TESTSOUNDTYP{};
+    for (TSOURCEDESC& V : SOURCEDESCS) V = TSOURCEDESC{};
+    world_sound = {rec_fx_get, rec_get_2d, rec_fx_play, rec_fx_move, rec_fx_stop, rec_pitch, rec_fx_drop};
+}
+
 void reset_test_world() {
     fresh_records();
     clear_sprites();
     clear_definitions();
     CONTACTIMAGE = add_rect_sprite(8, 8, 1, 1);
-    test_sound = TESTSOUNDTYP{};
-    for (TSOURCEDESC& V : SOURCEDESCS) V = TSOURCEDESC{};
-    world_sound = {rec_fx_get, rec_get_2d, rec_fx_play, rec_fx_move, rec_fx_stop, rec_pitch, rec_fx_drop};
+    record_world_sound();
     set_game_clock(0, 20);
     set_random_table(0.5);
     random_seed(1);
@@ -652,6 +656,8 @@ static void reset_mission_state() {
     TARGETRECOM = LASTTARGETOBJ = NONE;
     BUILDSTRUCTSFLAG = false;
     ATTACHCOUNTER = 0;
+    WORLDSTEPN = 0;
+    TRIGGER_CHECK = nullptr;
 }
 
 bool object_live(int32_t I) {

@@ -187,6 +187,9 @@ struct TESTSOUNDTYP {
     int32_t NEXTVOICE = 11;    // the voice the next get grants; counts up
 };
 extern TESTSOUNDTYP test_sound;
+// The recording sound layer in place of the real one, with no calls recorded and every voice
+// free (reset_test_world does this too; for tests that bring their own definitions).
+void record_world_sound();
 
 // ---- the whole world ----
 

@@ -1,0 +1,254 @@
+// The world's step of a frame: a duel of our demo ships among rocks, stepped frame by frame as
+// mission play steps it with the world checked after every frame; the trigger hook and the
+// target scan taking turns; nothing happening while the game is paused.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "framework/myrandom.h"
+#include "framework/myview.h"
+#include "model/loadsteps.h"
+#include "support/datadir_fixture.h"
+#include "world/testworld.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t FRAMEMS = 20;
+constexpr uint8_t OURSIDE = 1, THEIRSIDE = 2;
+
+// Our ship at the origin, a raider flying in from 450 ahead and a laser turret close by, rocks
+// drifting between and around.
+struct DUELTYP {
+    int32_t PLAYER = NONE;
+    std::vector<int32_t> ENEMIES, ROCKS;
+};
+
+// What a run leaves that a player could see: every live object's kind, place and hit points,
+// and how full the pools are.
+using DIGESTTYP = std::vector<std::tuple<int32_t, uint8_t, double, double, double>>;
+
+// The demo tree, loaded once for every case: the duel is fought with our own definitions.
+class WorldStep : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        tree_ok = file_exists(tree_dir());
+        if (!tree_ok) return;
+        saved = save_installation();
+        oldcwd = std::filesystem::current_path().string();
+        std::filesystem::current_path(tree_dir());
+        set_installation(file_exists("devflag.txt"));
+        TEXT_INIT(FILES, FILEN);
+        run_load_steps(LOADFORGAME, "", nullptr);
+        loaded = !ISERROR();
+        if (!loaded) return;
+        PREPARE_OBJDEFS();
+        COMPLETE_OBJDEFS();
+    }
+    static void TearDownTestSuite() {
+        if (!tree_ok) return;
+        init_world_pools();
+        forget_loaded_data();
+        reset_world_sound();
+        std::filesystem::current_path(oldcwd);
+        restore_installation(saved);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(tree_ok) << "the build makes " << tree_dir();
+        ASSERT_TRUE(loaded) << error_message();
+        start_mission();
+    }
+    void TearDown() override {
+        GAMEPAUSED = 0;
+        TRIGGER_CHECK = nullptr;
+    }
+
+    static std::string tree_dir() { return std::string(KR_BINARY_DIR) + "/tree/dev"; }
+
+    // The pools and the mission's state as a mission start leaves them; the clock at 0 with
+    // frames of FRAMEMS, a fixed random list, the recording sound layer.
+    static void start_mission() {
+        std::fill(std::begin(IOBJS), std::end(IOBJS), IOBJTYP{});
+        std::fill(std::begin(POBJS), std::end(POBJS), POBJTYP{});
+        record_world_sound();
+        set_game_clock(0, FRAMEMS);
+        set_random_list({0.13, 0.71, 0.42, 0.97, 0.05, 0.58, 0.33, 0.86, 0.24, 0.65});
+        random_seed(7);
+        reset_equipment();
+        WARPFIELDINIT = false;
+        init_world_pools();
+        reset_warpfield();
+        make_placeholder_object();
+        clear_mission(MISSION);
+        TARGETRECOM = NONE;
+        BUILDSTRUCTSFLAG = false;
+        GAMEPAUSED = 0;
+        WORLDSTEPN = 0;
+        TRIGGER_CHECK = nullptr;
+    }
+
+    static int32_t ship(const char* NAME, int32_t X, int32_t Y, int32_t ANG, bool PLAYER, uint8_t SIDE) {
+        VALROCKETTYP rockets;
+        rockets.fill(NONE);
+        const int32_t S = GET_SHIP(SEARCH_STRINGLIST(SHIPNAMELIST, NAME), X, Y, ANG, 0, PLAYER, SIDE, false, 3000,
+                                   false, false, VALWEAPONEMPTY, rockets, 0, 0, NAME, "", "", "", false);
+        if (PLAYER) VIEW.REFOBJ = S;
+        return S;
+    }
+    static int32_t rock(const char* NAME, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED) {
+        return GET_ASTEROID(SEARCH_STRINGLIST(PASSIVENAMELIST, NAME), X, Y, ANG, SPEED, NONE, false, false,
+                            SFAKTORNORM);
+    }
+    static DUELTYP set_up_duel() {
+        DUELTYP D;
+        D.PLAYER = ship("sh_terran_player", 0, 0, 0, true, OURSIDE);
+        D.ENEMIES = {ship("sh_vesk_raider", 450, -120, 180, false, THEIRSIDE),
+                     ship("sh_outlaw_turret", 200, 100, 180, false, THEIRSIDE)};
+        D.ROCKS = {rock("ps_rock_asteroid", 220, 300, 90, 3), rock("ps_rock_asteroid_m", 250, -320, 270, 2),
+                   rock("ps_rock_asteroid_s", -300, 150, 45, 4), rock("ps_metal_asteroid", -250, -250, 0, 0)};
+        return D;
+    }
+
+    static DIGESTTYP digest() {
+        DIGESTTYP D;
+        for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
+            D.emplace_back(i, IOBJS[i].TYP, IOBJS[i].X, IOBJS[i].Y, IOBJS[i].OHP);
+        D.emplace_back(IOBJMAXN, 0, POBJMAXN, SPRINGMAXN, QOBJMAXN);
+        return D;
+    }
+
+    static bool tree_ok, loaded;
+    static INSTALLATIONTYP saved;
+    static std::string oldcwd;
+};
+bool WorldStep::tree_ok = false;
+bool WorldStep::loaded = false;
+INSTALLATIONTYP WorldStep::saved;
+std::string WorldStep::oldcwd;
+
+// What one duel showed, frame by frame.
+struct DUELRUNTYP {
+    std::string FAULT;             // the first validator finding, with its frame
+    int32_t FRAMES = 0;
+    int32_t SHOTS = 0;             // the enemies' free-flying projectiles, each counted when it appears
+    std::vector<int32_t> WARPTICKS;   // game times at which the warp field was recalculated
+    DIGESTTYP END;
+};
+
+DUELRUNTYP run_duel(const DUELTYP& D, int32_t MS) {
+    DUELRUNTYP R;
+    std::set<int32_t> flying;
+    for (int32_t t = 0; t < MS; t += FRAMEMS) {
+        advance_game_clock(FRAMEMS);
+        const int32_t due = WARPFIELDCOUNTER;
+        WORLD_STEP();
+        R.FRAMES++;
+        if (WARPFIELDCOUNTER != due) R.WARPTICKS.push_back(WATCH[1].COUNT);
+        const std::string fault = VALIDATE_WORLD();
+        if (!fault.empty() && R.FAULT.empty()) R.FAULT = "frame " + std::to_string(R.FRAMES) + ": " + fault;
+        std::set<int32_t> now;
+        for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+            const IOBJTYP& O = IOBJS[i];
+            const bool enemy_shot = std::find(D.ENEMIES.begin(), D.ENEMIES.end(), O.CREATEDBY) != D.ENEMIES.end();
+            // A shot flies free; a beam stays on its pipe and burns while it has energy.
+            const bool fired = O.ATTACHOBJ == NONE || O.mis.ERG > 0;
+            if (O.TYP == MISSLE && fired && enemy_shot && (O.STATE & KILL) == 0) now.insert(i);
+        }
+        for (int32_t i : now) R.SHOTS += flying.count(i) == 0;
+        flying = now;
+    }
+    R.END = WorldStep::digest();
+    return R;
+}
+
+TEST_F(WorldStep, DuelAmongRocksIsSoundEveryFrameAndRunsTheSameTwice) {
+    const DUELTYP D = set_up_duel();
+    ASSERT_EQ(VALIDATE_WORLD(), "");
+    std::vector<std::pair<double, double>> start;
+    for (int32_t o : {D.ENEMIES[0], D.ROCKS[0]}) start.emplace_back(IOBJS[o].X, IOBJS[o].Y);
+
+    const DUELRUNTYP R = run_duel(D, 10000);
+    EXPECT_EQ(R.FAULT, "");
+    EXPECT_EQ(R.FRAMES, 500);
+    // The raider flies at us and both shoot; the drifting rock drifts.
+    int32_t k = 0;
+    for (int32_t o : {D.ENEMIES[0], D.ROCKS[0]}) {
+        SCOPED_TRACE(o);
+        if ((IOBJS[o].STATE & KILL) == 0 && IOBJS[o].TYP != 255) {
+            EXPECT_GT(std::hypot(IOBJS[o].X - start[k].first, IOBJS[o].Y - start[k].second), 10);
+        }
+        k++;
+    }
+    EXPECT_GE(R.SHOTS, 2);
+    // Once a second of game time, from the first frame on.
+    EXPECT_EQ(R.WARPTICKS, (std::vector<int32_t>{20, 1020, 2020, 3020, 4020, 5020, 6020, 7020, 8020, 9020}));
+    // Nothing left the pools.
+    EXPECT_LT(IOBJMAXN, MAXIOBJS);
+    EXPECT_LT(POBJMAXN, MAXPOBJS);
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
+        EXPECT_TRUE(std::isfinite(IOBJS[i].X) && std::isfinite(IOBJS[i].Y)) << "object " << i;
+
+    // The same mission again: the same world at its end.
+    start_mission();
+    const DUELTYP D2 = set_up_duel();
+    EXPECT_EQ(D2.PLAYER, D.PLAYER);
+    const DUELRUNTYP R2 = run_duel(D2, 10000);
+    EXPECT_EQ(R2.FAULT, "");
+    EXPECT_EQ(R2.SHOTS, R.SHOTS);
+    EXPECT_EQ(R2.END, R.END);
+}
+
+int32_t trigger_checks = 0;
+
+TEST_F(WorldStep, TriggerCheckAndTargetScanTakeTurns) {
+    const DUELTYP D = set_up_duel();
+    trigger_checks = 0;
+    TRIGGER_CHECK = [] { trigger_checks++; };
+    advance_game_clock(FRAMEMS);
+    WORLD_STEP();
+    EXPECT_EQ(trigger_checks, 1);
+    EXPECT_EQ(IOBJS[D.ENEMIES[0]].ship.TARGETOBJ, NONE) << "no scan in the trigger check's frame";
+    advance_game_clock(FRAMEMS);
+    WORLD_STEP();
+    EXPECT_EQ(trigger_checks, 1);
+    EXPECT_EQ(IOBJS[D.ENEMIES[0]].ship.TARGETOBJ, D.PLAYER);
+    for (int32_t f = 0; f < 8; f++) {
+        advance_game_clock(FRAMEMS);
+        WORLD_STEP();
+    }
+    EXPECT_EQ(trigger_checks, 5);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+}
+
+TEST_F(WorldStep, NothingHappensWhileThePauseLasts) {
+    const DUELTYP D = set_up_duel();
+    for (int32_t f = 0; f < 25; f++) {
+        advance_game_clock(FRAMEMS);
+        WORLD_STEP();
+    }
+    const DIGESTTYP before = digest();
+    const int32_t due = WARPFIELDCOUNTER;
+    trigger_checks = 0;
+    TRIGGER_CHECK = [] { trigger_checks++; };
+    GAMEPAUSED = 1;
+    for (int32_t f = 0; f < 100; f++) {
+        advance_game_clock(FRAMEMS);
+        WORLD_STEP();
+    }
+    EXPECT_EQ(digest(), before);
+    EXPECT_EQ(WARPFIELDCOUNTER, due) << "the warp field waits for the game";
+    EXPECT_EQ(trigger_checks, 0);
+    // The game goes on where it stopped, the warp field due at once.
+    GAMEPAUSED = 0;
+    advance_game_clock(FRAMEMS);
+    WORLD_STEP();
+    EXPECT_NE(digest(), before);
+    EXPECT_GT(WARPFIELDCOUNTER, due);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+}
+
+}  // namespace
