@@ -136,6 +136,7 @@ struct DUELRUNTYP {
     int32_t FRAMES = 0;
     int32_t SHOTS = 0;             // the enemies' free-flying projectiles, each counted when it appears
     std::vector<int32_t> WARPTICKS;   // game times at which the warp field was recalculated
+    std::set<const MISSLEMODELTYP*> FIRED;   // the models of every projectile and beam seen
     DIGESTTYP END;
 };
 
@@ -157,6 +158,7 @@ DUELRUNTYP run_duel(const DUELTYP& D, int32_t MS) {
             // A shot flies free; a beam stays on its pipe and burns while it has energy.
             const bool fired = O.ATTACHOBJ == NONE || O.mis.ERG > 0;
             if (O.TYP == MISSLE && fired && enemy_shot && (O.STATE & KILL) == 0) now.insert(i);
+            if (O.TYP == MISSLE) R.FIRED.insert(O.mis.PMISSLETYP);
         }
         for (int32_t i : now) R.SHOTS += flying.count(i) == 0;
         flying = now;
@@ -199,6 +201,89 @@ TEST_F(WorldStep, DuelAmongRocksIsSoundEveryFrameAndRunsTheSameTwice) {
     const DUELRUNTYP R2 = run_duel(D2, 10000);
     EXPECT_EQ(R2.FAULT, "");
     EXPECT_EQ(R2.SHOTS, R.SHOTS);
+    EXPECT_EQ(R2.END, R.END);
+}
+
+// Who a minute's fight left and how many objects of each kind the world holds at its end.
+struct OUTCOMETYP {
+    std::vector<std::pair<bool, double>> FIGHTERS;   // player, raider, turret: still there, hit points
+    std::vector<int32_t> ROCKSLEFT;
+    std::vector<int32_t> KINDS;                      // live objects by kind, ship to asteroid
+    bool operator==(const OUTCOMETYP&) const = default;
+};
+
+bool still_there(int32_t O, uint8_t KIND) { return (IOBJS[O].STATE & KILL) == 0 && IOBJS[O].TYP == KIND; }
+
+OUTCOMETYP outcome(const DUELTYP& D) {
+    OUTCOMETYP R;
+    std::vector<int32_t> fighters{D.PLAYER};
+    fighters.insert(fighters.end(), D.ENEMIES.begin(), D.ENEMIES.end());
+    for (int32_t o : fighters) {
+        const bool there = still_there(o, SHIP);
+        R.FIGHTERS.emplace_back(there, there ? IOBJS[o].OHP : 0);
+    }
+    for (int32_t o : D.ROCKS)
+        if (still_there(o, ASTEROID)) R.ROCKSLEFT.push_back(o);
+    R.KINDS.assign(ASTEROID + 1, 0);
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
+        if ((IOBJS[i].STATE & KILL) == 0 && IOBJS[i].TYP <= ASTEROID) R.KINDS[IOBJS[i].TYP]++;
+    return R;
+}
+
+std::string describe(const OUTCOMETYP& R) {
+    std::string s = "fighters";
+    for (const auto& [there, hp] : R.FIGHTERS) s += " " + std::to_string(there) + "/" + std::to_string(hp);
+    s += "; rocks";
+    for (int32_t o : R.ROCKSLEFT) s += " " + std::to_string(o);
+    s += "; kinds";
+    for (int32_t n : R.KINDS) s += " " + std::to_string(n);
+    return s;
+}
+
+const MISSLEMODELTYP* missile_model(const char* NAME) {
+    const int32_t m = SEARCH_STRINGLIST(MISSLENAMELIST, NAME);
+    return in_table(m, static_cast<int64_t>(MISSLEARRAY.size())) ? &MISSLEARRAY[static_cast<size_t>(m)] : nullptr;
+}
+
+// A minute of the duel: the raider's blaster and seeker pod and the turret's laser all in play,
+// the world sound after every frame, and the same end on every run of the same mission.
+TEST_F(WorldStep, MinuteOfGunsRocketsAndBeamAmongRocksEndsTheSameEveryRun) {
+    const DUELTYP D = set_up_duel();
+    std::vector<double> starthp;
+    for (int32_t o : {D.PLAYER, D.ENEMIES[0], D.ENEMIES[1]}) starthp.push_back(IOBJS[o].OHP);
+    const DUELRUNTYP R = run_duel(D, 60000);
+    EXPECT_EQ(R.FAULT, "");
+    EXPECT_EQ(R.FRAMES, 60000 / FRAMEMS);
+    for (const char* shot : {"ms_vesk_bolt", "ms_vesk_seeker", "ms_outlaw_laser"}) {
+        SCOPED_TRACE(shot);
+        ASSERT_NE(missile_model(shot), nullptr);
+        EXPECT_EQ(R.FIRED.count(missile_model(shot)), 1U) << "never fired";
+    }
+    EXPECT_EQ(R.WARPTICKS.size(), 60U);
+    EXPECT_LT(IOBJMAXN, MAXIOBJS);
+    EXPECT_LT(POBJMAXN, MAXPOBJS);
+    // The fixed random table decides it: all three still fighting, our ship and the raider
+    // worn down, every rock still there, one projectile in the air.
+    const OUTCOMETYP first = outcome(D);
+    SCOPED_TRACE(describe(first));
+    const std::vector<std::pair<bool, double>> fighters{{true, 16}, {true, 24}, {true, 62}};
+    ASSERT_EQ(first.FIGHTERS.size(), fighters.size());
+    for (size_t k = 0; k < fighters.size(); k++) {
+        EXPECT_EQ(first.FIGHTERS[k].first, fighters[k].first) << "fighter " << k;
+        EXPECT_NEAR(first.FIGHTERS[k].second, fighters[k].second, 1e-9) << "fighter " << k;
+    }
+    EXPECT_LT(first.FIGHTERS[0].second, starthp[0]) << "our ship was hit";
+    EXPECT_LT(first.FIGHTERS[1].second, starthp[1]) << "the raider was hit";
+    EXPECT_EQ(first.ROCKSLEFT, D.ROCKS);
+    EXPECT_EQ(first.KINDS, (std::vector<int32_t>{3, 0, 5, 1, 13, 0, 4}));
+    EXPECT_EQ(R.SHOTS, 22);
+
+    start_mission();
+    const DUELTYP D2 = set_up_duel();
+    const DUELRUNTYP R2 = run_duel(D2, 60000);
+    EXPECT_EQ(R2.FAULT, "");
+    EXPECT_EQ(R2.SHOTS, R.SHOTS);
+    EXPECT_EQ(outcome(D2), first) << describe(outcome(D2)) << "\nfirst run: " << describe(first);
     EXPECT_EQ(R2.END, R.END);
 }
 
