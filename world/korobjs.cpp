@@ -68,11 +68,13 @@ WORLDSOUNDTYP world_sound = framework_sound;
 
 void reset_world_sound() { world_sound = framework_sound; }
 
-void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE, double VOLEXTRA) {
+void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE, double VOLEXTRA,
+                     double PITCH) {
     if (SAMPLE < 0) return;
     const int32_t voice = world_sound.fx_get(static_cast<uint32_t>(SAMPLE), SOUNDNONE, 1, static_cast<float>(X),
                                              static_cast<float>(Y), static_cast<float>(VX), static_cast<float>(VY),
-                                             static_cast<float>(ANGLE), 1, static_cast<float>(VOLEXTRA), false);
+                                             static_cast<float>(ANGLE), static_cast<float>(PITCH),
+                                             static_cast<float>(VOLEXTRA), false);
     if (voice != NONE) world_sound.fx_play(voice);
 }
 
@@ -87,12 +89,6 @@ void sound_or_emitter(int32_t OWNER, int32_t SOUND, int32_t AT, double PITCH) {
             return;
         }
     }
-    const int32_t sample = SOLVE_SOUND(SOUND);
-    if (sample < 0) return;
     const IOBJTYP& O = IOBJS[AT];
-    const int32_t voice = world_sound.fx_get(static_cast<uint32_t>(sample), SOUNDNONE, 1, static_cast<float>(O.X),
-                                             static_cast<float>(O.Y), static_cast<float>(O.RX),
-                                             static_cast<float>(O.RY), static_cast<float>(O.ANGLE),
-                                             static_cast<float>(PITCH), 1, false);
-    if (voice != NONE) world_sound.fx_play(voice);
+    play_sound_once(SOLVE_SOUND(SOUND), O.X, O.Y, O.RX, O.RY, O.ANGLE, 1, PITCH);
 }

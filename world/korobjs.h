@@ -751,7 +751,8 @@ extern WORLDSOUNDTYP world_sound;
 // SAMPLE once at (X, Y), moving with (VX, VY) and heading ANGLE, owned by no object, at the
 // usual priority and pitch and at gain VOLEXTRA; nothing for a sample below 0 or when no voice
 // is granted.
-void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE, double VOLEXTRA = 1);
+void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE, double VOLEXTRA = 1,
+                     double PITCH = 1);
 // Back to the sound layer's own routines.
 void reset_world_sound();
 
@@ -1285,8 +1286,6 @@ int32_t SOLVE_SOUND(int32_t SOUND);
 // dying ones included, runs its ticks (animation, fading, warp distortion), its sound emitter
 // and the section of its kind.  Objects made during the pass wait for the next frame.
 void AUTO_IOBJS();
-// CLOCK x ACCEL of the object whose kind section is running (0 when it does not accelerate).
-extern double pass_accel_step;
 
 // The gun section for gun OBJ with TIMER ticks this frame: target by sector, aim state, turning,
 // reload and schedule, firing by the model's fire mode, then the gun's behaviour hook.

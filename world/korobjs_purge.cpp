@@ -21,7 +21,6 @@ namespace {
 uint8_t LEAVING[MAXIOBJS];
 
 bool dying(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) != 0; }
-bool alive(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) == 0; }
 
 bool chained_passive(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == ASTEROID && IOBJS[I].pas.CHAINED; }
 
@@ -104,7 +103,7 @@ void leave_post_passive(int32_t GUNOBJ) {
     W.SIGHTED = S.SIGHTED;
     W.FOVOBJ = false;
     // It slides off the ship's wreck before it collides with it.
-    if (alive(S.HEIROBJ)) {
+    if (is_alive(S.HEIROBJ)) {
         W.CREATEDBY = S.HEIROBJ;
         W.CREATORCOLLISION = 0;
     }
@@ -122,7 +121,7 @@ bool spread_death_walk() {
             marked = true;
             if (O.TYP == GUN && IOBJS[O.PARENT].TYP == SHIP) leave_post_passive(i);
         }
-        if ((O.STATE & KILL) && O.TYP == ASTEROID && alive(O.pas.MOUNTEDGUN)) {
+        if ((O.STATE & KILL) && O.TYP == ASTEROID && is_alive(O.pas.MOUNTEDGUN)) {
             KILL_WEAPON(O.pas.MOUNTEDGUN);
             if (dying(O.pas.MOUNTEDGUN)) marked = true;
         }
@@ -161,7 +160,7 @@ void purge_springs() {
         const bool inchain = SPRINGS[s].CHAINCHAIN != NONE;
         if (dying(A) || dying(B)) {
             free_spring(s);
-            if (inchain && alive(A) && IOBJS[A].CHAINSPRING != NONE) CHAIN_CUTSPRING(s);
+            if (inchain && is_alive(A) && IOBJS[A].CHAINSPRING != NONE) CHAIN_CUTSPRING(s);
             if (in_table(B, MAXIOBJS) && IOBJS[B].TYP == ASTEROID && CODE != NONE &&
                 IOBJS[B].pas.SOURCECHAINCODE == CODE)
                 IOBJS[B].pas.SOURCECHAINCODE = NONE;
@@ -253,7 +252,7 @@ void check_chain_effect(int32_t i) {
             } else {
                 if (IOBJS[P].CHAINSPRING == NONE) release_link(P);
                 const int32_t B = SPRINGS[S].OBJB;
-                if (alive(B)) {
+                if (is_alive(B)) {
                     const int32_t N = anchor_chain_effect(B, S);
                     if (N != NONE) {
                         IOBJS[N].eff.FADECOUNT = E.eff.FADECOUNT;
@@ -302,7 +301,7 @@ void drop_references() {
 
 void unlink_gun(int32_t GUNOBJ) {
     const int32_t SHIPOBJ = IOBJS[GUNOBJ].PARENT;
-    if (!alive(SHIPOBJ) || IOBJS[SHIPOBJ].TYP != SHIP) return;
+    if (!is_alive(SHIPOBJ) || IOBJS[SHIPOBJ].TYP != SHIP) return;
     SHIPPARTTYP& H = IOBJS[SHIPOBJ].ship;
     const int32_t NEXT = IOBJS[GUNOBJ].gun.PREDGUN;
     if (H.HEADGUN == GUNOBJ) {
@@ -357,7 +356,7 @@ void reanchor_chains(int32_t i) {
     int32_t n = 0;
     for (int32_t S = IOBJS[i].CHAINSPRING; in_table(S, MAXSPRINGS) && n < MAXSPRINGS; S = next_chain_spring(S, i), n++) {
         const int32_t B = SPRINGS[S].OBJB;
-        if (alive(B) && IOBJS[B].CHAINSPRING != NONE) anchor_chain_effect(B, S);
+        if (is_alive(B) && IOBJS[B].CHAINSPRING != NONE) anchor_chain_effect(B, S);
     }
     IOBJS[i].CHAINSPRING = NONE;
 }
@@ -365,7 +364,7 @@ void reanchor_chains(int32_t i) {
 void leave_structure(int32_t i) {
     IOBJTYP& O = IOBJS[i];
     if (O.TYP == STRUCT || O.ATTACHCODE < 0) return;
-    if (O.TYP == SHIP && alive(O.HEIROBJ)) {
+    if (O.TYP == SHIP && is_alive(O.HEIROBJ)) {
         IOBJTYP& W = IOBJS[O.HEIROBJ];
         MAKE_SOLID(O.HEIROBJ, NONE);
         if (in_table(O.ATTACHOBJ, MAXIOBJS)) {

@@ -10,8 +10,6 @@
 #include "framework/timer.h"
 #include "world/korobjs.h"
 
-double pass_accel_step = 0;
-
 namespace {
 
 const EMITTERMODELTYP* emitter_at(int64_t E) {
@@ -245,7 +243,6 @@ void update_object(int32_t OBJ) {
     IOBJTYP& O = IOBJS[OBJ];
     const int32_t TIMER = run_ticks(OBJ);
     if (O.EMITTER != NONE && TIMER > 0) run_emitter(OBJ);
-    pass_accel_step = O.ACCEL != 0 ? CLOCK * O.ACCEL : 0;
     switch (O.TYP) {
         case SHIP: AUTO_SHIP(OBJ, TIMER); break;
         case STRUCT: AUTO_STRUCT(OBJ, TIMER); break;
