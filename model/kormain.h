@@ -142,11 +142,74 @@ constexpr int32_t INFOFLAGN = 11;
 extern bool INFOFLAG[INFOFLAGN];   // developer display switches
 extern uint32_t AUTOPILOT;
 extern int32_t TARGETRECOM;        // recommended target, -1 none
-extern int32_t GAMEPAUSED;
+// The reasons the game stands still; it runs again when the last one is removed.
+constexpr int32_t BRSCOPE = 1;   // the title and end phases of a mission
+constexpr int32_t BRDLG = 2;     // the store client's overlay
+constexpr int32_t BRIGD = 4;     // the in-game menu
+constexpr int32_t BRALL = 7;
+extern int32_t GAMEPAUSED;       // set of the reasons above, 0 running
 // What the mission loop is running: the world steers differently in a played level.
 enum TGAMEMODE : int32_t { M_INACTIVE = 0, M_ACTION = 1, M_DEMO = 2, M_DIALOG = 3 };
 extern int32_t GAMEMODE;
 extern bool DROPALLTARGETS;
+
+// ---- mission play state ----
+// Kept by the mission loop and its phases, read by the drawing, which may not see the game.
+
+enum TINGAMESTATE : int32_t {
+    IGS_INITIAL_INIT = 0, IGS_INITIAL = 1, IGS_RUNNING_INIT = 2, IGS_RUNNING = 3,
+    IGS_FINAL_INIT = 4, IGS_FINAL = 5, IGS_STOP = 6
+};
+extern int32_t INGAMESTATE;
+
+enum TFADESTATE : int32_t {
+    INITIAL_FADE_INIT = 0, INITIAL_FADEIN_TEXT = 1, INITIAL_FADEWAIT_TEXT = 2,
+    INITIAL_FADEOUT_COVER = 3, INITIAL_FADEOUT_TEXT = 4, INITIAL_FADE_READY = 5,
+    FINAL_FADE_INIT = 6, FINAL_FADEIN_TEXT = 7, FINAL_FADEWAIT_PRECOVER = 8,
+    FINAL_FADEIN_COVER = 9, FINAL_FADEWAIT_TEXT = 10, FINAL_SCROLLUP_TEXT = 11,
+    FINAL_FADEOUT_TEXT = 12, FINAL_FADE_READY = 13
+};
+extern int32_t FADESTATE;
+
+// The cover and the text pages of a mission's opening and closing sequence.
+constexpr int32_t FADEPAGEMAX = 4;
+constexpr int32_t FADELINEMAX = 10;
+extern bool FADINGCOVER, FADINGTEXT;
+extern double FADEVAL_COVER, FADEVAL_TEXT;     // opacity 0..1
+extern double FADERATE_COVER, FADERATE_TEXT;   // change per step, +0.1 or -0.1
+extern int32_t FADECOUNTER;                    // interface time of the next step or a wait's end
+extern int32_t FADEPAGEN, FADEPAGECUR;
+extern std::string FADETEXT[FADEPAGEMAX][FADELINEMAX];
+extern int32_t FADETEXTCLASS[FADEPAGEMAX][FADELINEMAX];   // 1 headline, 0 normal, else empty
+extern int32_t FADETEXTN[FADEPAGEMAX];
+extern double FADESCROLL;                      // 1 a page below the screen, 0 in place
+extern bool FADEPRECOVER;
+
+extern int32_t FREECAMERAMODE;     // 0 action view, 1 the free-camera map view
+extern uint64_t SHOWTRIGGERS;      // bit = trigger number whose area is shown
+extern bool WARPFIELDBLOCKED;      // the warp field is switched off
+extern bool ABORTKEYPRESS;         // a key was pressed while a break-off is possible
+
+// Frame times of the last 30 unpaused frames, for the developer overlay.
+constexpr int32_t CLOCKLISTN = 30;
+extern int32_t CLOCKLIST[CLOCKLISTN];
+extern int32_t CLOCKLISTNR;
+
+extern int32_t DEATHTURNCOUNTER;   // game time the view's death turn ends, 0 not started
+// Damage indicator round the player ship: pending ticks, a five-bit running pattern, next step.
+extern int32_t PLAYERDMGACCU, PLAYERDMGORBIT, PLAYERDMGCOUNTER;
+extern int32_t SHAKECOUNTER;       // game time of the next shake decay step
+// Fade-in of the map view's texts and lines, from interface time MAPTEXTFADECOUNTER on.
+extern double MAPTEXTFADE, MAPLINEFADE;
+extern int32_t MAPTEXTFADECOUNTER;
+
+// The player's carrier and its parts, -1 when the mission has none.
+extern int32_t CARRIEROBJ, DOORSTEP1OBJ, DOORSTEP2OBJ, CARRIERDRIVEOBJ;
+constexpr int32_t TNAVN = 3;
+extern int32_t TNAV[TNAVN];        // triggers "Nav1" to "Nav3", -1 none
+
+// The mission play state above as at program start (part of reset_kormain).
+void reset_kormain_play();
 
 // The exit procedure of the data model: releases the definition arrays and the name lists.
 void PROGEXIT();

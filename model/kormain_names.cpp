@@ -71,5 +71,6 @@ void reset_kormain() {
     GAMEPAUSED = 0;
     GAMEMODE = M_INACTIVE;
     DROPALLTARGETS = false;
+    reset_kormain_play();
     for (MISSIONTYP* m : {&MISSION, &BUFFMISSION, &TEMPMISSION}) clear_mission(*m);
 }
