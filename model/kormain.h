@@ -187,7 +187,6 @@ extern bool FADEPRECOVER;
 
 extern int32_t FREECAMERAMODE;     // 0 action view, 1 the free-camera map view
 extern uint64_t SHOWTRIGGERS;      // bit = trigger number whose area is shown
-extern bool WARPFIELDBLOCKED;      // the warp field is switched off
 extern bool ABORTKEYPRESS;         // a key was pressed while a break-off is possible
 
 // Frame times of the last 30 unpaused frames, for the developer overlay.
@@ -196,8 +195,9 @@ extern int32_t CLOCKLIST[CLOCKLISTN];
 extern int32_t CLOCKLISTNR;
 
 extern int32_t DEATHTURNCOUNTER;   // game time the view's death turn ends, 0 not started
-// Damage indicator round the player ship: pending ticks, a five-bit running pattern, next step.
-extern int32_t PLAYERDMGACCU, PLAYERDMGORBIT, PLAYERDMGCOUNTER;
+// Damage indicator round the player ship: a five-bit running pattern and its next step (the
+// pending ticks, PLAYERDMGACCU, are the world's, which adds them).
+extern int32_t PLAYERDMGORBIT, PLAYERDMGCOUNTER;
 extern int32_t SHAKECOUNTER;       // game time of the next shake decay step
 // Fade-in of the map view's texts and lines, from interface time MAPTEXTFADECOUNTER on.
 extern double MAPTEXTFADE, MAPLINEFADE;
