@@ -1,5 +1,6 @@
 // Mission play state shared by the mission loop, its phases and the drawing.
 #include "model/kormain.h"
+#include "model/kormission.h"
 
 int32_t INGAMESTATE = IGS_INITIAL_INIT;
 int32_t FADESTATE = FINAL_FADE_READY;
@@ -16,6 +17,7 @@ bool FADEPRECOVER = false;
 
 int32_t FREECAMERAMODE = 0;
 uint64_t SHOWTRIGGERS = 0;
+HORIZONTYP HORIZONTRIGGERS[TRIGGERMAXN];
 bool ABORTKEYPRESS = false;
 
 int32_t CLOCKLIST[CLOCKLISTN];
@@ -47,6 +49,7 @@ void reset_kormain_play() {
     FADEPRECOVER = false;
     FREECAMERAMODE = 0;
     SHOWTRIGGERS = 0;
+    for (HORIZONTYP& h : HORIZONTRIGGERS) h = HORIZONTYP{};
     ABORTKEYPRESS = false;
     for (int32_t& c : CLOCKLIST) c = 0;
     CLOCKLISTNR = 0;

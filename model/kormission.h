@@ -245,6 +245,7 @@ struct ACTTYP {
     std::string ACTNAME;                // the element it works on
     int32_t ACTVAL = NOLINK;            // NOLINK: the action has no value
     int32_t ACTINDEX = NONE;            // run time
+    bool ACTINVALID = false;            // run time: ACTVAL outside its kind's range, never carried out
     bool operator==(const ACTTYP&) const = default;
 };
 
@@ -303,6 +304,13 @@ struct MISSIONTYP {
     int32_t INTERRUPTNR = NONE, CONTROLJUMPNR = NONE;   // run time
     bool operator==(const MISSIONTYP&) const = default;
 };
+
+// The radar marker of each trigger; CODE is NOLINK while the trigger has none.
+struct HORIZONTYP {
+    int32_t CODE = NOLINK;
+    bool operator==(const HORIZONTYP&) const = default;
+};
+extern HORIZONTYP HORIZONTRIGGERS[TRIGGERMAXN];
 
 // The loaded mission; a spare copy (the editor's undo, the debriefing) and the level builder's
 // work record.
