@@ -140,9 +140,15 @@ const std::vector<std::string>& gallery_missions(catalogue_answers& C) {
     const int32_t before = CAMPAIGN;
     if (before != SYSCAMPAIGN) SET_CAMPAIGN(SYSCAMPAIGN);
     if (ISERROR()) return C.GALLERY;
+    // The shared list may hold a screen's or the editor's entries (some beyond TEXTBUFFN): the
+    // query borrows it and gives it back as it was.
+    std::vector<std::string> borrowed(std::begin(TEXTBUFF), std::end(TEXTBUFF));
+    const int32_t borrowedn = TEXTBUFFN;
     TEXTBUFFN = 0;
     GET_EPIMISSIONS(GALLERYEPISODE);
     C.GALLERY.assign(TEXTBUFF, TEXTBUFF + TEXTBUFFN);
+    std::copy(borrowed.begin(), borrowed.end(), std::begin(TEXTBUFF));
+    TEXTBUFFN = borrowedn;
     // Before any selection there is nothing to go back to.
     if (before != SYSCAMPAIGN && before >= 0) SET_CAMPAIGN(before);
     return C.GALLERY;

@@ -530,6 +530,10 @@ struct MissionStartCatalogue : MissionStart {
 TEST_F(MissionStartCatalogue, GalleryAndNextMissionFromAFanCampaign) {
     SET_CAMPAIGN(1);
     ASSERT_FALSE(ISERROR());
+    // A list a screen keeps in the shared buffer, with display names behind its count.
+    TEXTBUFFN = 0;
+    for (const char* l : {"X.MIS", "Y.MIS", "Ex", "Why"}) TEXTBUFF_ADD(l);
+    TEXTBUFFN = 2;
     INIT_MISSION();
     ASSERT_FALSE(ISERROR()) << GLOBERRORS;
     // Gallery: the last entry of the name in episode 2 of "sys"; next mission: a position in
@@ -541,6 +545,8 @@ TEST_F(MissionStartCatalogue, GalleryAndNextMissionFromAFanCampaign) {
     EXPECT_EQ(FILES[FID_MIS].DIRNAME, "campaign/fan/mission");
     EXPECT_EQ(FILES[FID_EPI].DIRNAME, "campaign/fan");
     EXPECT_EQ(EPIN, 2);
+    EXPECT_EQ(TEXTBUFFN, 2);
+    EXPECT_EQ((std::vector<std::string>(TEXTBUFF, TEXTBUFF + 4)), (std::vector<std::string>{"X.MIS", "Y.MIS", "Ex", "Why"}));
 }
 
 TEST_F(MissionStartCatalogue, GalleryAndNextMissionInTheSystemCampaign) {
