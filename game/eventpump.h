@@ -6,7 +6,7 @@
 //
 // Two test hooks, read at the first pump and inert without their environment variables:
 // KR_SCRIPT names a file of input commands the pump performs before it polls (the format is
-// in tests/README.md), and KR_FIXED_TICK=<ms> advances the clocks by that many milliseconds
+// in README.md), and KR_FIXED_TICK=<ms> advances the clocks by that many milliseconds
 // per pump and posts the timer events from that time instead of the system's.
 #pragma once
 #include <cstdint>
