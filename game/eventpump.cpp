@@ -199,7 +199,8 @@ void read_hooks() {
             return;
         }
         fixed_step = step;
-        fixed_now = 1000;
+        // Time goes on from where the clocks stand, so the first fixed frame is no hiccup.
+        fixed_now = LASTTC != 0 ? LASTTC : 1000;
         tick_source = fixed_ticks;
         LOGENTRY("fixed tick of " + num(step) + " ms");
     }
