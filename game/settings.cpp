@@ -12,6 +12,7 @@
 #include "game/gamefiles.h"
 #include "game/keybindings.h"
 #include "game/settings.h"
+#include "game/startup.h"
 #include "model/kormain.h"
 
 const char* const GAMECTRLDEFNAME[GAMECTRLFUNCN] = {
@@ -241,6 +242,28 @@ void SAVE_STDKEYS() {
         }
         return true;
     });
+}
+
+// ---- the display ----
+
+void CHANGE_DISPLAY() {
+    MOUNT_DISPLAY(SMODEFULL, SMODEWIN, FULLSCREEN);
+    if (ISERROR()) return;
+    TOGGLE_FULLSCREEN(false);
+    int32_t w = 0, h = 0, hz = 0;
+    EVAL_RESOLUTION(SMODEWIN, w, h, hz);
+    SET_WINDOWBORDER(BORDER_SPACE(w, h, 40, 80));
+    SET_WINDOWSIZE(w, h);
+    SET_WINDOWPOS(VIDEONATIVRECT.x + (VIDEONATIVRECT.w - w) / 2, VIDEONATIVRECT.y + (VIDEONATIVRECT.h - h) / 2);
+    EVAL_RESOLUTION(SMODEFULL, w, h, hz);
+    SET_DISPLAYMODE(w, h, hz);
+    TOGGLE_FULLSCREEN(FULLSCREEN);
+    SDISPLAY = DISPLAY;
+    WRITE_INI(FID_CFG, "display", SDISPLAY);
+    WRITE_INI(FID_CFG, "resolution_fullscreen", SMODEFULL);
+    WRITE_INI(FID_CFG, "resolution_window", SMODEWIN);
+    if (ISERROR()) return;
+    OPENGL_RESET();
 }
 
 // ---- factors ----

@@ -19,6 +19,10 @@ void reset_settings();
 
 void LOAD_CFG();
 void SAVE_CFG();
+// Applies the chosen display and modes (SDISPLAY, SMODEFULL, SMODEWIN, FULLSCREEN) after the
+// window moved to another display or the options changed them: the window centred on the
+// display, bordered when it fits with its frame, the choices written back to the settings.
+void CHANGE_DISPLAY();
 double CALC_MSENSF(int32_t V);
 long double CALC_BRIGHTF(int32_t V);
 

@@ -39,6 +39,14 @@ void READ_TUNING() {
             *f = read_real();
         t.SIGHTTIME = read_int();
         for (double* f : {&t.SLIDERANGE, &t.SLIDESPEED, &t.SLIDETURN, &t.FTIMEMIN, &t.FTIMECHANGE}) *f = read_real();
+        // The game speed glides by this factor per step, toward slow motion and back: at 1 or
+        // more it never lands, at 0 or less it divides by zero.
+        if (!(t.FTIMECHANGE >= FTIMECHANGEMIN && t.FTIMECHANGE <= FTIMECHANGEMAX)) {
+            const double was = t.FTIMECHANGE;
+            t.FTIMECHANGE = was > FTIMECHANGEMAX ? FTIMECHANGEMAX : FTIMECHANGEMIN;
+            DOWARNING("file " + FILES[FID_TUN].FNAME + ": game speed change " + std::to_string(was) +
+                      " outside (0, 1), taken as " + std::to_string(t.FTIMECHANGE));
+        }
         // A distance in the file; negative distances count as 0 so the square always fits.
         int64_t dist = std::clamp<int64_t>(read_int(), 0, 30000);
         t.PASSIVEMAXDISTSQR = static_cast<int32_t>(dist * dist);

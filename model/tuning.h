@@ -16,6 +16,8 @@ struct TUNINGTYP {
     int32_t EXPLOSIONCASCADEDUR = 0;
 };
 extern TUNINGTYP TUNING;
+// The game-speed glide factor read is kept inside these bounds.
+constexpr double FTIMECHANGEMIN = 0.01, FTIMECHANGEMAX = 0.99;
 
 void READ_TUNING();
 // Every factor back to 0, as before the file is read.

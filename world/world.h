@@ -24,7 +24,7 @@
 // ---- player equipment and switches (korobjs.h, kormain.h, items.h) ----
 // PLAYERWEAPONOBJS, PLAYERSPECIALOBJ, PLAYERTURRETOBJ, PLAYERWEAPONSLOTS, TURRET_WEAPONDEF,
 // ACTIVEDEVICES, AUTOPILOT, TARGETRECOM, BUILDSTRUCTSFLAG, NAVPTDELAY, DROPALLTARGETS,
-// SOBJFIRSTTIME, TOOLACTIVE, EXPLOSIONTOOLEXNR.
+// SOBJFIRSTTIME, TOOLACTIVE, EXPLOSIONTOOLEXNR, EXPLOSIONTOOLFILTER.
 
 // ---- set-up and the frame (korobjs.h) ----
 // Mission start empties the pools in the order INIT_LEVELLISTS, INIT_IOBJS, INIT_SPRINGS,
@@ -38,7 +38,12 @@
 // GET_IOBJ, FREE_IOBJ, GET_SHIP, GET_WEAPON, KILL_WEAPON, GET_ASTEROIDDEF, GET_ASTEROID,
 // GET_EFFECT, GET_EXPLOSION, GET_WRECK, GET_SOBJ, CREATE_ITEM_PASSIVE, PLACE_OBJ,
 // BIG_COLLIDING, GET_KNOT_XY, PSWITCHON, DROP_TARGET, TURN, FIRE, WAKEUP_ENEMY; the priority
-// words TARGPRIOR of a placed object.
+// words TARGPRIOR of a placed object.  A factory's object is its result: after GET_SHIP,
+// GET_EFFECT and GET_EXPLOSION, IOBJHEAD is the newest of what they made (a gun, a flame, a
+// projectile), not the object asked for.
+// The steering, target and protection fields (SPEEDSET, SIDESPEED, MAXSPEED, PROTECT, PRIME,
+// TARGETOBJ, GUIDINGOBJ, LASTGUIDINGOBJ) belong to ships, HEADSTRUCTOBJ to structures and
+// DAMAGEMIS to passives: read them through the kind's accessor.
 
 // ---- game speed, autopilot, shake, the player's equipment (korobjs.h) ----
 // CHANGE_TIME, SET_AUTOPILOT, SHAKE_ZOOM with SHAKE_X, SHAKE_Y, SHAKEZOOM, SHAKEANGLE,

@@ -198,6 +198,7 @@ TEST_F(DataDir, TuningValuesInFileOrder) {
             if (i == 10) lines.push_back("// comments between values do not count");
             std::string value = std::to_string(i) + ".5";
             if (i == 22 || i == 31) value = std::to_string(i * 100);
+            if (i == 27) value = "0.75";
             if (i == 28) value = c.distance;
             if (i == 5) value = "not a number";
             lines.push_back("Label " + std::to_string(i) + ": " + value);
@@ -210,7 +211,7 @@ TEST_F(DataDir, TuningValuesInFileOrder) {
         EXPECT_EQ(TUNING.IMPDECFAKR, 21.5);
         EXPECT_EQ(TUNING.SIGHTTIME, 2200);
         EXPECT_EQ(TUNING.FTIMEMIN, 26.5);
-        EXPECT_EQ(TUNING.FTIMECHANGE, 27.5);
+        EXPECT_EQ(TUNING.FTIMECHANGE, 0.75);
         EXPECT_EQ(TUNING.PASSIVEMAXDISTSQR, c.stored) << c.distance;
         EXPECT_EQ(TUNING.HOVERDISTFAC, 30.5);
         EXPECT_EQ(TUNING.EXPLOSIONCASCADEDUR, 3100);
@@ -219,6 +220,32 @@ TEST_F(DataDir, TuningValuesInFileOrder) {
     std::filesystem::remove("objectdef/tuning.txt");
     EXPECT_THROW(READ_TUNING(), HalvornError);
     EXPECT_EQ(error_message(), "file tuning.txt 2");
+}
+
+TEST_F(DataDir, AGameSpeedChangeOutsideZeroToOneIsKeptInsideWithAWarning) {
+    struct Case {
+        const char* value;
+        double stored;
+        bool warned;
+    };
+    for (const Case& c : {Case{"0.8", 0.8, false}, Case{"0.99", 0.99, false}, Case{"1", 0.99, true},
+                          Case{"27.5", 0.99, true}, Case{"0", 0.01, true}, Case{"-0.5", 0.01, true},
+                          Case{"x", 0.01, true}}) {
+        SCOPED_TRACE(c.value);
+        std::vector<std::string> lines;
+        for (int i = 1; i <= 31; i++) lines.push_back("Label " + std::to_string(i) + ": " + (i == 27 ? c.value : "1"));
+        write_file("objectdef/tuning.txt", crlf(lines));
+        RESETWARNING();
+        READ_TUNING();
+        EXPECT_EQ(TUNING.FTIMECHANGE, c.stored);
+        EXPECT_EQ(WARNINGCOUNTER() > 0, c.warned);
+        if (c.warned) {
+            std::vector<std::string> l = log();
+            EXPECT_TRUE(std::any_of(l.begin(), l.end(), [](const std::string& s) {
+                return s.find("tuning.txt: game speed change") != std::string::npos;
+            }));
+        }
+    }
 }
 
 TEST_F(DataDir, AReadFailureInAnyDataFileIsAFatalErrorAndClosesTheFile) {

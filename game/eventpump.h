@@ -1,0 +1,35 @@
+// The event pump: the one place that reads the window system's events, once per frame of
+// every screen loop, before the clock update.  It holds the whole program while the window
+// lacks focus, feeds the input module, runs the periodic timer jobs on the main thread and
+// ends the program on a close request.  DIALOGSERVER runs a dialog procedure modally over a
+// cleared screen.
+//
+// Two test hooks, read at the first pump and inert without their environment variables:
+// KR_SCRIPT names a file of input commands the pump performs before it polls (the format is
+// in README.md), and KR_FIXED_TICK=<ms> advances the clocks by that many milliseconds
+// per pump and posts the timer events from that time instead of the system's.
+#pragma once
+#include <cstdint>
+
+#include "framework/sdlinit.h"   // TIMERMAXN
+
+extern int32_t DIALOGINOUT;       // what a dialog procedure hands back to its caller
+
+void UPDATE_EVENT();
+void DIALOGSERVER(void (*P)());
+
+// Where the pump asks whether the window has keyboard and mouse focus; tests put fakes here.
+using FOCUSPROC = bool (*)();
+extern FOCUSPROC window_focus;    // GET_WINDOWFOCUS
+extern FOCUSPROC mouse_focus;     // GET_MOUSEFOCUS
+// One round of the focus hold; SDL_Delay(10) so a held program uses almost no processor time.
+extern void (*hold_wait)();
+// The job of each timer user event (code = slot): 1 sound, 2 game-time factor, 3 input tick.
+extern void (*TIMERJOB[TIMERMAXN])();
+
+// A script's commands that have run (for tests) and whether a script is still running.
+int32_t script_line_count();
+bool script_running();
+
+// Focus state as at program start, the real focus sources and jobs, the hooks unread.
+void reset_eventpump();
