@@ -1,5 +1,7 @@
-// The world on a full object pool: the motion pass alone (with the grid refiling it does), then
-// the whole step of a frame.  Prints the median time of a frame and of one object for each.
+// The world on a full object pool: the motion pass alone (with the grid refiling it does); then
+// the whole step of a frame on busy fights of our demo ships, rocks, shots, explosions and
+// particles, growing to 100, 1000 and 10000 objects.  Prints the median time of a frame and of
+// one object for each, the ratio to the smallest fight and the peak use of the pools.
 //
 //   korvath_world_bench [FRAMES]      FRAMES frames of 20 ms game time, 1000 by default
 #include <algorithm>
@@ -11,10 +13,19 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include "framework/myerror.h"
+#include "framework/myrandom.h"
+#include "framework/myview.h"
+#include "framework/textfile.h"
 #include "framework/timer.h"
+#include "model/korcommon.h"
+#include "model/kormain.h"
+#include "model/loadsteps.h"
 #include "model/tuning.h"
 #include "model/kortypes.h"
-#include "world/korobjs.h"
+#include "world/world.h"
 
 namespace {
 
@@ -25,8 +36,13 @@ enum ROLE : int32_t {
 
 constexpr int32_t FRAMEMS = 20;
 constexpr double SPREAD = 15000;
-// World sizes of the step runs: placeholder plus whole blocks of ten.
-constexpr int32_t STEPSIZES[] = {101, 1001, 5001};   // objects start within +-SPREAD of the origin
+// World sizes of the fights: the objects a fight may grow to.  It starts with about
+// FIGHTSTART of them, and its shots, debris and explosions fill the rest; the largest one grows
+// toward the full object pool, which a real fight must never reach (a full pool is fatal).
+constexpr int32_t STEPSIZES[] = {100, 1000, MAXIOBJS};
+constexpr double FIGHTSTART = 0.35;   // a fight of our ships grows to about 2.5 times its start in 20 s
+constexpr int32_t SKIRMISHSPACING = 8000;   // between the centres of the separate skirmishes
+constexpr int32_t POOLHEADROOM = 500;       // a fight this close to the full pool stops: one more frame could end the game
 
 // N objects (MAXIOBJS: a full pool): the placeholder in slot 0, then blocks of ten objects of
 // mixed kinds, live list and free list as the store leaves them.  Positions and rates come from
@@ -166,9 +182,74 @@ WORLDSOUNDTYP silent_sound() {
 }
 
 double median(std::vector<double> V) {
+    if (V.empty()) return 0;
     std::sort(V.begin(), V.end());
     size_t N = V.size();
     return N % 2 == 1 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
+}
+
+// Our demo definitions, loaded as the game loads them; false with the reason printed.
+bool load_demo_tree() {
+    std::error_code ec;
+    std::filesystem::current_path(KR_TREE_DIR, ec);
+    if (ec) {
+        std::printf("world bench: no demo tree at %s (build the target datatree)\n", KR_TREE_DIR);
+        return false;
+    }
+    set_installation(true);
+    TEXT_INIT(FILES, FILEN);
+    if (!run_load_steps(LOADFORGAME, "", nullptr) || ISERROR()) {
+        std::printf("world bench: the demo tree does not load: %s\n", error_message().c_str());
+        return false;
+    }
+    PREPARE_OBJDEFS();
+    COMPLETE_OBJDEFS();
+    return true;
+}
+
+int32_t fight_ship(const char* NAME, int32_t X, int32_t Y, int32_t ANG, uint8_t SIDE) {
+    VALROCKETTYP rockets;
+    rockets.fill(NONE);
+    return GET_SHIP(SEARCH_STRINGLIST(SHIPNAMELIST, NAME), X, Y, ANG, 0, false, SIDE, false, 3000, false, false,
+                    VALWEAPONEMPTY, rockets, 0, 0, NAME, "", "", "", false);
+}
+
+// A busy fight of SIZE objects at most: skirmishes side by side, each two raiders and a
+// marauder of one side against a raider and a laser turret of the other among drifting rocks,
+// added until the world holds FIGHTSTART x SIZE objects.  Fixed seeds: every run measures the
+// same fight.
+void fill_fight(int32_t SIZE) {
+    init_world_pools();
+    std::fill(std::begin(IOBJS), std::end(IOBJS), IOBJTYP{});
+    std::fill(std::begin(POBJS), std::end(POBJS), POBJTYP{});
+    init_world_pools();
+    reset_equipment();
+    WARPFIELDINIT = false;
+    WARPFIELDCOUNTER = 0;
+    // The skirmishes lie far apart, beyond any warp field, which would swallow them at its
+    // first tick: the field stands still here.
+    WARPFIELDBLOCKED = true;
+    make_placeholder_object();
+    VIEW.REFOBJ = NONE;
+    reset_myrandom();
+    random_seed(20240611);
+    WATCH[1].COUNT = 0;
+    WATCH[1].FCOUNT = 0;
+    const int32_t rock = SEARCH_STRINGLIST(PASSIVENAMELIST, "ps_rock_asteroid");
+    const int32_t material = rock >= 0 ? PASSIVEARRAY[static_cast<size_t>(rock)].TYP : NONE;
+    const int32_t start = static_cast<int32_t>(FIGHTSTART * SIZE);
+    for (int32_t k = 0; IOBJN < start; k++) {
+        const int32_t cx = (k % 10) * SKIRMISHSPACING, cy = (k / 10) * SKIRMISHSPACING;
+        fight_ship("sh_vesk_raider", cx - 400, cy - 100, 0, 1);
+        if (IOBJN >= start) break;
+        fight_ship("sh_vesk_raider", cx - 450, cy + 150, 0, 1);
+        fight_ship("sh_vesk_marauder", cx - 700, cy, 0, 1);
+        fight_ship("sh_vesk_raider", cx + 400, cy + 100, 180, 2);
+        fight_ship("sh_outlaw_turret", cx + 250, cy - 250, 180, 2);
+        for (int32_t r = 0; r < 6 && material != NONE; r++)
+            GET_ASTEROID(GET_ASTEROIDDEF(material), cx + random_int(1600) - 800, cy + random_int(1600) - 800,
+                         random_int(360), 2, NONE, false, false, SFAKTORNORM);
+    }
 }
 
 }  // namespace
@@ -179,9 +260,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[1], "--help") == 0 || std::atoi(argv[1]) <= 0) {
             std::printf("usage: korvath_world_bench [FRAMES]\n"
                         "Fills the world object pool (%d objects of mixed kinds), runs the motion pass with its\n"
-                        "grid refiling for FRAMES frames of %d ms game time (default 1000), then fills it anew\n"
-                        "and runs the whole world step as long; prints the median time per frame and per\n"
-                        "object of each run.\n",
+                        "grid refiling for FRAMES frames of %d ms game time (default 1000), then runs the\n"
+                        "whole world step as long on busy fights of our demo ships growing to 100, 1000 and\n"
+                        "10000 objects; prints the median time per frame and per object of each run, the\n"
+                        "ratio to the smallest fight and the peak use of the pools.\n",
                         MAXIOBJS, FRAMEMS);
             return std::strcmp(argv[1], "--help") == 0 ? 0 : 1;
         }
@@ -211,29 +293,42 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The whole step on worlds filled anew, the game clock running.  The pool is never full
-    // here: a fight makes shots, wrecks and explosions, and a full pool is the game's end.
+    // The whole step on busy fights of growing size, the game clock running.
+    if (!load_demo_tree()) return 1;
     double first = 0;
     for (int32_t N : STEPSIZES) {
-        fill_world(N, false);
+        fill_fight(N);
+        const int32_t startn = IOBJN;
         ms.clear();
-        for (int32_t f = 0; f < FRAMES; f++) {
+        int64_t livesum = 0, particlesum = 0;
+        int32_t frames = 0;
+        for (; frames < FRAMES; frames++) {
+            if (IOBJN > MAXIOBJS - POOLHEADROOM) {
+                std::printf("fight of up to %5d objects stopped after %d frames: %d objects, the pool nearly full\n", N,
+                            frames, IOBJN);
+                break;
+            }
             WATCH[1].COUNT += FRAMEMS;
             WATCH[1].FCOUNT = WATCH[1].COUNT;
             auto t0 = std::chrono::steady_clock::now();
             WORLD_STEP();
             auto t1 = std::chrono::steady_clock::now();
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            livesum += IOBJN;
+            particlesum += POBJN;
         }
         faults = VALIDATE_WORLD();
         frame = median(ms);
         if (first == 0) first = frame;
-        std::printf("world step, %5d objects: median %.3f ms per frame (x%.1f), %.1f ns per object; "
-                    "peak use %d objects, %d particles, %d springs, %d cells\n",
-                    N, frame, first > 0 ? frame / first : 0.0, frame * 1e6 / N, IOBJMAXN, POBJMAXN, SPRINGMAXN,
-                    QOBJMAXN);
+        const double live = frames > 0 ? static_cast<double>(livesum) / frames : 0.0;
+        std::printf("fight of up to %5d objects: %5d at the start, %7.1f on average, %5.0f particles on average; "
+                    "median %.3f ms per frame (x%.1f), %.1f ns per object; peak use %d of %d objects, %d of %d "
+                    "particles, %d springs, %d cells\n",
+                    N, startn, live, frames > 0 ? static_cast<double>(particlesum) / frames : 0.0, frame,
+                    first > 0 ? frame / first : 0.0, live > 0 ? frame * 1e6 / live : 0.0, IOBJMAXN, MAXIOBJS,
+                    POBJMAXN, MAXPOBJS, SPRINGMAXN, QOBJMAXN);
         if (!faults.empty()) {
-            std::printf("the world is not sound after the step run:\n%s", faults.c_str());
+            std::printf("the world is not sound after the fight:\n%s", faults.c_str());
             return 1;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/myview.h"
 #include "model/items.h"
@@ -173,6 +174,82 @@ TEST_F(DemoWorld, TheEmergencyKitSendsItsPulseAndSavesThePlayerAtTheEdge) {
     EXPECT_EQ(VALIDATE_WORLD(), "");
     PURGE_IOBJS();
     EXPECT_EQ(VALIDATE_WORLD(), "");
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The guns on one mount of a ship, newest first.
+std::vector<int32_t> guns_on_mount(int32_t SHIP, int32_t SLOT) {
+    std::vector<int32_t> found;
+    for (int32_t g = IOBJS[SHIP].ship.HEADGUN; g != NOLINK; g = IOBJS[g].gun.PREDGUN)
+        if ((IOBJS[g].STATE & KILL) == 0 && IOBJS[g].gun.GUNSLOT == SLOT) found.push_back(g);
+    return found;
+}
+
+TEST_F(DemoWorld, TheTailTurretItemMountsTheRearTurretAndTakesItOffWhenItGoes) {
+    VALROCKETTYP rockets;
+    rockets.fill(NONE);
+    const int32_t model = named(SHIPNAMELIST, "sh_terran_player");
+    const int32_t player = GET_SHIP(model, 0, 0, 0, 0, true, 1, false, 0, false, false, VALWEAPONEMPTY, rockets, 0,
+                                    0, "", "", "", "", false);
+    VIEW.REFOBJ = player;
+    TURRET_WEAPONDEF = named(WEAPONNAMELIST, "wp_terra_arms_s_collider");
+    const SHIPMODELTYP& M = SHIPARRAY[static_cast<size_t>(model)];
+    // Our ship carries the special gun on mount 0, the equipment's mounts 1, 4 and 5 and the
+    // turret on 7; a level's start takes the mounted turret as the player's.
+    EXPECT_EQ(M.GUNS[0], named(WEAPONNAMELIST, "wp_terra_arms_l_ram"));
+    for (int32_t slot : {0, 1, 4, 5}) EXPECT_EQ(guns_on_mount(player, slot).size(), 1U) << "mount " << slot;
+    ASSERT_EQ(guns_on_mount(player, PLAYERTURRETSLOT).size(), 1U);
+    PLAYERTURRETOBJ = guns_on_mount(player, PLAYERTURRETSLOT)[0];
+
+    const int32_t tailgun = named(ITEMDEFNAMELIST, "it_device_tailgun");
+    ASSERT_GE(tailgun, 0);
+    EXPECT_EQ(ITEMS[tailgun].DEVICECODE, DEVICEREARTURRET);
+    struct STEPTYP {
+        const char* WHAT;
+        int32_t ITEM;       // put into slot 3 before the update, -1: slot 3 loses its unit
+        bool TURRET;
+    };
+    const std::vector<STEPTYP> steps{
+        {"no turret item: the ship's own turret comes off", NONE, false},
+        {"the item held: the turret goes on mount 7", tailgun, true},
+        {"a scanner beside it: still one turret", named(ITEMDEFNAMELIST, "it_device_scanner"), true},
+        {"the item used up: the turret comes off again", NONE, false},
+    };
+    for (const STEPTYP& s : steps) {
+        SCOPED_TRACE(s.WHAT);
+        if (s.ITEM == tailgun) {
+            put_in_slot(3, tailgun, 1);
+            UPDATE_DEVICES();
+        } else if (s.ITEM != NONE) {
+            put_in_slot(8, s.ITEM, 1);
+            UPDATE_DEVICES();
+        } else if (INVENTORY[3].ITEM == tailgun) {
+            DEC_SLOT(3);
+        } else {
+            UPDATE_DEVICES();
+        }
+        const std::vector<int32_t> on7 = guns_on_mount(player, PLAYERTURRETSLOT);
+        EXPECT_EQ((ACTIVEDEVICES & DEVICEREARTURRET) != 0, s.TURRET);
+        if (s.TURRET) {
+            ASSERT_EQ(on7.size(), 1U);
+            EXPECT_EQ(PLAYERTURRETOBJ, on7[0]);
+            const IOBJTYP& G = IOBJS[on7[0]];
+            EXPECT_EQ(G.gun.GTYP, TURRET_WEAPONDEF);
+            EXPECT_EQ(G.PARENT, player);
+            EXPECT_DOUBLE_EQ(G.ATTACHX, ROUND_INT(M.GUNX[PLAYERTURRETSLOT] * M.SFAKTOR));
+            EXPECT_DOUBLE_EQ(G.ATTACHY, ROUND_INT(M.GUNY[PLAYERTURRETSLOT] * M.SFAKTOR));
+            EXPECT_GT(G.ATTACHX, 0) << "the turret sits behind the ship's centre";
+            EXPECT_GT(IOBJS[player].ship.MAXALLWEAPONDIST, 0) << "the ship knows its turret's reach";
+        } else {
+            EXPECT_TRUE(on7.empty());
+            EXPECT_EQ(PLAYERTURRETOBJ, NONE);
+        }
+        EXPECT_EQ(VALIDATE_WORLD(), "");
+    }
     EXPECT_EQ(WARNINGCOUNTER(), 0);
 }
 

@@ -103,13 +103,44 @@ public:
         return GET_ASTEROID(SEARCH_STRINGLIST(PASSIVENAMELIST, NAME), X, Y, ANG, SPEED, NONE, false, false,
                             SFAKTORNORM);
     }
-    static DUELTYP set_up_duel() {
+    // A mission's asteroid field of SIZE and DENSITY centred at (X, Y), drawn from the seeded
+    // generator as a mission start draws it: trunc((SIZE / 5)^2 x DENSITY) + 1 rocks of the
+    // material's models in a square of SIZE x 500, each turned and spun at random; a rock that
+    // lands on a ship or another rock is taken back.  The rocks kept.
+    static std::vector<int32_t> asteroid_field(const char* MODEL, int32_t X, int32_t Y, int32_t SIZE, int32_t DENSITY,
+                                               int32_t SPEED, uint32_t SEED) {
+        random_seed(SEED);
+        const int32_t material = PASSIVEARRAY.at(static_cast<size_t>(SEARCH_STRINGLIST(PASSIVENAMELIST, MODEL))).TYP;
+        const int32_t n = TRUNC_INT(std::pow(SIZE / 5.0, 2) * DENSITY);
+        const int32_t side = SIZE * 500;
+        std::vector<int32_t> rocks;
+        for (int32_t k = 0; k <= n; k++) {
+            const int32_t kind = GET_ASTEROIDDEF(material);
+            const int32_t x = random_int(side) - side / 2;
+            const int32_t y = -(random_int(side) - side / 2);
+            const int32_t ang = (random_int(360) + 90) % 360;
+            const int32_t a = GET_ASTEROID(kind, X + x, Y + y, ang, SPEED, NONE, false, false, SFAKTORNORM);
+            IOBJS[a].VANGLE = (random_real() - 0.5) * 0.1;
+            if (IOBJS[a].pas.DAMAGEMIS == NONE &&
+                (BIG_COLLIDING(a, SHIP) != NONE || BIG_COLLIDING(a, ASTEROID) != NONE)) {
+                FREE_IOBJ(a);
+                continue;
+            }
+            rocks.push_back(a);
+        }
+        return rocks;
+    }
+    // The duel among four rocks, or, with FIELD, among a seeded field of rocks laid out after
+    // our ship and before the enemies, in a mission start's order.
+    static DUELTYP set_up_duel(bool FIELD = false) {
         DUELTYP D;
         D.PLAYER = ship("sh_terran_player", 0, 0, 0, true, OURSIDE);
+        if (FIELD) D.ROCKS = asteroid_field("ps_rock_asteroid", 100, 0, 4, 20, 2, 4711);
         D.ENEMIES = {ship("sh_vesk_raider", 450, -120, 180, false, THEIRSIDE),
                      ship("sh_outlaw_turret", 200, 100, 180, false, THEIRSIDE)};
-        D.ROCKS = {rock("ps_rock_asteroid", 220, 300, 90, 3), rock("ps_rock_asteroid_m", 250, -320, 270, 2),
-                   rock("ps_rock_asteroid_s", -300, 150, 45, 4), rock("ps_metal_asteroid", -250, -250, 0, 0)};
+        if (!FIELD)
+            D.ROCKS = {rock("ps_rock_asteroid", 220, 300, 90, 3), rock("ps_rock_asteroid_m", 250, -320, 270, 2),
+                       rock("ps_rock_asteroid_s", -300, 150, 45, 4), rock("ps_metal_asteroid", -250, -250, 0, 0)};
         return D;
     }
 
@@ -245,10 +276,11 @@ const MISSLEMODELTYP* missile_model(const char* NAME) {
     return in_table(m, static_cast<int64_t>(MISSLEARRAY.size())) ? &MISSLEARRAY[static_cast<size_t>(m)] : nullptr;
 }
 
-// A minute of the duel: the raider's blaster and seeker pod and the turret's laser all in play,
-// the world sound after every frame, and the same end on every run of the same mission.
-TEST_F(WorldStep, MinuteOfGunsRocketsAndBeamAmongRocksEndsTheSameEveryRun) {
-    const DUELTYP D = set_up_duel();
+// A minute of the duel in a seeded asteroid field: the raider's blaster and seeker pod and the
+// turret's laser all in play, the world sound after every frame, and the same end on every run
+// of the same mission.
+TEST_F(WorldStep, MinuteOfGunsRocketsAndBeamInAnAsteroidFieldEndsTheSameEveryRun) {
+    const DUELTYP D = set_up_duel(true);
     std::vector<double> starthp;
     for (int32_t o : {D.PLAYER, D.ENEMIES[0], D.ENEMIES[1]}) starthp.push_back(IOBJS[o].OHP);
     const DUELRUNTYP R = run_duel(D, 60000);
@@ -262,24 +294,28 @@ TEST_F(WorldStep, MinuteOfGunsRocketsAndBeamAmongRocksEndsTheSameEveryRun) {
     EXPECT_EQ(R.WARPTICKS.size(), 60U);
     EXPECT_LT(IOBJMAXN, MAXIOBJS);
     EXPECT_LT(POBJMAXN, MAXPOBJS);
-    // The fixed random table decides it: all three still fighting, our ship and the raider
-    // worn down, every rock still there, one projectile in the air.
+    // The fixed random table and the field's seed decide it: all three still fighting, our
+    // ship worn down to half, the turret scratched by the raider's fire, the raider unhurt
+    // (our own guns wait for the pointer), all thirteen rocks of the field still there, four
+    // projectiles in the air.
     const OUTCOMETYP first = outcome(D);
     SCOPED_TRACE(describe(first));
-    const std::vector<std::pair<bool, double>> fighters{{true, 16}, {true, 24}, {true, 62}};
+    EXPECT_EQ(D.ROCKS.size(), 13U);
+    const std::vector<std::pair<bool, double>> fighters{{true, 13}, {true, 26}, {true, 81.5}};
     ASSERT_EQ(first.FIGHTERS.size(), fighters.size());
     for (size_t k = 0; k < fighters.size(); k++) {
         EXPECT_EQ(first.FIGHTERS[k].first, fighters[k].first) << "fighter " << k;
         EXPECT_NEAR(first.FIGHTERS[k].second, fighters[k].second, 1e-9) << "fighter " << k;
     }
     EXPECT_LT(first.FIGHTERS[0].second, starthp[0]) << "our ship was hit";
-    EXPECT_LT(first.FIGHTERS[1].second, starthp[1]) << "the raider was hit";
+    EXPECT_LT(first.FIGHTERS[2].second, starthp[2]) << "the turret was hit";
     EXPECT_EQ(first.ROCKSLEFT, D.ROCKS);
-    EXPECT_EQ(first.KINDS, (std::vector<int32_t>{3, 0, 5, 1, 13, 0, 4}));
-    EXPECT_EQ(R.SHOTS, 22);
+    EXPECT_EQ(first.KINDS, (std::vector<int32_t>{3, 0, 8, 1, 16, 0, 13}));
+    EXPECT_EQ(R.SHOTS, 24);
 
     start_mission();
-    const DUELTYP D2 = set_up_duel();
+    const DUELTYP D2 = set_up_duel(true);
+    EXPECT_EQ(D2.ROCKS, D.ROCKS) << "the seed lays out the same field";
     const DUELRUNTYP R2 = run_duel(D2, 60000);
     EXPECT_EQ(R2.FAULT, "");
     EXPECT_EQ(R2.SHOTS, R.SHOTS);
