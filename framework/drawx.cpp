@@ -85,10 +85,12 @@ void gl_scale(double X, double Y, double Z) { glScaled(X, Y, Z); }
 void gl_calllist(uint32_t LIST) { glCallList(LIST); }
 void gl_listbase(uint32_t BASE) { glListBase(BASE); }
 void gl_calllists(int32_t N, const uint8_t* CODES) { glCallLists(N, GL_UNSIGNED_BYTE, CODES); }
+void gl_clear() { glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); }
 
 constexpr DRAWBACKEND gl_backend = {gl_begin,     gl_end,        gl_vertex,    gl_texcoord,  gl_color,
                                     gl_texturing, gl_bindtexture, gl_pushmatrix, gl_popmatrix, gl_translate,
-                                    gl_rotate,    gl_scale,      gl_calllist,  gl_listbase,  gl_calllists};
+                                    gl_rotate,    gl_scale,      gl_calllist,  gl_listbase,  gl_calllists,
+                                    gl_clear};
 
 }  // namespace
 

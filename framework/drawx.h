@@ -182,6 +182,7 @@ struct DRAWBACKEND {
     void (*CALLLIST)(uint32_t LIST);
     void (*LISTBASE)(uint32_t BASE);
     void (*CALLLISTS)(int32_t N, const uint8_t* CODES);
+    void (*CLEAR)();   // the colour and the stencil buffer, for a new frame
 };
 extern DRAWBACKEND draw_backend;
 // The GL backend back in place, and no bad sprite number warned about yet.  The colours are the

@@ -33,6 +33,7 @@
 #include "model/kormain.h"
 #include "model/kortypes.h"
 #include "model/loadsteps.h"
+#include "render/scene.h"   // I_TARGET_CURSOR
 #include "world/korobjs.h"
 
 std::string LANGUAGEPARAM;
@@ -45,7 +46,7 @@ int32_t LOADIMGCOUNT = 0;
 
 int32_t SHUTDOWNSOUND = -1, STARTUPSOUND = -1, CRAFTSOUND = -1, EMPTYSOUND = -1, DEFAULTRELOADSOUND = -1,
         PICKUPSOUND = -1, DROPSOUND = -1, KEYSOUND = -1, PROCESSINGSOUND = -1;
-int32_t I_TARGET_CURSOR = -1, I_DUMMYGUN = -1, I_ARIALB = -1, I_ARIALBIG = -1;
+int32_t I_DUMMYGUN = -1, I_ARIALB = -1, I_ARIALBIG = -1;
 
 void (*import_clipboards_proc)() = nullptr;
 void (*export_clipboards_proc)() = nullptr;

@@ -18,7 +18,7 @@ extern int32_t LOADIMGCOUNT;        // interface ms of the next load-screen redr
 // the start-up finds them all.
 extern int32_t SHUTDOWNSOUND, STARTUPSOUND, CRAFTSOUND, EMPTYSOUND, DEFAULTRELOADSOUND, PICKUPSOUND, DROPSOUND,
     KEYSOUND, PROCESSINGSOUND;
-extern int32_t I_TARGET_CURSOR, I_DUMMYGUN, I_ARIALB, I_ARIALBIG;   // I_CIRCLE: world/korobjs.h
+extern int32_t I_DUMMYGUN, I_ARIALB, I_ARIALBIG;   // I_CIRCLE: world/korobjs.h, I_TARGET_CURSOR: render/scene.h
 
 // The switches of the command line, each recognised only at the start of an argument, its value
 // the rest of that argument.  Later arguments overwrite earlier ones.  Arguments that are no

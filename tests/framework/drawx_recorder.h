@@ -13,7 +13,7 @@
 namespace drawrec {
 
 enum Kind { BEGIN, END, VERTEX, TEXCOORD, COLOR, TEXTURING, BIND, PUSH, POP, TRANSLATE, ROTATE, SCALE, CALLLIST,
-            LISTBASE, CALLLISTS };
+            LISTBASE, CALLLISTS, CLEAR };
 
 struct Op {
     Kind kind = BEGIN;
@@ -178,6 +178,7 @@ inline Recorder::Recorder() {
         o.codes.assign(reinterpret_cast<const char*>(CODES), static_cast<size_t>(N));
         add(o);
     };
+    draw_backend.CLEAR = [] { add(op(CLEAR)); };
 }
 
 inline Recorder::~Recorder() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/imagex.h"
+#include "framework/myinput.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
 #include "game/campaigns.h"
@@ -46,6 +47,9 @@ void load_tree(const std::string& TREE) {
     EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_FIRE], 518);   // left mouse button
     EXPECT_EQ(GAMECTRLKEYSTD[1][GAMECTRL_FIRE], 529);   // the pad's right trigger
     EXPECT_EQ(GAMECTRLKEYSTD[1][GAMECTRL_MENU], 542);   // its start button
+    // The break-off hint names the menu key: bound in both rows (the pad's above).
+    EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_MENU], 41);    // Escape
+    EXPECT_FALSE(GET_KEYNAME(GAMECTRLKEYSTD[0][GAMECTRL_MENU]).empty());
     LOAD_CFG();
     SAVE_CFG();
     LOAD_CFG();

@@ -1,0 +1,204 @@
+// Scene composition: the frame's passes in order, the HUD by mode, the fade cover and texts and
+// the break-off hint.
+#include "render/scene.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "framework/fontx.h"
+#include "framework/kornum.h"
+#include "framework/myinput.h"
+#include "framework/myview.h"
+#include "framework/timer.h"
+#include "model/gamectrl.h"
+#include "model/kormain.h"
+#include "model/kormission.h"
+#include "render/camera.h"
+#include "world/world.h"
+
+namespace {
+void no_pass() {}
+}  // namespace
+
+SCENEPASS DRAW_BGOBJS_HOOK = no_pass;
+SCENEPASS DRAW_BACKOBJMARKS_HOOK = no_pass;
+SCENEPASS DRAW_LEVELS_HOOK = no_pass;
+SCENEPASS DRAW_WARPFIELD_HOOK = no_pass;
+SCENEPASS DRAW_VIEWSHADOW_HOOK = no_pass;
+SCENEPASS DRAW_QUADRANTS_HOOK = no_pass;
+SCENEPASS DRAW_COURSES_HOOK = no_pass;
+SCENEPASS DRAW_FRONTOBJMARKS_HOOK = no_pass;
+SCENEPASS DRAW_FRONTDISPLAY_HOOK = no_pass;
+SCENEPASS DRAW_MAPOBJMARKS_HOOK = no_pass;
+SCENEPASS DRAW_EDGEOBJS_HOOK = no_pass;
+SCENEPASS DRAW_MESSAGE_HOOK = no_pass;
+
+int32_t I_TARGET_CURSOR = NONE;
+
+void reset_scene() {
+    for (SCENEPASS* h : {&DRAW_BGOBJS_HOOK, &DRAW_BACKOBJMARKS_HOOK, &DRAW_LEVELS_HOOK, &DRAW_WARPFIELD_HOOK,
+                         &DRAW_VIEWSHADOW_HOOK, &DRAW_QUADRANTS_HOOK, &DRAW_COURSES_HOOK, &DRAW_FRONTOBJMARKS_HOOK,
+                         &DRAW_FRONTDISPLAY_HOOK, &DRAW_MAPOBJMARKS_HOOK, &DRAW_EDGEOBJS_HOOK, &DRAW_MESSAGE_HOOK})
+        *h = no_pass;
+}
+
+namespace {
+
+constexpr int32_t OUTCOME_BROKENOFF = 2;
+constexpr int32_t OUTCOME_PLAYERGONE = -3;
+
+bool valid_page(int32_t PAGE) { return in_table(PAGE, FADEPAGEMAX); }
+
+int32_t page_lines(int32_t PAGE) { return std::clamp(FADETEXTN[PAGE], 0, FADELINEMAX); }
+
+// The look of a line by its class: 0 and 1 choose a font, every other class keeps the last one.
+void select_class_font(int32_t CLS) {
+    if (CLS == 0) SELECT_FONT(0);
+    else if (CLS == 1) SELECT_FONT(1);
+}
+
+const IOBJTYP* reference_object() { return in_table(VIEW.REFOBJ, MAXIOBJS) ? &IOBJS[VIEW.REFOBJ] : nullptr; }
+
+bool reference_guided() {
+    const IOBJTYP* r = reference_object();
+    return r && r->TYP == SHIP && r->ship.GUIDINGOBJ >= 0;
+}
+
+bool zoom_at_rest() { return VIEW.ZOOMCUR == VIEW.ZOOMSTEP[std::clamp(VIEW.ZOOMSET, 0, ZOOMSTEPN - 1)]; }
+
+// Where the ship is steered to, seen in the rotated viewport; with no wanted heading (just
+// after the autopilot let go) the ship's own heading.
+void draw_target_cursor() {
+    const IOBJTYP* r = reference_object();
+    double heading = 0;
+    if (r) heading = r->DEBITANGLE == NOLINK ? r->ANGLE : r->DEBITANGLE;
+    double a = heading - VIEW.ANGLEVP;
+    if (a < 0) a = angle_norm(a);
+    PUT_SPRITE(I_TARGET_CURSOR, VIEW.W / 2 + MOUSEX, VIEW.H - (VIEW.H / 2 + MOUSEY), 0.4, 0.4, a, C_YELLOW, false);
+}
+
+void draw_camera_frame() {
+    // The model-view is the identity here: every pass before this one popped what it pushed.
+    draw_backend.PUSHMATRIX();
+    draw_backend.TRANSLATE(VIEW.CX, VIEW.CY, 0);
+    draw_backend.ROTATE(45, 0, 0, 1);
+    FRAMECORNERS(16, 4, 1, C_LETTERING);
+    draw_backend.POPMATRIX();
+}
+
+void draw_hud() {
+    if (GAMEMODE == M_ACTION) {
+        if (INGAMESTATE != IGS_RUNNING || reference_guided() || MISSION.OUTCOME == OUTCOME_PLAYERGONE) return;
+        if (FREECAMERAMODE == 0) {
+            if (zoom_at_rest()) DRAW_FRONTOBJMARKS_HOOK();
+            if (AUTOPILOT == 0 && GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
+            DRAW_FRONTDISPLAY_HOOK();
+        } else {
+            draw_camera_frame();
+            DRAW_MAPOBJMARKS_HOOK();
+            DRAW_EDGEOBJS_HOOK();
+        }
+    } else if (GAMEMODE == M_DEMO) {
+        if (INGAMESTATE != IGS_RUNNING) return;
+        DRAW_MESSAGE_HOOK();
+        CHANGE_FONT(0.5, 0.5);
+    }
+}
+
+void draw_cover() {
+    COLORTYP c = C_BLACK;
+    c.A = static_cast<float>(FADEVAL_COVER);
+    PBOX(0, 0, VIEW.W, VIEW.H, c);
+}
+
+// The page's top: half the screen plus half the page's height, moved by the scroll.
+int32_t page_top(int32_t PAGE, double SCROLLOFFSET) {
+    const int32_t h = CALC_TEXTHEIGHT(PAGE);
+    const int64_t y = static_cast<int64_t>(VIEW.H / 2) + TRUNC_INT(h * 0.5) + TRUNC_INT(SCROLLOFFSET * VIEW.H);
+    return static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
+}
+
+void draw_fade_texts() {
+    if (!valid_page(FADEPAGECUR)) return;
+    // The current page rises from a screen below into the middle while the scroll falls from 1
+    // to 0; the page before rises from the middle out of the top.
+    DRAW_TEXT(FADEPAGECUR, page_top(FADEPAGECUR, -FADESCROLL));
+    if (FADEPAGECUR > 0) DRAW_TEXT(FADEPAGECUR - 1, page_top(FADEPAGECUR - 1, 1 - FADESCROLL));
+}
+
+void draw_break_off_hint() {
+    const bool final_phase = GAMEMODE == M_ACTION && INGAMESTATE == IGS_FINAL && FADESTATE < FINAL_FADEIN_COVER;
+    const bool demo = GAMEMODE == M_DEMO && MISSION.OUTCOME != OUTCOME_BROKENOFF;
+    if (!ABORTKEYPRESS || (!final_phase && !demo)) return;
+    const std::string key = GET_KEYNAME(GAMECTRLKEY[binding_row()][GAMECTRL_MENU]);
+    const std::string hint = (key + " = " + LTR[IL_CANCEL]).substr(0, KEYHINTMAXLEN);
+    DRAW_KEYHINT(hint, final_phase ? C_YELLOW : C_LETTERING);
+}
+
+}  // namespace
+
+void DRAW_KEYHINT(const std::string& S, const COLORTYP& C) {
+    PUT_TEXT_OUTLINE(VIEW.W / 2 - TEXT_LENGTH(S) / 2, FONTH / 2, 1.0, C, C_OUTLINE_EDGE, S);
+}
+
+int32_t CALC_TEXTHEIGHT(int32_t PAGE) {
+    if (!valid_page(PAGE)) return 0;
+    int32_t h = 0;
+    for (int32_t i = 0; i < page_lines(PAGE); i++) {
+        select_class_font(FADETEXTCLASS[PAGE][i]);
+        CHANGE_FONT(0.5, 0.5);
+        h += FONTH;
+    }
+    return h;
+}
+
+void DRAW_TEXT(int32_t PAGE, int32_t Y) {
+    if (!valid_page(PAGE)) return;
+    const float alpha = static_cast<float>(FADEVAL_TEXT);
+    COLORTYP edge = C_OUTLINE_EDGE, soft = C_GRAY10, col = C_GRAY10;
+    edge.A = soft.A = alpha;
+    for (int32_t i = 0; i < page_lines(PAGE); i++) {
+        const int32_t cls = FADETEXTCLASS[PAGE][i];
+        const std::string& line = FADETEXT[PAGE][i];
+        select_class_font(cls);
+        if (cls == 0) col = C_GRAY10;
+        else if (cls == 1) col = C_WHITE;
+        CHANGE_FONT(0.5, 0.5);
+        col.A = alpha;
+        Y -= FONTH;   // the baseline of the line below the top
+        const int32_t x = VIEW.W / 2 - TEXT_LENGTH(line) / 2;
+        if (cls == 0) {
+            PUT_TEXT_OUTLINE(x, Y, 1.0, col, edge, line);
+        } else if (cls == 1) {
+            PUT_TEXT_OUTLINE(x, Y, 2.0, edge, edge, line);   // a thick dark halo under the title
+            PUT_TEXT_OUTLINE(x, Y, 0.5, col, soft, line);
+        }
+    }
+    SELECT_FONT(0);
+    CHANGE_FONT(0.5, 0.5);
+}
+
+void DRAW_SCENE() {
+    CALC_VIEW();
+    draw_backend.CLEAR();
+    if (!INFOFLAG[9]) DRAW_BGOBJS_HOOK();
+    if (GAMEMODE == M_ACTION && INGAMESTATE == IGS_RUNNING && !reference_guided() &&
+        MISSION.OUTCOME != OUTCOME_PLAYERGONE && FREECAMERAMODE == 0 && zoom_at_rest())
+        DRAW_BACKOBJMARKS_HOOK();
+    DRAW_LEVELS_HOOK();
+    if (!WARPFIELDBLOCKED) {
+        WARP_TICK();
+        DRAW_WARPFIELD_HOOK();
+    }
+    // Its bookkeeping (sighting, discoveries, wake-ups) runs in every frame, paused ones too.
+    DRAW_VIEWSHADOW_HOOK();
+    if (INFOFLAG[9]) {
+        DRAW_QUADRANTS_HOOK();
+        DRAW_COURSES_HOOK();
+    }
+    draw_hud();
+    if (INFOFLAG[10]) return;
+    if (FADINGCOVER) draw_cover();
+    if (FADINGTEXT) draw_fade_texts();
+    draw_break_off_hint();
+}

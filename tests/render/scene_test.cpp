@@ -1,0 +1,507 @@
+// The scene's decisions, recorded instead of drawn: which passes run by mode, phase and view;
+// the developer switch that stops before the cover; the warp field's beat on the game clock;
+// where the fade pages stand while they scroll; the break-off hint and its length.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "framework/drawx_recorder.h"
+#include "framework/fontx.h"
+#include "framework/imagex.h"
+#include "framework/myinput.h"
+#include "framework/myview.h"
+#include "framework/timer.h"
+#include "model/gamectrl.h"
+#include "model/kormain.h"
+#include "model/kormission.h"
+#include "model/namelists.h"
+#include "render/camera.h"
+#include "render/scene.h"
+#include "world/testworld.h"
+#include "world/world.h"
+
+namespace {
+
+// Each hook draws a display list of its own number, so the recording holds the passes in the
+// order they ran, among the scene's own drawing.
+constexpr uint32_t PASSLIST = 9000;
+const char* const PASSNAMES[] = {"bgobjs",     "backmarks",    "levels",   "warpfield", "viewshadow", "quadrants",
+                                 "courses",    "frontmarks",   "frontdisplay", "mapmarks", "edgeobjs", "message"};
+template <uint32_t K>
+void pass() { draw_backend.CALLLIST(PASSLIST + K); }
+
+constexpr uint32_t CURSORLIST = 777;   // the display list of the cursor's sprite
+constexpr uint32_t FONT0LIST = 1000, FONT1LIST = 2000;
+
+struct Scene : TestWorld {
+    drawrec::Recorder rec;
+    int32_t ship = NONE;
+
+    void SetUp() override {
+        TestWorld::SetUp();
+        reset_scene();
+        DRAW_BGOBJS_HOOK = pass<0>;
+        DRAW_BACKOBJMARKS_HOOK = pass<1>;
+        DRAW_LEVELS_HOOK = pass<2>;
+        DRAW_WARPFIELD_HOOK = pass<3>;
+        DRAW_VIEWSHADOW_HOOK = pass<4>;
+        DRAW_QUADRANTS_HOOK = pass<5>;
+        DRAW_COURSES_HOOK = pass<6>;
+        DRAW_FRONTOBJMARKS_HOOK = pass<7>;
+        DRAW_FRONTDISPLAY_HOOK = pass<8>;
+        DRAW_MAPOBJMARKS_HOOK = pass<9>;
+        DRAW_EDGEOBJS_HOOK = pass<10>;
+        DRAW_MESSAGE_HOOK = pass<11>;
+
+        I_TARGET_CURSOR = add_plain_sprite(32, 32);
+        SPRITELIST[I_TARGET_CURSOR].LISTID = CURSORLIST;
+        fonts();
+        view();
+        ship = enter_object(SHIP, 0, 0, 100);
+        IOBJS[ship].ship.GUIDINGOBJ = NONE;
+        VIEW.REFOBJ = ship;
+        playing();
+    }
+    void TearDown() override {
+        reset_scene();
+        I_TARGET_CURSOR = NONE;
+        reset_fontx();
+        reset_kormain_play();
+        for (bool& f : INFOFLAG) f = false;
+        GAMEMODE = M_INACTIVE;
+        GAMEPAUSED = 0;
+        AUTOPILOT = 0;
+        CURSORRUDDERMODE = false;
+        MOUSEX = MOUSEY = 0;
+        reset_keybindings();
+        TestWorld::TearDown();
+    }
+
+    // Font 0 40 and font 1 60 pixels high, so 20 and 30 at the scenes' half scale; every glyph
+    // 10 wide, 5 at half scale.
+    static void fonts() {
+        reset_fontx();
+        for (int nr = 0; nr < 2; nr++) {
+            FONTS[nr].FONTLISTID = nr == 0 ? FONT0LIST : FONT1LIST;
+            FONTS[nr].FONTABSH = nr == 0 ? 40 : 60;
+            for (int16_t& w : FONTS[nr].FONTDAT) w = 10;
+        }
+    }
+    static void view() {
+        VIEW.W = 960;
+        VIEW.H = 600;
+        VIEW.CX = 480;
+        VIEW.CY = 300;
+        VIEW.ZOOMDRAW = VIEW.ZOOMCUR = VIEW.ZOOMSTEP[5] = 1;
+        VIEW.ZOOMSET = 5;
+    }
+    // A level being played, nothing on the way: the full HUD.
+    static void playing() {
+        GAMEMODE = M_ACTION;
+        INGAMESTATE = IGS_RUNNING;
+        MISSION.OUTCOME = 0;
+        FREECAMERAMODE = 0;
+        GAMEPAUSED = 0;
+        AUTOPILOT = 0;
+        CURSORRUDDERMODE = false;
+        WARPFIELDBLOCKED = true;   // its beat has a test of its own
+    }
+
+    // The passes of one frame in order, with the scene's clear, target cursor and corner frame
+    // named among them.
+    std::string frame() {
+        rec.clear();
+        DRAW_SCENE();
+        std::string out;
+        for (const drawrec::Op& o : rec.ops) {
+            std::string name;
+            if (o.kind == drawrec::CLEAR) name = "clear";
+            if (o.kind == drawrec::CALLLIST && o.n == CURSORLIST) name = "cursor";
+            if (o.kind == drawrec::CALLLIST && o.n >= PASSLIST && o.n < PASSLIST + std::size(PASSNAMES))
+                name = PASSNAMES[o.n - PASSLIST];
+            if (o.kind == drawrec::ROTATE && o.a == 45) name = "frame";
+            if (!name.empty()) out += (out.empty() ? "" : " ") + name;
+        }
+        return out;
+    }
+};
+
+struct PASSCASE {
+    std::string what;
+    void (*setup)();
+    std::string drawn;
+};
+
+TEST_F(Scene, PassesByModePhaseAndView) {
+    const std::vector<PASSCASE> cases = {
+        {"playing", [] {}, "clear bgobjs backmarks levels viewshadow frontmarks cursor frontdisplay"},
+        {"a zoom glide: no markers", [] { VIEW.ZOOMCUR = 0.999; }, "clear bgobjs levels viewshadow cursor frontdisplay"},
+        {"paused: no cursor, the rest stays", [] { GAMEPAUSED = BRIGD; },
+         "clear bgobjs backmarks levels viewshadow frontmarks frontdisplay"},
+        {"rudder steering: no cursor", [] { CURSORRUDDERMODE = true; },
+         "clear bgobjs backmarks levels viewshadow frontmarks frontdisplay"},
+        {"autopilot: no cursor", [] { AUTOPILOT = 2; },
+         "clear bgobjs backmarks levels viewshadow frontmarks frontdisplay"},
+        {"docking: no HUD", [] { IOBJS[VIEW.REFOBJ].ship.GUIDINGOBJ = 3; }, "clear bgobjs levels viewshadow"},
+        {"the player's ship is gone: no HUD", [] { MISSION.OUTCOME = -3; }, "clear bgobjs levels viewshadow"},
+        {"the closing sequence: no HUD", [] { INGAMESTATE = IGS_FINAL; }, "clear bgobjs levels viewshadow"},
+        {"the opening sequence: no HUD", [] { INGAMESTATE = IGS_INITIAL; }, "clear bgobjs levels viewshadow"},
+        {"free camera: the frame and the map marks", [] { FREECAMERAMODE = 1; },
+         "clear bgobjs levels viewshadow frame mapmarks edgeobjs"},
+        {"free camera while paused, zoom gliding", [] { FREECAMERAMODE = 1; GAMEPAUSED = BRIGD; VIEW.ZOOMCUR = 2; },
+         "clear bgobjs levels viewshadow frame mapmarks edgeobjs"},
+        {"self-running mission: its messages", [] { GAMEMODE = M_DEMO; }, "clear bgobjs levels viewshadow message"},
+        {"self-running mission, opening", [] { GAMEMODE = M_DEMO; INGAMESTATE = IGS_INITIAL; },
+         "clear bgobjs levels viewshadow"},
+        {"menu over the mission: no HUD", [] { GAMEMODE = M_DIALOG; }, "clear bgobjs levels viewshadow"},
+        {"grid and courses instead of the decorations", [] { INFOFLAG[9] = true; },
+         "clear backmarks levels viewshadow quadrants courses frontmarks cursor frontdisplay"},
+        {"the warp field drawn unless blocked", [] { WARPFIELDBLOCKED = false; },
+         "clear bgobjs backmarks levels warpfield viewshadow frontmarks cursor frontdisplay"},
+    };
+    for (const PASSCASE& c : cases) {
+        playing();
+        view();
+        IOBJS[ship].ship.GUIDINGOBJ = NONE;
+        for (bool& f : INFOFLAG) f = false;
+        c.setup();
+        EXPECT_EQ(frame(), c.drawn) << c.what;
+    }
+}
+
+// The matrix in effect where the cursor's sprite is drawn: its centre and its turn.
+struct PLACED {
+    double x = NAN, y = NAN, angle = NAN;
+};
+PLACED cursor_place(const drawrec::Recorder& R) {
+    for (size_t i = 0; i < R.ops.size(); i++) {
+        if (R.ops[i].kind != drawrec::CALLLIST || R.ops[i].n != CURSORLIST) continue;
+        const drawrec::Matrix m = R.matrix_at(i);
+        const drawrec::Point c = drawrec::apply(m, 16, 16);
+        double a = std::atan2(m[1], m[0]) * 180 / 3.14159265358979323846;
+        if (a < 0) a += 360;
+        return {c.x, c.y, a};
+    }
+    return {};
+}
+
+TEST_F(Scene, TargetCursorAtThePointerTurnedToTheWantedHeading) {
+    struct CASE {
+        std::string what;
+        double debit, angle, anglevp, want;
+    };
+    const std::vector<CASE> cases = {
+        {"wanted heading", 30, 100, 0, 30},
+        {"less the viewport's turn, brought above 0", 30, 100, 50, 340},
+        {"no wanted heading: the ship's own", NOLINK, 100, 20, 80},
+    };
+    MOUSEX = 40;     // right of the centre
+    MOUSEY = -100;   // above it (the pointer counts downward)
+    for (const CASE& c : cases) {
+        IOBJS[ship].DEBITANGLE = c.debit;
+        IOBJS[ship].ANGLE = c.angle;
+        VIEW.ANGLEVP = c.anglevp;
+        frame();
+        const PLACED p = cursor_place(rec);
+        EXPECT_NEAR(p.x, 520, 1e-9) << c.what;
+        EXPECT_NEAR(p.y, 400, 1e-9) << c.what;
+        EXPECT_NEAR(p.angle, c.want, 1e-9) << c.what;
+    }
+}
+
+// ---- cover, texts, hint ----
+
+// One text drawn by PUT_TEXT_OUTLINE: its font, place and letters.
+struct TEXTDRAWN {
+    uint32_t font;
+    double x, y;
+    std::string text;
+    bool operator==(const TEXTDRAWN&) const = default;
+};
+std::ostream& operator<<(std::ostream& S, const TEXTDRAWN& T) {
+    return S << "{" << T.font << " " << T.x << " " << T.y << " \"" << T.text << "\"}";
+}
+
+std::vector<TEXTDRAWN> texts(const drawrec::Recorder& R) {
+    std::vector<TEXTDRAWN> out;
+    for (size_t i = 0; i + 1 < R.ops.size(); i++) {
+        if (R.ops[i].kind != drawrec::LISTBASE) continue;
+        // LISTBASE, TRANSLATE to the text's place, then the copies; the last one is the text.
+        TEXTDRAWN t{R.ops[i].n, R.ops[i + 1].a, R.ops[i + 1].b, ""};
+        for (size_t k = i + 1; k < R.ops.size() && R.ops[k].kind != drawrec::LISTBASE; k++)
+            if (R.ops[k].kind == drawrec::CALLLISTS) t.text = R.ops[k].codes;
+        out.push_back(t);
+    }
+    return out;
+}
+
+int quads(const drawrec::Recorder& R) {
+    int n = 0;
+    for (const drawrec::Primitive& p : R.primitives()) n += p.mode == DM_QUADS;
+    return n;
+}
+
+void set_lettering(int32_t LINE, const std::string& TEXT) {
+    if (LETTERINGLIST.N <= LINE) GET_STRINGLIST(LETTERINGLIST, LINE + 1 - LETTERINGLIST.N, true);
+    LETTERINGLIST.LIST[static_cast<size_t>(LINE)] = TEXT;
+}
+
+struct Fades : Scene {
+    int32_t saved_cancel = 0;
+    COLORTYP saved_lettering{}, saved_edge{};
+    void SetUp() override {
+        Scene::SetUp();
+        saved_lettering = C_LETTERING;
+        saved_edge = C_OUTLINE_EDGE;
+        saved_cancel = IL_CANCEL;
+        IL_CANCEL = 3;
+        set_lettering(IL_CANCEL, "Cancel");
+        NONKBDKEYNAMES[30] = "Pad start";
+        GAMECTRLKEY[0][GAMECTRL_MENU] = FIRSTNONKBDINDEX + 30;
+    }
+    void TearDown() override {
+        NONKBDKEYNAMES[30].clear();
+        FREE_STRINGLIST(LETTERINGLIST);
+        IL_CANCEL = saved_cancel;
+        C_LETTERING = saved_lettering;
+        C_OUTLINE_EDGE = saved_edge;
+        Scene::TearDown();
+    }
+    static void page(int32_t P, const std::vector<std::pair<int32_t, std::string>>& LINES) {
+        FADETEXTN[P] = static_cast<int32_t>(LINES.size());
+        for (size_t i = 0; i < LINES.size(); i++) {
+            FADETEXTCLASS[P][i] = LINES[i].first;
+            FADETEXT[P][i] = LINES[i].second;
+        }
+    }
+    // The closing sequence after a key press: cover, a page and the hint all due.
+    static void closing() {
+        INGAMESTATE = IGS_FINAL;
+        FADESTATE = FINAL_FADEWAIT_PRECOVER;
+        ABORTKEYPRESS = true;
+        FADINGCOVER = FADINGTEXT = true;
+        FADEVAL_COVER = 0.5;
+        FADEVAL_TEXT = 1;
+        FADEPAGECUR = 0;
+        FADESCROLL = 0;
+        page(0, {{1, "WON"}});
+        SELECT_FONT(0);   // as the texts leave it
+        CHANGE_FONT(0.5, 0.5);
+    }
+};
+
+TEST_F(Fades, DeveloperSwitchStopsBeforeCoverTextsAndHint) {
+    closing();
+    frame();
+    EXPECT_EQ(quads(rec), 1) << "the cover";
+    ASSERT_EQ(texts(rec).size(), 3u) << "title twice, the hint once";
+    INFOFLAG[10] = true;
+    frame();
+    EXPECT_EQ(quads(rec), 0);
+    EXPECT_TRUE(texts(rec).empty());
+}
+
+TEST_F(Fades, CoverSpansTheScreenInBlackAtItsOpacity) {
+    closing();
+    FADINGTEXT = ABORTKEYPRESS = false;
+    FADEVAL_COVER = 0.25;
+    frame();
+    const std::vector<drawrec::Primitive> p = rec.primitives();
+    ASSERT_EQ(p.size(), 1u);
+    ASSERT_EQ(p[0].v.size(), 4u);
+    double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
+    for (const drawrec::Vertex& v : p[0].v) {
+        minx = std::min(minx, v.x), maxx = std::max(maxx, v.x);
+        miny = std::min(miny, v.y), maxy = std::max(maxy, v.y);
+        EXPECT_EQ(v.color.R, 0);
+        EXPECT_FLOAT_EQ(v.color.A, 0.25f);
+    }
+    EXPECT_EQ(minx, 0);
+    EXPECT_EQ(miny, 0);
+    EXPECT_EQ(maxx, 960);
+    EXPECT_EQ(maxy, 600);
+    // Untextured, and texturing on again for what follows.
+    ASSERT_GE(rec.count(drawrec::TEXTURING), 2);
+    for (auto it = rec.ops.rbegin(); it != rec.ops.rend(); ++it)
+        if (it->kind == drawrec::TEXTURING) {
+            EXPECT_EQ(it->a, 1.0);
+            break;
+        }
+}
+
+TEST_F(Fades, PagesScrollUpTogether) {
+    // Page 0: a title (31 high), two lines (20 each) and a line of no class that keeps font 0:
+    // 91, half of it truncated to 45.  Page 1: one line of 20.  A screen 601 high, so the
+    // scroll offsets truncate as well, toward zero: 0.5 x 601 is 300 either way.
+    struct CASE {
+        int32_t cur;
+        double scroll;
+        std::vector<TEXTDRAWN> want;
+    };
+    const uint32_t F0 = FONT0LIST, F1 = FONT1LIST;
+    auto page0 = [=](double TOP) {
+        return std::vector<TEXTDRAWN>{{F1, 468, TOP - 31, "TITLE"}, {F1, 468, TOP - 31, "TITLE"},
+                                      {F0, 470, TOP - 51, "ABCD"}, {F0, 475, TOP - 71, "XY"}};
+    };
+    auto with = [](std::vector<TEXTDRAWN> A, const std::vector<TEXTDRAWN>& B) {
+        A.insert(A.end(), B.begin(), B.end());
+        return A;
+    };
+    const std::vector<CASE> cases = {
+        {0, 1, page0(300 + 45 - 601)},
+        {0, 0.5, page0(300 + 45 - 300)},
+        {0, 0, page0(300 + 45)},
+        {1, 1, with({{F0, 470, 300 + 10 - 601 - 20, "NEXT"}}, page0(300 + 45))},
+        {1, 0.5, with({{F0, 470, 300 + 10 - 300 - 20, "NEXT"}}, page0(300 + 45 + 300))},
+        {1, 0, with({{F0, 470, 300 + 10 - 20, "NEXT"}}, page0(300 + 45 + 601))},
+    };
+    closing();
+    FADINGCOVER = ABORTKEYPRESS = false;
+    VIEW.H = 601;
+    FONTS[1].FONTABSH = 62;
+    page(0, {{1, "TITLE"}, {0, "ABCD"}, {0, "XY"}, {7, "HIDDEN"}});
+    page(1, {{0, "NEXT"}});
+    for (const CASE& c : cases) {
+        FADEPAGECUR = c.cur;
+        FADESCROLL = c.scroll;
+        frame();
+        EXPECT_EQ(texts(rec), c.want) << "page " << c.cur << " at scroll " << c.scroll;
+    }
+}
+
+TEST_F(Fades, PageHeightsByClass) {
+    page(0, {{1, "A"}, {0, "B"}, {9, "C"}});
+    page(1, {{9, "A"}, {1, "B"}, {9, "C"}});
+    SELECT_FONT(0);
+    EXPECT_EQ(CALC_TEXTHEIGHT(0), 30 + 20 + 20);
+    SELECT_FONT(1);   // a first line of no class keeps the font in use
+    EXPECT_EQ(CALC_TEXTHEIGHT(1), 30 + 30 + 30);
+    SELECT_FONT(0);
+    EXPECT_EQ(CALC_TEXTHEIGHT(1), 20 + 30 + 30);
+}
+
+TEST_F(Fades, TitleLinesAreHaloedAndTheFontIsLeftAtFontZeroHalfScale) {
+    closing();
+    FADINGCOVER = ABORTKEYPRESS = false;
+    FADEVAL_TEXT = 0.5;
+    page(0, {{1, "T"}, {0, "n"}});
+    C_OUTLINE_EDGE = COLORTYP{0.1f, 0.2f, 0.3f, 1};
+    frame();
+    // Each PUT_TEXT_OUTLINE sets the edge colour, then the text colour; pick the colours in order.
+    std::vector<COLORTYP> colors;
+    for (const drawrec::Op& o : rec.ops)
+        if (o.kind == drawrec::COLOR) colors.push_back(o.color);
+    ASSERT_EQ(colors.size(), 6u);
+    auto same = [](COLORTYP A, COLORTYP B) { return A.R == B.R && A.G == B.G && A.B == B.B && A.A == B.A; };
+    const COLORTYP edge{0.1f, 0.2f, 0.3f, 0.5f}, soft{0.5f, 0.5f, 0.5f, 0.5f}, white{1, 1, 1, 0.5f};
+    EXPECT_TRUE(same(colors[0], edge) && same(colors[1], edge)) << "the title's dark halo";
+    EXPECT_TRUE(same(colors[2], soft) && same(colors[3], white)) << "the title over it";
+    EXPECT_TRUE(same(colors[4], edge) && same(colors[5], soft)) << "a normal line, grey";
+    EXPECT_EQ(CURFONT, 0);
+    EXPECT_EQ(FONTH, 20);
+}
+
+TEST_F(Fades, BreakOffHintWhenItCanBeBrokenOff) {
+    struct CASE {
+        std::string what;
+        void (*setup)();
+        bool shown;
+        COLORTYP color;
+    };
+    C_LETTERING = COLORTYP{0.7f, 0.8f, 0.9f, 1};
+    const std::vector<CASE> cases = {
+        {"closing sequence after a key", [] {}, true, C_YELLOW},
+        {"closing sequence, no key yet", [] { ABORTKEYPRESS = false; }, false, {}},
+        {"closing sequence, cover fading in", [] { FADESTATE = FINAL_FADEIN_COVER; }, false, {}},
+        {"running level", [] { INGAMESTATE = IGS_RUNNING; }, false, {}},
+        {"self-running mission after a key", [] { GAMEMODE = M_DEMO; INGAMESTATE = IGS_RUNNING; }, true, C_LETTERING},
+        {"self-running mission in its end phase", [] { GAMEMODE = M_DEMO; FADESTATE = FINAL_FADEIN_COVER; }, true,
+         C_LETTERING},
+        {"self-running mission broken off", [] { GAMEMODE = M_DEMO; MISSION.OUTCOME = 2; }, false, {}},
+        {"menu over the mission", [] { GAMEMODE = M_DIALOG; }, false, {}},
+    };
+    for (const CASE& c : cases) {
+        closing();
+        GAMEMODE = M_ACTION;
+        MISSION.OUTCOME = 0;
+        FADINGCOVER = FADINGTEXT = false;
+        c.setup();
+        frame();
+        const std::vector<TEXTDRAWN> t = texts(rec);
+        ASSERT_EQ(t.size(), c.shown ? 1u : 0u) << c.what;
+        if (!c.shown) continue;
+        // "Pad start = Cancel", 18 letters of 5: centred, half of font 0's 20 above the bottom.
+        EXPECT_EQ(t[0], (TEXTDRAWN{FONT0LIST, 480 - 45, 10, "Pad start = Cancel"})) << c.what;
+        const drawrec::Op* last = nullptr;
+        for (const drawrec::Op& o : rec.ops)
+            if (o.kind == drawrec::COLOR) last = &o;
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->color.G, c.color.G) << c.what;
+    }
+}
+
+TEST_F(Fades, HintIsCutTo255Characters) {
+    closing();
+    FADINGCOVER = FADINGTEXT = false;
+    set_lettering(IL_CANCEL, std::string(300, 'c'));
+    frame();
+    const std::vector<TEXTDRAWN> t = texts(rec);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].text, "Pad start = " + std::string(255 - 12, 'c'));
+}
+
+TEST_F(Fades, HintNamesTheMenuKeyOfTheSteeringDevicesRow) {
+    closing();
+    FADINGCOVER = FADINGTEXT = false;
+    NONKBDKEYNAMES[31] = "Pad menu";
+    GAMECTRLKEY[1][GAMECTRL_MENU] = FIRSTNONKBDINDEX + 31;
+    JOYSTICKN = 1;
+    JOYSTICKLIST[0].CONFIGINDEX = 0;
+    STEERINGDEVICE = 1;
+    frame();
+    STEERINGDEVICE = 0;
+    JOYSTICKN = 0;
+    NONKBDKEYNAMES[31].clear();
+    const std::vector<TEXTDRAWN> t = texts(rec);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].text, "Pad menu = Cancel");
+}
+
+// ---- the warp field's beat ----
+
+TEST_F(Scene, WarpFieldRecomputedOnTheGameClockPausedOrNot) {
+    WARPFIELDBLOCKED = false;
+    WARPFIELDCOUNTER = 0;   // forced: the next frame recomputes
+    FIRSTSWALLOW = true;
+    struct STEP {
+        std::string what;
+        int32_t clock;
+        bool paused, force;
+        int32_t counter;   // WARPFIELDCOUNTER after the frame
+    };
+    const std::vector<STEP> steps = {
+        {"the first frame after the force", 5000, false, false, 6000},
+        {"half a second on", 5500, false, false, 6000},
+        {"a millisecond short", 5999, false, false, 6000},
+        {"a second on", 6000, false, false, 7000},
+        {"paused: the clock stands", 6000, true, false, 7000},
+        {"paused, forced again", 6000, true, true, 7000},
+        {"running again, a late frame", 7300, false, false, 8300},
+    };
+    for (const STEP& s : steps) {
+        set_game_clock(s.clock);
+        if (s.force) {
+            WARPFIELDCOUNTER = 0;
+            FIRSTSWALLOW = true;
+        }
+        GAMEPAUSED = s.paused ? BRIGD : 0;
+        const std::string frame_passes = frame();
+        EXPECT_EQ(WARPFIELDCOUNTER, s.counter) << s.what;
+        EXPECT_FALSE(FIRSTSWALLOW) << s.what;
+        EXPECT_NE(frame_passes.find("warpfield"), std::string::npos) << s.what << ": drawn every frame";
+    }
+}
+
+}  // namespace
