@@ -225,8 +225,13 @@ TEST_F(MissionPlay, ReservedSwitchesCountersAndClocksAfterAFrame) {
         S.SPEEDSET = -S.MAXSPEED;   // full speed back
         AUTOPILOT = APA;
     };
+    MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL = 12345;
+    MISSION.CLOCKS[CLOCKMISSION].LOCK = true;
+    static int32_t started_at;
+    started_at = -1;
+    INIT_MISSIONSCOPE_HOOK = [] { started_at = WATCH[1].COUNT; };
     play(M_DEMO, 2);
-    EXPECT_GT(MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL, 0) << "the game time the mission started";
+    EXPECT_EQ(MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL, started_at) << "the game time the mission started";
     EXPECT_FALSE(MISSION.CLOCKS[CLOCKMISSION].LOCK);
     EXPECT_EQ(MISSION.CLOCKS[CLOCKMESSAGE].CLOCKVAL, 777);
     EXPECT_EQ(MISSION.CLOCKS[CLOCKGUN].CLOCKVAL, 0);
