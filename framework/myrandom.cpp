@@ -42,10 +42,14 @@ int32_t RANDOMX(int32_t CEILING) { return TRUNC_INT(CEILING * next_tablevalue())
 
 void random_seed(uint32_t SEED) { general.seed(SEED); }
 
-void random_seed_clock() {
+uint32_t system_clock_seed() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    random_seed(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
+
+SEEDSOURCE clock_seed_source = system_clock_seed;
+
+void random_seed_clock() { random_seed(clock_seed_source != nullptr ? clock_seed_source() : system_clock_seed()); }
 
 int32_t random_int(int32_t N) {
     uint64_t U = general();

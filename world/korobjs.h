@@ -1470,10 +1470,17 @@ extern TRIGGERCHECKPROC TRIGGER_CHECK;
 extern uint32_t WORLDSTEPN;
 
 // One frame of the world with the frame's clocks as set_frame_clocks left them; nothing while
-// the game is paused.  In turn: trigger check or target scan (alternating), purge, structures
-// when the purge asked, the per-object pass, motion, springs, collisions, particles and their
-// sources, background spawners and decorations, then the warp field's tick (which acts once
-// per WARPFIELDPERIOD of game time).
+// the game is paused.  In turn: trigger check or target scan (alternating), the purge pass,
+// the body pass, particles, the scenery pass, then the warp field's tick (which acts once per
+// WARPFIELDPERIOD of game time).  Mission play runs the same groups itself, with its own steps
+// between them and the warp tick left to the scene drawing.
 void WORLD_STEP();
+// The purge of the dead, and the structures rebuilt when the purge dissolved one.
+void world_purge_pass();
+// The per-object pass, motion, springs and collisions, after the player's course-point mark
+// (NAVPTDELAY) is cleared for the frame.
+void world_body_pass();
+// Particle sources, background spawners and decorations.
+void world_scenery_pass();
 
 // ==== end of world step ====

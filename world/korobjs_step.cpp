@@ -1,4 +1,5 @@
-// The world's step of one frame: every pass of the simulation in the order they depend on.
+// The world's step of one frame: every pass of the simulation in the order they depend on,
+// gathered into the groups mission play runs with its own steps between them.
 #include "model/kormain.h"
 #include "world/korobjs.h"
 
@@ -6,6 +7,26 @@ static void no_trigger_check() {}
 
 TRIGGERCHECKPROC TRIGGER_CHECK = no_trigger_check;
 uint32_t WORLDSTEPN = 0;
+
+void world_purge_pass() {
+    BUILDSTRUCTSFLAG = false;
+    PURGE_IOBJS();
+    if (BUILDSTRUCTSFLAG) BUILD_STRUCTS();
+}
+
+void world_body_pass() {
+    NAVPTDELAY = false;
+    AUTO_IOBJS();
+    MOVE_IOBJS();
+    DO_SPRINGS();
+    DETECT_COLLISION();
+}
+
+void world_scenery_pass() {
+    DO_PSOURCES();
+    DO_SOBJS();
+    CHANGE_BGOBJS();
+}
 
 void WORLD_STEP() {
     if (GAMEPAUSED != 0) return;
@@ -15,18 +36,9 @@ void WORLD_STEP() {
     } else {
         SCAN_TARGET();
     }
-    PURGE_IOBJS();
-    if (BUILDSTRUCTSFLAG) {
-        BUILDSTRUCTSFLAG = false;
-        BUILD_STRUCTS();
-    }
-    AUTO_IOBJS();
-    MOVE_IOBJS();
-    DO_SPRINGS();
-    DETECT_COLLISION();
+    world_purge_pass();
+    world_body_pass();
     CHANGE_POBJS();
-    DO_PSOURCES();
-    DO_SOBJS();
-    CHANGE_BGOBJS();
+    world_scenery_pass();
     WARP_TICK();
 }

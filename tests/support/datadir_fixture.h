@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "model/hud.h"
 #include "model/items.h"
 #include "model/korcommon.h"
+#include "model/loadsteps.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
 #include "model/namelists.h"
@@ -69,6 +71,37 @@ inline void forget_loaded_data() {
     reset_tuning();
     IMAGE_EXIT();
     SOUND_EXIT();
+}
+
+// The demo tree of the build, loaded once for a whole suite as the game loads it (definitions
+// prepared and completed), with the working folder and the installation put back by
+// unload_demo_tree.  The tree's folder; tree_ok and loaded tell how far it got.
+struct DEMOTREETYP {
+    std::string DIR = std::string(KR_BINARY_DIR) + "/tree/dev";
+    bool tree_ok = false, loaded = false;
+    INSTALLATIONTYP saved;
+    std::string oldcwd;
+};
+inline void load_demo_tree(DEMOTREETYP& T) {
+    T.tree_ok = file_exists(T.DIR);
+    if (!T.tree_ok) return;
+    T.saved = save_installation();
+    T.oldcwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(T.DIR);
+    set_installation(file_exists("devflag.txt"));
+    TEXT_INIT(FILES, FILEN);
+    run_load_steps(LOADFORGAME, "", nullptr);
+    T.loaded = !ISERROR();
+    if (!T.loaded) return;
+    PREPARE_OBJDEFS();
+    COMPLETE_OBJDEFS();
+}
+// The caller empties what it built on the definitions (the world's pools) first.
+inline void unload_demo_tree(DEMOTREETYP& T) {
+    if (!T.tree_ok) return;
+    forget_loaded_data();
+    std::filesystem::current_path(T.oldcwd);
+    restore_installation(T.saved);
 }
 
 // The demo data's effects and particles that show drawings of their own, once a whole loading

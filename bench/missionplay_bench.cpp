@@ -1,0 +1,86 @@
+// Mission play headless: the demo tree loaded, its first mission played as a self-running
+// mission with the drawing left out.  Prints the time of the world's set-up and the median and
+// slowest frame.
+//
+//   korvath_missionplay_bench [FRAMES]   FRAMES frames of 20 ms, 1000 by default; run in the
+//                                        demo tree (build/tree/dev) or give it as KR_TREE
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "framework/myerror.h"
+#include "framework/timer.h"
+#include "game/missionplay.h"
+#include "model/korcommon.h"
+#include "model/kormain.h"
+#include "model/kormission.h"
+#include "model/loadsteps.h"
+#include "world/world.h"
+
+namespace {
+
+using WALLCLOCK = std::chrono::steady_clock;
+constexpr uint32_t FRAMEMS = 20;
+
+WALLCLOCK::time_point started, last;
+double setup_ms = 0;
+std::vector<double> frame_ms;
+int32_t frames_left = 0;
+uint32_t ticks = 1000;
+
+uint32_t fake_ticks() { return ticks += FRAMEMS; }
+double ms_since(WALLCLOCK::time_point T) { return std::chrono::duration<double, std::milli>(WALLCLOCK::now() - T).count(); }
+
+// The first phase step ends the set-up; every later one ends a frame.
+void timed_phases() {
+    if (frame_ms.empty() && setup_ms == 0) {
+        setup_ms = ms_since(started);
+    } else {
+        frame_ms.push_back(ms_since(last));
+    }
+    last = WALLCLOCK::now();
+    INGAMESTATE = --frames_left >= 0 ? IGS_RUNNING : IGS_STOP;
+}
+
+void no_drawing() {}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int32_t frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    if (const char* tree = std::getenv("KR_TREE")) std::filesystem::current_path(tree);
+    set_installation(std::filesystem::exists("devflag.txt"));
+    TEXT_INIT(FILES, FILEN);
+    if (!run_load_steps(LOADFORGAME, "", nullptr) || ISERROR()) {
+        std::fprintf(stderr, "missionplay bench: the demo tree did not load (run it in build/tree/dev)\n");
+        return 1;
+    }
+    PREPARE_OBJDEFS();
+    COMPLETE_OBJDEFS();
+    FILES[FID_MIS].DIRNAME = "campaign/main/mission";
+    LOADMISSION(MISEXTS == "mis" ? "mis001.mis" : "mis001.ctx");
+    if (ISERROR()) return 1;
+
+    tick_source = fake_ticks;
+    CONTROL_MISSIONSCOPE_HOOK = timed_phases;
+    DRAW_SCENE_HOOK = no_drawing;
+    frames_left = frames;
+    started = WALLCLOCK::now();
+    GAME(M_DEMO);
+
+    std::vector<double> sorted = frame_ms;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    const double slowest = sorted.empty() ? 0 : sorted.back();
+    std::printf("mission play, demo mission mis001, %d frames of %u ms game time\n", frames, FRAMEMS);
+    std::printf("  set-up          %9.3f ms\n", setup_ms);
+    std::printf("  frame median    %9.3f ms\n", median);
+    std::printf("  frame slowest   %9.3f ms\n", slowest);
+    std::printf("  objects at most %6d, particles %d\n", IOBJMAXN, POBJMAXN);
+    return ISERROR() ? 1 : 0;
+}
