@@ -29,7 +29,7 @@ bool edge_exhausted_said = false;
 struct placement {
     int32_t LX = 0, LY = 0;
     bool turned = false;
-    int32_t A = 0;                   // whole degrees
+    int32_t A = 0;  // whole degrees
     long double COSA = 1, SINA = 0;
 };
 
@@ -84,7 +84,8 @@ void edge_placement(const WAVETYP& W, placement& PL) {
     PL.LX = ROUND_INT_EXT(D * WARPFIELDSIN[s] + WARPFIELDX);
     PL.LY = ROUND_INT_EXT(D * WARPFIELDCOS[s] + WARPFIELDY);
     PL.turned = true;
-    PL.A = ROUND_INT(static_cast<double>(std::atan2(WARPFIELDSIN[s], WARPFIELDCOS[s]) * 180.0L / std::numbers::pi_v<long double>));
+    PL.A = ROUND_INT(
+        static_cast<double>(std::atan2(WARPFIELDSIN[s], WARPFIELDCOS[s]) * 180.0L / std::numbers::pi_v<long double>));
     PL.COSA = WARPFIELDCOS[s];
     PL.SINA = WARPFIELDSIN[s];
 }
@@ -128,11 +129,13 @@ void count_head(int32_t SHIP) {
 // its priorities set, counted, and no asteroid left inside it.
 void spawn_ship(int32_t NR, int32_t I, const placement& PL, int32_t OX, int32_t OY, int32_t ANG) {
     const WOBJTYP& O = MISSION.WAVES[NR].OBJS[I];
-    const int32_t ship =
-        GET_SHIP(O.TYP, at(PL.LX, OX), at(PL.LY, OY), ANG, O.SPEED, false, O.FOF, O.PRIME, O.ATTDIST, O.MIR, O.FLASH,
-                 O.GUNS, O.ROCKETS, O.PREDAMAGE, O.SHIPSPACENR, O.SHIPNAME, O.COURSENAME, O.COMMANDNAME, O.ESCORTNAME,
-                 false);
-    if (!in_table(ship, MAXIOBJS)) return;   // no such model: the factory has said so
+    // A model name the mission loader could not resolve (it warned then), or an item drop
+    // placed without one: there is nothing to build.
+    if (!in_table(O.TYP, static_cast<int64_t>(SHIPARRAY.size()))) return;
+    const int32_t ship = GET_SHIP(O.TYP, at(PL.LX, OX), at(PL.LY, OY), ANG, O.SPEED, false, O.FOF, O.PRIME, O.ATTDIST,
+                                  O.MIR, O.FLASH, O.GUNS, O.ROCKETS, O.PREDAMAGE, O.SHIPSPACENR, O.SHIPNAME,
+                                  O.COURSENAME, O.COMMANDNAME, O.ESCORTNAME, false);
+    if (!in_table(ship, MAXIOBJS)) return;
     const int32_t startnr = NR * WOBJMAXN + I;
     as_ship(ship).REGIONNR = NR;
     as_ship(ship).STARTNR = startnr;
@@ -156,7 +159,7 @@ void play_region_sound(const WAVETYP& W) {
 void EDGEWAVE_MARKUSED(int32_t INDEX, int32_t SIZE) {
     int32_t i = INDEX - SIZE / 2;
     if (i < 0) i += WARPFIELDN;
-    if (!in_table(i, WARPFIELDN)) return;   // a cell number off the circle
+    if (!in_table(i, WARPFIELDN)) return;  // a cell number off the circle
     for (int32_t k = 0; k <= SIZE; k++) {
         EDGEWAVEUSED[i] = true;
         if (++i == WARPFIELDN) i = 0;
@@ -254,7 +257,8 @@ void INIT_PLAYERSHIP() {
     if (!in_table(img, SPRITEN) || !SPRITELIST[img].TREE) return;
     DEBUGKNOT = FIND_KNOT_INDEX(SPRITELIST[img].TREE, 0);
     if (!DEBUGKNOT) {
-        const std::string name = in_table(img, SPRITENAMELIST.N) ? SPRITENAMELIST.LIST[static_cast<size_t>(img)] : std::to_string(img);
+        const std::string name =
+            in_table(img, SPRITENAMELIST.N) ? SPRITENAMELIST.LIST[static_cast<size_t>(img)] : std::to_string(img);
         DOWARNING("sprite " + name + " of the player ship has no outline knot 0");
     }
 }

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "model/kormain.h"   // WARPFIELDN: one edge cell per warp-field cell
+#include "model/kormain.h"  // WARPFIELDN: one edge cell per warp-field cell
 
 // The warp-field edge cells taken by edge placements (mission start clears them and marks the
 // cells behind the player).  An edge placement takes its cell and EDGEWAVESPAN around it.

@@ -1,5 +1,7 @@
 // Regions spawning in the headless test world: where their ships and item drops appear, the
 // edge cells, the start numbers, head counts and clocks, and the player-side reset.
+#include "game/regions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "framework/mylog.h"
 #include "framework/myrandom.h"
 #include "framework/myview.h"
-#include "game/regions.h"
 #include "model/kormission.h"
 #include "support/krtest.h"
 #include "world/testworld.h"
@@ -95,9 +96,9 @@ TEST_F(Regions, ShipsStandAtTheDesignPlaceTheCoursePointOrTheWarpFieldEdge) {
     // so the anchor lies 5000 out and the offsets first lose 21 div 2 = 10.
     struct CASE {
         const char* NAME;
-        int32_t COURSEANG;   // NOLINK: no course spawning
-        int32_t CELL;        // -1: no edge flag
-        double CX, CY;       // warp-field centre
+        int32_t COURSEANG;  // NOLINK: no course spawning
+        int32_t CELL;       // -1: no edge flag
+        double CX, CY;      // warp-field centre
         int32_t X, Y, ANG;
     };
     const std::vector<CASE> cases = {
@@ -148,14 +149,12 @@ TEST_F(Regions, ShipsStandAtTheDesignPlaceTheCoursePointOrTheWarpFieldEdge) {
 TEST_F(Regions, AnEdgeRegionTakesTheHundredAndOneCellsAroundItsCell) {
     struct CASE {
         int32_t INDEX, SIZE;
-        int32_t FIRST, LAST;   // the marked run, wrapping past 1023
+        int32_t FIRST, LAST;  // the marked run, wrapping past 1023
     };
     const std::vector<CASE> cases = {
-        {512, 100, 462, 562},
-        {10, 100, 984, 60},     // wraps backward past cell 0
-        {1000, 100, 950, 26},   // wraps forward past cell 1023
-        {0, 0, 0, 0},
-        {7, 5, 5, 10},          // an odd size: 5 div 2 back, then six cells
+        {512, 100, 462, 562}, {10, 100, 984, 60},  // wraps backward past cell 0
+        {1000, 100, 950, 26},                      // wraps forward past cell 1023
+        {0, 0, 0, 0},         {7, 5, 5, 10},       // an odd size: 5 div 2 back, then six cells
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::to_string(c.INDEX) + " " + std::to_string(c.SIZE));
@@ -233,8 +232,8 @@ TEST_F(Regions, ARegionSpawnsOnceAndNotWhileASinglySpawnedObjectOfItLives) {
     EXPECT_EQ(ships_of_region(nr), 1);
     EXPECT_GE(ship_of(nr, 1), 0);
     EXPECT_FALSE(MISSION.WAVES[nr].ACTIVATED);
-    ACTIVATE_REGIONOBJ(nr, 1);   // it lives: not again
-    ACTIVATE_REGIONOBJ(nr, 2);   // no such object
+    ACTIVATE_REGIONOBJ(nr, 1);  // it lives: not again
+    ACTIVATE_REGIONOBJ(nr, 2);  // no such object
     ACTIVATE_REGIONOBJ(nr + 1, 0);
     EXPECT_EQ(ships_of_region(nr), 1);
 
@@ -315,18 +314,19 @@ TEST_F(Regions, ObjectsNamedWithItUnderscoreAreItemDropsOfThatItem) {
     ITEMS[scrap].PASSIVEDEF = crate;
     struct CASE {
         const char* NAME;
-        bool SHIP;       // comes as a ship
-        bool PASSIVE;    // a passive carrying the item is dropped
+        bool SHIP;     // comes as a ship
+        bool PASSIVE;  // a passive carrying the item is dropped
     };
     const std::vector<CASE> cases = {
         {"raider", true, false},
         {"it_scrap_gold", false, true},
-        {"It_scrap_gold", true, false},   // names are compared exactly
-        {"unit_3", false, false},         // "it_" inside a word: a drop of no item, so nothing
+        {"It_scrap_gold", true, false},  // names are compared exactly
+        {"unit_3", false, false},        // "it_" inside a word: a drop of no item, so nothing
     };
     std::vector<WOBJTYP> objs;
-    for (size_t i = 0; i < cases.size(); i++) objs.push_back(object(model, 0, static_cast<int32_t>(i) * 400, 90, cases[i].NAME));
-    objs[1].RND = true;   // a drop has no chance test
+    for (size_t i = 0; i < cases.size(); i++)
+        objs.push_back(object(model, 0, static_cast<int32_t>(i) * 400, 90, cases[i].NAME));
+    objs[1].RND = true;  // a drop has no chance test
     const int32_t nr = add_region(2000, 0, objs);
     ACTIVATE_REGION(nr, false);
 
@@ -344,11 +344,25 @@ TEST_F(Regions, ObjectsNamedWithItUnderscoreAreItemDropsOfThatItem) {
     EXPECT_NEAR(D.X, 2000, 1e-9);
     EXPECT_NEAR(D.Y, 400, 1e-9);
 
-    // Spawned alone, a drop is a ship of its model like any object.
-    WAVETYP& W = MISSION.WAVES[add_region(0, 8000, {objs[1]})];
-    ACTIVATE_REGIONOBJ(MISSION.WAVEN - 1, 0);
-    EXPECT_GE(ship_of(MISSION.WAVEN - 1, 0), 0);
-    EXPECT_FALSE(W.ACTIVATED);
+    // Spawned alone, a drop is a ship of its model like any object; one without a model (or
+    // with a model the mission did not know) is nothing, and the game goes on.
+    WOBJTYP bare = objs[1];
+    bare.TYP = NONE;
+    const int32_t alone = add_region(0, 8000, {objs[1], bare, object(NONE, 0, 0, 0, "ghost")});
+    FatalTrap trap;
+    EXPECT_EQ(fatal_message([&] {
+                  for (int32_t i = 0; i < 3; i++) ACTIVATE_REGIONOBJ(alone, i);
+              }),
+              "");
+    EXPECT_GE(ship_of(alone, 0), 0);
+    EXPECT_EQ(ship_of(alone, 1), NONE);
+    EXPECT_EQ(ship_of(alone, 2), NONE);
+    EXPECT_FALSE(MISSION.WAVES[alone].ACTIVATED);
+    EXPECT_EQ(fatal_message([&] {
+                  ACTIVATE_REGION(add_region(0, 9000, {bare, object(NONE, 0, 0, 0, "ghost")}), false);
+              }),
+              "");
+    EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
 TEST_F(Regions, ItemDropsOfAnEdgeRegionAreReducedAndTurnedEvenUnderCourseSpawning) {
@@ -447,12 +461,14 @@ TEST_F(Regions, NewShipsCarryTheirStartNumbersPrioritiesAndJoinTheHeadCounts) {
 
 TEST_F(Regions, NoAsteroidStaysInsideASpawnedShip) {
     const int32_t rock = add_passive_model(add_rect_sprite(16, 16));
-    auto asteroid = [&](int32_t X, int32_t Y) { return GET_ASTEROID(rock, X, Y, 0, 0, NONE, false, false, SFAKTORNORM); };
+    auto asteroid = [&](int32_t X, int32_t Y) {
+        return GET_ASTEROID(rock, X, Y, 0, 0, NONE, false, false, SFAKTORNORM);
+    };
     const int32_t inside1 = asteroid(500, 500);
     const int32_t inside2 = asteroid(505, 492);
     const int32_t far = asteroid(900, 500);
     const int32_t made = asteroid(498, 503);
-    IOBJS[made].CREATEDBY = far;   // placed by its maker, not cleared
+    IOBJS[made].CREATEDBY = far;  // placed by its maker, not cleared
     ACTIVATE_REGION(add_region(500, 500, {object(model, 0, 0, 0)}), false);
     EXPECT_FALSE(object_live(inside1));
     EXPECT_FALSE(object_live(inside2));
@@ -466,7 +482,7 @@ TEST_F(Regions, TheRegionSoundPlaysOnlyWhenItsSampleIsLoaded) {
     SAMPLEFILES.N = 2;
     struct CASE {
         const char* SOUND;
-        int32_t SAMPLE;   // -1: nothing asked of the sound layer
+        int32_t SAMPLE;  // -1: nothing asked of the sound layer
     };
     for (const CASE& c : std::vector<CASE>{{"sn_horn.wav", 1}, {"sn_none.wav", NONE}, {"", NONE}}) {
         SCOPED_TRACE(c.SOUND);

@@ -1,5 +1,7 @@
 // Trigger areas counting ships of the test world's grid: tracks of ships checked step by step
 // against trigger designs, and what each trigger shows afterwards.
+#include "game/triggers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "framework/myview.h"
-#include "game/triggers.h"
 #include "model/kormission.h"
 #include "world/testworld.h"
 #include "world/world.h"
@@ -23,10 +24,10 @@ struct TRIGGERDESIGN {
 };
 
 struct SHIPDESIGN {
-    bool USER = false;    // the ship the user flies
+    bool USER = false;  // the ship the user flies
     uint8_t FOF = 2;
     bool PRIME = false;
-    std::vector<std::pair<double, double>> TRACK;   // where it is at each check
+    std::vector<std::pair<double, double>> TRACK;  // where it is at each check
 };
 
 // Between two checks: the script locks trigger 0, re-arms it as its action does, or makes the
@@ -42,8 +43,8 @@ struct CASE {
     const char* NAME;
     std::vector<TRIGGERDESIGN> TRIGGERS;
     std::vector<SHIPDESIGN> SHIPS;
-    std::vector<SEEN> EXPECTED;           // per trigger
-    std::vector<STEPACT> ACTS = {};       // before check k, when given
+    std::vector<SEEN> EXPECTED;      // per trigger
+    std::vector<STEPACT> ACTS = {};  // before check k, when given
 };
 
 TRIGGERDESIGN counting(int32_t COUNTN, bool MULTICOUNT, bool DIRECTION, bool PLAYERFLAG = false) {
@@ -131,7 +132,7 @@ struct Triggers : TestWorld {
 TEST_F(Triggers, ShipTracksCountPassesMarkTheUserAndFireTheSwitch) {
     TRIGGERDESIGN far_out = counting(1, false, true);
     far_out.X = far_out.Y = 46000;
-    far_out.DIST = 50000;   // its square is beyond 32 bits
+    far_out.DIST = 50000;  // its square is beyond 32 bits
     TRIGGERDESIGN prime_only = counting(1, false, true);
     prime_only.PRIME = true;
     TRIGGERDESIGN side4 = counting(0, false, true);
@@ -140,45 +141,70 @@ TEST_F(Triggers, ShipTracksCountPassesMarkTheUserAndFireTheSwitch) {
     b.X = 100;
 
     const std::vector<CASE> cases = {
-        {"on the circle is outside", {counting(1, false, true)}, {{false, 2, false, {{100, 0}, {60, 80}, {0, -100}}}},
+        {"on the circle is outside",
+         {counting(1, false, true)},
+         {{false, 2, false, {{100, 0}, {60, 80}, {0, -100}}}},
          {{0, false, false}}},
-        {"just inside the circle", {counting(1, false, true)}, {{false, 2, false, {{100, 0}, {99.99, 0}}}},
+        {"just inside the circle",
+         {counting(1, false, true)},
+         {{false, 2, false, {{100, 0}, {99.99, 0}}}},
          {{1, false, true}}},
         {"a radius beyond 46340", {far_out}, {{false, 2, false, {{-3999, 46000}}}}, {{1, false, true}}},
         // Nothing needed: the first ship the filters let through fires it, wherever it is.
         {"no pass needed", {counting(0, false, true)}, {{false, 2, false, {{9000, 9000}}}}, {{0, false, true}}},
         {"no pass needed, but no ship of its side", {side4}, {{false, 3, false, {{0, 0}}}}, {{0, false, false}}},
-        {"prime only", {prime_only}, {{false, 2, false, {{0, 0}}}, {false, 2, true, {{500, 0}, {500, 0}, {0, 0}}}},
+        {"prime only",
+         {prime_only},
+         {{false, 2, false, {{0, 0}}}, {false, 2, true, {{500, 0}, {500, 0}, {0, 0}}}},
          {{1, false, true}}},
         // Counting on entry.
         {"re-entry counted once", {counting(10, false, true)}, {{false, 2, false, IN_OUT_IN}}, {{1, false, false}}},
         {"re-entry counted again", {counting(10, true, true)}, {{false, 2, false, IN_OUT_IN}}, {{2, false, false}}},
-        {"the user's pass counts and marks", {counting(10, false, true)},
-         {{true, 2, false, {{500, 0}, {500, 0}, {0, 0}}}, {false, 2, false, IN_OUT_IN}}, {{2, true, false}}},
+        {"the user's pass counts and marks",
+         {counting(10, false, true)},
+         {{true, 2, false, {{500, 0}, {500, 0}, {0, 0}}}, {false, 2, false, IN_OUT_IN}},
+         {{2, true, false}}},
         // Counting on leaving.
         {"leaving counted once", {counting(10, false, false)}, {{false, 2, false, IN_OUT_IN_OUT}}, {{1, false, false}}},
         {"leaving counted again", {counting(10, true, false)}, {{false, 2, false, IN_OUT_IN_OUT}}, {{2, false, false}}},
-        {"entering is no leave", {counting(1, true, false)}, {{false, 2, false, {{500, 0}, {0, 0}}}},
+        {"entering is no leave",
+         {counting(1, true, false)},
+         {{false, 2, false, {{500, 0}, {0, 0}}}},
          {{0, false, false}}},
         // The user's pass is wanted.
-        {"others' passes wait for the user", {counting(1, false, true, true)}, {{false, 2, false, IN_OUT_IN}},
+        {"others' passes wait for the user",
+         {counting(1, false, true, true)},
+         {{false, 2, false, IN_OUT_IN}},
          {{1, false, false}}},
         // It entered before it became the user's ship: its re-entry is not counted, yet it marks.
-        {"the user's uncounted re-entry fires it", {counting(1, false, true, true)}, {{false, 2, false, IN_OUT_IN}},
-         {{1, true, true}}, {NOTHING, NOTHING, SHIP0FLOWN}},
-        {"a fired trigger counts no more", {counting(1, true, true)}, {{false, 2, false, IN_OUT_IN}},
+        {"the user's uncounted re-entry fires it",
+         {counting(1, false, true, true)},
+         {{false, 2, false, IN_OUT_IN}},
+         {{1, true, true}},
+         {NOTHING, NOTHING, SHIP0FLOWN}},
+        {"a fired trigger counts no more",
+         {counting(1, true, true)},
+         {{false, 2, false, IN_OUT_IN}},
          {{1, false, true}}},
         // A ship inside both triggers leaves a, later b: each leave is counted by its own
         // trigger.  (Marking every trigger the ship was inside as left at a's leave would lose
         // b's count.)
-        {"overlapping triggers", {a, b}, {{false, 2, false, {{50, 0}, {150, 0}, {250, 0}}}},
+        {"overlapping triggers",
+         {a, b},
+         {{false, 2, false, {{50, 0}, {150, 0}, {250, 0}}}},
          {{1, false, false}, {1, false, false}}},
         // Locked with the ship inside, the ship leaves and comes back: nothing counted; the
         // re-arm forgets the ship was inside, so it enters at the next check.
-        {"locked, then re-armed", {counting(10, false, true)}, {{false, 2, false, {{0, 0}, {0, 0}, {0, 0}}}},
-         {{1, false, false}}, {NOTHING, LOCK0, REARM0}},
-        {"locked while inside", {counting(10, false, true)}, {{false, 2, false, {{0, 0}, {500, 0}, {0, 0}}}},
-         {{1, false, false}}, {NOTHING, LOCK0}},
+        {"locked, then re-armed",
+         {counting(10, false, true)},
+         {{false, 2, false, {{0, 0}, {0, 0}, {0, 0}}}},
+         {{1, false, false}},
+         {NOTHING, LOCK0, REARM0}},
+        {"locked while inside",
+         {counting(10, false, true)},
+         {{false, 2, false, {{0, 0}, {500, 0}, {0, 0}}}},
+         {{1, false, false}},
+         {NOTHING, LOCK0}},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.NAME);
@@ -213,7 +239,7 @@ TEST_F(Triggers, OnlyShipsOfTheGridAreCounted) {
     ENTRYTYP E;
     E.SOLID = true;
     enter_object(ASTEROID, 0, 0, 0, E);
-    enter_object(SHIP, 10, 0, 0, {});   // not filed: a camera, say
+    enter_object(SHIP, 10, 0, 0, {});  // not filed: a camera, say
     CHECK_TRIGGER();
     EXPECT_EQ(T.COUNTER, 0);
     EXPECT_FALSE(MISSION.SWITCHES[SWITCHTRIGGERINDEX].SWITCHVAL);
