@@ -23,6 +23,7 @@ uint8_t* MEMPACK = nullptr;
 uint32_t SPRITELISTID = 0;
 int32_t OGLMAJOR = 0;
 int32_t OGLMINOR = 0;
+KNOTPTR DEBUGKNOT = nullptr;
 
 namespace {
 
@@ -35,6 +36,7 @@ std::vector<PIXTYP> pack_pixels;
 void clear_sprites() {
     for (SPRITETYP& s : SPRITELIST) s = SPRITETYP{};
     SPRITEN = 0;
+    DEBUGKNOT = nullptr;   // it pointed into a tree that is gone
 }
 
 void release_pack() {

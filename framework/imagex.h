@@ -92,6 +92,9 @@ extern uint8_t* MEMPACK;          // the pack's data area while a pack is held
 extern uint32_t SPRITELISTID;     // first of SPRITEN display lists, 0 while none
 extern int32_t OGLMAJOR;
 extern int32_t OGLMINOR;
+// The outline knot the developer overlay inspects, nil for none.  It points into a sprite's
+// tree, so it is dropped together with the sprites.
+extern KNOTPTR DEBUGKNOT;
 
 // Module start: reset_imagex, and registers IMAGE_EXIT.
 void init_imagex();

@@ -473,10 +473,14 @@ void dispatch(const SDL_Event& E) {
     }
 }
 
+// A program without a window (tests, the benchmarks) has no focus to lose: it never holds.
+bool window_has_focus() { return WINDOW == nullptr || GET_WINDOWFOCUS(); }
+bool mouse_has_focus() { return WINDOW == nullptr || GET_MOUSEFOCUS(); }
+
 }  // namespace
 
-FOCUSPROC window_focus = GET_WINDOWFOCUS;
-FOCUSPROC mouse_focus = GET_MOUSEFOCUS;
+FOCUSPROC window_focus = window_has_focus;
+FOCUSPROC mouse_focus = mouse_has_focus;
 void (*hold_wait)() = sleep_a_round;
 void (*TIMERJOB[TIMERMAXN])() = {nullptr, sound_job, HANDLE_TIME, HANDLE_INPUT};
 
@@ -484,8 +488,8 @@ int32_t script_line_count() { return script_done; }
 bool script_running() { return script_next < script.size() || !releases.empty(); }
 
 void reset_eventpump() {
-    window_focus = GET_WINDOWFOCUS;
-    mouse_focus = GET_MOUSEFOCUS;
+    window_focus = window_has_focus;
+    mouse_focus = mouse_has_focus;
     hold_wait = sleep_a_round;
     TIMERJOB[0] = nullptr;
     TIMERJOB[1] = sound_job;

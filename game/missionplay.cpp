@@ -2,8 +2,6 @@
 // of a mission with the pools' high-water marks in the log.
 #include "game/missionplay.h"
 
-#include <SDL_opengl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -22,12 +20,16 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "game/eventpump.h"
+#include "game/missioninit.h"
 #include "game/pause.h"
+#include "game/regions.h"
 #include "game/runrecord.h"
 #include "game/settings.h"
+#include "game/triggers.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
 #include "render/camera.h"
+#include "render/scene.h"
 #include "world/world.h"
 
 // ---- the stand-ins ----
@@ -35,18 +37,12 @@
 namespace {
 
 void no_step() {}
-void no_region(int32_t, bool) {}
 void no_object(int32_t) {}
 
-void fresh_outcome() {
-    MISSION.OUTCOME = 0;
-    MISSION.BREAK = false;
-}
-
-void cleared_screen() {
+// Headless runs (tests, the benchmark) have no GL context to draw into.
+void scene_when_shown() {
     if (WINDOW == nullptr) return;
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    DRAW_SCENE();
 }
 
 void title_phase() { INGAMESTATE = IGS_INITIAL_INIT; }
@@ -68,16 +64,15 @@ void escape_breaks_off() {
 
 }  // namespace
 
-MISSIONHOOK INIT_MISSION_HOOK = fresh_outcome;
-void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE) = no_region;
-MISSIONHOOK INIT_PLAYERSHIP_HOOK = no_step;
-MISSIONHOOK CHECK_TRIGGER_HOOK = no_step;
-MISSIONHOOK DRAW_SCENE_HOOK = cleared_screen;
+MISSIONHOOK INIT_MISSION_HOOK = INIT_MISSION;
+void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE) = ACTIVATE_REGION;
+MISSIONHOOK INIT_PLAYERSHIP_HOOK = INIT_PLAYERSHIP;
+MISSIONHOOK CHECK_TRIGGER_HOOK = CHECK_TRIGGER;
+MISSIONHOOK DRAW_SCENE_HOOK = scene_when_shown;
 MISSIONHOOK INIT_MISSIONSCOPE_HOOK = title_phase;
 MISSIONHOOK CONTROL_MISSIONSCOPE_HOOK = run_until_outcome;
 MISSIONHOOK CONTROL_MISSION_HOOK = no_step;
 MISSIONHOOK GAME_KEYS_HOOK = escape_breaks_off;
-MISSIONHOOK CLEAR_EDGEWAVES_HOOK = no_step;
 MISSIONHOOK EDGEWAVE_COVERPLAYER_HOOK = no_step;
 void (*PLOUGH_DOORSTEP_HOOK)(int32_t OBJ) = no_object;
 MISSIONHOOK CARRIER_LANDING_HOOK = no_step;
@@ -86,16 +81,15 @@ MISSIONHOOK CLEAR_MESSAGES_HOOK = no_step;
 MISSIONHOOK DRAW_DEBUG_HOOK = no_step;
 
 void reset_mission_hooks() {
-    INIT_MISSION_HOOK = fresh_outcome;
-    ACTIVATE_REGION_HOOK = no_region;
-    INIT_PLAYERSHIP_HOOK = no_step;
-    CHECK_TRIGGER_HOOK = no_step;
-    DRAW_SCENE_HOOK = cleared_screen;
+    INIT_MISSION_HOOK = INIT_MISSION;
+    ACTIVATE_REGION_HOOK = ACTIVATE_REGION;
+    INIT_PLAYERSHIP_HOOK = INIT_PLAYERSHIP;
+    CHECK_TRIGGER_HOOK = CHECK_TRIGGER;
+    DRAW_SCENE_HOOK = scene_when_shown;
     INIT_MISSIONSCOPE_HOOK = title_phase;
     CONTROL_MISSIONSCOPE_HOOK = run_until_outcome;
     CONTROL_MISSION_HOOK = no_step;
     GAME_KEYS_HOOK = escape_breaks_off;
-    CLEAR_EDGEWAVES_HOOK = no_step;
     EDGEWAVE_COVERPLAYER_HOOK = no_step;
     PLOUGH_DOORSTEP_HOOK = no_object;
     CARRIER_LANDING_HOOK = no_step;
@@ -314,7 +308,7 @@ bool set_up_world(int32_t MODE) {
     CALC_WARPFIELD();
     CALC_WARPFIELD();
 
-    CLEAR_EDGEWAVES_HOOK();
+    for (bool& used : EDGEWAVEUSED) used = false;
     EDGEWAVE_COVERPLAYER_HOOK();
     for (int32_t i = 0; i < waven; i++)
         if (MISSION.WAVES[i].ACTIVATEINIT) ACTIVATE_REGION_HOOK(i, true);

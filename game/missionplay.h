@@ -10,11 +10,11 @@
 // ---- hook points ----
 
 using MISSIONHOOK = void (*)();
-extern MISSIONHOOK INIT_MISSION_HOOK;            // the mission's run-time state; stand-in: no outcome, no break
-extern void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE);   // stand-in: nothing
-extern MISSIONHOOK INIT_PLAYERSHIP_HOOK;         // stand-in: nothing
-extern MISSIONHOOK CHECK_TRIGGER_HOOK;           // stand-in: nothing
-extern MISSIONHOOK DRAW_SCENE_HOOK;              // stand-in: a cleared screen
+extern MISSIONHOOK INIT_MISSION_HOOK;            // the mission's run-time state: INIT_MISSION
+extern void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE);   // ACTIVATE_REGION
+extern MISSIONHOOK INIT_PLAYERSHIP_HOOK;         // INIT_PLAYERSHIP
+extern MISSIONHOOK CHECK_TRIGGER_HOOK;           // CHECK_TRIGGER
+extern MISSIONHOOK DRAW_SCENE_HOOK;              // DRAW_SCENE, only while a window is open
 extern MISSIONHOOK INIT_MISSIONSCOPE_HOOK;       // phases reset; stand-in: the title phase
 // The phase machine, first thing of a frame's logic.  Stand-in: a menu background runs at once
 // and stops when its dialog procedure sets IGS_STOP; the other modes run until the mission has
@@ -24,7 +24,6 @@ extern MISSIONHOOK CONTROL_MISSION_HOOK;         // the mission script; stand-in
 // The frame's keys: developer keys and the mode's own.  Stand-in: Escape breaks off a
 // self-running mission (outcome 2).
 extern MISSIONHOOK GAME_KEYS_HOOK;
-extern MISSIONHOOK CLEAR_EDGEWAVES_HOOK;         // every warp-field edge cell free again; stand-in: nothing
 extern MISSIONHOOK EDGEWAVE_COVERPLAYER_HOOK;    // stand-in: nothing
 extern void (*PLOUGH_DOORSTEP_HOOK)(int32_t OBJ);  // stand-in: nothing
 // The carrier's landing machine, called in every running frame of a played level that has a

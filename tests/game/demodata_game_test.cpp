@@ -17,6 +17,7 @@
 #include "model/defkinds.h"
 #include "model/items.h"
 #include "model/kormain.h"
+#include "model/kormission.h"
 #include "model/loadsteps.h"
 #include "model/namelists.h"
 #include "support/datadir_fixture.h"
@@ -27,6 +28,29 @@ namespace {
 const std::vector<std::string> PRESETITEMS = {"it_weapon_pulse",   "it_weapon_scatter", "it_consume_repair",
                                               "it_scrap_metal",    "it_device_scanner", "it_oneshot_flare",
                                               "it_armor_plate"};
+
+// A region object named with "it_" anywhere is a drop of the item of that name, not a ship: in
+// every mission of the selected campaign the name is an item that lies in space as a passive,
+// so no ship vanishes for a name like "bandit_2" and every drop can be seen.
+void expect_item_drops_of_items() {
+    int32_t drops = 0;
+    for (const std::string& file : text_list_folder(FILES[FID_MIS].DIRNAME, MISEXTS)) {
+        SCOPED_TRACE(file);
+        LOADMISSION(file.substr(0, file.rfind('.')) + ".mis");
+        ASSERT_FALSE(ISERROR()) << error_message();
+        for (int32_t k = 0; k < MISSION.WAVEN; k++)
+            for (int32_t l = 0; l < MISSION.WAVES[k].OBJN; l++) {
+                const std::string& name = MISSION.WAVES[k].OBJS[l].SHIPNAME;
+                if (name.find("it_") == std::string::npos) continue;
+                drops++;
+                const int32_t item = SEARCH_STRINGLIST(ITEMDEFNAMELIST, name);
+                ASSERT_GE(item, 0) << name << " is no item";
+                EXPECT_GE(ITEMS[item].PASSIVEDEF, 0) << name << " has no passive to drop";
+            }
+    }
+    EXPECT_GE(drops, 1) << "the demo shows an item drop";
+    clear_mission(MISSION);
+}
 
 void load_tree(const std::string& TREE) {
     TempDir tmp;
@@ -75,6 +99,7 @@ void load_tree(const std::string& TREE) {
     READ_MAXLEVEL();
     EXPECT_EQ(MAXLEVEL, 0);
     READ_DISCOVERSTATE();
+    expect_item_drops_of_items();
 
     for (const std::string& item : PRESETITEMS) EXPECT_GE(SEARCH_STRINGLIST(ITEMDEFNAMELIST, item), 0) << item;
     for (int32_t level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 99}) {
