@@ -130,20 +130,15 @@ void build_beam(int32_t EFFECTOBJ, std::vector<TEXQUADTYP>& QUADS) {
             const bool WIDTHDAMPING = M.WIDTHDAMPFRONT[r] || M.WIDTHDAMPBACK[r];
             w.WIDTHXWORK = WIDTHDAMPING ? w.WX * LENFAC : w.WX;
             w.WIDTHYWORK = WIDTHDAMPING ? w.WY * LENFAC : w.WY;
-            if (DISTXNORM < 0.5) {
-                if (M.SCATTERDAMPBACK[r]) w.OFSX *= DAMPX;
-                if (M.WIDTHDAMPBACK[r]) w.WIDTHXWORK *= DAMPX;
-            } else if (DAMPING) {
-                if (M.SCATTERDAMPFRONT[r]) w.OFSX *= DAMPX;
-                if (M.WIDTHDAMPFRONT[r]) w.WIDTHXWORK *= DAMPX;
-            }
-            if (DISTYNORM < 0.5) {
-                if (M.SCATTERDAMPBACK[r]) w.OFSY *= DAMPY;
-                if (M.WIDTHDAMPBACK[r]) w.WIDTHYWORK *= DAMPY;
-            } else if (DAMPING) {
-                if (M.SCATTERDAMPFRONT[r]) w.OFSY *= DAMPY;
-                if (M.WIDTHDAMPFRONT[r]) w.WIDTHYWORK *= DAMPY;
-            }
+            // toward both ends: the emitter half always, the head half only while the head is damped
+            auto damp_end = [&](double NORM, double DAMP, double& OFS, double& WIDTH) {
+                const bool back = NORM < 0.5;
+                if (!back && !DAMPING) return;
+                if (back ? M.SCATTERDAMPBACK[r] : M.SCATTERDAMPFRONT[r]) OFS *= DAMP;
+                if (back ? M.WIDTHDAMPBACK[r] : M.WIDTHDAMPFRONT[r]) WIDTH *= DAMP;
+            };
+            damp_end(DISTXNORM, DAMPX, w.OFSX, w.WIDTHXWORK);
+            damp_end(DISTYNORM, DAMPY, w.OFSY, w.WIDTHYWORK);
         }
         for (int32_t k = 0; k < RAYN; k++) {
             const int32_t r = M.RAYORDER[k];

@@ -136,6 +136,25 @@ TEST_F(Beams, RaysThatFollowRayZeroAddItsOffsets) {
         EXPECT_DOUBLE_EQ(centre_x(follows[s]), centre_x(own1[s]) + centre_x(own0[s])) << s;
 }
 
+TEST_F(Beams, WidthsNarrowToTheEndsTheModelDamps) {
+    beam().WIDTHDAMPBACK[0] = true;
+    std::vector<TEXQUADTYP> q = ray(0);
+    EXPECT_NEAR(q.back().V[3].X, 0, 1e-9);           // at the emitter
+    EXPECT_NEAR(q.front().V[0].X, 10, 1e-9);         // the head half is not damped
+    EXPECT_NEAR(q[4].V[3].X, 20, 1e-9);                         // the middle: sin(pi / 2)
+    EXPECT_NEAR(q[5].V[3].X, 22 * std::sin(M_PI * 0.4), 1e-9);
+    beam().WIDTHDAMPBACK[0] = false;
+    beam().WIDTHDAMPFRONT[0] = true;
+    IOBJS[bullet].mis.DIFFX = 800;                   // a damped width also narrows with the length
+    q = ray(0);
+    EXPECT_NEAR(q.front().V[0].X, 0, 1e-9);
+    EXPECT_NEAR(q.back().V[3].X, 30 * 0.8, 1e-9);
+    // while a fading head has not hit, its half is left as it is
+    beam().FADEFRONT = true;
+    q = ray(0);
+    EXPECT_NEAR(q.front().V[0].X, 14 * 0.8, 1e-9);
+}
+
 TEST_F(Beams, RaysAreDrawnInTheirOrderSegmentBySegment) {
     random_rays(*this, 3);
     beam().RAYORDER[0] = 2, beam().RAYORDER[1] = 0, beam().RAYORDER[2] = 1;
