@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "framework/gl_screen.h"
@@ -43,6 +44,10 @@ struct TraceGl : TestWorld {
             ids.push_back(P);
         }
         for (size_t i = 0; i < ids.size(); i++) {
+            // headed as the trace runs, toward its newer particle: ahead of a heading A lies (cos A, -sin A)
+            const size_t a = i + 1 < ids.size() ? i : i - 1;
+            POBJS[ids[i]].ANGLE = std::atan2(-(PTS[a + 1].second - PTS[a].second), PTS[a + 1].first - PTS[a].first) *
+                                  180 / M_PI;
             POBJS[ids[i]].NEXTLINK = i == 0 ? POBJLIMIT : ids[i - 1];
             POBJS[ids[i]].PREDLINK = i + 1 < ids.size() ? ids[i + 1] : POBJLIMIT;
         }
