@@ -78,8 +78,7 @@ void build_scene(int32_t SHIPSPRITE, int32_t ROCKSPRITE, int32_t GLOWSPRITE, int
         particle(GLOWSPRITE, spread(1400), spread(2400), 20, COLORTYP{1, 0.7f, 0.3f, 0.6f});
     for (int32_t i = 0; i < BEAMN; i++) {
         const int32_t emitter = object(SHIP, spread(1200), spread(2200), SHIPSPRITE, 40);
-        const int32_t bullet = object(MISSLE, IOBJS[emitter].X, IOBJS[emitter].Y, NONE, 50);
-        IOBJS[bullet].STATE = INVISIBEL;
+        const int32_t bullet = object(MISSLE, IOBJS[emitter].X, IOBJS[emitter].Y, NONE, 50);   // no sprite of its own
         IOBJS[bullet].mis.DIFFX = IOBJS[bullet].mis.DIFFY = 1200;
         const int32_t E = object(EFFECT, IOBJS[emitter].X, IOBJS[emitter].Y, NONE, 70);
         IOBJS[E].PARENT = emitter;
