@@ -14,6 +14,7 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "render/camera.h"
+#include "render/levels.h"
 #include "world/world.h"
 
 namespace {
@@ -22,7 +23,7 @@ void no_pass() {}
 
 SCENEPASS DRAW_BGOBJS_HOOK = no_pass;
 SCENEPASS DRAW_BACKOBJMARKS_HOOK = no_pass;
-SCENEPASS DRAW_LEVELS_HOOK = no_pass;
+SCENEPASS DRAW_LEVELS_HOOK = DRAW_LEVELS;
 SCENEPASS DRAW_WARPFIELD_HOOK = no_pass;
 SCENEPASS DRAW_VIEWSHADOW_HOOK = no_pass;
 SCENEPASS DRAW_QUADRANTS_HOOK = no_pass;
@@ -40,6 +41,7 @@ void reset_scene() {
                          &DRAW_VIEWSHADOW_HOOK, &DRAW_QUADRANTS_HOOK, &DRAW_COURSES_HOOK, &DRAW_FRONTOBJMARKS_HOOK,
                          &DRAW_FRONTDISPLAY_HOOK, &DRAW_MAPOBJMARKS_HOOK, &DRAW_EDGEOBJS_HOOK, &DRAW_MESSAGE_HOOK})
         *h = no_pass;
+    DRAW_LEVELS_HOOK = DRAW_LEVELS;
 }
 
 namespace {

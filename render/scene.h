@@ -9,7 +9,8 @@
 #include "framework/drawx.h"
 
 // The passes the scene calls but other modules draw; each does nothing until its module is
-// plugged in.  Every one pushes and pops its own model-view matrix.
+// plugged in (the level lists are: DRAW_LEVELS).  Every one pushes and pops its own model-view
+// matrix.
 using SCENEPASS = void (*)();
 extern SCENEPASS DRAW_BGOBJS_HOOK;          // background decorations (not with INFOFLAG[9])
 extern SCENEPASS DRAW_BACKOBJMARKS_HOOK;    // markers under the world

@@ -615,6 +615,10 @@ void DO_SPRINGS();
 void CHAIN_CUTSPRING(int32_t SPR);
 // The newest chain effect of chain CODE, NOLINK none.
 int32_t FIND_CHAINEFFECT(int32_t CODE);
+// The first spring of chain CODE in OBJ's chain-spring list, -1 none.  The walk ends at the
+// list's end marker and at anything else that is no spring, and a list that runs in a circle
+// is left after one round of the pool.
+int32_t chain_spring_on(int32_t OBJ, int32_t CODE);
 // The first spring of the chain that CHAINEFFECT draws (on its anchor), -1 none.
 int32_t FIND_FIRSTSPRING(int32_t CHAINEFFECT);
 // Removes the link nearest the anchor; a chain of one spring stays as it is.

@@ -65,9 +65,8 @@ bool set_end(int32_t OBJ, double X, double Y, bool REL, bool FIX, int32_t& END, 
     return false;
 }
 
-// The first spring of chain CODE in OBJ's chain-spring list, -1 none.  The walk ends at the
-// list's end marker and at anything else that is no spring, and a list that runs in a circle
-// is left after one round of the pool.
+}  // namespace
+
 int32_t chain_spring_on(int32_t OBJ, int32_t CODE) {
     if (!obj_ok(OBJ)) return NONE;
     int32_t steps = 0;
@@ -75,6 +74,8 @@ int32_t chain_spring_on(int32_t OBJ, int32_t CODE) {
         if (SPRINGS[s].CHAINCODE == CODE) return s;
     return NONE;
 }
+
+namespace {
 
 // The first spring of chain CODE on the anchor of its newest chain effect, -1 none.
 int32_t anchor_spring(int32_t CODE) {
