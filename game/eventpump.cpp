@@ -25,7 +25,6 @@
 #include "game/startup.h"
 #include "model/kormain.h"
 
-int32_t DIALOGINOUT = 0;
 
 namespace {
 
@@ -508,7 +507,6 @@ void reset_eventpump() {
     fixed_step = 0;
     fixed_now = 0;
     for (uint32_t& d : fixed_due) d = 0;
-    DIALOGINOUT = 0;
 }
 
 void UPDATE_EVENT() {

@@ -13,8 +13,6 @@
 
 #include "framework/sdlinit.h"   // TIMERMAXN
 
-extern int32_t DIALOGINOUT;       // what a dialog procedure hands back to its caller
-
 void UPDATE_EVENT();
 void DIALOGSERVER(void (*P)());
 

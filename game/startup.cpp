@@ -26,6 +26,7 @@
 #include "game/campaigns.h"
 #include "game/gamefiles.h"
 #include "game/keybindings.h"
+#include "game/mainloop.h"
 #include "game/runrecord.h"
 #include "game/settings.h"
 #include "game/startup.h"
@@ -236,9 +237,6 @@ void OPENGL_RESET() {
     INPUT_RESIZE(VIDEOW, VIDEOH);
     CURSOR_RESET(CMDIALOGSUB, VIEW.W, VIEW.H, 0, 0, VIEW.W - 1, VIEW.H - 1, -1, -1, -1);
 }
-
-// The menus and mission play come next; until then the program ends here.
-void MAINLOOP() {}
 
 // ---- the loading thread ----
 

@@ -188,6 +188,7 @@ extern bool FADEPRECOVER;
 extern int32_t FREECAMERAMODE;     // 0 action view, 1 the free-camera map view
 extern uint64_t SHOWTRIGGERS;      // bit = trigger number whose area is shown
 extern bool ABORTKEYPRESS;         // a key was pressed while a break-off is possible
+extern bool VIEWSHADOWBLOCKED;     // no line-of-sight darkening (the front end)
 
 // Frame times of the last 30 unpaused frames, for the developer overlay.
 constexpr int32_t CLOCKLISTN = 30;

@@ -872,20 +872,21 @@ std::string mission_text_decode(const std::string& S) {
     return out;
 }
 
-void LOADMISSION(const std::string& FILENAME) {
+bool LOADMISSION(const std::string& FILENAME, bool COLLECT) {
     RESETWARNING();
-    if (!plain_mission_name(FILENAME)) {
-        DOERROR("file " + FILENAME + " 123");
-        return;
-    }
+    auto fail = [&](const std::string& MESSAGE) {
+        if (COLLECT)
+            DOWARNING(MESSAGE);
+        else
+            DOERROR(MESSAGE);
+        return false;
+    };
+    if (!plain_mission_name(FILENAME)) return fail("file " + FILENAME + " 123");
     MISSION.FILENAME = short_text(FILENAME);
     MISSION.NEXTMISSION = -1;
     TEXT_ASSIGN(FID_MIS, FILENAME);
     int32_t r = TEXT_OPENREAD(FID_MIS);
-    if (r != 0) {
-        DOERROR("file " + FILENAME + " " + std::to_string(r));
-        return;
-    }
+    if (r != 0) return fail("file " + FILENAME + " " + std::to_string(r));
     reader rd;
     rd.file = FILES[FID_MIS].DIRNAME + "/" + FILENAME;
     std::string failure;
@@ -897,13 +898,16 @@ void LOADMISSION(const std::string& FILENAME) {
         failure = "file " + FILENAME + " " + std::to_string(text_error_code(e.ERRNO, e.PATH));
     }
     TEXT_CLOSE(FID_MIS);
-    if (!failure.empty()) {
-        DOERROR(failure);
-        return;
-    }
+    if (!failure.empty()) return fail(failure);
     LOGENTRY("mission " + rd.file + " read");
-    if (WARNINGCOUNTER() > 0)
-        DOERROR("mission " + rd.file + " has " + std::to_string(WARNINGCOUNTER()) + " warnings");
+    if (WARNINGCOUNTER() == 0) return true;
+    const std::string counted = "mission " + rd.file + " has " + std::to_string(WARNINGCOUNTER()) + " warnings";
+    if (!COLLECT) {
+        DOERROR(counted);
+        return false;
+    }
+    LOGENTRY(counted);
+    return true;
 }
 
 void SAVEMISSION() {

@@ -379,7 +379,10 @@ constexpr int32_t MISSIONVERSION = 6;   // written; versions 0 to 6 are read
 // cut to the table); any warning makes the load fail at its end with "mission <folder>/<file>
 // has <n> warnings".  A file that cannot be read on ("the file ends before ...", an unknown
 // version, a count that is no number) fails at once with a message naming file and line.
-void LOADMISSION(const std::string& FILENAME);
+// COLLECT (the check of all missions): nothing is fatal, the failure is one more warning and
+// the count of warnings a log line, so a check goes on past a broken file.  True when the whole
+// file was read (and, unless COLLECT, without a warning).
+bool LOADMISSION(const std::string& FILENAME, bool COLLECT = false);
 // Writes MISSION to MISSION.FILENAME in the mission folder, in the current version, through a
 // scratch file renamed over the old one: a failure leaves the old file as it was.
 void SAVEMISSION();

@@ -14,6 +14,7 @@
 #include "framework/myview.h"
 #include "framework/textfile.h"
 #include "game/eventpump.h"
+#include "game/menuframe.h"
 #include "game/settings.h"
 #include "game/startup.h"
 #include "model/kormain.h"

@@ -1,9 +1,15 @@
 // The program itself, started in copies of our two demo trees under the test display with
-// OpenAL's null device: it must reach the main loop and end cleanly, and a broken installation
-// must end with status 1, a crash report naming the cause, and the saved run untouched.
+// OpenAL's null device: it must reach the main loop and end cleanly when asked to close, and a
+// broken installation must end with status 1, a crash report naming the cause, and the saved run
+// untouched.
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/krtest.h"
@@ -19,11 +25,30 @@ struct Started {
     std::string report;
 };
 
-// Starts the program in DIR as it is.
+// Starts the program in DIR as it is.  Once its main loop has begun it is asked to close, as the
+// window manager asks; a run that never gets there ends by itself.
 Started run_in(const TempDir& dir) {
     Started s;
-    s.result = run_process(KORVATH, {}, dir.path, {"KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"});
-    s.log = log_texts(dir.path + "/output/log.txt");
+    std::thread closer;
+    std::atomic<bool> ended{false};
+    const std::string log = dir.path + "/output/log.txt";
+    // The milestone must be this run's.
+    std::filesystem::remove(log);
+    s.result = run_process(KORVATH, {}, dir.path, {"KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"}, [&](int PID) {
+        closer = std::thread([&, PID] {
+            for (int i = 0; i < 1200 && !ended; i++) {
+                const std::vector<std::string> l = file_exists(log) ? log_texts(log) : std::vector<std::string>{};
+                if (std::find(l.begin(), l.end(), "begin main loop") != l.end()) {
+                    kill(PID, SIGTERM);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    });
+    ended = true;
+    if (closer.joinable()) closer.join();
+    s.log = log_texts(log);
     if (file_exists(dir.path + "/error.txt")) s.report = read_file(dir.path + "/error.txt");
     return s;
 }
@@ -53,7 +78,7 @@ TEST(Program, StartsInBothTreesAndReachesTheMainLoop) {
         const std::vector<std::string> milestones = {
             "begin", "v 17", "desired audiodevice loaded", "desired display loaded", "opengl extensions loaded",
             "begin of loading thread", "spritepack loaded", "sound features loaded", "object-definitions prepared",
-            "end of loading thread", "data loaded", "begin main loop", "end main loop", "NO ERROR"};
+            "end of loading thread", "data loaded", "begin main loop", "NO ERROR"};
         size_t at = 0;
         for (const std::string& m : milestones) {
             auto it = std::find(s.log.begin() + static_cast<long>(at), s.log.end(), m);

@@ -1,0 +1,62 @@
+// The front end after start-up: the intro, then the main menu again and again over its moving
+// background mission, and what each of its choices starts.
+#pragma once
+#include <cstdint>
+
+#include "framework/dialogx.h"
+
+extern int32_t DEVSTARTLEVEL;    // level of a developer new game: 0 .. 9, 99 the one-off level
+extern bool TESTMODE;            // a mission is played from the editor
+extern bool INPUTRESETFLAG;      // read by the options screen
+
+// The main menu's element ids, which are also the codes it leaves in DIALOGINOUT.
+enum TMAINMENU : int32_t {
+    MM_NEWGAME = 1, MM_CONTINUE = 2, MM_OPTIONS = 3, MM_DATABASE = 4, MM_CREDITS = 5,
+    MM_CHECKMISSIONS = 6, MM_REPORTS = 7, MM_EXIT = 8, MM_DEVMODE = 9, MM_PASSIVETOOL = 10,
+    MM_EXPLOSIONTOOL = 11, MM_SOUNDTOOL = 12, MM_REREADDEFS = 13, MM_EDITOR = 19, MM_STARTLEVEL = 20
+};
+constexpr int32_t MAINMENUIDMAX = 20;
+
+// The screens and routines the menu starts that are built elsewhere.  Until they are, a screen
+// ends at once with its cancel code and a routine does nothing (the inventory start empties
+// the inventory and the ammunition).
+extern DIALOGPROCTYP DO_NEWGAME_HOOK, DO_OPTIONS_HOOK, DO_DATA_HOOK, DO_CREDITS_HOOK;
+extern void (*GAMELOOP_HOOK)();
+extern void (*INIT_INVENTORY_HOOK)();
+extern void (*CHECK_LINKS_HOOK)(bool UNUSED);
+extern void (*WRITE_ANALYSIS_HOOK)();
+extern void (*DO_PASSIVETOOL_HOOK)();
+extern void (*DO_EXPLOSIONTOOL_HOOK)();
+extern void (*DO_SOUNDTOOL_HOOK)();
+extern void (*REREAD_DEFS_HOOK)();
+extern void (*DO_EDITOR_HOOK)();
+// The modal runner of the yes/no question (DIALOGSERVER; tests answer it themselves).
+extern void (*DIALOGSERVER_HOOK)(void (*P)());
+
+// Returns when exit was chosen.
+void MAINLOOP();
+// The main menu's dialog procedure.
+void DO_MAIN_MENU();
+
+// The parts of the loop, in its order.
+// The system campaign as the front end needs it: campaign "main" listed, at least five episodes
+// with at least 2, 1, 1, 2 and 1 missions.  Fatal otherwise, naming what is missing.
+void check_front_end_campaigns();
+// Intro missions 0 and 1; breaking off the first skips the second.
+void play_intro();
+// One showing of the main menu and the action of its choice; false when exit was chosen.
+bool main_menu_round();
+// The action of main-menu code CODE; false for exit.
+bool act_on_menu(int32_t CODE);
+// The new-game screen again while it chooses the one-off level, the database screen until it is
+// left, the check of every campaign's missions, the developer start inventory.
+void run_newgame();
+void run_database();
+void check_all_missions();
+void fill_developer_inventory();
+// The showcase mission of the database entry the screen left in CODE: 0 when none is chosen or
+// its mission is not in the system campaign's list.
+int32_t database_showcase(int32_t CODE);
+
+// The loop's globals back to their start, the hooks to their defaults.
+void reset_mainloop();
