@@ -254,7 +254,8 @@ void push_text(const std::string& T) {
     push(e);
 }
 
-// The last presented frame as a binary PPM, top row first.
+// The last presented frame as a binary PPM, top row first.  Read from the back buffer: a GLX
+// window's front buffer reads black under Xvfb, while Mesa keeps the back buffer as it was swapped.
 void write_shot(const std::string& FILE) {
     if (WINDOW == nullptr || GLCONTEXT == nullptr) {
         DOWARNING("script: no window for shot " + FILE);
@@ -264,9 +265,8 @@ void write_shot(const std::string& FILE) {
     SDL_GL_GetDrawableSize(WINDOW, &w, &h);
     std::vector<unsigned char> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     std::string ppm = "P6\n" + num(w) + " " + num(h) + "\n255\n";
     const size_t row = static_cast<size_t>(w) * 3;
     for (int y = h - 1; y >= 0; y--)
