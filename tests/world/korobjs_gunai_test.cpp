@@ -274,6 +274,7 @@ TEST_F(GunTest, SameWorldAtAnyFrameRate) {
         WEAPONARRAY[w].FPARENTMAXV = WEAPONARRAY[w].FPARENTMAXVANG = 1;
         const int32_t g = gun(w);
         IOBJS[g].VANGLEMAX = 3;
+        TUNING.TURNACCEL = 1;   // without it the gun would never turn at all
         IOBJS[foe].Y = -200;
         CHECK_QUADRANT(foe);
         see_foe();
@@ -291,6 +292,7 @@ TEST_F(GunTest, SameWorldAtAnyFrameRate) {
         EXPECT_NEAR(r.GUNANGLE, results[0].GUNANGLE, 1.0);
     }
     EXPECT_EQ(results[0].SHOTS, 5);   // at 0, 200, 400, 600 and 800 ms
+    EXPECT_NEAR(results[0].GUNANGLE, std::atan2(200, 600) * 180 / M_PI, 2);   // turned onto the foe
 }
 
 }  // namespace
