@@ -583,7 +583,9 @@ void AI_GUN_4(int32_t OBJ) {
         IOBJS[C].ship.CONTROLVAL = 100;
         GP.AI_GUN_CONTROLVAL = 100;
         GP.AI_GUN_STATE = AISPEC0;
-    } else if (GP.AI_GUN_STATE == AISPEC0 && GP.AI_GUN_CONTROLVAL == 0) {
+    } else if (GP.AI_GUN_STATE == AISPEC0) {
+        // Fitted at the next check, while the pause still holds: once it ends, a gun that aims
+        // grades its state afresh and the re-arming would never come.
         const int32_t T = IOBJS[C].ship.SHIPTYPUS;
         if (in_table(T, static_cast<int64_t>(SHIPARRAY.size())))
             mount_in_slot(C, SHIPARRAY[static_cast<size_t>(T)].GUNS[MULUSDRILLSLOT], MULUSDRILLSLOT);

@@ -1,6 +1,7 @@
 // Projectile hits: a fast bullet swept through a ship it would skip, the nearer of two bodies,
 // hit points of ships and rocks by hand, the bodies a shot never hits, a body dying earlier in
-// the frame, and a long beam reaching across cells until the cell pool runs out.
+// the frame, a long beam reaching across cells until the cell pool runs out, beams shown only
+// while they hit, explosive beams and shots, sticky shots and harpoons, from a gun's pipe too.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -286,6 +287,176 @@ TEST_F(HitsTest, HarpoonsFastenTheirChainToTheShipTheyHit) {
     EXPECT_EQ(IOBJS[effect].eff.chain.RETRACTSTEP, 5);
     EXPECT_EQ(IOBJS[effect].eff.chain.RETRACTCOUNT, 2);
     EXPECT_DOUBLE_EQ(IOBJS[target].OHP, 95);
+}
+
+}  // namespace
+
+namespace {
+
+int32_t count_kind(uint8_t TYP) {
+    int32_t n = 0;
+    for (int32_t o = IOBJHEAD; in_table(o, MAXIOBJS); o = IOBJS[o].PRED) n += IOBJS[o].TYP == TYP;
+    return n;
+}
+
+// A beam 600 long from a gun at (100, 100) heading along +X, burning with ERG 10 and RATE 4.
+struct BeamTest : HitsTest {
+    int32_t gun = NONE, beam = NONE, beam_model = NONE;
+    void make_beam(int32_t VISIBELTYP) {
+        gun = ship(100, 100);
+        beam_model = add_beam_model(NONE);
+        BEAMARRAY[beam_model].VISIBELTYP = VISIBELTYP;
+        beam = enter_body(MISSLE, bullet, 700, 100, 0);
+        CHANGE_ATTACHDATA(beam, gun, -600, 0, 0);
+        MISSLEPARTTYP& P = IOBJS[beam].mis;
+        P.PMISSLETYP = &MISSLEARRAY[shot_model];
+        P.MISBEAMTYP = beam_model;
+        P.KILLCOUNT = NOLINK;
+        IOBJS[beam].CREATEDBY = gun;
+        MAKE_SOLID(beam, NONE);
+        relight();
+    }
+    // The beam reaching out in full and burning again, as the gun fires it.
+    void relight() {
+        MISSLEPARTTYP& P = IOBJS[beam].mis;
+        P.DIFFX = P.DIFFY = 600;
+        P.ERG = 10;
+        P.RATE = 4;
+    }
+    bool visible() const { return (IOBJS[beam].STATE & INVISIBEL) == 0; }
+};
+
+// A beam that shows only while it hits is seen in the frames it reaches a ship, and hidden in a
+// frame it reaches nothing; one that shows while it burns is seen either way.  Each hit costs
+// the ship RATE.
+TEST_F(BeamTest, BeamsThatShowOnlyWhileTheyHit) {
+    struct CASE {
+        int32_t VISIBELTYP;
+        std::vector<bool> SEEN;   // frames with the ship in the beam, out of it, in it again
+    };
+    for (const CASE& c : std::vector<CASE>{{1, {true, true, true}}, {2, {true, false, true}}}) {
+        SCOPED_TRACE(c.VISIBELTYP);
+        reset_test_world();
+        SetUp();
+        make_beam(c.VISIBELTYP);
+        const int32_t target = ship(400, 100);
+        const std::vector<double> at = {100, 400, 100};
+        double hp = 100;
+        for (size_t k = 0; k < at.size(); k++) {
+            move_and_refile(target, 400, at[k]);
+            relight();
+            frame("frame " + std::to_string(k));
+            const bool hit = at[k] == 100;
+            if (hit) hp -= 4;
+            EXPECT_EQ(visible(), c.SEEN[k]) << k;
+            EXPECT_DOUBLE_EQ(IOBJS[target].OHP, hp) << k;
+            EXPECT_DOUBLE_EQ(IOBJS[beam].mis.DIFFX, hit ? IOBJS[beam].mis.IMPACTMINDIST : 600) << k;
+        }
+    }
+}
+
+// A beam with an explosive charge goes off where it meets a ship, moving with the ship, and
+// burns out there without dealing its hit; the beam itself lives on, and once burnt out it sets
+// off nothing more.
+TEST_F(BeamTest, ExplosiveBeamsGoOffAtTheirTipAndLiveOn) {
+    MISSLEARRAY[shot_model].EXPLOSION = add_explosion_model();
+    make_beam(1);
+    const int32_t target = ship(400, 100);
+    IOBJS[target].RX = 6;
+    IOBJS[target].RY = -2;
+    frame("hit");
+    ASSERT_EQ(count_kind(TEXPLOSION), 1);
+    const int32_t x = IOBJHEAD;
+    ASSERT_EQ(IOBJS[x].TYP, TEXPLOSION);
+    EXPECT_GT(IOBJS[x].X, 400 - 40);
+    EXPECT_LE(IOBJS[x].X, 400 - 20);
+    EXPECT_NEAR(IOBJS[x].Y, 100, 1);
+    EXPECT_DOUBLE_EQ(IOBJS[x].RX, 6);
+    EXPECT_DOUBLE_EQ(IOBJS[x].RY, -2);
+    EXPECT_FALSE(dying(beam));
+    EXPECT_DOUBLE_EQ(IOBJS[beam].mis.ERG, 0);
+    EXPECT_DOUBLE_EQ(IOBJS[target].OHP, 100);
+    IOBJS[beam].mis.DIFFX = 600;
+    frame("burnt out");
+    EXPECT_EQ(count_kind(TEXPLOSION), 1);
+}
+
+// An explosive shot goes off where it hits instead of dealing its hit: the explosion moves with
+// the ship it hit, or, for a shot that goes through, on with the shot.  A sticky explosive only
+// sticks; it goes off at the end of its life.
+TEST_F(HitsTest, ExplosiveShotsGoOffOnImpact) {
+    struct CASE {
+        const char* WHAT;
+        bool PENETRATE, STICKY;
+        int32_t EXPLOSIONS;
+        double RX, RY;   // of the explosion
+    };
+    for (const CASE& c : std::vector<CASE>{{"plain", false, false, 1, 7, -3},
+                                           {"goes through", true, false, 1, 50, 0},
+                                           {"sticky", false, true, 0, 0, 0}}) {
+        SCOPED_TRACE(c.WHAT);
+        reset_test_world();
+        SetUp();
+        MISSLEARRAY[shot_model].EXPLOSION = add_explosion_model();
+        MISSLEARRAY[shot_model].PENETRATE = c.PENETRATE;
+        const int32_t s = ship(0, 0);
+        IOBJS[s].RX = 7;
+        IOBJS[s].RY = -3;
+        const int32_t m = shot(-100, 100, 0, 10, 5);
+        IOBJS[m].RX = 50;
+        if (c.STICKY) IOBJS[m].mis.CLAS |= MSTICKY;
+        frame(c.WHAT);
+        EXPECT_EQ(count_kind(TEXPLOSION), c.EXPLOSIONS);
+        EXPECT_DOUBLE_EQ(IOBJS[s].OHP, 100);
+        if (c.STICKY) {
+            EXPECT_FALSE(dying(m));
+            EXPECT_EQ(IOBJS[m].ATTACHOBJ, s);
+            continue;
+        }
+        EXPECT_TRUE(dying(m));
+        const int32_t x = IOBJHEAD;
+        ASSERT_EQ(IOBJS[x].TYP, TEXPLOSION);
+        EXPECT_GT(IOBJS[x].X, -30);   // where the shot met the ship's near side
+        EXPECT_LE(IOBJS[x].X, -16);
+        EXPECT_DOUBLE_EQ(IOBJS[x].RX, c.RX);
+        EXPECT_DOUBLE_EQ(IOBJS[x].RY, c.RY);
+    }
+}
+
+// A harpoon fired from a gun's pipe fastens its line to the ship it hits; the line then holds
+// that pipe, not the shooter, and the pipe fires no more while the line is out, however long
+// the gun has reloaded.
+TEST_F(HitsTest, HarpoonFromAGunPipeHoldsThatPipe) {
+    const int32_t shooter = ship(0, 0);
+    const int32_t target = ship(200, 0);
+    const int32_t chain = add_chain_model(add_passive_model(NONE), add_effect_model(NONE));
+    CHAINARRAY[chain].SPRINGN = 1;
+    CHAINARRAY[chain].SPRINGLENGTH = 20;
+    MISSLEARRAY[shot_model].CHAIN = chain;
+    MISSLEARRAY[shot_model].MASS = 2;
+    const int32_t g = GET_WEAPON(shooter, add_weapon_model(shot_model), 44, 0, 0, 0, 1);
+    const int32_t pipe = IOBJS[g].gun.PIPE[0];
+    ASSERT_TRUE(FIRE(shooter, g, false));
+    int32_t h = NONE;
+    for (int32_t o = IOBJHEAD; in_table(o, MAXIOBJS); o = IOBJS[o].PRED)
+        if (IOBJS[o].TYP == MISSLE && IOBJS[o].mis.HARPOONSPRING != NONE) h = o;
+    ASSERT_NE(h, NONE);
+    const int32_t spring = IOBJS[h].mis.HARPOONSPRING;
+    EXPECT_EQ(IOBJS[h].mis.SOURCEPIPE, pipe);
+    EXPECT_EQ(IOBJS[pipe].eff.pipe.PIPETUGVAL, NOLINK);   // the line is out
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+    // In flight it passes through the target between two frames.
+    IOBJS[h].mis.LASTX = IOBJS[h].X;
+    IOBJS[h].mis.LASTY = IOBJS[h].Y = 0;
+    move_and_refile(h, 300, 0);
+    frame("harpoon hits");
+    EXPECT_EQ(SPRINGS[spring].OBJB, target);
+    EXPECT_EQ(IOBJS[pipe].eff.pipe.PIPETUGVAL, SPRINGS[spring].CHAINCODE);
+    EXPECT_EQ(IOBJS[shooter].ship.SHIPTUGVAL, NONE);
+    EXPECT_LT(IOBJS[target].OHP, 100);
+    IOBJS[g].gun.GUNPHASE = 0;
+    EXPECT_FALSE(FIRE(shooter, g, false));
+    EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
 }  // namespace
