@@ -286,10 +286,16 @@ TEST_F(MissionPlay, IndicesOfAnEarlierMissionNameNothingOfTheNextOne) {
 }
 
 TEST_F(MissionPlay, MissingSpecialAndTurretModelsAreNamedNotMounted) {
-    if (SEARCH_STRINGLIST(WEAPONNAMELIST, SPECIALWEAPONNAME) >= 0 &&
-        SEARCH_STRINGLIST(WEAPONNAMELIST, TURRETWEAPONNAME) >= 0)
-        GTEST_SKIP() << "both models are defined";
+    // The demo data defines both: hide their names for this play.
+    std::vector<std::pair<size_t, std::string>> hidden;
+    for (const std::string& name : {std::string(SPECIALWEAPONNAME), std::string(TURRETWEAPONNAME)}) {
+        const int32_t i = SEARCH_STRINGLIST(WEAPONNAMELIST, name);
+        if (i < 0) continue;
+        hidden.emplace_back(static_cast<size_t>(i), name);
+        WEAPONNAMELIST.LIST[static_cast<size_t>(i)] = "hidden_" + name;
+    }
     play(M_ACTION, 1);
+    for (const auto& [i, name] : hidden) WEAPONNAMELIST.LIST[i] = name;
     const auto l = log();
     const bool named = std::any_of(l.begin(), l.end(), [](const std::string& S) {
         return S.find(SPECIALWEAPONNAME) != std::string::npos || S.find(TURRETWEAPONNAME) != std::string::npos;
