@@ -423,8 +423,18 @@ void menu_button(int32_t ID, const std::string& LABEL, bool SELECTABLE) {
     INSERT_CR(0, -1, -1, -1, false);
 }
 
+// A cluster ends as one line of the column, centred across it.
+void end_menu_cluster() {
+    END_FRAME();
+    INSERT_CR(0, -1, -1, -1, false);
+}
+
 void build_main_menu() {
     BEGIN_DIALOG("", nullptr, true, VIEW.W, VIEW.H);
+    // A canvas puts each of its lines against its own edges, so lines of their own would all
+    // land at its top, one over the other: the menu is one column that flows top to bottom
+    // inside a single line of the canvas.
+    BEGIN_CLUSTER();
     INSERT_CR(0, -1, -1, 200, true);
 
     begin_menu_cluster();
@@ -442,30 +452,34 @@ void build_main_menu() {
         INSERT_CR(0, -1, -1, -1, false);
     }
     menu_button(MM_EXIT, LTR[IL_EXIT], true);
-    END_FRAME();
-    INSERT_CR(0, -1, -1, -1, false);
+    end_menu_cluster();
 
     begin_menu_cluster();
     menu_button(MM_CREDITS, LTR[IL_MAINMENU + 5], true);
-    END_FRAME();
-    INSERT_CR(0, -1, -1, -1, false);
+    end_menu_cluster();
 
     if (DEVMODE) {
         begin_menu_cluster();
         INSERT_RADIO(MM_STARTLEVEL, "LVL", LEVELOPTIONS, 11, 0, DEVSTARTLEVEL == ONEOFFLEVEL ? 0 : DEVSTARTLEVEL + 1, 0,
                      false, true, false);
         INSERT_CR(0, -1, -1, -1, false);
-        menu_button(MM_EDITOR, LTR[IL_MAINMENU + 20], true);
-        menu_button(MM_CHECKMISSIONS, LTR[IL_MAINMENU + 7], true);
-        menu_button(MM_REPORTS, LTR[IL_MAINMENU + 1], true);
-        menu_button(MM_PASSIVETOOL, "Passive Tool", true);
-        menu_button(MM_EXPLOSIONTOOL, "Explosion Tool", true);
-        menu_button(MM_SOUNDTOOL, "Sound Tool", true);
-        menu_button(MM_REREADDEFS, "Read Definitions", true);
-        END_FRAME();
+        // Two rows side by side, the program's tools and the definitions' tools: a column of
+        // seven more buttons would run the menu off the bottom of the screen.
+        INSERT_BUTTON(MM_EDITOR, LTR[IL_MAINMENU + 20], true);
+        INSERT_BUTTON(MM_CHECKMISSIONS, LTR[IL_MAINMENU + 7], true);
+        INSERT_BUTTON(MM_REPORTS, LTR[IL_MAINMENU + 1], true);
         INSERT_CR(0, -1, -1, -1, false);
+        INSERT_BUTTON(MM_PASSIVETOOL, "Passive Tool", true);
+        INSERT_BUTTON(MM_EXPLOSIONTOOL, "Explosion Tool", true);
+        INSERT_BUTTON(MM_SOUNDTOOL, "Sound Tool", true);
+        INSERT_BUTTON(MM_REREADDEFS, "Read Definitions", true);
+        INSERT_CR(0, -1, -1, -1, false);
+        end_menu_cluster();
     }
-    END_DIALOG(-1, -1);
+    AUTO_BUTTONWIDTH();
+    END_FRAME();
+    INSERT_CR(0, -1, -1, -1, false);
+    END_DIALOG(0, 0);
     ASSIGN_RETESC(-1, MM_EXIT);
 }
 

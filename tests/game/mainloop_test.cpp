@@ -157,6 +157,71 @@ TEST_F(MainLoop, TheDeveloperEntriesShowOnlyInADeveloperInstallationAndMode) {
     }
 }
 
+// The menu as a player sees it: one column down the middle of the screen, the 200 high empty
+// line, then the main cluster, the credits and, in developer mode, the developer cluster, each
+// below the one before, every entry inside its cluster and on the screen, none over another.
+TEST_F(MainLoop, TheMenuStandsInOneColumnTopToBottom) {
+    struct rect {
+        int32_t x, y, w, h;
+    };
+    auto overlap = [](const rect& A, const rect& B) {
+        return A.x < B.x + B.w && B.x < A.x + A.w && A.y < B.y + B.h && B.y < A.y + A.h;
+    };
+    auto inside = [](const rect& A, const rect& OUTER) {
+        return A.x >= OUTER.x && A.y >= OUTER.y && A.x + A.w <= OUTER.x + OUTER.w && A.y + A.h <= OUTER.y + OUTER.h;
+    };
+    struct Case {
+        bool place, mode;
+        std::vector<std::vector<int32_t>> clusters;   // the entries of each cluster, top to bottom
+    };
+    const std::vector<int32_t> main_plain = {MM_CONTINUE, MM_NEWGAME, MM_DATABASE, MM_OPTIONS, MM_EXIT};
+    const std::vector<int32_t> main_dev = {MM_CONTINUE, MM_NEWGAME, MM_DATABASE, MM_OPTIONS, MM_DEVMODE, MM_EXIT};
+    const std::vector<int32_t> dev = {MM_STARTLEVEL, MM_EDITOR,      MM_CHECKMISSIONS, MM_REPORTS,
+                                      MM_PASSIVETOOL, MM_EXPLOSIONTOOL, MM_SOUNDTOOL,   MM_REREADDEFS};
+    const Case cases[] = {
+        {false, false, {main_plain, {MM_CREDITS}}},
+        {true, false, {main_dev, {MM_CREDITS}}},
+        {true, true, {main_dev, {MM_CREDITS}, dev}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.place) + std::to_string(c.mode));
+        DEVPLACE = c.place;
+        DEVMODE = c.mode;
+        KRGAME.LVL = 4;
+        build_menu();
+        std::vector<rect> clusters;
+        for (int32_t i = 0; i < DIALOGOBJN; i++) {
+            const DIALOGOBJTYP& e = DIALOGOBJARRAY[i];
+            if (e.TYP == DLGFRAME && e.DRAWCNTBG == MY_DRAW_BG) clusters.push_back({e.X, e.Y, e.W, e.H});
+        }
+        ASSERT_EQ(clusters.size(), c.clusters.size());
+        const rect screen{0, 0, VIEW.W, VIEW.H};
+        EXPECT_GE(clusters[0].y, 200);
+        for (size_t k = 0; k < clusters.size(); k++) {
+            SCOPED_TRACE(k);
+            const rect& r = clusters[k];
+            EXPECT_TRUE(inside(r, screen)) << r.x << " " << r.y << " " << r.w << " " << r.h;
+            EXPECT_NEAR(r.x + r.w / 2, VIEW.W / 2, 1);
+            if (k > 0) {
+                EXPECT_GE(r.y, clusters[k - 1].y + clusters[k - 1].h);
+            }
+            std::vector<rect> entries;
+            for (int32_t id : c.clusters[k]) {
+                const DIALOGOBJTYP* e = element(id);
+                ASSERT_NE(e, nullptr) << id;
+                const rect er{e->X, e->Y, e->W, e->H};
+                EXPECT_TRUE(inside(er, r)) << id;
+                for (const rect& o : entries) EXPECT_FALSE(overlap(er, o)) << id;
+                entries.push_back(er);
+            }
+        }
+        // The main cluster's entries in the order of the menu, one under the other.
+        for (size_t k = 1; k < c.clusters[0].size(); k++)
+            EXPECT_GT(element(c.clusters[0][k])->Y, element(c.clusters[0][k - 1])->Y);
+        DIALOGEND();
+    }
+}
+
 TEST_F(MainLoop, EscapeInTheMenuChoosesExit) {
     each_frame = [](int32_t F) {
         if (F == 2) key(KEYESCAPE);
