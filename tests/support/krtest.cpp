@@ -27,8 +27,7 @@ TempDir::~TempDir() {
 }
 
 ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::string>& ARGS,
-                          const std::string& CWD, const std::vector<std::string>& ENV,
-                          const std::function<void(int PID)>& STARTED) {
+                          const std::string& CWD, const std::vector<std::string>& ENV) {
     ProcessResult result;
     int pipefd[2];
     if (pipe(pipefd) != 0) return result;
@@ -57,7 +56,6 @@ ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::str
         close(pipefd[0]);
         return result;
     }
-    if (STARTED) STARTED(static_cast<int>(pid));
     char buf[4096];
     ssize_t n;
     while ((n = read(pipefd[0], buf, sizeof buf)) > 0) result.out.append(buf, static_cast<size_t>(n));

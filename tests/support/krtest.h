@@ -25,11 +25,8 @@ struct ProcessResult {
 };
 
 // Runs PROGRAM with ARGS in folder CWD, with ENV ("NAME=value") added to the environment.
-// STARTED, when given, is called with the child's process id once it runs, while its output is
-// still being read (to watch it and send it signals from a thread of its own).
 ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::string>& ARGS,
-                          const std::string& CWD, const std::vector<std::string>& ENV = {},
-                          const std::function<void(int PID)>& STARTED = {});
+                          const std::string& CWD, const std::vector<std::string>& ENV = {});
 std::string helper_path(const std::string& NAME);
 
 bool file_exists(const std::string& PATH);
