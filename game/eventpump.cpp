@@ -265,9 +265,10 @@ void write_shot(const std::string& FILE) {
     SDL_GL_GetDrawableSize(WINDOW, &w, &h);
     std::vector<unsigned char> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    // Read before the frame's drawing begins, the back buffer still holds the frame just shown;
+    // the front buffer of a window on Xvfb reads back black.
     glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     std::string ppm = "P6\n" + num(w) + " " + num(h) + "\n255\n";
     const size_t row = static_cast<size_t>(w) * 3;
     for (int y = h - 1; y >= 0; y--)

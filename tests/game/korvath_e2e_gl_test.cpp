@@ -5,6 +5,7 @@
 // end with status 1, a crash report naming the cause, and the saved run untouched.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +29,14 @@ const std::string ESCAPE_TO_EXIT = "wait_log INTRO1.MIS read\n"
                                    "frames 3\n"
                                    "key Escape\n" +
                                    NOTENDED;
+// The same, with a picture of the menu taken before it closes.
+const std::string ESCAPE_TO_EXIT_SHOT = "wait_log INTRO1.MIS read\n"
+                                        "key Escape\n"
+                                        "wait_log MNU_MAIN.MIS read\n"
+                                        "frames 3\n"
+                                        "shot menu.ppm\n"
+                                        "key Escape\n" +
+                                        NOTENDED;
 // The same way into the menu, then the window is asked to close.
 const std::string CLOSE_IN_MENU = "wait_log INTRO1.MIS read\n"
                                   "key Escape\n"
@@ -115,6 +124,19 @@ SavedRun age_saved_run(const TempDir& dir, const std::string& TREE) {
 
 bool written_since(const SavedRun& R) { return std::filesystem::last_write_time(R.path) > R.old; }
 
+// The share of pixels of a binary PPM that are not black; -1 when it is no PPM.
+double lit_share(const std::string& PPM) {
+    int w = 0, h = 0, max = 0, used = 0;
+    if (std::sscanf(PPM.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || w <= 0 || h <= 0) return -1;
+    const size_t start = static_cast<size_t>(used) + 1;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (PPM.size() != start + n * 3) return -1;
+    size_t lit = 0;
+    for (size_t i = 0; i < n; i++)
+        if (PPM[start + 3 * i] != 0 || PPM[start + 3 * i + 1] != 0 || PPM[start + 3 * i + 2] != 0) lit++;
+    return static_cast<double>(lit) / static_cast<double>(n);
+}
+
 }  // namespace
 
 TEST(Program, StartsInBothTreesAndReachesTheMainLoop) {
@@ -161,8 +183,10 @@ TEST(Program, EscapeBreaksOffTheFirstIntroAndThenChoosesExitInTheMainMenu) {
             write_file(saved.path, stored);
             std::filesystem::last_write_time(saved.path, saved.old);
         }
-        Started s = run_in(dir, ESCAPE_TO_EXIT);
+        Started s = run_in(dir, ESCAPE_TO_EXIT_SHOT);
         EXPECT_EQ(s.result.status, 0) << s.result.out << s.report;
+        // The menu was on the screen: its buttons over the moving background, not a black frame.
+        EXPECT_GT(lit_share(read_file(dir.path + "/menu.ppm")), 0.05);
         EXPECT_TRUE(s.report.empty()) << s.report;
         // Only the first intro was played; the menu's background ran until the menu closed.
         in_order(s, {"begin main loop", "mission campaign/main/mission/INTRO1.MIS read", "Arrival maxn ...",
