@@ -51,16 +51,20 @@ struct Started {
     std::string report;
 };
 
-// Starts the program in DIR as it is, following SCRIPT frame by frame on a tick of 20 ms, so
-// a run is the same on every machine.
+// Starts the program in DIR as it is, on a display of its own, following SCRIPT frame by frame
+// on a tick of 20 ms, so a run is the same on every machine.
 Started run_in(const TempDir& dir, const std::string& SCRIPT = ESCAPE_TO_EXIT) {
     Started s;
     const std::string log = dir.path + "/output/log.txt";
     // The log must be this run's.
     std::filesystem::remove(log);
     write_file(dir.path + "/input.txt", SCRIPT);
+    // A script runs only while the window has the input focus.
+    OwnDisplay x;
+    if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
     s.result = run_process(KORVATH, {}, dir.path,
-                           {"KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "KR_SCRIPT=input.txt", "KR_FIXED_TICK=20"});
+                           {"DISPLAY=" + x.name, "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "KR_SCRIPT=input.txt",
+                            "KR_FIXED_TICK=20"});
     s.log = log_texts(log);
     if (file_exists(dir.path + "/error.txt")) s.report = read_file(dir.path + "/error.txt");
     return s;

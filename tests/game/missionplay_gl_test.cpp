@@ -17,14 +17,18 @@ struct Played {
     std::string report;
 };
 
-// The helper in a copy of demo tree TREE, following SCRIPT frame by frame on a 20 ms tick.
+// The helper in a copy of demo tree TREE on a display of its own, following SCRIPT frame by frame on a 20 ms tick.
 Played play_in(const TempDir& dir, const std::string& TREE, const std::string& SCRIPT) {
     std::filesystem::copy(std::string(KR_BINARY_DIR) + "/tree/" + TREE, dir.path,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     write_file(dir.path + "/input.txt", SCRIPT);
     Played p;
+    // A script runs only while the window has the input focus: a display of its own.
+    OwnDisplay x;
+    if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
     p.result = run_process(helper_path("mission_play_helper"), {}, dir.path,
-                           {"KR_SCRIPT=input.txt", "KR_FIXED_TICK=20", "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"});
+                           {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_FIXED_TICK=20", "KR_NO_EDITOR=1",
+                            "ALSOFT_DRIVERS=null"});
     p.log = log_texts(dir.path + "/output/log.txt");
     if (file_exists(dir.path + "/error.txt")) p.report = read_file(dir.path + "/error.txt");
     return p;

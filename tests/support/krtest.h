@@ -29,6 +29,17 @@ ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::str
                           const std::string& CWD, const std::vector<std::string>& ENV = {});
 std::string helper_path(const std::string& NAME);
 
+// An X server of its own (Xvfb) for a program a test starts, so no window of a test running
+// beside it can take its input focus.  NAME is its display (":N"), empty when it did not start.
+struct OwnDisplay {
+    OwnDisplay();
+    ~OwnDisplay();
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+    std::string name;
+    int pid = -1;
+};
+
 bool file_exists(const std::string& PATH);
 std::string read_file(const std::string& PATH);
 void write_file(const std::string& PATH, const std::string& DATA);
