@@ -69,6 +69,7 @@ std::vector<script_command> script;
 size_t script_next = 0;
 int32_t script_done = 0;
 int32_t script_wait = 0;
+bool script_waiting = false;        // a wait_log has begun; its start is in script_wait_since
 uint32_t script_wait_since = 0;
 std::vector<pending_release> releases;
 
@@ -313,13 +314,16 @@ void perform_script() {
             script_wait = c.A > 0 ? c.A - 1 : 0;
             break;
         case S_WAITLOG:
-            if (script_wait_since == 0) script_wait_since = SDL_GetTicks() | 1;
+            if (!script_waiting) {
+                script_waiting = true;
+                script_wait_since = SDL_GetTicks();
+            }
             if (!log_holds(c.TEXT)) {
                 if (SDL_GetTicks() - script_wait_since > WAITLOGMS)
                     script_error(c.LINE, "\"" + c.TEXT + "\" not in the log after " + num(WAITLOGMS / 1000) + " s");
                 return;
             }
-            script_wait_since = 0;
+            script_waiting = false;
             break;
         case S_KEY:
             push_key(c.B, true);
@@ -501,6 +505,7 @@ void reset_eventpump() {
     script_next = 0;
     script_done = 0;
     script_wait = 0;
+    script_waiting = false;
     script_wait_since = 0;
     releases.clear();
     if (fixed_step > 0 && tick_source == fixed_ticks) tick_source = SDL_GetTicks;

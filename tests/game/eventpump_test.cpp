@@ -420,6 +420,27 @@ TEST_F(Pump, AScriptIsPerformedACommandAFrameWithRealEvents) {
     EXPECT_TRUE(logged("close request"));
 }
 
+// Frames under the fixed tick take far less than a millisecond; a wait that begins must not
+// count as overdue in its own or the next frame.  Each wait below begins afresh.
+TEST_F(Pump, AWaitForALogLineLastsItsTimeHoweverQuickTheFrames) {
+    std::string script;
+    for (int k = 10; k < 40; k++) script += "wait_log mark " + std::to_string(k) + "\n";
+    script += "log done\n";
+    write_file("input.txt", script);
+    setenv("KR_SCRIPT", "input.txt", 1);
+    for (int k = 10; k < 40 && !ISERROR(); k++) {
+        SCOPED_TRACE(k);
+        for (int f = 0; f < 3; f++) UPDATE_EVENT();
+        ASSERT_FALSE(ISERROR()) << error_message();
+        EXPECT_EQ(script_line_count(), k - 10);
+        LOGENTRY("mark " + std::to_string(k));
+        UPDATE_EVENT();
+    }
+    UPDATE_EVENT();
+    EXPECT_FALSE(ISERROR()) << error_message();
+    EXPECT_TRUE(logged("done"));
+}
+
 TEST_F(Pump, ABadScriptIsAFatalErrorNamingItsLine) {
     struct Case {
         const char* text;

@@ -1,15 +1,14 @@
 // The program itself, started in copies of our two demo trees under the test display with
-// OpenAL's null device: it must reach the main loop and end cleanly when asked to close, and a
-// broken installation must end with status 1, a crash report naming the cause, and the saved run
-// untouched.
-#include <signal.h>
-
-#include <atomic>
+// OpenAL's null device and driven by input scripts on a fixed tick: it plays the first intro
+// until Escape breaks it off, shows the main menu, and ends with status 0 and the saved run
+// written, whether exit is chosen or the window is asked to close.  A broken installation must
+// end with status 1, a crash report naming the cause, and the saved run untouched.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/krtest.h"
@@ -19,50 +18,127 @@ namespace {
 
 const std::string KORVATH = std::string(KR_BINARY_DIR) + "/app/korvath";
 
+// Every script ends waiting for a line no run logs: a program that did not end on what came
+// before stops there after 30 s with a fatal error naming that line, instead of running on.
+const std::string NOTENDED = "wait_log the program has not ended\n";
+
+// Escape during the first intro, then Escape in the main menu, which chooses exit.
+const std::string ESCAPE_TO_EXIT = "wait_log INTRO1.MIS read\n"
+                                   "key Escape\n"
+                                   "wait_log MNU_MAIN.MIS read\n"
+                                   "frames 3\n"
+                                   "key Escape\n" +
+                                   NOTENDED;
+// The same, with a picture of the menu taken before it closes.
+const std::string ESCAPE_TO_EXIT_SHOT = "wait_log INTRO1.MIS read\n"
+                                        "key Escape\n"
+                                        "wait_log MNU_MAIN.MIS read\n"
+                                        "frames 3\n"
+                                        "shot menu.ppm\n"
+                                        "key Escape\n" +
+                                        NOTENDED;
+// The same way into the menu, then the window is asked to close.
+const std::string CLOSE_IN_MENU = "wait_log INTRO1.MIS read\n"
+                                  "key Escape\n"
+                                  "wait_log MNU_MAIN.MIS read\n"
+                                  "frames 3\n"
+                                  "close\n" +
+                                  NOTENDED;
+
 struct Started {
     ProcessResult result;
     std::vector<std::string> log;
     std::string report;
 };
 
-// Starts the program in DIR as it is.  Once its main loop has begun it is asked to close, as the
-// window manager asks; a run that never gets there ends by itself.
-Started run_in(const TempDir& dir) {
+// Starts the program in DIR as it is, on a display of its own, following SCRIPT frame by frame
+// on a tick of 20 ms, so a run is the same on every machine.
+Started run_in(const TempDir& dir, const std::string& SCRIPT = ESCAPE_TO_EXIT) {
     Started s;
-    std::thread closer;
-    std::atomic<bool> ended{false};
     const std::string log = dir.path + "/output/log.txt";
-    // The milestone must be this run's.
+    // The log must be this run's.
     std::filesystem::remove(log);
-    s.result = run_process(KORVATH, {}, dir.path, {"KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"}, [&](int PID) {
-        closer = std::thread([&, PID] {
-            for (int i = 0; i < 1200 && !ended; i++) {
-                const std::vector<std::string> l = file_exists(log) ? log_texts(log) : std::vector<std::string>{};
-                if (std::find(l.begin(), l.end(), "begin main loop") != l.end()) {
-                    kill(PID, SIGTERM);
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        });
-    });
-    ended = true;
-    if (closer.joinable()) closer.join();
+    write_file(dir.path + "/input.txt", SCRIPT);
+    // A script runs only while the window has the input focus.
+    OwnDisplay x;
+    if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
+    s.result = run_process(KORVATH, {}, dir.path,
+                           {"DISPLAY=" + x.name, "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "KR_SCRIPT=input.txt",
+                            "KR_FIXED_TICK=20"});
     s.log = log_texts(log);
     if (file_exists(dir.path + "/error.txt")) s.report = read_file(dir.path + "/error.txt");
     return s;
 }
 
-// Starts the program in a copy of demo tree TREE, changed by BREAK first.
-Started start_in(const TempDir& dir, const std::string& TREE, const std::function<void()>& BREAK = {}) {
+// Copies demo tree TREE into DIR, then changes it by BREAK.
+void copy_tree(const TempDir& dir, const std::string& TREE, const std::function<void()>& BREAK = {}) {
     std::filesystem::copy(std::string(KR_BINARY_DIR) + "/tree/" + TREE, dir.path,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     if (BREAK) BREAK();
+}
+
+// Starts the program in a copy of demo tree TREE, changed by BREAK first.
+Started start_in(const TempDir& dir, const std::string& TREE, const std::function<void()>& BREAK = {}) {
+    copy_tree(dir, TREE, BREAK);
     return run_in(dir);
 }
 
 bool logged(const Started& S, const std::string& TEXT) {
     return std::find(S.log.begin(), S.log.end(), TEXT) != S.log.end();
+}
+
+bool logged_part(const Started& S, const std::string& PART) {
+    return std::any_of(S.log.begin(), S.log.end(), [&](const std::string& l) { return l.find(PART) != std::string::npos; });
+}
+
+// The log as one text, for failure messages.
+std::string all_of(const Started& S) {
+    std::string t;
+    for (const std::string& l : S.log) t += l + "\n";
+    return t;
+}
+
+// Each of TEXTS in the log, in this order; the position of the last, or -1 (after a failure).
+long in_order(const Started& S, const std::vector<std::string>& TEXTS) {
+    long at = 0;
+    for (const std::string& m : TEXTS) {
+        auto it = std::find(S.log.begin() + at, S.log.end(), m);
+        if (it == S.log.end()) {
+            ADD_FAILURE() << "missing or out of order: " << m << "\n" << all_of(S);
+            return -1;
+        }
+        at = it - S.log.begin();
+    }
+    return at;
+}
+
+// The stored run's file in a copied tree, made to look written long ago, so a run that writes
+// it can be told from one that does not.
+struct SavedRun {
+    std::string path;
+    std::filesystem::file_time_type old;
+};
+
+SavedRun age_saved_run(const TempDir& dir, const std::string& TREE) {
+    SavedRun r{dir.path + "/campaign/savegame." + (TREE == "dev" ? "txt" : "ctx"), {}};
+    r.old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    std::filesystem::last_write_time(r.path, r.old);
+    return r;
+}
+
+bool written_since(const SavedRun& R) { return std::filesystem::last_write_time(R.path) > R.old; }
+
+// The share of pixels of a binary PPM that are not black; -1 when it is no PPM.
+double lit_share(const std::string& PPM) {
+    int w = 0, h = 0, max = 0, used = 0;
+    if (std::sscanf(PPM.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || w <= 0 || h <= 0) return -1;
+    const size_t start = static_cast<size_t>(used) + 1;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (PPM.size() != start + n * 3) return -1;
+    size_t lit = 0;
+    for (size_t i = 0; i < n; i++)
+        if (PPM[start + 3 * i] != 0 || PPM[start + 3 * i + 1] != 0 || PPM[start + 3 * i + 2] != 0) lit++;
+    return static_cast<double>(lit) / static_cast<double>(n);
 }
 
 }  // namespace
@@ -72,19 +148,14 @@ TEST(Program, StartsInBothTreesAndReachesTheMainLoop) {
         SCOPED_TRACE(tree);
         TempDir dir;
         Started s = start_in(dir, tree);
-        EXPECT_EQ(s.result.status, 0) << s.result.out;
+        EXPECT_EQ(s.result.status, 0) << s.result.out << s.report;
         EXPECT_TRUE(s.report.empty()) << s.report;
         // The start-up's milestones, in their order.
         const std::vector<std::string> milestones = {
             "begin", "v 17", "desired audiodevice loaded", "desired display loaded", "opengl extensions loaded",
             "begin of loading thread", "spritepack loaded", "sound features loaded", "object-definitions prepared",
-            "end of loading thread", "data loaded", "begin main loop", "NO ERROR"};
-        size_t at = 0;
-        for (const std::string& m : milestones) {
-            auto it = std::find(s.log.begin() + static_cast<long>(at), s.log.end(), m);
-            ASSERT_NE(it, s.log.end()) << "missing or out of order: " << m;
-            at = static_cast<size_t>(it - s.log.begin());
-        }
+            "end of loading thread", "data loaded", "begin main loop", "end main loop", "NO ERROR"};
+        in_order(s, milestones);
         // After "data loaded": the byte sizes of the world's object and particle pools.
         auto loaded = std::find(s.log.begin(), s.log.end(), "data loaded");
         ASSERT_NE(loaded, s.log.end());
@@ -98,6 +169,54 @@ TEST(Program, StartsInBothTreesAndReachesTheMainLoop) {
             for (const char* key : {"display:", "resolution_window:", "audio_device:"})
                 EXPECT_NE(text.find(key), std::string::npos) << key;
         }
+    }
+}
+
+TEST(Program, EscapeBreaksOffTheFirstIntroAndThenChoosesExitInTheMainMenu) {
+    for (const std::string tree : {"dev", "normal"}) {
+        SCOPED_TRACE(tree);
+        TempDir dir;
+        copy_tree(dir, tree);
+        SavedRun saved = age_saved_run(dir, tree);
+        std::string stored;
+        if (tree == "dev") {
+            // A run stored at level 4 must come back as it was read, not as an empty one.
+            stored = read_file(saved.path);
+            ASSERT_TRUE(stored.starts_with("0, 1.000\r\n"));
+            stored.replace(0, 8, "4, 0.500");
+            write_file(saved.path, stored);
+            std::filesystem::last_write_time(saved.path, saved.old);
+        }
+        Started s = run_in(dir, ESCAPE_TO_EXIT_SHOT);
+        EXPECT_EQ(s.result.status, 0) << s.result.out << s.report;
+        // The menu was on the screen: its buttons over the moving background, not a black frame.
+        EXPECT_GT(lit_share(read_file(dir.path + "/menu.ppm")), 0.05);
+        EXPECT_TRUE(s.report.empty()) << s.report;
+        // Only the first intro was played; the menu's background ran until the menu closed.
+        in_order(s, {"begin main loop", "mission campaign/main/mission/INTRO1.MIS read", "Arrival maxn ...",
+                     "mission campaign/main/mission/MNU_MAIN.MIS read", "Outpost maxn ...", "end main loop",
+                     "savegame written", "NO ERROR"});
+        EXPECT_FALSE(logged_part(s, "INTRO2")) << all_of(s);
+        EXPECT_FALSE(logged(s, "The Shadow maxn ...")) << all_of(s);
+        EXPECT_TRUE(written_since(saved));
+        if (tree == "dev") {
+            EXPECT_EQ(read_file(saved.path), stored);
+        }
+    }
+}
+
+TEST(Program, ACloseRequestInTheMainMenuEndsTheProgramWithTheSavedRunWritten) {
+    for (const std::string tree : {"dev", "normal"}) {
+        SCOPED_TRACE(tree);
+        TempDir dir;
+        copy_tree(dir, tree);
+        SavedRun saved = age_saved_run(dir, tree);
+        Started s = run_in(dir, CLOSE_IN_MENU);
+        EXPECT_EQ(s.result.status, 0) << s.result.out << s.report;
+        EXPECT_TRUE(s.report.empty()) << s.report;
+        in_order(s, {"begin main loop", "mission campaign/main/mission/MNU_MAIN.MIS read", "close request",
+                     "savegame written", "NO ERROR"});
+        EXPECT_TRUE(written_since(saved));
     }
 }
 

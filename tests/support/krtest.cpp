@@ -1,7 +1,9 @@
 #include "support/krtest.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,13 +29,20 @@ TempDir::~TempDir() {
 }
 
 ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::string>& ARGS,
-                          const std::string& CWD, const std::vector<std::string>& ENV,
-                          const std::function<void(int PID)>& STARTED) {
+                          const std::string& CWD, const std::vector<std::string>& ENV) {
     ProcessResult result;
     int pipefd[2];
     if (pipe(pipefd) != 0) return result;
+    // A variable of ENV replaces the one of the same name.
+    auto named = [&](const std::string& E) {
+        const std::string name = E.substr(0, E.find('=') + 1);
+        for (const std::string& e : ENV)
+            if (e.starts_with(name)) return true;
+        return false;
+    };
     std::vector<std::string> env;
-    for (char** e = environ; *e; e++) env.emplace_back(*e);
+    for (char** e = environ; *e; e++)
+        if (!named(*e)) env.emplace_back(*e);
     for (const std::string& e : ENV) env.push_back(e);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -57,7 +66,6 @@ ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::str
         close(pipefd[0]);
         return result;
     }
-    if (STARTED) STARTED(static_cast<int>(pid));
     char buf[4096];
     ssize_t n;
     while ((n = read(pipefd[0], buf, sizeof buf)) > 0) result.out.append(buf, static_cast<size_t>(n));
@@ -66,6 +74,40 @@ ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::str
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+OwnDisplay::OwnDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    // Xvfb takes a free display number itself and writes it to the descriptor.
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t p;
+    const int rc = posix_spawnp(&p, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc == 0) {
+        pid = p;
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        if (!number.empty()) name = ":" + number;
+    }
+    close(fds[0]);
+}
+
+OwnDisplay::~OwnDisplay() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
 }
 
 std::string helper_path(const std::string& NAME) { return std::string(KR_HELPER_DIR) + "/" + NAME; }

@@ -25,12 +25,20 @@ struct ProcessResult {
 };
 
 // Runs PROGRAM with ARGS in folder CWD, with ENV ("NAME=value") added to the environment.
-// STARTED, when given, is called with the child's process id once it runs, while its output is
-// still being read (to watch it and send it signals from a thread of its own).
 ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::string>& ARGS,
-                          const std::string& CWD, const std::vector<std::string>& ENV = {},
-                          const std::function<void(int PID)>& STARTED = {});
+                          const std::string& CWD, const std::vector<std::string>& ENV = {});
 std::string helper_path(const std::string& NAME);
+
+// An X server of its own (Xvfb) for a program a test starts, so no window of a test running
+// beside it can take its input focus.  NAME is its display (":N"), empty when it did not start.
+struct OwnDisplay {
+    OwnDisplay();
+    ~OwnDisplay();
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+    std::string name;
+    int pid = -1;
+};
 
 bool file_exists(const std::string& PATH);
 std::string read_file(const std::string& PATH);

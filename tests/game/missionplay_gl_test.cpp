@@ -1,0 +1,84 @@
+// Mission play with a real window, sound device and data: a helper program loads one of our
+// demo trees, plays its demo mission self-running on a fixed tick until a scripted Escape breaks
+// it off, and ends with status 0 and the end-of-mission log: the mission's name with " maxn"
+// and the high-water marks of the four pools.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/krtest.h"
+
+namespace {
+
+struct Played {
+    ProcessResult result;
+    std::vector<std::string> log;
+    std::string report;
+};
+
+// The helper in a copy of demo tree TREE on a display of its own, following SCRIPT frame by frame on a 20 ms tick.
+Played play_in(const TempDir& dir, const std::string& TREE, const std::string& SCRIPT) {
+    std::filesystem::copy(std::string(KR_BINARY_DIR) + "/tree/" + TREE, dir.path,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    write_file(dir.path + "/input.txt", SCRIPT);
+    Played p;
+    // A script runs only while the window has the input focus: a display of its own.
+    OwnDisplay x;
+    if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
+    p.result = run_process(helper_path("mission_play_helper"), {}, dir.path,
+                           {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_FIXED_TICK=20", "KR_NO_EDITOR=1",
+                            "ALSOFT_DRIVERS=null"});
+    p.log = log_texts(dir.path + "/output/log.txt");
+    if (file_exists(dir.path + "/error.txt")) p.report = read_file(dir.path + "/error.txt");
+    return p;
+}
+
+std::string all_of(const Played& P) {
+    std::string t;
+    for (const std::string& l : P.log) t += l + "\n";
+    return t;
+}
+
+// The number after PREFIX in log line LINE, -1 when the line is not PREFIX and a number.
+long count_after(const std::string& LINE, const std::string& PREFIX) {
+    if (!LINE.starts_with(PREFIX) || LINE.size() == PREFIX.size()) return -1;
+    const std::string n = LINE.substr(PREFIX.size());
+    if (!std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) return -1;
+    return std::stol(n);
+}
+
+}  // namespace
+
+TEST(MissionPlayProcess, TheDemoMissionPlaysUntilEscapeBreaksItOffAndLogsItsPools) {
+    // A second of play first, so the world steps and draws; the last line stops a run that
+    // did not end on the Escape, after 30 s, with a fatal error naming it.
+    const std::string script = "wait_log demo mission loaded\n"
+                               "frames 50\n"
+                               "key Escape\n"
+                               "wait_log the mission has not ended\n";
+    for (const std::string tree : {"dev", "normal"}) {
+        SCOPED_TRACE(tree);
+        TempDir dir;
+        Played p = play_in(dir, tree, script);
+        ASSERT_EQ(p.result.status, 0) << p.result.out << p.report << all_of(p);
+        EXPECT_TRUE(p.report.empty()) << p.report;
+
+        auto named = std::find(p.log.begin(), p.log.end(), "First Contact maxn ...");
+        ASSERT_NE(named, p.log.end()) << all_of(p);
+        ASSERT_GE(p.log.end() - named, 6) << all_of(p);
+        const long objects = count_after(*(named + 1), "    objects: ");
+        const long particles = count_after(*(named + 2), "  particles: ");
+        const long bgobjects = count_after(*(named + 3), " bg-objects: ");
+        const long quadrants = count_after(*(named + 4), "  quadrants: ");
+        // The placeholder, the player's ship and the mission's objects; the spawners'
+        // decorations; the quadrants they stand in.
+        EXPECT_GT(objects, 2) << *(named + 1);
+        EXPECT_GE(particles, 0) << *(named + 2);
+        EXPECT_GT(bgobjects, 0) << *(named + 3);
+        EXPECT_GT(quadrants, 0) << *(named + 4);
+        // Broken off, not won or lost, and after the loop had ended.
+        EXPECT_NE(std::find(named, p.log.end(), "outcome 2"), p.log.end()) << all_of(p);
+        EXPECT_EQ(p.log.back(), "NO ERROR");
+    }
+}
