@@ -240,6 +240,19 @@ void OPENGL_RESET() {
 
 // ---- the loading thread ----
 
+bool await_sprites(void (*SCREEN)()) {
+    for (;;) {
+        // The thread's end first: a thread that loads the sprites and ends between the two reads
+        // has still loaded them.
+        const bool quit = QUITTED(LOADINGTHREAD);
+        LOCK_HATCH(LOADINGTHREAD);
+        const bool loaded = SPRITESLOADED;
+        UNLOCK_HATCH(LOADINGTHREAD);
+        if (loaded || quit) return loaded;
+        SCREEN();
+    }
+}
+
 namespace {
 
 // The game's own work after a shared reading step.
@@ -370,13 +383,7 @@ int KORVATH_MAIN(int ARGC, const char* const* ARGV) {
     INITLOADSCREEN();
     SPRITESLOADED = false;
     LOADINGTHREAD = START_THREAD(LOADING);
-    LOADED = false;
-    do {
-        LOCK_HATCH(LOADINGTHREAD);
-        LOADED = SPRITESLOADED;
-        UNLOCK_HATCH(LOADINGTHREAD);
-        DOLOADSCREEN();
-    } while (!QUITTED(LOADINGTHREAD) && !LOADED);
+    LOADED = await_sprites(DOLOADSCREEN);
     if (LOADED) IMAGE_GLBUILD(DOLOADSCREEN);
     while (!QUITTED(LOADINGTHREAD)) DOLOADSCREEN();
     STOP_THREAD(LOADINGTHREAD);

@@ -44,6 +44,9 @@ void reset_startup();
 // fatal error; a fatal error on the main thread does not return at all).
 int KORVATH_MAIN(int ARGC, const char* const* ARGV);
 int32_t LOADING(void* DATA);
+// Shows SCREEN (the load screen) until the loading thread LOADINGTHREAD has loaded the sprites
+// or has ended; true when the sprites were loaded.
+bool await_sprites(void (*SCREEN)());
 void CLS();
 void INITLOADSCREEN();
 void DOLOADSCREEN();

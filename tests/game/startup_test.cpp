@@ -1,6 +1,10 @@
+#include <SDL.h>
+
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "framework/sdlinit.h"
 #include "game/startup.h"
 #include "support/krtest.h"
 
@@ -31,4 +35,34 @@ TEST(CommandLine, SwitchesCountOnlyAtTheStartOfAnArgument) {
     std::string longname = "-s" + std::string(300, 'a');
     const char* argv[] = {"korvath", longname.c_str()};
     EXPECT_EQ(parse_command_line(2, argv).LANGUAGE.size(), 255u);
+}
+
+// The loading thread can load the sprites and end while the load screen is being drawn; the
+// wait must still see the sprites loaded, or the game runs with no textures at all.
+namespace {
+std::atomic<bool> screen_shown{false};
+
+int32_t load_sprites_once_screen_shows(void*) {
+    while (!screen_shown) SDL_Delay(1);
+    LOCK_HATCH();
+    SPRITESLOADED = true;
+    UNLOCK_HATCH();
+    SIGNALQUIT();
+    return 0;
+}
+
+// The load screen of this test: it lets the thread finish, and waits until it has ended.
+void screen_while_thread_ends() {
+    screen_shown = true;
+    while (!QUITTED(LOADINGTHREAD)) SDL_Delay(1);
+}
+}  // namespace
+
+TEST(Loading, SpritesLoadedByAThreadEndingDuringTheLoadScreenCount) {
+    reset_startup();
+    screen_shown = false;
+    LOADINGTHREAD = START_THREAD(load_sprites_once_screen_shows);
+    EXPECT_TRUE(await_sprites(screen_while_thread_ends));
+    STOP_THREAD(LOADINGTHREAD);
+    reset_startup();
 }
