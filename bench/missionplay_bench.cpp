@@ -1,5 +1,5 @@
 // Mission play headless: the demo tree loaded, its first mission played as a self-running
-// mission with the drawing left out.  Prints the time of the world's set-up and the median and
+// mission without a window, so with the drawing left out but the warp field's beat kept.  Prints the time of the world's set-up and the median and
 // slowest frame.
 //
 //   korvath_missionplay_bench [FRAMES]   FRAMES frames of 20 ms, 1000 by default; run in the
@@ -47,8 +47,6 @@ void timed_phases() {
     INGAMESTATE = --frames_left >= 0 ? IGS_RUNNING : IGS_STOP;
 }
 
-void no_drawing() {}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +66,6 @@ int main(int argc, char** argv) {
 
     tick_source = fake_ticks;
     CONTROL_MISSIONSCOPE_HOOK = timed_phases;
-    DRAW_SCENE_HOOK = no_drawing;
     frames_left = frames;
     started = WALLCLOCK::now();
     GAME(M_DEMO);
@@ -82,5 +79,8 @@ int main(int argc, char** argv) {
     std::printf("  frame median    %9.3f ms\n", median);
     std::printf("  frame slowest   %9.3f ms\n", slowest);
     std::printf("  objects at most %6d, particles %d\n", IOBJMAXN, POBJMAXN);
+    int32_t swallowed = 0;
+    for (const SHIPMODELTYP& M : SHIPARRAY) swallowed += M.EXITUS[0];
+    std::printf("  ships lost to the warp field %d\n", swallowed);
     return ISERROR() ? 1 : 0;
 }

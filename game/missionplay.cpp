@@ -39,9 +39,13 @@ namespace {
 void no_step() {}
 void no_object(int32_t) {}
 
-// Headless runs (tests, the benchmark) have no GL context to draw into.
+// Headless runs (tests, the benchmark) have no GL context to draw into, but the scene's game
+// rule runs all the same: what the warp field swallows must not depend on a window.
 void scene_when_shown() {
-    if (WINDOW == nullptr) return;
+    if (WINDOW == nullptr) {
+        SCENE_WARPFIELD_BEAT();
+        return;
+    }
     DRAW_SCENE();
 }
 

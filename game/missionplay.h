@@ -14,7 +14,7 @@ extern MISSIONHOOK INIT_MISSION_HOOK;            // the mission's run-time state
 extern void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE);   // ACTIVATE_REGION
 extern MISSIONHOOK INIT_PLAYERSHIP_HOOK;         // INIT_PLAYERSHIP
 extern MISSIONHOOK CHECK_TRIGGER_HOOK;           // CHECK_TRIGGER
-extern MISSIONHOOK DRAW_SCENE_HOOK;              // DRAW_SCENE, only while a window is open
+extern MISSIONHOOK DRAW_SCENE_HOOK;              // DRAW_SCENE; without a window only its warp-field beat
 extern MISSIONHOOK INIT_MISSIONSCOPE_HOOK;       // phases reset; stand-in: the title phase
 // The phase machine, first thing of a frame's logic.  Stand-in: a menu background runs at once
 // and stops when its dialog procedure sets IGS_STOP; the other modes run until the mission has

@@ -1,5 +1,6 @@
 #include "game/regions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -31,6 +32,8 @@ struct placement {
     bool turned = false;
     int32_t A = 0;  // whole degrees
     long double COSA = 1, SINA = 0;
+    int32_t CELL = NONE;  // edge placement: the warp-field cell, and the anchor's distance there
+    long double D = 0;
 };
 
 bool is_item_drop(const WOBJTYP& O) { return O.SHIPNAME.find("it_") != std::string::npos; }
@@ -76,13 +79,21 @@ int32_t free_edge_cell() {
     return start;
 }
 
-// Just outside the warp field, facing its centre's direction from the cell.
+// The anchor D from the field's centre in the direction of edge cell PL.CELL.
+void anchor_at(placement& PL, long double D) {
+    const int32_t s = PL.CELL;
+    PL.D = D;
+    PL.LX = ROUND_INT_EXT(D * WARPFIELDSIN[s] + WARPFIELDX);
+    PL.LY = ROUND_INT_EXT(D * WARPFIELDCOS[s] + WARPFIELDY);
+}
+
+// Beyond the warp field by the region's height, facing the centre's direction from the cell;
+// fit_inside then draws it in.
 void edge_placement(const WAVETYP& W, placement& PL) {
     const int32_t s = free_edge_cell();
     EDGEWAVE_MARKUSED(s, EDGEWAVESPAN);
-    const long double D = static_cast<long double>(WARPFIELDDIST[s]) + W.WH;
-    PL.LX = ROUND_INT_EXT(D * WARPFIELDSIN[s] + WARPFIELDX);
-    PL.LY = ROUND_INT_EXT(D * WARPFIELDCOS[s] + WARPFIELDY);
+    PL.CELL = s;
+    anchor_at(PL, static_cast<long double>(WARPFIELDDIST[s]) + W.WH);
     PL.turned = true;
     PL.A = ROUND_INT(
         static_cast<double>(std::atan2(WARPFIELDSIN[s], WARPFIELDCOS[s]) * 180.0L / std::numbers::pi_v<long double>));
@@ -111,6 +122,40 @@ void reduce_for_edge(const WAVETYP& W, WOBJTYP& O) {
 }
 
 int32_t at(int32_t L, int32_t O) { return clamp_to_int32(static_cast<double>(int64_t{L} + O)); }
+
+// The radius that swallows in the cell of (X, Y): in play the current one where it is smaller.
+double boundary_at(double X, double Y) {
+    const int32_t c = warpfield_cell(X - WARPFIELDX, Y - WARPFIELDY);
+    const double r = WARPFIELDDIST[c];
+    return WARPFIELDINIT ? std::min(r, WARPFIELDLASTDIST[c]) : r;
+}
+
+// How far the furthest object of the region, offsets reduced and turned as its spawn will do
+// it, lies beyond EDGEINSET inside the boundary; 0 or less when all lie well inside.
+double edge_excess(const WAVETYP& W, const placement& PL) {
+    double worst = -HUGE_VAL;
+    for (int32_t i = 0; i < W.OBJN; i++) {
+        WOBJTYP O = W.OBJS[i];
+        reduce_for_edge(W, O);
+        int32_t ox, oy, ang;
+        offset(O, PL, true, ox, oy, ang);
+        const double x = at(PL.LX, ox), y = at(PL.LY, oy);
+        worst = std::max(worst, std::hypot(x - WARPFIELDX, y - WARPFIELDY) - (boundary_at(x, y) - EDGEINSET));
+    }
+    return worst;
+}
+
+// The region arrives at the edge and stays: it is drawn in along its direction until none of
+// it lies beyond the field (a few steps, as the cells under its objects differ), but never
+// past the centre.
+void fit_inside(const WAVETYP& W, placement& PL) {
+    constexpr int32_t steps = 8;
+    for (int32_t k = 0; k < steps && PL.D > 0; k++) {
+        const double excess = edge_excess(W, PL);
+        if (!(excess > 0)) return;
+        anchor_at(PL, std::max<long double>(0, PL.D - std::ceil(excess)));
+    }
+}
 
 void count_head(int32_t SHIP) {
     const bool foe = !in_table(VIEW.REFOBJ, MAXIOBJS) || are_foes(SHIP, VIEW.REFOBJ);
@@ -185,6 +230,7 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
     const bool edge = !course && EDGEFLAG;
     if (edge) {
         edge_placement(W, PL);
+        fit_inside(W, PL);
     } else if (!course) {
         PL.LX = W.X;
         PL.LY = W.Y;

@@ -1,6 +1,6 @@
 // Regions coming alive during play: a region's ships and item drops enter the world at its
-// designed place, at the course point the script chose, or just outside the warp field in a
-// direction no earlier edge region took.  And the player-side state put back for the ship the
+// designed place, at the course point the script chose, or at the warp field's edge (just inside
+// it) in a direction no earlier edge region took.  And the player-side state put back for the ship the
 // user flies.
 #pragma once
 #include <cstdint>
@@ -10,6 +10,9 @@
 // The warp-field edge cells taken by edge placements (mission start clears them and marks the
 // cells behind the player).  An edge placement takes its cell and EDGEWAVESPAN around it.
 constexpr int32_t EDGEWAVESPAN = 100;
+// An edge region is taken in along its direction until every object of it lies this far inside
+// the warp field: beyond it, the field's next pass would swallow the region as it arrives.
+constexpr int32_t EDGEINSET = 200;
 extern bool EDGEWAVEUSED[WARPFIELDN];
 
 // Spawns region NR (nothing when it is active already or one of its objects lives): its clock

@@ -180,6 +180,10 @@ void DRAW_TEXT(int32_t PAGE, int32_t Y) {
     CHANGE_FONT(0.5, 0.5);
 }
 
+void SCENE_WARPFIELD_BEAT() {
+    if (!WARPFIELDBLOCKED) WARP_TICK();
+}
+
 void DRAW_SCENE() {
     CALC_VIEW();
     draw_backend.CLEAR();
@@ -188,10 +192,8 @@ void DRAW_SCENE() {
         MISSION.OUTCOME != OUTCOME_PLAYERGONE && FREECAMERAMODE == 0 && zoom_at_rest())
         DRAW_BACKOBJMARKS_HOOK();
     DRAW_LEVELS_HOOK();
-    if (!WARPFIELDBLOCKED) {
-        WARP_TICK();
-        DRAW_WARPFIELD_HOOK();
-    }
+    SCENE_WARPFIELD_BEAT();
+    if (!WARPFIELDBLOCKED) DRAW_WARPFIELD_HOOK();
     // Its bookkeeping (sighting, discoveries, wake-ups) runs in every frame, paused ones too.
     DRAW_VIEWSHADOW_HOOK();
     if (INFOFLAG[9]) {

@@ -30,6 +30,12 @@ extern int32_t I_TARGET_CURSOR;
 
 constexpr size_t KEYHINTMAXLEN = 255;
 
+// The one game rule the scene keeps: unless the field is blocked, once every WARPFIELDPERIOD ms
+// of game time the warp field is computed anew and swallows what lies beyond it.  The frame runs
+// it after the world is drawn; a play without a window runs it alone, so the rules of the game
+// are the same with and without one.
+void SCENE_WARPFIELD_BEAT();
+
 // The frame.  Expects the standing GL state (orthographic 0 .. VIEW.W x 0 .. VIEW.H, y up,
 // model-view identity, alpha blending, 2-D texturing on, no stencil test) and leaves it so.
 void DRAW_SCENE();

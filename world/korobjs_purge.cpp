@@ -414,6 +414,9 @@ void make_player_ghost(int32_t i) {
     O.RX = O.RY = 0;
     O.OHP = 1;
     H.HEADGUN = NOLINK;
+    // Its flames and smoke died with it in the first pass and leave in this one.
+    H.HEADJET = NOLINK;
+    H.HEADDAMAGE = NOLINK;
 }
 
 void count_ship_loss(int32_t i) {

@@ -2,6 +2,7 @@
 // builds, the frame's order in every mode, the camera glides, the damage indicator, the shake
 // and the death turn against hand-computed values, and the end-of-mission log.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "framework/mylog.h"
 #include "framework/myrandom.h"
 #include "framework/myview.h"
+#include "framework/myvideo.h"
 #include "framework/timer.h"
 #include "game/missionplay.h"
 #include "game/pause.h"
@@ -183,6 +185,42 @@ TEST_F(MissionPlay, FieldOfATurnedRegionLiesTurnedWhereTheRegionWasPlaced) {
     // The field's square of 2000 around template (3000, 3000) lands around (51000, 1000).
     EXPECT_FALSE(rocks_near(51000, 1000, 1000).empty());
     EXPECT_TRUE(rocks_near(3000, 3000, 1000).empty());
+}
+
+// A play without a window (tests, benchmarks) keeps the warp field's rule: the fixture's fields
+// at 9000 lie far beyond the plain field of 2000 and are swallowed in the first frame, gone after
+// the next purge, while the player's ship at the centre stays; a blocked field swallows nothing.
+TEST_F(MissionPlay, WithoutAWindowTheWarpFieldStillSwallowsWhatLiesBeyondIt) {
+    ASSERT_EQ(WINDOW, nullptr) << "headless";
+    struct CASE {
+        bool BLOCKED;
+        int32_t FRAMES;
+        bool FARROCKS;   // rocks round (9000, 0) still in the pool
+        bool MARKED;     // and marked for the next purge
+    };
+    const std::vector<CASE> cases = {
+        {false, 1, true, true},    // swallowed in the first frame, still there until the purge
+        {false, 3, false, false},  // gone
+        {true, 3, true, false},    // the field switched off
+    };
+    const bool blocked = WARPFIELDBLOCKED;
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string(c.BLOCKED ? "blocked, " : "") + std::to_string(c.FRAMES) + " frames");
+        load_fixture();
+        WARPFIELDBLOCKED = c.BLOCKED;
+        play(M_DEMO, c.FRAMES);
+        int32_t far = 0, marked = 0;
+        for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+            if (IOBJS[i].TYP != ASTEROID || std::abs(IOBJS[i].X - 9000) > 1250) continue;
+            far++;
+            marked += (IOBJS[i].STATE & KILL) != 0;
+        }
+        EXPECT_EQ(far > 0, c.FARROCKS);
+        EXPECT_EQ(far > 0 && marked == far, c.MARKED);
+        EXPECT_EQ(IOBJS[VIEW.REFOBJ].STATE & KILL, 0) << "the player at the centre stays";
+        EXPECT_EQ(MISSION.OUTCOME, 0);
+    }
+    WARPFIELDBLOCKED = blocked;
 }
 
 TEST_F(MissionPlay, FirstRealObjectIsTheCameraShipAfterThePlaceholder) {

@@ -1,7 +1,8 @@
 // The demo mission played through the mission loop, headless: the keys hook flies the player's
 // ship to the nav point and the phase hook ends the run once the nav trigger has fired.  What
 // the mission start spawned stands under its start numbers, the edge region came in at the
-// warp field's edge, the item drop lies in space, and the world stays sound in every frame.
+// warp field's edge, the item drop lies in space, the warp field's beat runs without a window
+// and swallows nothing of the mission, and the world stays sound in every frame.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "framework/timer.h"
 #include "game/campaigns.h"
 #include "game/missionplay.h"
+#include "game/regions.h"
 #include "game/pause.h"
 #include "model/items.h"
 #include "model/kormission.h"
@@ -33,7 +35,8 @@ namespace {
 constexpr int32_t FRAMEBOUND = 3000;  // 60 s of game time at 20 ms a frame
 constexpr uint32_t FRAMEMS = 20;
 
-// Never set back: the clocks would see a jump.
+// Never set back on running clocks: they would see a jump (a test that wants fresh clocks
+// resets them first).
 uint32_t fake_ticks = 1000;
 uint32_t next_tick() { return fake_ticks += FRAMEMS; }
 uint32_t fixed_seed() { return 4711; }
@@ -96,6 +99,13 @@ int32_t region_named(const std::string& NAME) {
 }
 
 bool is_drop(const WOBJTYP& O) { return O.SHIPNAME.find("it_") != std::string::npos; }
+
+// Ships lost to the warp field so far, over every model.
+int32_t swallowed_ships() {
+    int32_t n = 0;
+    for (const SHIPMODELTYP& M : SHIPARRAY) n += M.EXITUS[0];
+    return n;
+}
 
 class RegionsPlay : public ::testing::Test {
 public:
@@ -180,9 +190,12 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
     const TRIGGERTYP& nav = MISSION.TRIGGERS[run.NAV];
     ASSERT_TRUE(nav.DIRECTION && nav.PLAYERFLAG && !nav.LOCKINIT) << "counts the player's entry, armed at the start";
 
+    const int32_t swallowed_before = swallowed_ships();
     GAME(M_ACTION);
     ASSERT_FALSE(ISERROR()) << error_message();
     ASSERT_FALSE(run.STARTNRS.empty()) << "the loop ran";
+    EXPECT_FALSE(WARPFIELDBLOCKED);
+    EXPECT_GT(WARPFIELDCOUNTER, WARPFIELDPERIOD) << "the field's beat ran in this play without a window";
 
     // The nav trigger fired on the player's entry, well before the bound.
     EXPECT_TRUE(nav_fired()) << "closest to the nav point: " << run.CLOSEST << " after " << run.FRAMES << " frames";
@@ -235,8 +248,8 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
     for (int32_t k = 0; k < MISSION.WAVEN; k++)
         EXPECT_EQ(MISSION.WAVES[k].ACTIVATED, MISSION.WAVES[k].ACTIVATEINIT) << MISSION.WAVES[k].WAVENAME;
 
-    // The "R" region came in beyond the warp field's edge, not at its designed place by the
-    // player's start.
+    // The "R" region came in at the warp field's edge, just inside it, not at its designed
+    // place by the player's start; and it stayed.
     const int32_t edge = region_named("R_stragglers");
     const WAVETYP& stragglers = MISSION.WAVES[edge];
     for (int32_t l = 0; l < stragglers.OBJN; l++) {
@@ -244,9 +257,13 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
         const auto [x, y] = run.PLACES[static_cast<size_t>(edge * WOBJMAXN + l)];
         const int32_t cell = warpfield_cell(x - WARPFIELDX, y - WARPFIELDY);
         ASSERT_TRUE(in_table(cell, WARPFIELDN));
-        EXPECT_GT(std::hypot(x - WARPFIELDX, y - WARPFIELDY), WARPFIELDDIST[cell] - 50) << "at the edge";
+        const double d = std::hypot(x - WARPFIELDX, y - WARPFIELDY);
+        EXPECT_LT(d, WARPFIELDLASTDIST[cell]) << "inside the field";
+        EXPECT_GT(d, WARPFIELDLASTDIST[cell] - EDGEINSET - 300) << "at its edge";
         EXPECT_GT(std::hypot(x - stragglers.X, y - stragglers.Y), 1000);
     }
+    // The warp field ran all along and took no ship: everything of the mission lies inside it.
+    EXPECT_EQ(swallowed_ships(), swallowed_before);
 
     // The salvage region's drop lies in space near its place, carrying its item.
     const int32_t salvage = region_named("w_salvage");
@@ -267,6 +284,14 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
 // spawns the same regions at the same places under the same numbers (the edge cells of the first
 // play are free again), and the nav point fires again at the same frame.
 TEST_F(RegionsPlay, ASecondPlayOfTheMissionStartsAndFiresAsTheFirst) {
+    // Both plays start on fresh clocks: the ships' 50 ms ticks and the warp field's beat fall on
+    // the same frames, so the raiders near the nav point meet the player the same way.
+    auto fresh_clocks = [] {
+        reset_timer();
+        tick_source = next_tick;
+        fake_ticks = 1000;
+    };
+    fresh_clocks();
     GAME(M_ACTION);
     ASSERT_TRUE(nav_fired());
     const RUNTYP first = run;
@@ -274,6 +299,7 @@ TEST_F(RegionsPlay, ASecondPlayOfTheMissionStartsAndFiresAsTheFirst) {
     ASSERT_EQ(fatal_message([] { LOADMISSION("mis001.mis"); }), "");
     run = RUNTYP{};
     run.NAV = first.NAV;
+    fresh_clocks();
     GAME(M_ACTION);
     ASSERT_FALSE(ISERROR()) << error_message();
 

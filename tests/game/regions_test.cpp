@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/imagex.h"
@@ -93,7 +94,9 @@ TEST_F(Regions, ShipsStandAtTheDesignPlaceTheCoursePointOrTheWarpFieldEdge) {
     // Object (100, 50) heading 10 of a region at (1000, 2000).  Course spawning: course point
     // (500, 600) plus (10, 20), the offset turned by the point's heading, the ship facing the
     // other way.  Edge: a warp field of radius 4700 everywhere, the region 21 wide and 300 high,
-    // so the anchor lies 5000 out and the offsets first lose 21 div 2 = 10.
+    // so the anchor lies 5000 out and the offsets first lose 21 div 2 = 10; the places below are
+    // those, and the region is then drawn in along its direction until the ship stands EDGEINSET
+    // inside the field, where the field's next pass leaves it alone.
     struct CASE {
         const char* NAME;
         int32_t COURSEANG;  // NOLINK: no course spawning
@@ -136,10 +139,22 @@ TEST_F(Regions, ShipsStandAtTheDesignPlaceTheCoursePointOrTheWarpFieldEdge) {
         ACTIVATE_REGION(nr, c.CELL >= 0);
         const int32_t s = ship_of(nr, 0);
         ASSERT_GE(s, 0);
-        EXPECT_EQ(IOBJS[s].X, c.X);
-        EXPECT_EQ(IOBJS[s].Y, c.Y);
-        EXPECT_EQ(angle_norm(IOBJS[s].ANGLE), c.ANG);
         const bool edge = c.CELL >= 0 && c.COURSEANG == NOLINK;
+        if (edge) {
+            // Moved from the place toward the centre along the cell's direction, the side
+            // offset kept, to just inside the field.
+            const double ux = static_cast<double>(WARPFIELDSIN[c.CELL]), uy = static_cast<double>(WARPFIELDCOS[c.CELL]);
+            const double mx = IOBJS[s].X - c.X, my = IOBJS[s].Y - c.Y;
+            EXPECT_NEAR(mx * uy - my * ux, 0, 1.0) << "along the direction";
+            EXPECT_LT(mx * ux + my * uy, -400) << "drawn in";
+            const double d = std::hypot(IOBJS[s].X - c.CX, IOBJS[s].Y - c.CY);
+            EXPECT_LE(d, 4700 - EDGEINSET);
+            EXPECT_GT(d, 4700 - EDGEINSET - 3);
+        } else {
+            EXPECT_EQ(IOBJS[s].X, c.X);
+            EXPECT_EQ(IOBJS[s].Y, c.Y);
+        }
+        EXPECT_EQ(angle_norm(IOBJS[s].ANGLE), c.ANG);
         EXPECT_EQ(MISSION.WAVES[nr].OBJS[0].X, edge ? 90 : 100) << "the edge reduction stays in the mission";
         EXPECT_EQ(MISSION.WAVES[nr].OBJS[0].Y, edge ? 40 : 50);
         EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -183,8 +198,9 @@ TEST_F(Regions, AnEdgeRegionTakesTheHundredAndOneCellsAroundItsCell) {
     const int32_t cell = (first + 50) % WARPFIELDN;
     const int32_t s = ship_of(0, 0);
     ASSERT_GE(s, 0);
-    EXPECT_EQ(IOBJS[s].X, ROUND_INT_EXT(4000 * WARPFIELDSIN[cell]));
-    EXPECT_EQ(IOBJS[s].Y, ROUND_INT_EXT(4000 * WARPFIELDCOS[cell]));
+    EXPECT_EQ(warpfield_cell(IOBJS[s].X, IOBJS[s].Y), cell);
+    EXPECT_LE(std::hypot(IOBJS[s].X, IOBJS[s].Y), 4000 - EDGEINSET) << "just inside the field";
+    EXPECT_GT(std::hypot(IOBJS[s].X, IOBJS[s].Y), 4000 - EDGEINSET - 3);
 }
 
 TEST_F(Regions, WithEveryEdgeCellTakenTheRegionStillComesAndTheLogSaysSoOnce) {
@@ -205,7 +221,7 @@ TEST_F(Regions, WithEveryEdgeCellTakenTheRegionStillComesAndTheLogSaysSoOnce) {
         const int32_t s = ship_of(nr, 0);
         EXPECT_GE(s, 0);
         if (s >= 0) {
-            EXPECT_NEAR(std::hypot(IOBJS[s].X - WARPFIELDX, IOBJS[s].Y - WARPFIELDY), 4000, 1.0);
+            EXPECT_NEAR(std::hypot(IOBJS[s].X - WARPFIELDX, IOBJS[s].Y - WARPFIELDY), 4000 - EDGEINSET, 3.0);
         }
     }
     EXPECT_EQ(exhausted_lines(), 1);
@@ -221,6 +237,51 @@ TEST_F(Regions, WithEveryEdgeCellTakenTheRegionStillComesAndTheLogSaysSoOnce) {
 }
 
 // ---- activation once ----
+
+// An edge region left where its anchor first falls (beyond the rim) would be
+// swallowed by the field's next pass; it comes in just inside instead, its formation whole, and
+// the pass leaves every ship of it alive.
+TEST_F(Regions, AnEdgeRegionArrivesInsideTheFieldAndOutlivesItsNextPass) {
+    struct CASE {
+        const char* NAME;
+        int32_t WW, WH;
+        std::vector<std::pair<int32_t, int32_t>> OFFSETS;
+    };
+    const std::vector<CASE> cases = {
+        {"a designed region without extent", 0, 0, {{-150, 0}, {150, 0}}},
+        {"a built region 600 square", 600, 600, {{0, 0}, {600, 0}, {0, 600}, {600, 600}, {300, 300}}},
+        {"a region deeper than it is wide", 200, 900, {{100, 0}, {100, 900}}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.NAME);
+        SetUp();
+        IOBJS[player].ship.PROTECT = true;
+        for (int32_t i = 0; i <= WARPFIELDN; i++) WARPFIELDDIST[i] = WARPFIELDLASTDIST[i] = 3000;
+        WARPFIELDX = WARPFIELDY = 0;
+        std::vector<WOBJTYP> objs;
+        for (const auto& [x, y] : c.OFFSETS) objs.push_back(object(model, x, y, 0));
+        const int32_t nr = add_region(0, 0, objs, c.WW, c.WH);
+        ACTIVATE_REGION(nr, true);
+        FIRSTSWALLOW = true;
+        SWALLOW_WARPFIELD();
+        double rim = 0;
+        for (size_t i = 0; i < c.OFFSETS.size(); i++) {
+            const int32_t a = ship_of(nr, static_cast<int32_t>(i));
+            ASSERT_GE(a, 0);
+            EXPECT_EQ(IOBJS[a].STATE & KILL, 0) << "ship " << i << " at " << IOBJS[a].X << ", " << IOBJS[a].Y;
+            rim = std::max(rim, std::hypot(IOBJS[a].X, IOBJS[a].Y));
+            for (size_t j = 0; j < i; j++) {
+                const int32_t b = ship_of(nr, static_cast<int32_t>(j));
+                const double want = std::hypot(c.OFFSETS[i].first - c.OFFSETS[j].first,
+                                               c.OFFSETS[i].second - c.OFFSETS[j].second);
+                EXPECT_NEAR(std::hypot(IOBJS[a].X - IOBJS[b].X, IOBJS[a].Y - IOBJS[b].Y), want, 2.0)
+                    << "ships " << j << " and " << i << " keep their distance";
+            }
+        }
+        EXPECT_LE(rim, 3000 - EDGEINSET) << "the outermost ship";
+        EXPECT_GT(rim, 3000 - EDGEINSET - 5) << "at the edge, not deeper in";
+    }
+}
 
 TEST_F(Regions, ARegionSpawnsOnceAndNotWhileASinglySpawnedObjectOfItLives) {
     set_game_clock(7000);

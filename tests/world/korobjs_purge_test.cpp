@@ -356,6 +356,15 @@ TEST_F(PurgeTest, ThePlayersShipStaysAsAnInvisibleGhostAndTheMissionIsLost) {
     ASSERT_NE(IOBJS[player].QUADRANT, NOLINK);
     const int32_t gun = make(GUN, 0, 0, player, true);
     IOBJS[player].ship.HEADGUN = gun;
+    // Its engine flame and a damage smoke hang on it and die with it.
+    const int32_t flame = make(EFFECT, 0, 0, player, true);
+    IOBJS[flame].eff.EFFECTTYP = EFFECTFLAME;
+    IOBJS[flame].eff.PREDEFFECT = NOLINK;
+    IOBJS[player].ship.HEADJET = flame;
+    const int32_t smoke = make(EFFECT, 0, 0, player, true);
+    IOBJS[smoke].eff.EFFECTTYP = EFFECTINDEF;
+    IOBJS[smoke].eff.PREDEFFECT = NOLINK;
+    IOBJS[player].ship.HEADDAMAGE = smoke;
     const int32_t enemy = make(SHIP, 500, 0, NONE, false, 2);
     IOBJTYP& P = IOBJS[player];
     P.ship.TARGETOBJ = enemy;
@@ -383,6 +392,10 @@ TEST_F(PurgeTest, ThePlayersShipStaysAsAnInvisibleGhostAndTheMissionIsLost) {
     EXPECT_EQ(P.ship.TARGETOBJ, NONE);
     EXPECT_EQ(P.ship.HEADGUN, NOLINK);
     EXPECT_FALSE(live(gun));
+    EXPECT_FALSE(live(flame));
+    EXPECT_FALSE(live(smoke));
+    EXPECT_EQ(P.ship.HEADJET, NOLINK);
+    EXPECT_EQ(P.ship.HEADDAMAGE, NOLINK);
     EXPECT_EQ(P.SPEED, 0);
     EXPECT_EQ(P.ship.SPEEDSET, 0);
     EXPECT_EQ(P.ship.MAXSPEED, 0);
