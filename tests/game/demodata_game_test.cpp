@@ -1,7 +1,6 @@
 // Our demo data, as the build lays it out, goes through the game layer's readers without a
 // warning, in the developer tree (plain files) and in the normal tree (scrambled twins).  Each
 // tree is copied first: the settings file is rewritten at every start.
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "model/items.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
-#include "model/loadsteps.h"
 #include "model/namelists.h"
 #include "support/datadir_fixture.h"
 
@@ -52,18 +50,8 @@ void expect_item_drops_of_items() {
     clear_mission(MISSION);
 }
 
-void load_tree(const std::string& TREE) {
-    TempDir tmp;
-    std::filesystem::copy(TREE, "tree", std::filesystem::copy_options::recursive);
-    std::filesystem::current_path("tree");
-    FatalTrap trap;
-    const INSTALLATIONTYP saved = save_installation();
-
-    set_installation(file_exists("devflag.txt"));
-    TEXT_INIT(FILES, FILEN);
-    RESETWARNING();
-    run_load_steps(LOADFORGAME, "", nullptr);
-    ASSERT_FALSE(ISERROR()) << error_message();
+void check_tree(const DEMOTREETYP& TREE) {
+    ASSERT_TRUE(TREE.loaded) << error_message();
     expect_demo_fx_sprites();
 
     LOAD_STDKEYS();
@@ -114,9 +102,6 @@ void load_tree(const std::string& TREE) {
 
     EXPECT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(WARNINGCOUNTER(), 0);
-
-    forget_loaded_data();
-    restore_installation(saved);
 }
 
 }  // namespace
@@ -124,8 +109,13 @@ void load_tree(const std::string& TREE) {
 TEST(DemoDataGame, SettingsCampaignsAndRunFilesLoadInBothTrees) {
     for (const char* tree : {"/tree/dev", "/tree/normal"}) {
         SCOPED_TRACE(tree);
-        std::string path = std::string(KR_BINARY_DIR) + tree;
-        ASSERT_TRUE(file_exists(path)) << "the build makes " << path;
-        load_tree(path);
+        FatalTrap trap;
+        DEMOTREETYP T;
+        T.DIR = std::string(KR_BINARY_DIR) + tree;
+        ASSERT_TRUE(file_exists(T.DIR)) << "the build makes " << T.DIR;
+        copy_demo_tree(T);
+        load_demo_tree(T);
+        check_tree(T);
+        unload_demo_tree(T);
     }
 }

@@ -2,7 +2,6 @@
 // each action that names an element and each message speaker names something that exists,
 // and no action value lies outside its range.
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "game/catalogue.h"
 #include "game/missioninit.h"
 #include "model/kormission.h"
-#include "model/loadsteps.h"
 #include "support/datadir_fixture.h"
 
 namespace {
@@ -54,22 +52,9 @@ void expect_resolved(const MISSIONTYP& M) {
         }
 }
 
-}  // namespace
-
-TEST(MissionStartDemoData, EveryDemoMissionStartsFullyResolved) {
-    const std::string tree = std::string(KR_BINARY_DIR) + "/tree/dev";
-    ASSERT_TRUE(file_exists(tree)) << "the build makes " << tree;
-    TempDir tmp;
-    std::filesystem::copy(tree, "tree", std::filesystem::copy_options::recursive);
-    std::filesystem::current_path("tree");
-    FatalTrap trap;
-    const INSTALLATIONTYP saved = save_installation();
-
-    set_installation(file_exists("devflag.txt"));
-    TEXT_INIT(FILES, FILEN);
-    RESETWARNING();
-    run_load_steps(LOADFORGAME, "", nullptr);
-    ASSERT_FALSE(ISERROR()) << error_message();
+// The missions of the demo campaign, each started.
+void start_every_mission(const DEMOTREETYP& TREE) {
+    ASSERT_TRUE(TREE.loaded) << error_message();
     GET_CAMPAIGNS(0);
     ASSERT_GE(SYSCAMPAIGN, 0);
     SET_CAMPAIGN(SYSCAMPAIGN);
@@ -87,10 +72,19 @@ TEST(MissionStartDemoData, EveryDemoMissionStartsFullyResolved) {
         expect_resolved(MISSION);
     }
     EXPECT_EQ(WARNINGCOUNTER(), 0);
+}
 
+}  // namespace
+
+TEST(MissionStartDemoData, EveryDemoMissionStartsFullyResolved) {
+    FatalTrap trap;
+    DEMOTREETYP tree;
+    copy_demo_tree(tree);
+    load_demo_tree(tree);
+    ASSERT_TRUE(tree.tree_ok) << "the build makes " << tree.DIR;
+    start_every_mission(tree);
     clear_mission(MISSION);
     reset_kormain_play();
     reset_campaigns();
-    forget_loaded_data();
-    restore_installation(saved);
+    unload_demo_tree(tree);
 }

@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include <SDL.h>
-
 #include "framework/dialogx.h"
 #include "framework/myinput.h"
 #include "framework/surveyor.h"
@@ -19,6 +17,7 @@
 #include "framework/myview.h"
 #include "framework/myvideo.h"
 #include "framework/timer.h"
+#include "demoplay_fixture.h"
 #include "game/missionplay.h"
 #include "game/pause.h"
 #include "game/settings.h"
@@ -46,28 +45,17 @@ void counting_phases() {
     INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP;
 }
 
-class MissionPlay : public ::testing::Test {
+class MissionPlay : public DemoPlay {
 public:
-    static void SetUpTestSuite() { load_demo_tree(tree); }
-    static void TearDownTestSuite() {
-        if (tree.tree_ok) {
-            init_world_pools();
-            reset_world_sound();
-        }
-        unload_demo_tree(tree);
-    }
     void SetUp() override {
-        ASSERT_TRUE(tree.tree_ok) << "the build makes " << tree.DIR;
-        ASSERT_TRUE(tree.loaded) << error_message();
+        ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
         LOGCREATE(logdir.path, "log.txt");
-        reset_mission_hooks();
         CONTROL_MISSIONSCOPE_HOOK = counting_phases;
         calls.clear();
         fake_ticks = 1000;
         tick_source = next_tick;
         clock_seed = 1;
         clock_seed_source = fixed_clock_seed;
-        GAMEPAUSED = 0;
         AUTOPILOT = 0;
         SCREENSHAKE = 100;
         SCREENSHAKEF = 1;
@@ -76,14 +64,9 @@ public:
         load_fixture();
     }
     void TearDown() override {
-        reset_mission_hooks();
-        tick_source = SDL_GetTicks;
-        clock_seed_source = system_clock_seed;
-        GAMEPAUSED = 0;
-        TIMER_PAUSE(1, false);
         DIALOGSTACKTOP = -1;
         DIALOGPROC = nullptr;
-        reset_mylog();
+        DemoPlay::TearDown();
     }
 
     static void load_fixture() {
@@ -107,9 +90,7 @@ public:
     std::vector<std::string> log() const { return log_texts(logdir.path + "/log.txt"); }
 
     TempDir logdir;
-    static DEMOTREETYP tree;
 };
-DEMOTREETYP MissionPlay::tree;
 
 // A material with passives of its own and one without.
 std::pair<int32_t, int32_t> materials() {

@@ -3,17 +3,16 @@
 // the mission start spawned stands under its start numbers, the edge region came in at the
 // warp field's edge, the item drop lies in space, the warp field's beat runs without a window
 // and swallows nothing of the mission, and the world stays sound in every frame.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "demoplay_fixture.h"
 #include "framework/mylog.h"
 #include "framework/myrandom.h"
 #include "framework/mystringlist.h"
@@ -107,34 +106,22 @@ int32_t swallowed_ships() {
     return n;
 }
 
-class RegionsPlay : public ::testing::Test {
+class RegionsPlay : public DemoPlay {
 public:
     // The demo tree is copied: a lost ship would be written into the campaign's statistics.
     static void SetUpTestSuite() {
         trap = std::make_unique<FatalTrap>();
-        folder = std::make_unique<TempDir>();
         tree = DEMOTREETYP{};
-        if (file_exists(tree.DIR)) std::filesystem::copy(tree.DIR, "tree", std::filesystem::copy_options::recursive);
-        tree.DIR = folder->path + "/tree";
-        try {
-            load_demo_tree(tree);
-        } catch (const HalvornError&) {
-            tree.loaded = false;
-        }
+        copy_demo_tree(tree);
+        load_demo_tree(tree);
     }
     static void TearDownTestSuite() {
-        if (tree.loaded) {
-            init_world_pools();
-            reset_world_sound();
-        }
-        unload_demo_tree(tree);
-        folder.reset();
+        DemoPlay::TearDownTestSuite();
         trap.reset();
     }
     void SetUp() override {
-        ASSERT_TRUE(tree.tree_ok) << "the build makes the demo tree";
-        ASSERT_TRUE(tree.loaded) << error_message();
-        LOGCREATE(folder->path, "log.txt");
+        ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
+        LOGCREATE(tree.COPY->path, "log.txt");
         RESETWARNING();
         const std::string fault = fatal_message([] {
             GET_CAMPAIGNS(0);
@@ -143,35 +130,21 @@ public:
         });
         ASSERT_EQ(fault, "");
 
-        reset_mission_hooks();
         CONTROL_MISSIONSCOPE_HOOK = watch_and_stop;
         GAME_KEYS_HOOK = fly_to_nav;
         tick_source = next_tick;
         clock_seed_source = fixed_seed;
-        GAMEPAUSED = 0;
         VIEW = VIEWS;
         run = RUNTYP{};
         run.NAV = trigger_named("t_nav");
         ASSERT_NE(run.NAV, NONE) << "the demo mission has its nav trigger";
     }
-    void TearDown() override {
-        reset_mission_hooks();
-        tick_source = SDL_GetTicks;
-        clock_seed_source = system_clock_seed;
-        GAMEPAUSED = 0;
-        TIMER_PAUSE(1, false);
-        reset_mylog();
-    }
 
-    static std::vector<std::string> log() { return log_texts(folder->path + "/log.txt"); }
+    static std::vector<std::string> log() { return log_texts(tree.COPY->path + "/log.txt"); }
 
     static std::unique_ptr<FatalTrap> trap;
-    static std::unique_ptr<TempDir> folder;
-    static DEMOTREETYP tree;
 };
 std::unique_ptr<FatalTrap> RegionsPlay::trap;
-std::unique_ptr<TempDir> RegionsPlay::folder;
-DEMOTREETYP RegionsPlay::tree;
 
 TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsInPlace) {
     // The mission as our demo lays it out; a change there should show up here first.

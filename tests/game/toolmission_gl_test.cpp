@@ -2,14 +2,13 @@
 // tree: within a few seconds one frame holds at once what the show is for (the turret's beam,
 // the tug's tow line with the rock it caught, rockets with trails, the see-through ice haze and
 // the mirrored raider), and every ship on screen shows its own sprite where the camera puts it.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "demoplay_fixture.h"
 #include "framework/gl_screen.h"
 #include "framework/myrandom.h"
 #include "framework/timer.h"
@@ -194,44 +193,27 @@ RGBTYP look_mean(const SHOWNSHIPTYP& S, int HALF) {
     return m;
 }
 
-class ToolMissionGl : public testing::Test {
+class ToolMissionGl : public DemoPlay {
 public:
     static void SetUpTestSuite() {
-        load_demo_tree(tree);
+        DemoPlay::SetUpTestSuite();
         if (!tree.loaded) return;
         IMAGE_GLBUILD(nullptr);
         GET_CAMPAIGNS(0);
     }
-    static void TearDownTestSuite() {
-        if (tree.tree_ok) {
-            init_world_pools();
-            reset_world_sound();
-        }
-        unload_demo_tree(tree);
-    }
     void SetUp() override {
-        ASSERT_TRUE(tree.tree_ok) << "the build makes " << tree.DIR;
-        ASSERT_TRUE(tree.loaded) << error_message();
+        ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
         ASSERT_GE(SYSCAMPAIGN, 0);
         standing_state();
-        reset_mission_hooks();
         CONTROL_MISSIONSCOPE_HOOK = run_until_kept;
         DRAW_SCENE_HOOK = draw_and_keep;
         fake_ticks = 1000;
         tick_source = next_tick;
         clock_seed_source = fixed_seed;
-        GAMEPAUSED = 0;
         frame = FRAMETYP{};
         start_ms = 0;
     }
-    void TearDown() override {
-        reset_mission_hooks();
-        tick_source = SDL_GetTicks;
-        clock_seed_source = system_clock_seed;
-    }
-    static DEMOTREETYP tree;
 };
-DEMOTREETYP ToolMissionGl::tree;
 
 TEST_F(ToolMissionGl, ShipsShowTheirSpritesAtTheirViewPlacesWhileTheWholeShowIsOnScreen) {
     LOAD_MISSIONCEM(SYSCAMPAIGN, TOOLEPISODE, 0);

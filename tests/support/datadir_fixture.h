@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,15 +74,25 @@ inline void forget_loaded_data() {
     SOUND_EXIT();
 }
 
-// The demo tree of the build, loaded once for a whole suite as the game loads it (definitions
-// prepared and completed), with the working folder and the installation put back by
-// unload_demo_tree.  The tree's folder; tree_ok and loaded tell how far it got.
+// The demo tree of the build, loaded as the game loads it (definitions prepared and completed),
+// with the working folder and the installation put back by unload_demo_tree.  The tree's
+// folder; tree_ok and loaded tell how far it got.  A fatal error while loading (under the
+// caller's FatalTrap) leaves it not loaded, its message kept.
 struct DEMOTREETYP {
     std::string DIR = std::string(KR_BINARY_DIR) + "/tree/dev";
     bool tree_ok = false, loaded = false;
     INSTALLATIONTYP saved;
     std::string oldcwd;
+    std::unique_ptr<TempDir> COPY;   // the temporary folder of a copied tree, removed at unloading
 };
+// Makes T's tree a copy of it in a fresh temporary folder, for a test that writes into the tree
+// (the settings are rewritten at every start, a lost ship goes into the statistics).
+inline void copy_demo_tree(DEMOTREETYP& T) {
+    if (!file_exists(T.DIR)) return;
+    T.COPY = std::make_unique<TempDir>();
+    std::filesystem::copy(T.DIR, "tree", std::filesystem::copy_options::recursive);
+    T.DIR = T.COPY->path + "/tree";
+}
 inline void load_demo_tree(DEMOTREETYP& T) {
     T.tree_ok = file_exists(T.DIR);
     if (!T.tree_ok) return;
@@ -90,18 +101,25 @@ inline void load_demo_tree(DEMOTREETYP& T) {
     std::filesystem::current_path(T.DIR);
     set_installation(file_exists("devflag.txt"));
     TEXT_INIT(FILES, FILEN);
-    run_load_steps(LOADFORGAME, "", nullptr);
-    T.loaded = !ISERROR();
-    if (!T.loaded) return;
-    PREPARE_OBJDEFS();
-    COMPLETE_OBJDEFS();
+    RESETWARNING();
+    try {
+        run_load_steps(LOADFORGAME, "", nullptr);
+        T.loaded = !ISERROR();
+        if (!T.loaded) return;
+        PREPARE_OBJDEFS();
+        COMPLETE_OBJDEFS();
+    } catch (const HalvornError&) {
+        T.loaded = false;
+    }
 }
 // The caller empties what it built on the definitions (the world's pools) first.
 inline void unload_demo_tree(DEMOTREETYP& T) {
-    if (!T.tree_ok) return;
-    forget_loaded_data();
-    std::filesystem::current_path(T.oldcwd);
-    restore_installation(T.saved);
+    if (T.tree_ok) {
+        forget_loaded_data();
+        std::filesystem::current_path(T.oldcwd);
+        restore_installation(T.saved);
+    }
+    T.COPY.reset();
 }
 
 // The demo data's effects and particles that show drawings of their own, once a whole loading
