@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "benchkit.h"
 #include "framework/myerror.h"
 #include "framework/timer.h"
 #include "game/missionplay.h"
@@ -50,7 +51,13 @@ void timed_phases() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int32_t frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int32_t frames = benchkit::frames_argument(
+        argc, argv,
+        "usage: korvath_missionplay_bench [FRAMES]\n"
+        "Plays the demo mission of the demo tree in the current folder (or in KR_TREE) headless\n"
+        "for FRAMES frames of 20 ms game time (default 1000) and prints the time of the world's\n"
+        "set-up and the median and slowest frame.\n");
+    if (frames <= 0) return frames == 0 ? 0 : 1;
     if (const char* tree = std::getenv("KR_TREE")) std::filesystem::current_path(tree);
     set_installation(std::filesystem::exists("devflag.txt"));
     TEXT_INIT(FILES, FILEN);
@@ -70,10 +77,8 @@ int main(int argc, char** argv) {
     started = WALLCLOCK::now();
     GAME(M_DEMO);
 
-    std::vector<double> sorted = frame_ms;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
-    const double slowest = sorted.empty() ? 0 : sorted.back();
+    const double median = benchkit::median(frame_ms);
+    const double slowest = frame_ms.empty() ? 0 : *std::max_element(frame_ms.begin(), frame_ms.end());
     std::printf("mission play, demo mission mis001, %d frames of %u ms game time\n", frames, FRAMEMS);
     std::printf("  set-up          %9.3f ms\n", setup_ms);
     std::printf("  frame median    %9.3f ms\n", median);

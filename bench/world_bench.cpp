@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <filesystem>
 
+#include "benchkit.h"
 #include "framework/myerror.h"
 #include "framework/myrandom.h"
 #include "framework/myview.h"
@@ -181,13 +180,6 @@ WORLDSOUNDTYP silent_sound() {
     return S;
 }
 
-double median(std::vector<double> V) {
-    if (V.empty()) return 0;
-    std::sort(V.begin(), V.end());
-    size_t N = V.size();
-    return N % 2 == 1 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
-}
-
 // Our demo definitions, loaded as the game loads them; false with the reason printed.
 bool load_demo_tree() {
     std::error_code ec;
@@ -255,20 +247,17 @@ void fill_fight(int32_t SIZE) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int32_t FRAMES = 1000;
-    if (argc > 1) {
-        if (std::strcmp(argv[1], "--help") == 0 || std::atoi(argv[1]) <= 0) {
-            std::printf("usage: korvath_world_bench [FRAMES]\n"
-                        "Fills the world object pool (%d objects of mixed kinds), runs the motion pass with its\n"
-                        "grid refiling for FRAMES frames of %d ms game time (default 1000), then runs the\n"
-                        "whole world step as long on busy fights of our demo ships growing to 100, 1000 and\n"
-                        "10000 objects; prints the median time per frame and per object of each run, the\n"
-                        "ratio to the smallest fight and the peak use of the pools.\n",
-                        MAXIOBJS, FRAMEMS);
-            return std::strcmp(argv[1], "--help") == 0 ? 0 : 1;
-        }
-        FRAMES = std::atoi(argv[1]);
-    }
+    char usage[512];
+    std::snprintf(usage, sizeof usage,
+                  "usage: korvath_world_bench [FRAMES]\n"
+                  "Fills the world object pool (%d objects of mixed kinds), runs the motion pass with its\n"
+                  "grid refiling for FRAMES frames of %d ms game time (default 1000), then runs the\n"
+                  "whole world step as long on busy fights of our demo ships growing to 100, 1000 and\n"
+                  "10000 objects; prints the median time per frame and per object of each run, the\n"
+                  "ratio to the smallest fight and the peak use of the pools.\n",
+                  MAXIOBJS, FRAMEMS);
+    const int32_t FRAMES = benchkit::frames_argument(argc, argv, usage);
+    if (FRAMES <= 0) return FRAMES == 0 ? 0 : 1;
     world_sound = silent_sound();
     fill_world(MAXIOBJS, true);
     WATCH[1].CLOCK = FRAMEMS;
@@ -283,7 +272,7 @@ int main(int argc, char** argv) {
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     std::string faults = VALIDATE_WORLD();
-    double frame = median(ms);
+    double frame = benchkit::median(ms);
     std::printf("world bench: %d objects, %d frames of %d ms game time, %d grid cells at the end\n", IOBJN, FRAMES,
                 FRAMEMS, QOBJN);
     std::printf("motion and grid pass: median %.3f ms per frame, %.1f ns per object\n", frame,
@@ -318,7 +307,7 @@ int main(int argc, char** argv) {
             particlesum += POBJN;
         }
         faults = VALIDATE_WORLD();
-        frame = median(ms);
+        frame = benchkit::median(ms);
         if (first == 0) first = frame;
         const double live = frames > 0 ? static_cast<double>(livesum) / frames : 0.0;
         std::printf("fight of up to %5d objects: %5d at the start, %7.1f on average, %5.0f particles on average; "
