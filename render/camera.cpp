@@ -34,32 +34,32 @@ void SET_ZOOM(int32_t ADJUST, bool HARD) {
     }
 }
 
-void SET_XYOFS(double XADJUST, double YADJUST, bool HARD) {
-    VIEW.XOFSSET = XADJUST;
-    VIEW.YOFSSET = YADJUST;
-    if (HARD) {
-        VIEW.XOFSDELTA = VIEW.YOFSDELTA = 0;
-        VIEW.XOFS = VIEW.XOFSSET;
-        VIEW.YOFS = VIEW.YOFSSET;
-    } else {
-        VIEW.XOFSDELTA = VIEW.XOFSSET - VIEW.XOFS;
-        VIEW.YOFSDELTA = VIEW.YOFSSET - VIEW.YOFS;
-    }
-}
-
 namespace {
 
-void set_angle(double ADJUST, bool HARD, double& CUR, double& SET, double& DELTA) {
+// A camera quantity set gliding to its target: there at once when HARD, else DELTA still to go.
+template <typename T>
+void set_glide(T ADJUST, bool HARD, double& CUR, T& SET, double& DELTA) {
     SET = ADJUST;
     if (HARD) {
         DELTA = 0;
         CUR = SET;
     } else {
-        DELTA = DIFFANGLE(SET, CUR);
+        DELTA = SET - CUR;
     }
 }
 
+// An angle glides the short way round.
+void set_angle(double ADJUST, bool HARD, double& CUR, double& SET, double& DELTA) {
+    set_glide(ADJUST, HARD, CUR, SET, DELTA);
+    if (!HARD) DELTA = DIFFANGLE(SET, CUR);
+}
+
 }  // namespace
+
+void SET_XYOFS(double XADJUST, double YADJUST, bool HARD) {
+    set_glide(XADJUST, HARD, VIEW.XOFS, VIEW.XOFSSET, VIEW.XOFSDELTA);
+    set_glide(YADJUST, HARD, VIEW.YOFS, VIEW.YOFSSET, VIEW.YOFSDELTA);
+}
 
 void SET_ANGLEOBJ(double ADJUST, bool HARD) {
     set_angle(ADJUST, HARD, VIEW.ANGLEOBJ, VIEW.ANGLEOBJSET, VIEW.ANGLEOBJDELTA);
@@ -70,16 +70,8 @@ void SET_ANGLEVP(double ADJUST, bool HARD) {
 }
 
 void SET_CXY(int32_t XADJUST, int32_t YADJUST, bool HARD) {
-    VIEW.CXSET = XADJUST;
-    VIEW.CYSET = YADJUST;
-    if (HARD) {
-        VIEW.CXDELTA = VIEW.CYDELTA = 0;
-        VIEW.CXWORK = VIEW.CXSET;
-        VIEW.CYWORK = VIEW.CYSET;
-    } else {
-        VIEW.CXDELTA = VIEW.CXSET - VIEW.CXWORK;
-        VIEW.CYDELTA = VIEW.CYSET - VIEW.CYWORK;
-    }
+    set_glide(XADJUST, HARD, VIEW.CXWORK, VIEW.CXSET, VIEW.CXDELTA);
+    set_glide(YADJUST, HARD, VIEW.CYWORK, VIEW.CYSET, VIEW.CYDELTA);
 }
 
 // ---- the view transform ----
