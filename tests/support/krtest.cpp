@@ -15,6 +15,18 @@
 
 extern char** environ;
 
+namespace {
+
+// The strings as the null-ended array of C strings that posix_spawn takes; they must outlive it.
+std::vector<char*> c_strings(std::vector<std::string>& STRINGS) {
+    std::vector<char*> out;
+    for (std::string& s : STRINGS) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+}  // namespace
+
 TempDir::TempDir() {
     char tmpl[] = "/tmp/kortest.XXXXXX";
     path = mkdtemp(tmpl);
@@ -44,14 +56,10 @@ ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::str
     for (char** e = environ; *e; e++)
         if (!named(*e)) env.emplace_back(*e);
     for (const std::string& e : ENV) env.push_back(e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = c_strings(env);
     std::vector<std::string> args = {PROGRAM};
     args.insert(args.end(), ARGS.begin(), ARGS.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = c_strings(args);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -82,9 +90,7 @@ OwnDisplay::OwnDisplay() {
     // Xvfb takes a free display number itself and writes it to the descriptor.
     std::string fd = std::to_string(fds[1]);
     std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = c_strings(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
