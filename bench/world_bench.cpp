@@ -211,7 +211,6 @@ int32_t fight_ship(const char* NAME, int32_t X, int32_t Y, int32_t ANG, uint8_t 
 // added until the world holds FIGHTSTART x SIZE objects.  Fixed seeds: every run measures the
 // same fight.
 void fill_fight(int32_t SIZE) {
-    init_world_pools();
     std::fill(std::begin(IOBJS), std::end(IOBJS), IOBJTYP{});
     std::fill(std::begin(POBJS), std::end(POBJS), POBJTYP{});
     init_world_pools();
