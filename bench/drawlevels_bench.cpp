@@ -11,10 +11,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "benchkit.h"
 #include "framework/imagex.h"
 #include "framework/myvideo.h"
 #include "framework/myview.h"
@@ -139,7 +139,13 @@ int32_t sprite_named(const std::vector<std::string>& NAMES, const char* NAME) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int frames = benchkit::frames_argument(
+        argc, argv,
+        "usage: korvath_drawlevels_bench [FRAMES]\n"
+        "Draws a busy frame of the demo pack's sprites, sprite particles, beams, chains and trace\n"
+        "ribbons on a real GL context (run it under Xvfb) for FRAMES frames (default 1000) and\n"
+        "prints the median and the mean time of one level drawing per frame.\n");
+    if (frames <= 0) return frames == 0 ? 0 : 1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "drawlevels bench: no display (%s); run it under Xvfb\n", SDL_GetError());
         return 1;
@@ -190,14 +196,12 @@ int main(int argc, char** argv) {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         SDL_GL_SwapWindow(window);
     }
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
     double sum = 0;
     for (double v : ms) sum += v;
     std::printf("DRAW_LEVELS, %d sprite objects, %d sprite particles, %d beams of 3 rays, %d chains of %d links, "
                 "%d traces of %d particles, %d frames:\n",
                 SPRITEOBJN, SPRITEPARTICLEN, BEAMN, CHAINN, CHAINLINKN, TRACEN, TRACELEN, frames);
-    std::printf("  median %.3f ms, mean %.3f ms per frame\n", sorted[sorted.size() / 2], sum / ms.size());
+    std::printf("  median %.3f ms, mean %.3f ms per frame\n", benchkit::median(ms), sum / ms.size());
     IMAGE_GLRELEASE();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
