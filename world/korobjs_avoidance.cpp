@@ -138,10 +138,6 @@ bool blocks_the_way(int32_t OBJ, int32_t C, double SH, double CH, double DD) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The warp-field entry of a point: that of its direction from the centre.
 int32_t point_cell(double X, double Y) { return warpfield_cell(X - WARPFIELDX, Y - WARPFIELDY); }
 

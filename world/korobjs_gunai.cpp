@@ -42,7 +42,6 @@ const MISSLEMODELTYP* missle_of(int32_t G) {
     return in_table(T, static_cast<int64_t>(MISSLEARRAY.size())) ? &MISSLEARRAY[static_cast<size_t>(T)] : nullptr;
 }
 
-bool live(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) == 0; }
 bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
 int32_t now() { return WATCH[1].COUNT; }
 bool out_of_contact(int32_t I, int32_t DURATION) {
@@ -61,7 +60,7 @@ int32_t choose_target(int32_t G, int32_t C) {
     for (int32_t i = 0; i < SECTORN; i++) {
         if ((GP.GUNSECTORS & (1u << i)) == 0) continue;
         const int32_t F = S.SECTORFOEOBJ[i], D = S.SECTORFOEDIST[i];
-        if (D == NOLINK || !live(F) || D >= bestdist) continue;
+        if (D == NOLINK || !is_alive(F) || D >= bestdist) continue;
         // A player long out of sight is not shot at blindly; the player's own guns leave foes
         // out of sight and structure members alone.
         if (F == VIEW.REFOBJ && out_of_contact(C, S.HUNTDURATION)) continue;
@@ -326,16 +325,14 @@ void shot_sound(int32_t G, int32_t C, int32_t SHOT, const MISSLEMODELTYP& M) {
     const int32_t S = SOLVE_SOUND(M.SOUND);
     if (!in_table(S, SAMPLEMAXN)) return;
     const IOBJTYP& O = IOBJS[G];
-    int32_t V;
-    if (C == VIEW.REFOBJ) {
-        const double vol = std::min(1.0 / SAMPLEDESCS[S].VOLUME, 2.5);
-        V = world_sound.fx_get(static_cast<uint32_t>(S), SOUNDNONE, 1, 0, 0, 0, 0, static_cast<float>(O.ANGLE), 1,
-                               static_cast<float>(std::isfinite(vol) ? vol : 2.5), true);
-    } else {
-        V = world_sound.fx_get(static_cast<uint32_t>(S), SOUNDNONE, 1, static_cast<float>(O.X), static_cast<float>(O.Y),
-                               static_cast<float>(IOBJS[C].RX), static_cast<float>(IOBJS[C].RY),
-                               static_cast<float>(O.ANGLE), 1, 1, false);
+    if (C != VIEW.REFOBJ) {
+        play_sound_once(S, O.X, O.Y, IOBJS[C].RX, IOBJS[C].RY, O.ANGLE);
+        return;
     }
+    // The player's own shots sound at the listener.
+    const double vol = std::min(1.0 / SAMPLEDESCS[S].VOLUME, 2.5);
+    const int32_t V = world_sound.fx_get(static_cast<uint32_t>(S), SOUNDNONE, 1, 0, 0, 0, 0, static_cast<float>(O.ANGLE),
+                                         1, static_cast<float>(std::isfinite(vol) ? vol : 2.5), true);
     if (V != NONE) world_sound.fx_play(V);
 }
 
@@ -380,7 +377,7 @@ bool salvo_done(const GUNPARTTYP& GP) { return GP.AI_GUN_FIRED && GP.GUNSALVO ==
 // The gun mounted on the carrier's slot SLOT, -1 none.
 int32_t gun_in_slot(int32_t C, int32_t SLOT) {
     for (int32_t I = IOBJS[C].ship.HEADGUN; in_table(I, MAXIOBJS); I = IOBJS[I].gun.PREDGUN)
-        if (live(I) && IOBJS[I].gun.GUNSLOT == SLOT) return I;
+        if (is_alive(I) && IOBJS[I].gun.GUNSLOT == SLOT) return I;
     return NONE;
 }
 
@@ -399,7 +396,7 @@ bool every_ticks(int32_t G, int32_t N) {
 }
 
 void explode_carrier(int32_t C) {
-    if (!live(C)) return;
+    if (!is_alive(C)) return;
     IOBJS[C].OHP = 0;
     const int32_t T = IOBJS[C].ship.SHIPTYPUS;
     if (in_table(T, static_cast<int64_t>(SHIPARRAY.size())))
@@ -607,7 +604,7 @@ void AI_GUN_5(int32_t OBJ) {
     const int32_t C = IOBJS[OBJ].PARENT;
     if (!is_ship(C)) return;
     for (int32_t I = IOBJS[C].ship.HEADGUN; in_table(I, MAXIOBJS); I = IOBJS[I].gun.PREDGUN)
-        if (live(I) && I != OBJ && IOBJS[I].gun.GTYP == ID_WP_BOWL_LG_N01) IOBJS[I].gun.GUNSALVO = 2;
+        if (is_alive(I) && I != OBJ && IOBJS[I].gun.GTYP == ID_WP_BOWL_LG_N01) IOBJS[I].gun.GUNSALVO = 2;
 }
 
 void AI_GUN_6(int32_t OBJ) {
@@ -681,13 +678,7 @@ void AI_GUN_12(int32_t OBJ) {
         const int32_t S = in_table(T, static_cast<int64_t>(SHIPARRAY.size()))
                               ? SOLVE_SOUND(SHIPARRAY[static_cast<size_t>(T)].WAKEUPSOUND)
                               : NONE;
-        if (in_table(S, SAMPLEMAXN)) {
-            const int32_t V = world_sound.fx_get(static_cast<uint32_t>(S), SOUNDNONE, 1, static_cast<float>(IOBJS[C].X),
-                                                 static_cast<float>(IOBJS[C].Y), static_cast<float>(IOBJS[C].RX),
-                                                 static_cast<float>(IOBJS[C].RY), static_cast<float>(IOBJS[C].ANGLE),
-                                                 1, 1, false);
-            if (V != NONE) world_sound.fx_play(V);
-        }
+        if (in_table(S, SAMPLEMAXN)) play_sound_once(S, IOBJS[C].X, IOBJS[C].Y, IOBJS[C].RX, IOBJS[C].RY, IOBJS[C].ANGLE);
         return;
     }
     if (left > 0 || !P.OPTICRND || !in_table(P.PSOURCE, static_cast<int64_t>(PARTICLEARRAY.size()))) return;

@@ -13,7 +13,6 @@ void AI_GUN_STD(int32_t) {}
 
 namespace {
 
-constexpr int32_t EMITTERREFBASE = 100000;   // sound references from here on name an emitter model
 constexpr int32_t EDITONLY = 2;               // EDITTYP of weapons that only the editors place
 
 // Sectors a gun covers at rest, by mount direction -1..7.
@@ -123,9 +122,9 @@ int32_t make_beam_bullet(int32_t G, int32_t P, int32_t PIPE, const WEAPONMODELTY
     O.mis.MISBEAMTYP = W.SBEAM;
     if (M.ONESHOTBEAMGUNDEF != NONE) O.mis.ONESHOTBEAMGUN = G;
     O.mis.DIFFY = M.RANGE;
-    if (M.SOUND != NONE && M.SOUND >= EMITTERREFBASE) {
-        const EMITTERMODELTYP* EM = model_at(EMITTERARRAY, M.SOUND - EMITTERREFBASE);
-        if (EM != nullptr && EM->PLAYTYPE > 0) O.EMITTER = M.SOUND - EMITTERREFBASE;
+    if (M.SOUND >= EMITTERSOUNDBASE) {
+        const EMITTERMODELTYP* EM = model_at(EMITTERARRAY, M.SOUND - EMITTERSOUNDBASE);
+        if (EM != nullptr && EM->PLAYTYPE > 0) O.EMITTER = M.SOUND - EMITTERSOUNDBASE;
     }
     if (B.EXTENDTYP == 0) {
         O.mis.DIFFX = O.mis.DIFFY;
@@ -252,7 +251,7 @@ int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t 
     GP.GUNSALVO = 0;
     GP.GUNPHASE = 0;
     GP.GUNSLOT = GUNSLOT;
-    if (W.SOUND != NONE && W.SOUND >= EMITTERREFBASE) IOBJS[G].EMITTER = W.SOUND - EMITTERREFBASE;
+    if (W.SOUND >= EMITTERSOUNDBASE) IOBJS[G].EMITTER = W.SOUND - EMITTERSOUNDBASE;
     return G;
 }
 

@@ -24,21 +24,6 @@ bool dying(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) 
 
 bool chained_passive(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == ASTEROID && IOBJS[I].pas.CHAINED; }
 
-// The spring after S in the chain-spring list of object A, -1 at the list's end (or where a
-// broken link would leave the pool).
-int32_t next_chain_spring(int32_t S, int32_t A) {
-    const int32_t N = SPRINGS[S].CHAINCHAIN;
-    return N == chain_list_end(A) || !in_table(N, MAXSPRINGS) ? NONE : N;
-}
-
-// The first spring of chain CODE in A's chain-spring list, -1 none.
-int32_t first_spring_of_chain(int32_t A, int32_t CODE) {
-    int32_t n = 0;
-    for (int32_t S = IOBJS[A].CHAINSPRING; in_table(S, MAXSPRINGS) && n < MAXSPRINGS; S = next_chain_spring(S, A), n++)
-        if (SPRINGS[S].CHAINCODE == CODE) return S;
-    return NONE;
-}
-
 // Frees spring S; a harpoon at its end forgets it, so no projectile keeps a freed spring.
 void free_spring(int32_t S) {
     const int32_t B = SPRINGS[S].OBJB;
@@ -243,7 +228,7 @@ void check_chain_effect(int32_t i) {
     if (!in_table(P, MAXIOBJS) || IOBJS[P].CHAINSPRING == NONE) {
         if (chained_passive(P)) release_link(P);
     } else {
-        const int32_t S = first_spring_of_chain(P, CODE);
+        const int32_t S = chain_spring_on(P, CODE);
         if (S != NONE) {
             if (!chained_passive(P)) {
                 E.STATE &= ~KILL;
@@ -353,8 +338,9 @@ void end_trail(int32_t i) {
 // The chains hanging on a dying object go on from their first living link.  Its springs were
 // freed in pass 3; their records still say where they led.
 void reanchor_chains(int32_t i) {
+    // The list's end marker lies outside the spring pool, so the walk stops there.
     int32_t n = 0;
-    for (int32_t S = IOBJS[i].CHAINSPRING; in_table(S, MAXSPRINGS) && n < MAXSPRINGS; S = next_chain_spring(S, i), n++) {
+    for (int32_t S = IOBJS[i].CHAINSPRING; in_table(S, MAXSPRINGS) && n < MAXSPRINGS; S = SPRINGS[S].CHAINCHAIN, n++) {
         const int32_t B = SPRINGS[S].OBJB;
         if (is_alive(B) && IOBJS[B].CHAINSPRING != NONE) anchor_chain_effect(B, S);
     }
