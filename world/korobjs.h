@@ -52,6 +52,9 @@ struct SHORTSTRTYP {
     bool empty() const { return C[0] == 0; }
 };
 
+// A model's colour, stored as red, green, blue and alpha.
+inline COLORTYP model_color(const float (&C)[4]) { return COLORTYP{C[0], C[1], C[2], C[3]}; }
+
 // Damage factors, one per damage kind (TDAMAGE).
 using DAMFACTYP = std::array<double, DAMAGEN>;
 

@@ -9,9 +9,6 @@
 #include "framework/timer.h"
 #include "world/korobjs.h"
 
-
-static COLORTYP model_color(const float (&C)[4]) { return COLORTYP{C[0], C[1], C[2], C[3]}; }
-
 // The effect model's sound: a lasting emitter becomes the effect's own, anything else sounds
 // once where the effect appears, moving with its parent.
 static void effect_sound(int32_t N, int32_t SOUND) {
