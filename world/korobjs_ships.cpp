@@ -30,9 +30,6 @@ int32_t add_damage_smoke(int32_t S, const SHIPMODELTYP& M, int32_t RELX, int32_t
 
 namespace {
 
-// A sound reference of 100000 and more names a sound emitter model.
-constexpr int32_t EMITTERREFBASE = 100000;
-
 // Damage stages by the rounded ship size.
 int32_t damage_stages(double SHIPSIZE) {
     const int32_t n = ROUND_INT(SHIPSIZE);
@@ -167,7 +164,7 @@ int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPE
     SH.PRIME = PRIME;
     SH.FLASHCOUNTER = FLASH ? WATCH[1].COUNT : NOLINK;
 
-    if (M.JETSOUND != NONE && M.JETSOUND >= EMITTERREFBASE) O.EMITTER = M.JETSOUND - EMITTERREFBASE;
+    if (M.JETSOUND >= EMITTERSOUNDBASE) O.EMITTER = M.JETSOUND - EMITTERSOUNDBASE;
 
     const double PN = in_table(M.FIRSTIMAGE, SPRITEMAXN) ? SPRITELIST[M.FIRSTIMAGE].PN : 0;
     SH.SHIPSIZE = PN * 0.009 * M.SFAKTOR * M.SFAKTOR;
