@@ -776,6 +776,9 @@ void GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, 
 void SIZE_IOBJ(int32_t ANIOBJ);
 // Unlinks a live object from its lists and returns its slot at once.
 void FREE_IOBJ(int32_t ANIOBJ);
+// The area of sprite SPRITE drawn at scale SFAKTOR: its opaque pixels x 0.009 x the square of
+// the scale; 0 for a frame outside the sprite table.
+double sprite_pixel_area(int32_t SPRITE, double SFAKTOR);
 
 // ---- draw-level lists ----
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double area_factor = 0.009;         // opaque pixels to area
 constexpr double length_per_root_area = 8;    // steps of an explosion sized by its area
 constexpr double pitch_max = 2;
 constexpr double debris_speed_min = 10;
@@ -145,7 +144,7 @@ int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL) {
             XO.SFAKTOR = static_cast<double>(E.SIZE) / XO.SIZEMAX;
         }
         SIZE_IOBJ(X);
-        AREA = SPRITELIST[XO.FIRSTIMAGE].PN * area_factor * XO.SFAKTOR * XO.SFAKTOR;
+        AREA = sprite_pixel_area(XO.FIRSTIMAGE, XO.SFAKTOR);
     }
 
     // Length.  The update pass counts a phase down only while it is positive, so an explosion
