@@ -767,8 +767,9 @@ void reset_world_sound();
 
 // Every slot free, no live object.
 void INIT_IOBJS();
-// A new object as IOBJHEAD; a full pool is a fatal error.
-void GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
+// A new object as IOBJHEAD, returned; a full pool is a fatal error (-1 where that error only
+// records itself, and nothing is made).
+int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
               int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
               bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD,
               uint8_t TTYP, uint8_t FORF);

@@ -141,9 +141,10 @@ int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPE
     // An observer is a camera: invisible from the start, so it never enters a draw list.
     if (M.NAM[0].find("Observer") != std::string::npos) ISCAMERA = true;
 
-    GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, X, Y, ANG, 0, 0, SPEED, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE,
-             false, 0, M.SFAKTOR, ISCAMERA ? INVISIBEL : 0, C_WHITE, false, static_cast<uint8_t>(M.TARGTYP), FOF);
-    const int32_t S = IOBJHEAD;
+    const int32_t S = GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, X, Y, ANG, 0, 0, SPEED, M.FIRSTIMAGE, M.IMAGEN,
+                               M.IMAGERATE, M.IMAGECYCLE, false, 0, M.SFAKTOR, ISCAMERA ? INVISIBEL : 0, C_WHITE,
+                               false, static_cast<uint8_t>(M.TARGTYP), FOF);
+    if (S == NONE) return NONE;   // the store was full
     IOBJTYP& O = IOBJS[S];
     O.ship = SHIPPARTTYP{};
     SHIPPARTTYP& SH = O.ship;
