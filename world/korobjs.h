@@ -837,6 +837,8 @@ int32_t PROVIDE_QNEIGHBOR(int32_t Q, double X, double Y);
 void grid_reference_xy(int32_t OBJ, double& X, double& Y);
 // The list of cell Q that objects of kind TYP are filed in; nullptr for kinds never filed.
 int32_t* grid_list(QOBJTYP& Q, uint8_t TYP);
+// Objects of kind TYP are filed in the grid.
+bool is_filed_kind(uint8_t TYP);
 
 // ---- motion (korobjs_motion.cpp) ----
 
