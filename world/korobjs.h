@@ -52,6 +52,9 @@ struct SHORTSTRTYP {
     bool empty() const { return C[0] == 0; }
 };
 
+// A model's colour, stored as red, green, blue and alpha.
+inline COLORTYP model_color(const float (&C)[4]) { return COLORTYP{C[0], C[1], C[2], C[3]}; }
+
 // Damage factors, one per damage kind (TDAMAGE).
 using DAMFACTYP = std::array<double, DAMAGEN>;
 
@@ -764,8 +767,9 @@ void reset_world_sound();
 
 // Every slot free, no live object.
 void INIT_IOBJS();
-// A new object as IOBJHEAD; a full pool is a fatal error.
-void GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
+// A new object as IOBJHEAD, returned; a full pool is a fatal error (-1 where that error only
+// records itself, and nothing is made).
+int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
               int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
               bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD,
               uint8_t TTYP, uint8_t FORF);
@@ -773,6 +777,9 @@ void GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, 
 void SIZE_IOBJ(int32_t ANIOBJ);
 // Unlinks a live object from its lists and returns its slot at once.
 void FREE_IOBJ(int32_t ANIOBJ);
+// The area of sprite SPRITE drawn at scale SFAKTOR: its opaque pixels x 0.009 x the square of
+// the scale; 0 for a frame outside the sprite table.
+double sprite_pixel_area(int32_t SPRITE, double SFAKTOR);
 
 // ---- draw-level lists ----
 
@@ -830,6 +837,8 @@ int32_t PROVIDE_QNEIGHBOR(int32_t Q, double X, double Y);
 void grid_reference_xy(int32_t OBJ, double& X, double& Y);
 // The list of cell Q that objects of kind TYP are filed in; nullptr for kinds never filed.
 int32_t* grid_list(QOBJTYP& Q, uint8_t TYP);
+// Objects of kind TYP are filed in the grid.
+bool is_filed_kind(uint8_t TYP);
 
 // ---- motion (korobjs_motion.cpp) ----
 

@@ -9,9 +9,6 @@
 #include "framework/timer.h"
 #include "world/korobjs.h"
 
-
-static COLORTYP model_color(const float (&C)[4]) { return COLORTYP{C[0], C[1], C[2], C[3]}; }
-
 // The effect model's sound: a lasting emitter becomes the effect's own, anything else sounds
 // once where the effect appears, moving with its parent.
 static void effect_sound(int32_t N, int32_t SOUND) {
@@ -42,10 +39,10 @@ int32_t GET_EFFECT(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, i
     const int32_t level = LEVELOVERRIDE != NONE ? LEVELOVERRIDE : E.LEVEL;
     const uint8_t state = STATEOVERRIDE != NONE ? static_cast<uint8_t>(STATEOVERRIDE & 0xFF) : 0;
 
-    const int32_t N = IOBJFREE;
-    GET_IOBJ(level, EFFECT, PAROBJ, PAROBJ, RELX, RELY, ANG, 0, 0, 0, E.FIRSTIMAGE, E.IMAGEN, E.IMAGERATE,
-             E.IMAGECYCLE, E.IMAGEHOLD, 0, E.SFAKTOR, state, model_color(E.COLOR), E.COLORADD, TARGNONE, 255);
-    if (IOBJHEAD != N) return NONE;   // the store was full
+    const int32_t N =
+        GET_IOBJ(level, EFFECT, PAROBJ, PAROBJ, RELX, RELY, ANG, 0, 0, 0, E.FIRSTIMAGE, E.IMAGEN, E.IMAGERATE,
+                 E.IMAGECYCLE, E.IMAGEHOLD, 0, E.SFAKTOR, state, model_color(E.COLOR), E.COLORADD, TARGNONE, 255);
+    if (N == NONE) return NONE;   // the store was full
     IOBJTYP& O = IOBJS[N];
     EFFECTPARTTYP& F = O.eff;
     F = EFFECTPARTTYP{};

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double area_factor = 0.009;         // opaque pixels to area
 constexpr double length_per_root_area = 8;    // steps of an explosion sized by its area
 constexpr double pitch_max = 2;
 constexpr double debris_speed_min = 10;
@@ -123,9 +122,10 @@ int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL) {
     const EXPLOSIONMODELTYP& E = EXPLOSIONARRAY[EXPTYP];
     const bool body = O.TYP == SHIP || O.TYP == ASTEROID;
 
-    GET_IOBJ(LEVEFFECT, TEXPLOSION, NONE, NONE, ROUND_INT(O.X), ROUND_INT(O.Y), ROUND_INT(O.ANGLE), 0, 0, 0,
-             O.FIRSTIMAGE, 1, 1.0, 1, false, 0, 1.0, INVISIBEL, C_WHITE, false, TARGNONE, O.FRIENDORFOE);
-    const int32_t X = IOBJHEAD;
+    const int32_t X = GET_IOBJ(LEVEFFECT, TEXPLOSION, NONE, NONE, ROUND_INT(O.X), ROUND_INT(O.Y), ROUND_INT(O.ANGLE),
+                               0, 0, 0, O.FIRSTIMAGE, 1, 1.0, 1, false, 0, 1.0, INVISIBEL, C_WHITE, false, TARGNONE,
+                               O.FRIENDORFOE);
+    if (X == NONE) return NONE;   // the store was full
     IOBJTYP& XO = IOBJS[X];
     EXPLOSIONPARTTYP& XP = XO.expl;
     XP = EXPLOSIONPARTTYP{};
@@ -145,7 +145,7 @@ int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL) {
             XO.SFAKTOR = static_cast<double>(E.SIZE) / XO.SIZEMAX;
         }
         SIZE_IOBJ(X);
-        AREA = SPRITELIST[XO.FIRSTIMAGE].PN * area_factor * XO.SFAKTOR * XO.SFAKTOR;
+        AREA = sprite_pixel_area(XO.FIRSTIMAGE, XO.SFAKTOR);
     }
 
     // Length.  The update pass counts a phase down only while it is positive, so an explosion

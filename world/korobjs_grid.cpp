@@ -119,6 +119,8 @@ static int32_t QOBJTYP::*list_member(uint8_t TYP) {
     }
 }
 
+bool is_filed_kind(uint8_t TYP) { return list_member(TYP) != nullptr; }
+
 int32_t* grid_list(QOBJTYP& Q, uint8_t TYP) {
     int32_t QOBJTYP::*M = list_member(TYP);
     return M ? &(Q.*M) : nullptr;
@@ -207,7 +209,7 @@ void MAKE_GHOST(int32_t OBJ) {
 void MAKE_SOLID(int32_t OBJ, int32_t Q) {
     IOBJTYP& O = IOBJS[OBJ];
     // A kind that is never filed must not leave an empty cell behind.
-    if (O.QUADRANT != QOBJLIMIT || list_member(O.TYP) == nullptr) return;
+    if (O.QUADRANT != QOBJLIMIT || !is_filed_kind(O.TYP)) return;
     double X, Y;
     grid_reference_xy(OBJ, X, Y);
     int32_t QX, QY;

@@ -49,15 +49,11 @@ int32_t launch_one(const MISSLEMODELTYP& M, double X, double Y, double ANG, doub
     const int32_t now = WATCH[1].COUNT;
 
     const int32_t speed = clamp_to_int32(static_cast<double>(scattered(M.MAXSPEED, M.SPEEDSCATTER)));
-    const COLORTYP colour{M.COLOR[0], M.COLOR[1], M.COLOR[2], M.COLOR[3]};
-    const int32_t before = IOBJN;
-    GET_IOBJ(M.LEVEL, MISSLE, NONE, NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, M.MAXANGRATE, speed, M.FIRSTIMAGE,
-             M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE, M.IMAGEHOLD, M.REWINDIMAGE, M.SFAKTOR, 0, colour, M.COLORADD,
-             TARGNONE, S ? S->FRIENDORFOE : 255);
-    // A full pool is fatal; where the fatal error only records itself (a worker), nothing is
-    // made and the head is some other object.
-    if (IOBJN == before) return NONE;
-    const int32_t N = IOBJHEAD;
+    const int32_t N =
+        GET_IOBJ(M.LEVEL, MISSLE, NONE, NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, M.MAXANGRATE, speed, M.FIRSTIMAGE,
+                 M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE, M.IMAGEHOLD, M.REWINDIMAGE, M.SFAKTOR, 0, model_color(M.COLOR),
+                 M.COLORADD, TARGNONE, S ? S->FRIENDORFOE : 255);
+    if (N == NONE) return NONE;   // the store was full
     IOBJTYP& O = IOBJS[N];
     O.mis = MISSLEPARTTYP{};
     MISSLEPARTTYP& P = O.mis;

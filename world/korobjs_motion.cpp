@@ -24,8 +24,6 @@ bool is_immobile(const IOBJTYP& O) {
     }
 }
 
-bool is_filed_kind(uint8_t TYP) { return TYP == SHIP || TYP == MISSLE || TYP == ASTEROID; }
-
 // An object reference of the world; anything outside the pool counts as none.
 bool is_object(int32_t I) { return in_table(I, MAXIOBJS); }
 

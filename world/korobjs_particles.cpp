@@ -27,8 +27,6 @@ bool trace_kind(int32_t TYP) { return TYP == PTRACE || TYP == PTRACECHILD; }
 // of one particle come in the same order whatever the model's scatters are.
 int64_t scatter(int32_t S) { return RANDOMX(clamp_to_int32(2.0 * S + 1)) - static_cast<int64_t>(S); }
 
-COLORTYP model_color(const float (&C)[4]) { return COLORTYP{C[0], C[1], C[2], C[3]}; }
-
 float clamp01(double V) { return static_cast<float>(std::clamp(V, 0.0, 1.0)); }
 
 // Frame NR of model D; a model without a first image has no image at all.

@@ -2,7 +2,6 @@
 // models, the wreck a ship leaves, and the end of a passive.
 #include <string>
 
-#include "framework/imagex.h"
 #include "framework/myerror.h"
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
@@ -17,12 +16,6 @@ constexpr int32_t mineral_type = 1;            // the passive type whose size de
 constexpr int32_t small_mineral_max = 15, medium_mineral_max = 80;
 constexpr int32_t lone_wreck_ms = 1000;        // a wreck of a structure without ships ends this soon
 constexpr double replacement_scale = 1.5;
-
-// Opaque pixels x 0.009 x the square of the scale; 0 without a sprite.
-double sprite_size(int32_t SPRITE, double SFAKTOR) {
-    if (!in_table(SPRITE, SPRITEMAXN)) return 0;
-    return SPRITELIST[SPRITE].PN * 0.009 * SFAKTOR * SFAKTOR;
-}
 
 uint8_t mineral_target(double SIZE) {
     const int32_t n = ROUND_INT(SIZE);
@@ -51,9 +44,9 @@ int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t S
     }
     const PASSIVEMODELTYP& P = PASSIVEARRAY[TYPUS];
     const int32_t level = P.LEVEL != NONE ? P.LEVEL : LEV != NONE ? LEV : LEVOBJECT;
-    GET_IOBJ(level, ASTEROID, NONE, NONE, X, Y, ANG, 0, 0, SPEED, P.IMAGE, 1, 1.0, 1, false, 0, SFAC, 0, C_WHITE,
-             false, TARGASTEROID, passive_side);
-    const int32_t N = IOBJHEAD;
+    const int32_t N = GET_IOBJ(level, ASTEROID, NONE, NONE, X, Y, ANG, 0, 0, SPEED, P.IMAGE, 1, 1.0, 1, false, 0,
+                               SFAC, 0, C_WHITE, false, TARGASTEROID, passive_side);
+    if (N == NONE) return NONE;   // the store was full
     IOBJTYP& O = IOBJS[N];
     MAKE_SOLID(N, NONE);
 
@@ -61,7 +54,7 @@ int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t S
     S = PASSIVEPARTTYP{};
     S.PASSIVETYPUS = TYPUS;
     S.MATERIAL = P.TYP;
-    S.ASTEROIDSIZE = sprite_size(O.FIRSTIMAGE, O.SFAKTOR);
+    S.ASTEROIDSIZE = sprite_pixel_area(O.FIRSTIMAGE, O.SFAKTOR);
     if (S.ASTEROIDSIZE < fov_size_min) O.FOVOBJ = false;
     if (S.MATERIAL == mineral_type) O.TARGTYP = mineral_target(S.ASTEROIDSIZE);
 

@@ -30,9 +30,6 @@ int32_t add_damage_smoke(int32_t S, const SHIPMODELTYP& M, int32_t RELX, int32_t
 
 namespace {
 
-// A sound reference of 100000 and more names a sound emitter model.
-constexpr int32_t EMITTERREFBASE = 100000;
-
 // Damage stages by the rounded ship size.
 int32_t damage_stages(double SHIPSIZE) {
     const int32_t n = ROUND_INT(SHIPSIZE);
@@ -144,9 +141,10 @@ int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPE
     // An observer is a camera: invisible from the start, so it never enters a draw list.
     if (M.NAM[0].find("Observer") != std::string::npos) ISCAMERA = true;
 
-    GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, X, Y, ANG, 0, 0, SPEED, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE,
-             false, 0, M.SFAKTOR, ISCAMERA ? INVISIBEL : 0, C_WHITE, false, static_cast<uint8_t>(M.TARGTYP), FOF);
-    const int32_t S = IOBJHEAD;
+    const int32_t S = GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, X, Y, ANG, 0, 0, SPEED, M.FIRSTIMAGE, M.IMAGEN,
+                               M.IMAGERATE, M.IMAGECYCLE, false, 0, M.SFAKTOR, ISCAMERA ? INVISIBEL : 0, C_WHITE,
+                               false, static_cast<uint8_t>(M.TARGTYP), FOF);
+    if (S == NONE) return NONE;   // the store was full
     IOBJTYP& O = IOBJS[S];
     O.ship = SHIPPARTTYP{};
     SHIPPARTTYP& SH = O.ship;
@@ -167,10 +165,9 @@ int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPE
     SH.PRIME = PRIME;
     SH.FLASHCOUNTER = FLASH ? WATCH[1].COUNT : NOLINK;
 
-    if (M.JETSOUND != NONE && M.JETSOUND >= EMITTERREFBASE) O.EMITTER = M.JETSOUND - EMITTERREFBASE;
+    if (M.JETSOUND >= EMITTERSOUNDBASE) O.EMITTER = M.JETSOUND - EMITTERSOUNDBASE;
 
-    const double PN = in_table(M.FIRSTIMAGE, SPRITEMAXN) ? SPRITELIST[M.FIRSTIMAGE].PN : 0;
-    SH.SHIPSIZE = PN * 0.009 * M.SFAKTOR * M.SFAKTOR;
+    SH.SHIPSIZE = sprite_pixel_area(M.FIRSTIMAGE, M.SFAKTOR);
     if (M.FOVGHOST) O.FOVOBJ = false;
 
     O.OM = ROUND_INT(M.HPFACTOR * SH.SHIPSIZE);

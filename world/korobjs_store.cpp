@@ -23,13 +23,18 @@ static const SPRITETYP* sprite_at(int64_t S) {
     return in_table(S, SPRITEMAXN) ? &SPRITELIST[S] : nullptr;
 }
 
-void GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
+double sprite_pixel_area(int32_t SPRITE, double SFAKTOR) {
+    const SPRITETYP* S = sprite_at(SPRITE);
+    return S != nullptr ? S->PN * 0.009 * SFAKTOR * SFAKTOR : 0;
+}
+
+int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
               int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
               bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD,
               uint8_t TTYP, uint8_t FORF) {
     if (IOBJFREE >= MAXIOBJS) {
         DOERROR("reaching limit of " + std::to_string(MAXIOBJS) + " objects");
-        return;
+        return NONE;
     }
     IOBJN++;
     if (IOBJN > IOBJMAXN) IOBJMAXN = IOBJN;
@@ -135,6 +140,7 @@ void GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, 
     O.PRED = IOBJHEAD;
     IOBJHEAD = N;
     IOBJFREE = O.NEXT;
+    return N;
 }
 
 void SIZE_IOBJ(int32_t ANIOBJ) {
