@@ -260,6 +260,11 @@ struct CONTROLTYP {                     // a control block
     bool operator==(const CONTROLTYP&) const = default;
 };
 
+// How a mission ended (MISSION.OUTCOME).
+enum TOUTCOME : int32_t {
+    OUTCOME_NONE = 0, OUTCOME_WON = 1, OUTCOME_LOST = -1, OUTCOME_BROKENOFF = 2, OUTCOME_PLAYERGONE = -3
+};
+
 struct MISSIONTYP {
     MULTINAMETYP NAM;                   // mission name per language
     std::string FILENAME;               // read from and saved to, in the mission folder
@@ -270,7 +275,7 @@ struct MISSIONTYP {
     // run time: the end of the mission
     int32_t NEXTMISSION = NONE;
     bool BREAK = false, LEAVE = false, SURVIVED = false, TOLAND = false;
-    int32_t OUTCOME = 0;                // 0 none, 1 won, -1 lost, 2 broken off, -3 player destroyed
+    int32_t OUTCOME = 0;                // a TOUTCOME
     int32_t UNLOCKEDCAMPAIGN = 0, REVEALEDGALLERY = 0, LANDINGSTATE = 0, LANDINGCOUNTER = 0;
     int32_t STARTNRLIST[STARTNRLISTN] = {};   // run time: world object of each start number
     int32_t OBJMARK = NONE, TARGETTYPEMARK = NONE;

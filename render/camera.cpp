@@ -9,6 +9,7 @@
 #include "framework/surveyor.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "render/levels.h"
 #include "world/world.h"
 
 double VRTOP = 0, VRBOTTOM = 0;
@@ -131,28 +132,18 @@ double object_margin(const IOBJTYP& O) {
 }
 
 // A chain is in view when any object it links is: from the owner, link by link along the
-// springs of the chain's code.  The walk stops after as many springs as the pool holds, so a
+// springs of the chain's code.  The walk stops after as many links as the pool holds, so a
 // chain that loops back on itself cannot hang the frame.
 bool chain_inview(const IOBJTYP& EFF) {
     const int32_t code = EFF.eff.chain.EFFECTCHAINCODE;
     int32_t o = EFF.PARENT;
-    int32_t steps = 0;
-    while (in_table(o, MAXIOBJS)) {
-        int32_t s = IOBJS[o].CHAINSPRING;
-        const int32_t end = chain_list_end(o);
-        while (s != end && in_table(s, MAXSPRINGS) && SPRINGS[s].CHAINCODE != code) {
-            if (++steps > MAXSPRINGS) return false;
-            s = SPRINGS[s].CHAINCHAIN;
-        }
-        if (!in_table(s, MAXSPRINGS) || ++steps > MAXSPRINGS) return false;
+    for (int32_t steps = 0; steps < MAXSPRINGS && in_table(o, MAXIOBJS); steps++) {
+        const int32_t s = chain_spring_on(o, code);
+        if (s == NONE) return false;
         if (object_inview(SPRINGS[s].OBJA) || object_inview(SPRINGS[s].OBJB)) return true;
         o = SPRINGS[s].OBJB;
     }
     return false;
-}
-
-bool is_trace_end(const POBJTYP& P) {
-    return P.IMAGE == NONE && P.ANGLEA == NONE && P.PREDLINK != POBJLIMIT && P.NEXTLINK == POBJLIMIT;
 }
 
 // A trace is drawn from its end particle when any particle of it, or its owner, is in view.
@@ -195,7 +186,7 @@ void CALC_VIEW() {
     }
     for (int32_t i = POBJHEAD; in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
         POBJTYP& P = POBJS[i];
-        if (!P.INVIEW && is_trace_end(P) && trace_inview(P)) P.INVIEW = true;
+        if (!P.INVIEW && is_trace_end(i) && trace_inview(P)) P.INVIEW = true;
     }
 
     const int32_t n = std::min<int32_t>(MISSION.TRIGGERN, TRIGGERMAXN);

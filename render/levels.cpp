@@ -144,7 +144,7 @@ PARTICLELOOKTYP particle_look(int32_t P) {
         L.OWNED = in_table(Q.PARENT, MAXIOBJS);
         return L;
     }
-    L.DRAW = Q.PREDLINK != POBJLIMIT && Q.NEXTLINK == POBJLIMIT ? PD_TRACE : PD_NOTHING;
+    L.DRAW = is_trace_end(P) ? PD_TRACE : PD_NOTHING;
     return L;
 }
 
@@ -194,14 +194,19 @@ void side(const std::vector<TRACEPOINT>& PTS, int32_t OFS, std::vector<RIBBONVER
 
 }  // namespace
 
+bool is_trace_end(int32_t P) {
+    if (!in_table(P, MAXPOBJS)) return false;
+    const POBJTYP& Q = POBJS[P];
+    return Q.IMAGE == NONE && Q.ANGLEA == NONE && Q.PREDLINK != POBJLIMIT && Q.NEXTLINK == POBJLIMIT;
+}
+
 bool build_trace(int32_t E, TRACERIBBONTYP& R) {
     R.FRONTCAP.clear();
     R.SIDE1.clear();
     R.BACKCAP.clear();
     R.SIDE2.clear();
-    if (!in_table(E, MAXPOBJS)) return false;
+    if (!is_trace_end(E)) return false;
     const POBJTYP& EP = POBJS[E];
-    if (EP.IMAGE != NONE || EP.ANGLEA != NONE || EP.PREDLINK == POBJLIMIT || EP.NEXTLINK != POBJLIMIT) return false;
 
     // The centre line: E, then every particle toward the owner but the one fastened to it.
     std::vector<TRACEPOINT> PTS{trace_point(EP)};

@@ -46,9 +46,6 @@ void reset_scene() {
 
 namespace {
 
-constexpr int32_t OUTCOME_BROKENOFF = 2;
-constexpr int32_t OUTCOME_PLAYERGONE = -3;
-
 bool valid_page(int32_t PAGE) { return in_table(PAGE, FADEPAGEMAX); }
 
 int32_t page_lines(int32_t PAGE) { return std::clamp(FADETEXTN[PAGE], 0, FADELINEMAX); }
@@ -64,6 +61,13 @@ const IOBJTYP* reference_object() { return in_table(VIEW.REFOBJ, MAXIOBJS) ? &IO
 bool reference_guided() {
     const IOBJTYP* r = reference_object();
     return r && r->TYP == SHIP && r->ship.GUIDINGOBJ >= 0;
+}
+
+// The action view's markers and display: only while the mission runs, the reference ship is
+// guided by nothing else and the player's ship is not lost.
+bool action_view_shown() {
+    return GAMEMODE == M_ACTION && INGAMESTATE == IGS_RUNNING && !reference_guided() &&
+           MISSION.OUTCOME != OUTCOME_PLAYERGONE;
 }
 
 bool zoom_at_rest() { return VIEW.ZOOMCUR == VIEW.ZOOMSTEP[std::clamp(VIEW.ZOOMSET, 0, ZOOMSTEPN - 1)]; }
@@ -90,7 +94,7 @@ void draw_camera_frame() {
 
 void draw_hud() {
     if (GAMEMODE == M_ACTION) {
-        if (INGAMESTATE != IGS_RUNNING || reference_guided() || MISSION.OUTCOME == OUTCOME_PLAYERGONE) return;
+        if (!action_view_shown()) return;
         if (FREECAMERAMODE == 0) {
             if (zoom_at_rest()) DRAW_FRONTOBJMARKS_HOOK();
             if (AUTOPILOT == 0 && GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
@@ -188,9 +192,7 @@ void DRAW_SCENE() {
     CALC_VIEW();
     draw_backend.CLEAR();
     if (!INFOFLAG[9]) DRAW_BGOBJS_HOOK();
-    if (GAMEMODE == M_ACTION && INGAMESTATE == IGS_RUNNING && !reference_guided() &&
-        MISSION.OUTCOME != OUTCOME_PLAYERGONE && FREECAMERAMODE == 0 && zoom_at_rest())
-        DRAW_BACKOBJMARKS_HOOK();
+    if (action_view_shown() && FREECAMERAMODE == 0 && zoom_at_rest()) DRAW_BACKOBJMARKS_HOOK();
     DRAW_LEVELS_HOOK();
     SCENE_WARPFIELD_BEAT();
     if (!WARPFIELDBLOCKED) DRAW_WARPFIELD_HOOK();
