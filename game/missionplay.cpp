@@ -312,7 +312,7 @@ bool set_up_world(int32_t MODE) {
     CALC_WARPFIELD();
     CALC_WARPFIELD();
 
-    for (bool& used : EDGEWAVEUSED) used = false;
+    reset_regions();
     EDGEWAVE_COVERPLAYER_HOOK();
     for (int32_t i = 0; i < waven; i++)
         if (MISSION.WAVES[i].ACTIVATEINIT) ACTIVATE_REGION_HOOK(i, true);
