@@ -374,6 +374,16 @@ void SET_CAMPAIGN(int32_t NR) {
     if (h.L < LANGUAGEN) CHANGE_CAMPAIGN(c);
 }
 
+int32_t borrow_campaign(int32_t NR) {
+    const int32_t before = CAMPAIGN;
+    if (before != NR) SET_CAMPAIGN(NR);
+    return before;
+}
+
+void give_back_campaign(int32_t BEFORE, int32_t NR) {
+    if (BEFORE != NR && BEFORE != NONE) SET_CAMPAIGN(BEFORE);
+}
+
 void CHANGE_CAMPAIGN(const std::string& CNAME) {
     if (!campaign_folder_ok(CNAME)) {
         DOERROR("campaign folder \"" + CNAME + "\" refused");

@@ -34,6 +34,11 @@ extern int32_t SYSCAMPAIGN;         // the system campaign: menus, intro, outro,
 void reset_campaigns();
 
 void SET_CAMPAIGN(int32_t NR);
+// A question about campaign NR asked from under another selection: borrow_campaign selects NR
+// (no file is read when it is selected already) and returns the selection before, which
+// give_back_campaign selects again; before the first selection there is none to go back to.
+int32_t borrow_campaign(int32_t NR);
+void give_back_campaign(int32_t BEFORE, int32_t NR);
 void CHANGE_CAMPAIGN(const std::string& CNAME);
 void GET_CAMPAIGNS(int32_t SETCAMPAIGN);
 bool FILE_DELETE(const std::string& FNAME);

@@ -242,13 +242,9 @@ void GET_EPICOUNT(int32_t& ALLEPIMISN, int32_t& EPISODEN) {
 // ---- a mission of any campaign ----
 
 void LOAD_MISSIONCEM(int32_t C, int32_t E, int32_t M) {
-    const int32_t before = CAMPAIGN;
-    if (before != C) {
-        SET_CAMPAIGN(C);
-        if (ISERROR()) return;   // a failed selection changes nothing
-    }
+    const int32_t before = borrow_campaign(C);
+    if (ISERROR()) return;   // a failed selection changes nothing
     const std::string name = GET_MISFILENAME(E, M);
     if (!ISERROR()) LOADMISSION(name);
-    // Before the first selection there is none to go back to.
-    if (before != C && before != NONE) SET_CAMPAIGN(before);
+    give_back_campaign(before, C);
 }

@@ -325,12 +325,11 @@ int32_t database_showcase(int32_t CODE) {
     }
     if (chosen == NONE) return 0;
     const std::string file = upper(ENEMIES[chosen].DEFNAME) + ".MIS";
-    const int32_t before = CAMPAIGN;
-    if (before != SYSCAMPAIGN) SET_CAMPAIGN(SYSCAMPAIGN);
+    const int32_t before = borrow_campaign(SYSCAMPAIGN);
     if (ISERROR()) return 0;
     int32_t epi = NONE, mis = NONE;
     GET_EPIMISPOS(file, false, epi, mis);
-    if (before != SYSCAMPAIGN && before != NONE) SET_CAMPAIGN(before);
+    give_back_campaign(before, SYSCAMPAIGN);
     return epi == NONE ? 0 : mis;
 }
 

@@ -137,8 +137,7 @@ const std::vector<std::string>& gallery_missions(catalogue_answers& C) {
     if (C.GALLERYREAD) return C.GALLERY;
     C.GALLERYREAD = true;
     if (SYSCAMPAIGN < 0 || SYSCAMPAIGN >= CAMPAIGNDEFNAMELIST.N) return C.GALLERY;
-    const int32_t before = CAMPAIGN;
-    if (before != SYSCAMPAIGN) SET_CAMPAIGN(SYSCAMPAIGN);
+    const int32_t before = borrow_campaign(SYSCAMPAIGN);
     if (ISERROR()) return C.GALLERY;
     // The shared list may hold a screen's or the editor's entries (some beyond TEXTBUFFN): the
     // query borrows it and gives it back as it was.
@@ -149,8 +148,7 @@ const std::vector<std::string>& gallery_missions(catalogue_answers& C) {
     C.GALLERY.assign(TEXTBUFF, TEXTBUFF + TEXTBUFFN);
     std::copy(borrowed.begin(), borrowed.end(), std::begin(TEXTBUFF));
     TEXTBUFFN = borrowedn;
-    // Before any selection there is nothing to go back to.
-    if (before != SYSCAMPAIGN && before >= 0) SET_CAMPAIGN(before);
+    give_back_campaign(before, SYSCAMPAIGN);
     return C.GALLERY;
 }
 

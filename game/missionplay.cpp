@@ -312,7 +312,7 @@ bool set_up_world(int32_t MODE) {
     CALC_WARPFIELD();
     CALC_WARPFIELD();
 
-    for (bool& used : EDGEWAVEUSED) used = false;
+    reset_regions();
     EDGEWAVE_COVERPLAYER_HOOK();
     for (int32_t i = 0; i < waven; i++)
         if (MISSION.WAVES[i].ACTIVATEINIT) ACTIVATE_REGION_HOOK(i, true);
@@ -371,13 +371,6 @@ void report_bosses_killed() {
     S.SWITCHVAL = false;
 }
 
-// Brings an angle glided past either end back into 0 .. below 360.
-double wrapped(double A) {
-    if (A < 0) return A + 360;
-    if (A >= 360) return A - 360;
-    return A;
-}
-
 void step_play_timers() {
     const int32_t total = game_total();
     if (player_ship_live() && as_ship(VIEW.REFOBJ).PROTECT && total > PLAYERSAVECOUNTER)
@@ -406,7 +399,7 @@ void world_step(bool& SCANFLAG) {
         VIEW.X = IOBJS[VIEW.REFOBJ].X - VIEW.XOFS;
         VIEW.Y = IOBJS[VIEW.REFOBJ].Y - VIEW.YOFS;
     }
-    VIEW.ANGLE = wrapped(VIEW.ANGLEVP + VIEW.ANGLEOBJ + SCREENSHAKEF * SHAKEANGLE);
+    VIEW.ANGLE = angle_norm(VIEW.ANGLEVP + VIEW.ANGLEOBJ + SCREENSHAKEF * SHAKEANGLE);
     if (GAMEMODE == M_ACTION && in_table(COURSETOPLAYER, std::min(MISSION.COURSEN, COURSEMAXN)) &&
         player_ship_live()) {
         COURSEPTTYP& P0 = MISSION.COURSES[COURSETOPLAYER].PTS[0];
@@ -508,15 +501,23 @@ void end_mission() {
 
 // ---- frame steps, public ----
 
-void glide_value(double& V, double S, double& D) {
-    if (D == 0) return;
+namespace {
+
+// One step of a running glide of V toward S, LEFT still to go.
+void glide_step(double& V, double S, double& D, double LEFT) {
     const double step = CLOCK_0_200 * D;
-    if (std::fabs(step) > std::fabs(S - V)) {
+    if (std::fabs(step) > std::fabs(LEFT)) {
         V = S;
         D = 0;
     } else {
         V += step;
     }
+}
+
+}  // namespace
+
+void glide_value(double& V, double S, double& D) {
+    if (D != 0) glide_step(V, S, D, S - V);
 }
 
 void step_camera_glides() {
@@ -527,14 +528,8 @@ void step_camera_glides() {
     for (auto [V, S, D] : {std::tuple<double*, double, double*>{&VIEW.ANGLEOBJ, VIEW.ANGLEOBJSET, &VIEW.ANGLEOBJDELTA},
                            {&VIEW.ANGLEVP, VIEW.ANGLEVPSET, &VIEW.ANGLEVPDELTA}}) {
         if (*D == 0) continue;
-        const double step = CLOCK_0_200 * *D;
-        if (std::fabs(step) > std::fabs(DIFFANGLE(S, *V))) {
-            *V = S;
-            *D = 0;
-        } else {
-            *V += step;
-        }
-        *V = wrapped(*V);
+        glide_step(*V, S, *D, DIFFANGLE(S, *V));
+        *V = angle_norm(*V);
     }
     glide_value(VIEW.CXWORK, VIEW.CXSET, VIEW.CXDELTA);
     glide_value(VIEW.CYWORK, VIEW.CYSET, VIEW.CYDELTA);

@@ -1,7 +1,6 @@
 #include "game/pause.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "framework/kornum.h"
 #include "framework/myinput.h"
@@ -55,8 +54,7 @@ void INIT_GAMEMOUSE() {
     if (p < 0 || p >= MAXIOBJS || IOBJS[p].TYP != SHIP) return;
     const IOBJTYP& ship = IOBJS[p];
     // Brought into 0 .. 360 whatever the view's angle: the cursor's sine table ends at 360.
-    double a = std::fmod(ship.ANGLE - VIEW.ANGLEVP, 360.0);
-    if (a < 0) a += 360;
+    const double a = angle_norm(ship.ANGLE - VIEW.ANGLEVP);
     CURSOR_RESET(CMDIRECTION, VIEW.W, VIEW.H, 0, 0, VIEW.W - 1, VIEW.H - 1, ROUND_INT(a),
                  ROUND_INT(32 * ship.VANGLEMAX), ROUND_INT(1.25 * VIEW.RADARRADMAX));
     if (CURSORRUDDERMODE) IOBJS[p].DEBITANGLE = NOLINK;
