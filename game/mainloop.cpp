@@ -151,7 +151,7 @@ void play_intro() {
         if (unblock) WARPFIELDBLOCKED = false;
         GAME_HOOK(M_DEMO);
         if (unblock) WARPFIELDBLOCKED = true;
-        if (MISSION.OUTCOME == 2) return;
+        if (MISSION.OUTCOME == OUTCOME_BROKENOFF) return;
     }
 }
 

@@ -56,14 +56,14 @@ void run_until_outcome() {
     if (GAMEMODE == M_DIALOG) {
         INGAMESTATE = IGS_RUNNING;
     } else {
-        INGAMESTATE = MISSION.OUTCOME != 0 ? IGS_STOP : IGS_RUNNING;
+        INGAMESTATE = MISSION.OUTCOME != OUTCOME_NONE ? IGS_STOP : IGS_RUNNING;
     }
 }
 
 constexpr int32_t SCANCODE_ESCAPE = 41;
 
 void escape_breaks_off() {
-    if (GAMEMODE == M_DEMO && FETCH_KEY(SCANCODE_ESCAPE, true)) MISSION.OUTCOME = 2;
+    if (GAMEMODE == M_DEMO && FETCH_KEY(SCANCODE_ESCAPE, true)) MISSION.OUTCOME = OUTCOME_BROKENOFF;
 }
 
 }  // namespace
@@ -419,7 +419,7 @@ void run_frame(bool& SCANFLAG) {
         CLOCKLIST[CLOCKLISTNR] = CLOCK;
         CLOCKLISTNR = (CLOCKLISTNR + 1) % CLOCKLISTN;
         set_listener();
-        if (MISSION.OUTCOME != -3) {
+        if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) {
             CONTROL_MISSION_HOOK();
             report_bosses_killed();
         }
@@ -460,7 +460,7 @@ void fade_sound_out() {
 }
 
 void count_lost_ship() {
-    if (MISSION.OUTCOME != -3) return;
+    if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) return;
     INCANDSTORE_ISTAT(1);
     switch (GET_ISTAT(1)) {
         case 1: SETANDSTORE_ACHIEVEMENT(0); break;
@@ -536,7 +536,7 @@ void step_camera_glides() {
 }
 
 void step_death_turn() {
-    if (MISSION.OUTCOME != -3) return;
+    if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) return;
     const int32_t total = game_total();
     if (DEATHTURNCOUNTER == 0) {
         DEATHTURNCOUNTER = total + DEATHTURNMS;
