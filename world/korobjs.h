@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "framework/drawx.h"      // COLORTYP, C_WHITE
 #include "framework/kornum.h"
@@ -51,6 +52,16 @@ struct SHORTSTRTYP {
     std::string str() const { return std::string(C, strnlen(C, MAXLEN)); }
     bool empty() const { return C[0] == 0; }
 };
+
+// Entry I of a model table; nullptr for none or an index past the models.
+template <class T>
+T* model_at(std::vector<T>& A, int64_t I) {
+    return in_table(I, static_cast<int64_t>(A.size())) ? &A[static_cast<size_t>(I)] : nullptr;
+}
+template <class T>
+const T* model_at(const std::vector<T>& A, int64_t I) {
+    return in_table(I, static_cast<int64_t>(A.size())) ? &A[static_cast<size_t>(I)] : nullptr;
+}
 
 // A model's colour, stored as red, green, blue and alpha.
 inline COLORTYP model_color(const float (&C)[4]) { return COLORTYP{C[0], C[1], C[2], C[3]}; }
@@ -1137,6 +1148,11 @@ void AUTO_PASSIVE(int32_t OBJ, int32_t TIMER);
 // active, lets only the kinds of its filter emit (bit 10: the shock).
 void AUTO_EXPLOSION(int32_t OBJ, int32_t TIMER);
 constexpr uint32_t EXPLOSIONTOOLSHOCKBIT = 1024;
+
+// The ship model of ship S and the passive model of passive P; nullptr for a model index past
+// the models.
+inline SHIPMODELTYP* ship_model_of(int32_t S) { return model_at(SHIPARRAY, IOBJS[S].ship.SHIPTYPUS); }
+inline const PASSIVEMODELTYP* passive_model_of(int32_t P) { return model_at(PASSIVEARRAY, IOBJS[P].pas.PASSIVETYPUS); }
 
 // I names an object of the store that is not marked dead.
 inline bool is_alive(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) == 0; }

@@ -26,20 +26,7 @@ enum TPHASE : int32_t { SHIPSHIP = 1, PASSIVEPASSIVE = 2, SHIPPASSIVE = 3 };
 // bodies and may free or make cells, so the lists are never walked while they change.
 std::vector<std::pair<int32_t, int32_t>> phase_pairs;
 
-const SHIPMODELTYP* ship_model_of(int32_t S) {
-    const int32_t M = IOBJS[S].ship.SHIPTYPUS;
-    return in_table(M, static_cast<int64_t>(SHIPARRAY.size())) ? &SHIPARRAY[M] : nullptr;
-}
-
-const PASSIVEMODELTYP* passive_model_of(int32_t P) {
-    const int32_t M = IOBJS[P].pas.PASSIVETYPUS;
-    return in_table(M, static_cast<int64_t>(PASSIVEARRAY.size())) ? &PASSIVEARRAY[M] : nullptr;
-}
-
-const MISSLEMODELTYP* damage_model_of(int32_t P) {
-    const int32_t M = IOBJS[P].pas.DAMAGEMIS;
-    return in_table(M, static_cast<int64_t>(MISSLEARRAY.size())) ? &MISSLEARRAY[M] : nullptr;
-}
+const MISSLEMODELTYP* damage_model_of(int32_t P) { return model_at(MISSLEARRAY, IOBJS[P].pas.DAMAGEMIS); }
 
 // Stations, asteroids and minerals never land on anything.
 bool never_lands(uint8_t TARGTYP) {

@@ -32,15 +32,8 @@ constexpr const char* EMPTYCARGONAME = "wp_terra_deco_cargo_empty";
 
 int32_t hook_ticks = 0;   // ticks of the frame, for the behaviour hook that runs now
 
-const WEAPONMODELTYP* weapon_of(int32_t G) {
-    const int32_t T = IOBJS[G].gun.GTYP;
-    return in_table(T, static_cast<int64_t>(WEAPONARRAY.size())) ? &WEAPONARRAY[static_cast<size_t>(T)] : nullptr;
-}
-
-const MISSLEMODELTYP* missle_of(int32_t G) {
-    const int32_t T = IOBJS[G].gun.MISSLETYP;
-    return in_table(T, static_cast<int64_t>(MISSLEARRAY.size())) ? &MISSLEARRAY[static_cast<size_t>(T)] : nullptr;
-}
+const WEAPONMODELTYP* weapon_of(int32_t G) { return model_at(WEAPONARRAY, IOBJS[G].gun.GTYP); }
+const MISSLEMODELTYP* missle_of(int32_t G) { return model_at(MISSLEARRAY, IOBJS[G].gun.MISSLETYP); }
 
 bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
 int32_t now() { return WATCH[1].COUNT; }

@@ -28,11 +28,6 @@ int32_t limit_degrees(int64_t A) {
     return static_cast<int32_t>(R < 0 ? R + 360 : R);
 }
 
-template <class T>
-const T* model_at(const std::vector<T>& A, int32_t I) {
-    return in_table(I, static_cast<int64_t>(A.size())) ? &A[I] : nullptr;
-}
-
 // A finite image animation rests on its last frame until firing starts it again.
 void rest_on_last_frame(IOBJTYP& O) {
     if (O.IMAGECYCLE != NOLINK) {

@@ -308,16 +308,13 @@ void unlink_gun(int32_t GUNOBJ) {
 void end_trail(int32_t i) {
     IOBJTYP& O = IOBJS[i];
     if (O.PARTICLES == NOLINK) return;
-    const auto model = [](int32_t M) -> const PARTICLEMODELTYP* {
-        return in_table(M, static_cast<int64_t>(PARTICLEARRAY.size())) ? &PARTICLEARRAY[M] : nullptr;
-    };
-    const PARTICLEMODELTYP* A = model(O.PSOURCEA);
+    const PARTICLEMODELTYP* A = model_at(PARTICLEARRAY, O.PSOURCEA);
     int32_t SRC = NONE;
     int32_t* INR = nullptr;
     if (A != nullptr && (A->TYP == PTRACE || A->TYP == PTRACECHILD)) {
         SRC = O.PSOURCEA;
         INR = &O.PSAIMGNR;
-    } else if (model(O.PSOURCEB) != nullptr) {
+    } else if (model_at(PARTICLEARRAY, O.PSOURCEB) != nullptr) {
         SRC = O.PSOURCEB;
         INR = &O.PSBIMGNR;
     }
