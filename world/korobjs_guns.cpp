@@ -47,7 +47,7 @@ int32_t make_gun_object(int32_t P, const WEAPONMODELTYP& W, int32_t GUNLEVEL, in
                  C_WHITE, false, TARGNONE, 255);
         return IOBJHEAD;
     }
-    const COLORTYP COL{E->COLOR[0], E->COLOR[1], E->COLOR[2], E->COLOR[3]};
+    const COLORTYP COL = model_color(E->COLOR);
     GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, E->FIRSTIMAGE, E->IMAGEN, E->IMAGERATE,
              E->IMAGECYCLE, true, 0, E->SFAKTOR, 0, COL, E->COLORADD, TARGNONE, 255);
     const int32_t G = IOBJHEAD;
@@ -278,11 +278,10 @@ void GET_WEAPONLIGHT(int32_t OBJ) {
     const WEAPONMODELTYP* W = model_at(WEAPONARRAY, GP.GTYP);
     const PARTICLEMODELTYP* D = W != nullptr ? model_at(PARTICLEARRAY, W->LIGHTPARTICLE) : nullptr;
     if (D == nullptr) return;
-    auto col = [](const float (&C)[4]) { return COLORTYP{C[0], C[1], C[2], C[3]}; };
     const int32_t IMG = D->FIRSTIMAGE < 0 ? NONE : D->FIRSTIMAGE;
-    GP.LIGHT = GET_POBJ(W->LIGHTPARTICLE, IMG, NONE, OBJ, OBJ, false, D->MAXLENGTH, 0, 0, 0, 0, D->DIR,
-                        D->OPTICANGRND, D->ANGALPHA, 360, D->ANGCHANGING, D->ANGJITTERING, D->SHADOWFLAG, D->SIZE,
-                        D->SIZECHANGING, D->SIZECHANGINGRATE, D->SIZEJITTERING, D->DURATION, col(D->COLOR),
-                        col(D->COLORCHANGING), col(D->COLOREDGE), col(D->COLORCHANGINGEDGE), D->COLORADD,
-                        D->FADECOUNT, D->STARTCOUNT, D->UNPARENTTIME, D->LEVEL);
+    GP.LIGHT = GET_POBJ(W->LIGHTPARTICLE, IMG, NONE, OBJ, OBJ, false, D->MAXLENGTH, 0, 0, 0, 0, D->DIR, D->OPTICANGRND,
+                        D->ANGALPHA, 360, D->ANGCHANGING, D->ANGJITTERING, D->SHADOWFLAG, D->SIZE, D->SIZECHANGING,
+                        D->SIZECHANGINGRATE, D->SIZEJITTERING, D->DURATION, model_color(D->COLOR),
+                        model_color(D->COLORCHANGING), model_color(D->COLOREDGE), model_color(D->COLORCHANGINGEDGE),
+                        D->COLORADD, D->FADECOUNT, D->STARTCOUNT, D->UNPARENTTIME, D->LEVEL);
 }
