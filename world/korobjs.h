@@ -1230,6 +1230,10 @@ void DETERMINE_AVOIDOBJ(int32_t OBJ);
 // player's ship is never freed: it stays as an invisible ghost and the mission is lost.  Only
 // chain links and chain effects marked during the purge itself survive it with KILL set.
 void PURGE_IOBJS();
+// Ship SHIP joins (STEP +1) or leaves (STEP -1) the mission's head counters: the living enemies
+// or friends of the camera's side (all foes when the camera follows no ship), and among them
+// "prime" or "other".
+void count_heads(int32_t SHIP, int32_t STEP);
 
 // Sprite of the invisible structure objects (looked up at start-up; -1 none).
 extern int32_t I_CIRCLE;

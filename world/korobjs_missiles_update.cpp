@@ -40,22 +40,6 @@ const WOBJTYP* template_object(const MISSLEMODELTYP& M) {
     return &W.OBJS[M.TEMPLATEINDEX];
 }
 
-// A new ship counts among the living enemies or friends of the camera's side, under "prime" or
-// "other" as the purge takes it off again when it goes.
-void count_new_ship(int32_t SHIPOBJ) {
-    const IOBJTYP& S = IOBJS[SHIPOBJ];
-    const uint8_t F = in_table(VIEW.REFOBJ, MAXIOBJS) ? IOBJS[VIEW.REFOBJ].FRIENDORFOE : 0;
-    const bool prime = S.ship.PRIME;
-    auto& C = MISSION.COUNTERS;
-    if ((S.FRIENDORFOE & F) == 0) {
-        C[COUNTERENEMIES].COUNTERVAL++;
-        C[prime ? COUNTERPRIMEENEMIES : COUNTEROTHERENEMIES].COUNTERVAL++;
-    } else {
-        C[COUNTERFRIENDS].COUNTERVAL++;
-        C[prime ? COUNTERPRIMEFRIENDS : COUNTEROTHERFRIENDS].COUNTERVAL++;
-    }
-}
-
 void create_ship(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int32_t ANG) {
     const IOBJTYP& O = IOBJS[OBJ];
     const WOBJTYP* W = template_object(M);
@@ -92,7 +76,7 @@ void create_ship(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int
         N.RX = O.RX;
         N.RY = O.RY;
     }
-    count_new_ship(S);
+    count_heads(S, +1);
 }
 
 void create_passive(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int32_t ANG) {
