@@ -99,6 +99,19 @@ enum TTARGTYP : int32_t {
 };
 constexpr uint8_t TARGNONE = 255;
 
+// Stations, asteroids and minerals: ships without a drive of their own.  They get no drive and
+// no turn-rate ramp, their drift is not damped, and they never land on a carrier.
+inline bool is_driveless(uint8_t TARGTYP) {
+    switch (TARGTYP) {
+        case TARGSTATION:
+        case TARGASTEROID:
+        case TARGSMALLMINERAL:
+        case TARGMEDIUMMINERAL:
+        case TARGLARGEMINERAL: return true;
+        default: return false;
+    }
+}
+
 // Projectile class bits (CLAS).
 constexpr uint8_t MSECWEP = 1;     // launched from a rocket mount / one-shot weapon
 constexpr uint8_t MSTICKY = 2;

@@ -28,15 +28,9 @@ std::vector<std::pair<int32_t, int32_t>> phase_pairs;
 
 const MISSLEMODELTYP* damage_model_of(int32_t P) { return model_at(MISSLEARRAY, IOBJS[P].pas.DAMAGEMIS); }
 
-// Stations, asteroids and minerals never land on anything.
-bool never_lands(uint8_t TARGTYP) {
-    return TARGTYP == TARGSTATION || TARGTYP == TARGASTEROID || TARGTYP == TARGSMALLMINERAL ||
-           TARGTYP == TARGMEDIUMMINERAL || TARGTYP == TARGLARGEMINERAL;
-}
-
 // Ship A may overlap carrier B without a collision.
 bool lands_on(int32_t A, int32_t B) {
-    if (never_lands(IOBJS[A].TARGTYP)) return false;
+    if (is_driveless(IOBJS[A].TARGTYP)) return false;
     const SHIPMODELTYP* M = ship_model_of(B);
     if (M == nullptr) return false;
     switch (M->SUBTYP) {
