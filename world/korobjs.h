@@ -1167,6 +1167,8 @@ constexpr uint32_t EXPLOSIONTOOLSHOCKBIT = 1024;
 inline SHIPMODELTYP* ship_model_of(int32_t S) { return model_at(SHIPARRAY, IOBJS[S].ship.SHIPTYPUS); }
 inline const PASSIVEMODELTYP* passive_model_of(int32_t P) { return model_at(PASSIVEARRAY, IOBJS[P].pas.PASSIVETYPUS); }
 
+// I names a ship of the store.
+inline bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
 // I names an object of the store that is not marked dead.
 inline bool is_alive(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) == 0; }
 
@@ -1267,6 +1269,12 @@ void DESTROY_STRUCT(int32_t OBJ);
 // WARPFIELDLASTDIST of kormain.h, entry WARPFIELDN repeating entry 0).  The centre follows the
 // mean position of the objects that count for the field one recalculation late; the radius
 // never drops below WARPDIST, and bulges out around every counting object beyond it.
+
+// Cell I of the field, wrapped into 0..WARPFIELDN-1 from either side.
+inline int32_t wrap_cell(int64_t I) {
+    const int64_t c = I % WARPFIELDN;
+    return static_cast<int32_t>(c < 0 ? c + WARPFIELDN : c);
+}
 
 constexpr int32_t WARPFIELDPERIOD = 1000;        // ms of game time between recalculations
 constexpr int32_t WARPCOUNTSIZE = 300;           // size from which an object counts for the field

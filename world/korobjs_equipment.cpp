@@ -31,7 +31,7 @@ int32_t purge_hold = 0;
 // The player's ship, -1 when the view follows no live ship.
 int32_t player_ship() {
     const int32_t P = VIEW.REFOBJ;
-    if (!in_table(P, MAXIOBJS) || IOBJS[P].TYP != SHIP) return NONE;
+    if (!is_ship(P)) return NONE;
     return P;
 }
 

@@ -35,7 +35,6 @@ int32_t hook_ticks = 0;   // ticks of the frame, for the behaviour hook that run
 const WEAPONMODELTYP* weapon_of(int32_t G) { return model_at(WEAPONARRAY, IOBJS[G].gun.GTYP); }
 const MISSLEMODELTYP* missle_of(int32_t G) { return model_at(MISSLEARRAY, IOBJS[G].gun.MISSLETYP); }
 
-bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
 int32_t now() { return WATCH[1].COUNT; }
 bool out_of_contact(int32_t I, int32_t DURATION) {
     const int32_t C = IOBJS[I].COVERCOUNTER;

@@ -20,8 +20,6 @@ constexpr int32_t reinforcement_dist = 2100;   // from the camera's object, grow
 constexpr int32_t reinforcement_step = 100;
 constexpr int32_t beam_linger_ms = 50;         // a beam stays out this long after its life ends
 
-bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
-
 // A fade-out is running (the fading pass clears the step when it ends).
 bool fading_out(const IOBJTYP& O) { return O.FADESTEP < 0; }
 
