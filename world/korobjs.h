@@ -68,6 +68,12 @@ inline COLORTYP model_color(const float (&C)[4]) { return COLORTYP{C[0], C[1], C
 
 // Damage factors, one per damage kind (TDAMAGE).
 using DAMFACTYP = std::array<double, DAMAGEN>;
+// The damage factors of projectile model M.
+inline DAMFACTYP damfac_of(const MISSLEMODELTYP& M) {
+    DAMFACTYP F{};
+    for (int32_t i = 0; i < DAMAGEN; i++) F[i] = M.DAMFAC[i];
+    return F;
+}
 
 // A behaviour hook of ships and guns.
 using AIPROCTYP = void (*)(int32_t OBJ);

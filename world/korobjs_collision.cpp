@@ -111,9 +111,7 @@ void passive_hurts(int32_t P, int32_t O, double X, double Y, uint8_t BORDER) {
     if (S.DAMAGEMIS == NONE || S.DAMAGECOUNT != 0) return;
     const MISSLEMODELTYP* M = damage_model_of(P);
     if (M == nullptr) return;
-    DAMFACTYP F;
-    for (int32_t k = 0; k < DAMAGEN; k++) F[k] = M->DAMFAC[k];
-    GET_IMPACT(O, P, ROUND_INT(X), ROUND_INT(Y), M->RATE, F, M, BORDER);
+    GET_IMPACT(O, P, ROUND_INT(X), ROUND_INT(Y), M->RATE, damfac_of(*M), M, BORDER);
     S.DAMAGECOUNT = M->DELAY;
 }
 
