@@ -1101,7 +1101,7 @@ void AI_SHIP_STD(int32_t OBJ);
 // its pipes, for a beam weapon a resident projectile and a beam effect with its rays per pipe,
 // for a carrier weapon the passive that carries it (and its attack chain), its sectors and
 // turning limits, and joins a ship parent's gun list.  Returns the gun; -1 and nothing made for
-// GUNTYP -1, a model outside the store or an editor-only model (EDITTYP 2).
+// GUNTYP -1, a model outside the store, an editor-only model (EDITTYP 2) or a full store.
 int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t GUNX, int32_t GUNY, int32_t GUNANG,
                    int32_t GUNSLOT);
 // Marks the gun dead with what belongs to it: its carrier passive, pipes, resident beam
@@ -1262,7 +1262,8 @@ extern int32_t I_CIRCLE;
 // Joins touching stations and structurable passives into structures, in passes until a pass
 // joins nothing (each followed by a purge), then completes and locks every new structure.
 void BUILD_STRUCTS();
-// OBJ joins structure ASTRUCT; NOLINK makes a new structure object first.
+// OBJ joins structure ASTRUCT; NOLINK makes a new structure object first (when the store is
+// full OBJ stays free).
 void ADDTO_STRUCT(int32_t OBJ, int32_t ASTRUCT);
 // Dissolves the structure OBJ belongs to: every member becomes free with the structure's
 // motion, and the structure object dies with an empty member list.

@@ -36,21 +36,20 @@ void rest_on_last_frame(IOBJTYP& O) {
     }
 }
 
-// The gun object itself, with or without a case effect.
+// The gun object itself, with or without a case effect; -1 when the store is full.
 int32_t make_gun_object(int32_t P, const WEAPONMODELTYP& W, int32_t GUNLEVEL, int32_t GUNX, int32_t GUNY,
                         int32_t GUNANG) {
     const IOBJTYP& PAR = IOBJS[P];
     const int32_t RX = ROUND_INT(GUNX * PAR.SFAKTOR), RY = ROUND_INT(GUNY * PAR.SFAKTOR);
     const EFFECTMODELTYP* E = model_at(EFFECTARRAY, W.CASEEFFECT);
     if (E == nullptr) {
-        GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, NONE, 0, 0, 0, true, 0, 1.0, INVISIBEL,
-                 C_WHITE, false, TARGNONE, 255);
-        return IOBJHEAD;
+        return GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, NONE, 0, 0, 0, true, 0, 1.0, INVISIBEL,
+                        C_WHITE, false, TARGNONE, 255);
     }
     const COLORTYP COL = model_color(E->COLOR);
-    GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, E->FIRSTIMAGE, E->IMAGEN, E->IMAGERATE,
-             E->IMAGECYCLE, true, 0, E->SFAKTOR, 0, COL, E->COLORADD, TARGNONE, 255);
-    const int32_t G = IOBJHEAD;
+    const int32_t G = GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, E->FIRSTIMAGE, E->IMAGEN,
+                               E->IMAGERATE, E->IMAGECYCLE, true, 0, E->SFAKTOR, 0, COL, E->COLORADD, TARGNONE, 255);
+    if (G == NONE) return NONE;  // the store was full
     rest_on_last_frame(IOBJS[G]);
     IOBJS[G].PSOURCEA = E->PSOURCEA;
     IOBJS[G].PSOURCEB = E->PSOURCEB;
@@ -86,11 +85,13 @@ void mount_on_carrier(int32_t G, int32_t P, const WEAPONMODELTYP& W, const PASSI
     }
 }
 
+// Pipe K of gun G; -1 when the store is full (firing passes over a pipe that is missing).
 int32_t make_pipe(int32_t G, int32_t P, const WEAPONMODELTYP& W, int32_t K, int32_t GUNLEVEL) {
     const double gunsf = IOBJS[G].SFAKTOR;
-    GET_IOBJ(GUNLEVEL, EFFECT, P, G, ROUND_INT(W.PIPEVER[K] * gunsf), ROUND_INT(W.PIPEHOR[K] * gunsf), 0, 0, 0, 0,
-             W.FIRSTIMAGE, W.IMAGEN, W.IMAGERATE, W.IMAGECYCLE, true, 0, W.SFAKTOR, 0, C_WHITE, false, TARGNONE, 255);
-    const int32_t PIPE = IOBJHEAD;
+    const int32_t PIPE = GET_IOBJ(GUNLEVEL, EFFECT, P, G, ROUND_INT(W.PIPEVER[K] * gunsf),
+                                  ROUND_INT(W.PIPEHOR[K] * gunsf), 0, 0, 0, 0, W.FIRSTIMAGE, W.IMAGEN, W.IMAGERATE,
+                                  W.IMAGECYCLE, true, 0, W.SFAKTOR, 0, C_WHITE, false, TARGNONE, 255);
+    if (PIPE == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[PIPE];
     rest_on_last_frame(O);
     O.eff = EFFECTPARTTYP{};
@@ -196,6 +197,7 @@ int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t 
     }
 
     const int32_t G = make_gun_object(P, W, GUNLEVEL, GUNX, GUNY, GUNANG);
+    if (G == NONE) return NONE;
     IOBJS[G].gun = GUNPARTTYP{};
 
     if (const PASSIVEMODELTYP* C = model_at(PASSIVEARRAY, W.CARRIERPASSIVE)) mount_on_carrier(G, P, W, *C, GUNLEVEL);
@@ -211,7 +213,7 @@ int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t 
         GP.SCHEDGUN[K] = static_cast<uint8_t>(W.PIPEMASK[K] & 0xFF);
         GP.BULLET[K] = NONE;
         GP.BEAM[K] = NONE;
-        if (B != nullptr && M != nullptr) {
+        if (PIPE != NONE && B != nullptr && M != nullptr) {
             const int32_t BL = make_beam_bullet(G, P, PIPE, W, *M, *B);
             IOBJS[G].gun.BULLET[K] = BL;
             if (BL != NONE) IOBJS[G].gun.BEAM[K] = make_beam_effect(P, PIPE, BL, W.SBEAM, *B);
