@@ -157,19 +157,6 @@ void fit_inside(const WAVETYP& W, placement& PL) {
     }
 }
 
-void count_head(int32_t SHIP) {
-    const bool foe = !in_table(VIEW.REFOBJ, MAXIOBJS) || are_foes(SHIP, VIEW.REFOBJ);
-    const bool prime = as_ship(SHIP).PRIME;
-    COUNTERTYP* C = MISSION.COUNTERS;
-    if (foe) {
-        C[COUNTERENEMIES].COUNTERVAL++;
-        C[prime ? COUNTERPRIMEENEMIES : COUNTEROTHERENEMIES].COUNTERVAL++;
-    } else {
-        C[COUNTERFRIENDS].COUNTERVAL++;
-        C[prime ? COUNTERPRIMEFRIENDS : COUNTEROTHERFRIENDS].COUNTERVAL++;
-    }
-}
-
 // Object I of region NR as a ship at the anchor plus (OX, OY): filed under its start number,
 // its priorities set, counted, and no asteroid left inside it.
 void spawn_ship(int32_t NR, int32_t I, const placement& PL, int32_t OX, int32_t OY, int32_t ANG) {
@@ -188,7 +175,7 @@ void spawn_ship(int32_t NR, int32_t I, const placement& PL, int32_t OX, int32_t 
     for (int32_t j = 0; j < TARGTYPN; j++)
         if (O.TARGPRIOR[static_cast<size_t>(j)] != PRIORNONE)
             IOBJS[ship].TARGPRIOR[static_cast<size_t>(j)] = O.TARGPRIOR[static_cast<size_t>(j)];
-    count_head(ship);
+    count_heads(ship, +1);
     for (int32_t a = BIG_COLLIDING(ship, ASTEROID); a != NONE; a = BIG_COLLIDING(ship, ASTEROID)) FREE_IOBJ(a);
 }
 

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "framework/drawx.h"      // COLORTYP, C_WHITE
 #include "framework/kornum.h"
@@ -52,11 +53,27 @@ struct SHORTSTRTYP {
     bool empty() const { return C[0] == 0; }
 };
 
+// Entry I of a model table; nullptr for none or an index past the models.
+template <class T>
+T* model_at(std::vector<T>& A, int64_t I) {
+    return in_table(I, static_cast<int64_t>(A.size())) ? &A[static_cast<size_t>(I)] : nullptr;
+}
+template <class T>
+const T* model_at(const std::vector<T>& A, int64_t I) {
+    return in_table(I, static_cast<int64_t>(A.size())) ? &A[static_cast<size_t>(I)] : nullptr;
+}
+
 // A model's colour, stored as red, green, blue and alpha.
 inline COLORTYP model_color(const float (&C)[4]) { return COLORTYP{C[0], C[1], C[2], C[3]}; }
 
 // Damage factors, one per damage kind (TDAMAGE).
 using DAMFACTYP = std::array<double, DAMAGEN>;
+// The damage factors of projectile model M.
+inline DAMFACTYP damfac_of(const MISSLEMODELTYP& M) {
+    DAMFACTYP F{};
+    for (int32_t i = 0; i < DAMAGEN; i++) F[i] = M.DAMFAC[i];
+    return F;
+}
 
 // A behaviour hook of ships and guns.
 using AIPROCTYP = void (*)(int32_t OBJ);
@@ -87,6 +104,19 @@ enum TTARGTYP : int32_t {
     TARGLARGEMINERAL = 19,
 };
 constexpr uint8_t TARGNONE = 255;
+
+// Stations, asteroids and minerals: ships without a drive of their own.  They get no drive and
+// no turn-rate ramp, their drift is not damped, and they never land on a carrier.
+inline bool is_driveless(uint8_t TARGTYP) {
+    switch (TARGTYP) {
+        case TARGSTATION:
+        case TARGASTEROID:
+        case TARGSMALLMINERAL:
+        case TARGMEDIUMMINERAL:
+        case TARGLARGEMINERAL: return true;
+        default: return false;
+    }
+}
 
 // Projectile class bits (CLAS).
 constexpr uint8_t MSECWEP = 1;     // launched from a rocket mount / one-shot weapon
@@ -1071,7 +1101,7 @@ void AI_SHIP_STD(int32_t OBJ);
 // its pipes, for a beam weapon a resident projectile and a beam effect with its rays per pipe,
 // for a carrier weapon the passive that carries it (and its attack chain), its sectors and
 // turning limits, and joins a ship parent's gun list.  Returns the gun; -1 and nothing made for
-// GUNTYP -1, a model outside the store or an editor-only model (EDITTYP 2).
+// GUNTYP -1, a model outside the store, an editor-only model (EDITTYP 2) or a full store.
 int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t GUNX, int32_t GUNY, int32_t GUNANG,
                    int32_t GUNSLOT);
 // Marks the gun dead with what belongs to it: its carrier passive, pipes, resident beam
@@ -1138,6 +1168,13 @@ void AUTO_PASSIVE(int32_t OBJ, int32_t TIMER);
 void AUTO_EXPLOSION(int32_t OBJ, int32_t TIMER);
 constexpr uint32_t EXPLOSIONTOOLSHOCKBIT = 1024;
 
+// The ship model of ship S and the passive model of passive P; nullptr for a model index past
+// the models.
+inline SHIPMODELTYP* ship_model_of(int32_t S) { return model_at(SHIPARRAY, IOBJS[S].ship.SHIPTYPUS); }
+inline const PASSIVEMODELTYP* passive_model_of(int32_t P) { return model_at(PASSIVEARRAY, IOBJS[P].pas.PASSIVETYPUS); }
+
+// I names a ship of the store.
+inline bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
 // I names an object of the store that is not marked dead.
 inline bool is_alive(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) == 0; }
 
@@ -1214,6 +1251,10 @@ void DETERMINE_AVOIDOBJ(int32_t OBJ);
 // player's ship is never freed: it stays as an invisible ghost and the mission is lost.  Only
 // chain links and chain effects marked during the purge itself survive it with KILL set.
 void PURGE_IOBJS();
+// Ship SHIP joins (STEP +1) or leaves (STEP -1) the mission's head counters: the living enemies
+// or friends of the camera's side (all foes when the camera follows no ship), and among them
+// "prime" or "other".
+void count_heads(int32_t SHIP, int32_t STEP);
 
 // Sprite of the invisible structure objects (looked up at start-up; -1 none).
 extern int32_t I_CIRCLE;
@@ -1221,7 +1262,8 @@ extern int32_t I_CIRCLE;
 // Joins touching stations and structurable passives into structures, in passes until a pass
 // joins nothing (each followed by a purge), then completes and locks every new structure.
 void BUILD_STRUCTS();
-// OBJ joins structure ASTRUCT; NOLINK makes a new structure object first.
+// OBJ joins structure ASTRUCT; NOLINK makes a new structure object first (when the store is
+// full OBJ stays free).
 void ADDTO_STRUCT(int32_t OBJ, int32_t ASTRUCT);
 // Dissolves the structure OBJ belongs to: every member becomes free with the structure's
 // motion, and the structure object dies with an empty member list.
@@ -1234,6 +1276,12 @@ void DESTROY_STRUCT(int32_t OBJ);
 // WARPFIELDLASTDIST of kormain.h, entry WARPFIELDN repeating entry 0).  The centre follows the
 // mean position of the objects that count for the field one recalculation late; the radius
 // never drops below WARPDIST, and bulges out around every counting object beyond it.
+
+// Cell I of the field, wrapped into 0..WARPFIELDN-1 from either side.
+inline int32_t wrap_cell(int64_t I) {
+    const int64_t c = I % WARPFIELDN;
+    return static_cast<int32_t>(c < 0 ? c + WARPFIELDN : c);
+}
 
 constexpr int32_t WARPFIELDPERIOD = 1000;        // ms of game time between recalculations
 constexpr int32_t WARPCOUNTSIZE = 300;           // size from which an object counts for the field

@@ -23,8 +23,6 @@ constexpr int32_t outline_stride = 10;  // outline knots skipped between two obs
 // Headings of this module are measured from +Y toward +X: atan2 with the X difference first.
 double heading_of(double DX, double DY) { return static_cast<double>(std::atan2(DX, DY) / DEG_TO_RAD); }
 
-int32_t wrap_cell(int32_t I) { return ((I % WARPFIELDN) + WARPFIELDN) % WARPFIELDN; }
-
 double squared_from_centre(double X, double Y) {
     const double DX = X - WARPFIELDX, DY = Y - WARPFIELDY;
     return DX * DX + DY * DY;

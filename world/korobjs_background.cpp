@@ -14,11 +14,6 @@
 
 namespace {
 
-// Spawn model TYP; nullptr for none or an index past the models.
-const SPAWNMODELTYP* spawn_model(int32_t TYP) {
-    return in_table(TYP, static_cast<int64_t>(SPAWNARRAY.size())) ? &SPAWNARRAY[TYP] : nullptr;
-}
-
 // Half the longer side of sprite IMG in pixels; 0 outside the sprite table.
 int32_t half_side(int32_t IMG) {
     if (!in_table(IMG, SPRITEMAXN)) return 0;
@@ -30,7 +25,7 @@ bool is_landmark(const SPAWNMODELTYP& D) { return D.MAXN == 1; }
 // The spawner of a decoration, when it is a landmark's.
 bool landmark_decoration(const BGOBJTYP& B) {
     if (!in_table(B.SPAWNER, MAXSOBJS)) return false;
-    const SPAWNMODELTYP* D = spawn_model(SOBJS[B.SPAWNER].TYP);
+    const SPAWNMODELTYP* D = model_at(SPAWNARRAY, SOBJS[B.SPAWNER].TYP);
     return D != nullptr && is_landmark(*D);
 }
 
@@ -50,7 +45,7 @@ int32_t take_slot(REC (&POOL)[CAP], int32_t& FREE, int32_t& N, int32_t& MAXN) {
 // model's number live.  True when one was made.
 bool spawn_one(int32_t S) {
     const SOBJTYP& SP = SOBJS[S];
-    const SPAWNMODELTYP* PD = spawn_model(SP.TYP);
+    const SPAWNMODELTYP* PD = model_at(SPAWNARRAY, SP.TYP);
     if (PD == nullptr || PD->IMAGEN <= 0) return false;
     const SPAWNMODELTYP& D = *PD;
     if (!(std::fabs(SP.X - VIEW.X) < SP.SIZE && std::fabs(SP.Y - VIEW.Y) < SP.SIZE && SP.BGN < D.MAXN)) return false;
@@ -174,7 +169,7 @@ void CLEAN_BGOBJS() {
 }
 
 int32_t GET_SOBJ(int32_t TYPUS, double XX, double YY, int32_t SIZ) {
-    const SPAWNMODELTYP* D = spawn_model(TYPUS);
+    const SPAWNMODELTYP* D = model_at(SPAWNARRAY, TYPUS);
     if (D == nullptr || SOBJFREE >= MAXSOBJS) return NONE;
     const int32_t N = take_slot(SOBJS, SOBJFREE, SOBJN, SOBJMAXN);
     SOBJTYP& S = SOBJS[N];

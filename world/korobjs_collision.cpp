@@ -26,30 +26,11 @@ enum TPHASE : int32_t { SHIPSHIP = 1, PASSIVEPASSIVE = 2, SHIPPASSIVE = 3 };
 // bodies and may free or make cells, so the lists are never walked while they change.
 std::vector<std::pair<int32_t, int32_t>> phase_pairs;
 
-const SHIPMODELTYP* ship_model_of(int32_t S) {
-    const int32_t M = IOBJS[S].ship.SHIPTYPUS;
-    return in_table(M, static_cast<int64_t>(SHIPARRAY.size())) ? &SHIPARRAY[M] : nullptr;
-}
-
-const PASSIVEMODELTYP* passive_model_of(int32_t P) {
-    const int32_t M = IOBJS[P].pas.PASSIVETYPUS;
-    return in_table(M, static_cast<int64_t>(PASSIVEARRAY.size())) ? &PASSIVEARRAY[M] : nullptr;
-}
-
-const MISSLEMODELTYP* damage_model_of(int32_t P) {
-    const int32_t M = IOBJS[P].pas.DAMAGEMIS;
-    return in_table(M, static_cast<int64_t>(MISSLEARRAY.size())) ? &MISSLEARRAY[M] : nullptr;
-}
-
-// Stations, asteroids and minerals never land on anything.
-bool never_lands(uint8_t TARGTYP) {
-    return TARGTYP == TARGSTATION || TARGTYP == TARGASTEROID || TARGTYP == TARGSMALLMINERAL ||
-           TARGTYP == TARGMEDIUMMINERAL || TARGTYP == TARGLARGEMINERAL;
-}
+const MISSLEMODELTYP* damage_model_of(int32_t P) { return model_at(MISSLEARRAY, IOBJS[P].pas.DAMAGEMIS); }
 
 // Ship A may overlap carrier B without a collision.
 bool lands_on(int32_t A, int32_t B) {
-    if (never_lands(IOBJS[A].TARGTYP)) return false;
+    if (is_driveless(IOBJS[A].TARGTYP)) return false;
     const SHIPMODELTYP* M = ship_model_of(B);
     if (M == nullptr) return false;
     switch (M->SUBTYP) {
@@ -130,9 +111,7 @@ void passive_hurts(int32_t P, int32_t O, double X, double Y, uint8_t BORDER) {
     if (S.DAMAGEMIS == NONE || S.DAMAGECOUNT != 0) return;
     const MISSLEMODELTYP* M = damage_model_of(P);
     if (M == nullptr) return;
-    DAMFACTYP F;
-    for (int32_t k = 0; k < DAMAGEN; k++) F[k] = M->DAMFAC[k];
-    GET_IMPACT(O, P, ROUND_INT(X), ROUND_INT(Y), M->RATE, F, M, BORDER);
+    GET_IMPACT(O, P, ROUND_INT(X), ROUND_INT(Y), M->RATE, damfac_of(*M), M, BORDER);
     S.DAMAGECOUNT = M->DELAY;
 }
 

@@ -34,16 +34,6 @@ const char* const FLOTSAMNAME = "ps_item_flotsam";   // the carrier of more than
 // Masses below this count as this light, as in the contact response.
 double mass_of(const IOBJTYP& O) { return O.OM >= 0.001 ? O.OM : 0.001; }
 
-SHIPMODELTYP* ship_model_of(int32_t S) {
-    const int32_t M = IOBJS[S].ship.SHIPTYPUS;
-    return in_table(M, static_cast<int64_t>(SHIPARRAY.size())) ? &SHIPARRAY[M] : nullptr;
-}
-
-const PASSIVEMODELTYP* passive_model_of(int32_t P) {
-    const int32_t M = IOBJS[P].pas.PASSIVETYPUS;
-    return in_table(M, static_cast<int64_t>(PASSIVEARRAY.size())) ? &PASSIVEARRAY[M] : nullptr;
-}
-
 bool is_mine(int32_t O) {
     if (IOBJS[O].TYP == SHIP) {
         const SHIPMODELTYP* M = ship_model_of(O);
@@ -178,7 +168,7 @@ int32_t hit_ship(int32_t T, int32_t SRC, int32_t SRCX, int32_t SRCY, double IERG
     if (is_player && (ACTIVEDEVICES & DEVICESHOCKABSORBER) != 0 && is_projectile(SRC) &&
         (IOBJS[SRC].mis.CLAS & MSHOCK) != 0) {
         IERG /= 3;
-        if (in_table(M->FIELDMISSLE, static_cast<int64_t>(MISSLEARRAY.size()))) MISPTR = &MISSLEARRAY[M->FIELDMISSLE];
+        if (const MISSLEMODELTYP* F = model_at(MISSLEARRAY, M->FIELDMISSLE)) MISPTR = F;
     }
     GET_MISIMPACT(T, ROUND_INT(H.RELANG), ROUND_INT(H.RELX), ROUND_INT(H.RELY), MISPTR, IMPBORDER, sound);
 

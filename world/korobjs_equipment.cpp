@@ -31,13 +31,8 @@ int32_t purge_hold = 0;
 // The player's ship, -1 when the view follows no live ship.
 int32_t player_ship() {
     const int32_t P = VIEW.REFOBJ;
-    if (!in_table(P, MAXIOBJS) || IOBJS[P].TYP != SHIP) return NONE;
+    if (!is_ship(P)) return NONE;
     return P;
-}
-
-const SHIPMODELTYP* player_model(int32_t P) {
-    const int32_t m = IOBJS[P].ship.SHIPTYPUS;
-    return in_table(m, static_cast<int64_t>(SHIPARRAY.size())) ? &SHIPARRAY[static_cast<size_t>(m)] : nullptr;
 }
 
 const ITEMTYP* item_at(int32_t I) { return in_table(I, ITEMN) ? &ITEMS[I] : nullptr; }
@@ -45,7 +40,7 @@ const ITEMTYP* item_at(int32_t I) { return in_table(I, ITEMN) ? &ITEMS[I] : null
 // A gun of model GUNTYP on mount SLOT of the player's ship, placed as the ship model places that
 // mount; -1 when none was made (no such model or mount).
 int32_t mount_player_gun(int32_t P, int32_t GUNTYP, int32_t SLOT) {
-    const SHIPMODELTYP* M = player_model(P);
+    const SHIPMODELTYP* M = ship_model_of(P);
     if (M == nullptr || !in_table(SLOT, GUNMOUNTMAXN)) return NONE;
     return GET_WEAPON(P, GUNTYP, M->GUNLEVEL[SLOT], M->GUNX[SLOT], M->GUNY[SLOT], M->GUNANG[SLOT], SLOT);
 }
@@ -187,13 +182,8 @@ void FIRE_ONESHOT(int32_t WEAPONDEF, bool WARPSAVE) {
     const int32_t P = player_ship();
     if (P == NONE) return;
     IOBJTYP& O = IOBJS[P];
-    const WEAPONMODELTYP* W =
-        in_table(WEAPONDEF, static_cast<int64_t>(WEAPONARRAY.size())) ? &WEAPONARRAY[static_cast<size_t>(WEAPONDEF)]
-                                                                      : nullptr;
-    const MISSLEMODELTYP* M =
-        W != nullptr && in_table(W->MISSLETYP, static_cast<int64_t>(MISSLEARRAY.size()))
-            ? &MISSLEARRAY[static_cast<size_t>(W->MISSLETYP)]
-            : nullptr;
+    const WEAPONMODELTYP* W = model_at(WEAPONARRAY, WEAPONDEF);
+    const MISSLEMODELTYP* M = W != nullptr ? model_at(MISSLEARRAY, W->MISSLETYP) : nullptr;
     if (M != nullptr) {
         const int32_t shot = GET_MISSLE(M, O.X, O.Y, O.ANGLE, MSECWEP, P, NONE, NONE, NONE, NONE, W->SPREADMASK,
                                         W->GRAINANG, -1, -1);

@@ -14,10 +14,6 @@ constexpr uint32_t all_directions = 0xFFFFFFFFu;   // a shock goes out every way
 constexpr int32_t hub_fade_lead_ms = 1000;        // chains start fading this long before their hub ends
 constexpr double chain_fade_step = -1.0 / 19;
 
-const MISSLEMODELTYP* missle_model(int32_t I) {
-    return in_table(I, static_cast<int64_t>(MISSLEARRAY.size())) ? &MISSLEARRAY[static_cast<size_t>(I)] : nullptr;
-}
-
 // The explosion tool, while active, lets only the emissions of its filter bits happen.
 bool tool_allows(uint32_t BIT) { return !TOOLACTIVE || (EXPLOSIONTOOLFILTER & BIT) != 0; }
 
@@ -25,7 +21,7 @@ void fire_shock(int32_t OBJ, const EXPLOSIONMODELTYP& E) {
     IOBJTYP& O = IOBJS[OBJ];
     EXPLOSIONPARTTYP& XP = O.expl;
     XP.EXPLOSIONSHOCK = NONE;
-    GET_MISSLE(missle_model(XP.SHOCKMISSLE), O.X, O.Y, O.ANGLE, MSHOCK, OBJ, NONE, NONE, NONE, XP.SHOCKMISDUR,
+    GET_MISSLE(model_at(MISSLEARRAY, XP.SHOCKMISSLE), O.X, O.Y, O.ANGLE, MSHOCK, OBJ, NONE, NONE, NONE, XP.SHOCKMISDUR,
                all_directions, 0, -1, -1);
     if (E.SOUND != NONE) sound_or_emitter(OBJ, E.SOUND, OBJ, XP.EXFREQFAC);
 }
@@ -109,7 +105,7 @@ void throw_children(int32_t OBJ, const EXPLOSIONMODELTYP& E) {
     EXPLOSIONPARTTYP& XP = IOBJS[OBJ].expl;
     const int32_t phase = XP.EXPLOSIONPHASE;
     for (int32_t i = 0; i < BURSTN; i++) {
-        const MISSLEMODELTYP* MM = missle_model(E.MISTYP[i]);
+        const MISSLEMODELTYP* MM = model_at(MISSLEARRAY, E.MISTYP[i]);
         if (MM == nullptr || !tool_allows(uint32_t{1} << i)) continue;
         if (!(XP.STOPMIS[i] < phase && phase <= XP.STARTMIS[i])) continue;
         // A blast sized by its object's area throws out its children unevenly.

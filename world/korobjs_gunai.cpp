@@ -32,17 +32,9 @@ constexpr const char* EMPTYCARGONAME = "wp_terra_deco_cargo_empty";
 
 int32_t hook_ticks = 0;   // ticks of the frame, for the behaviour hook that runs now
 
-const WEAPONMODELTYP* weapon_of(int32_t G) {
-    const int32_t T = IOBJS[G].gun.GTYP;
-    return in_table(T, static_cast<int64_t>(WEAPONARRAY.size())) ? &WEAPONARRAY[static_cast<size_t>(T)] : nullptr;
-}
+const WEAPONMODELTYP* weapon_of(int32_t G) { return model_at(WEAPONARRAY, IOBJS[G].gun.GTYP); }
+const MISSLEMODELTYP* missle_of(int32_t G) { return model_at(MISSLEARRAY, IOBJS[G].gun.MISSLETYP); }
 
-const MISSLEMODELTYP* missle_of(int32_t G) {
-    const int32_t T = IOBJS[G].gun.MISSLETYP;
-    return in_table(T, static_cast<int64_t>(MISSLEARRAY.size())) ? &MISSLEARRAY[static_cast<size_t>(T)] : nullptr;
-}
-
-bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
 int32_t now() { return WATCH[1].COUNT; }
 bool out_of_contact(int32_t I, int32_t DURATION) {
     const int32_t C = IOBJS[I].COVERCOUNTER;
@@ -352,8 +344,8 @@ int32_t behaviour_light(int32_t G) {
     const WEAPONMODELTYP* W = weapon_of(G);
     if (W == nullptr || !in_table(W->LIGHTPARTICLE, static_cast<int64_t>(PARTICLEARRAY.size()))) return NONE;
     const PARTICLEMODELTYP& D = PARTICLEARRAY[static_cast<size_t>(W->LIGHTPARTICLE)];
-    const COLORTYP COL{D.COLOR[0], D.COLOR[1], D.COLOR[2], D.COLOR[3]};
-    const COLORTYP EDGE{D.COLOREDGE[0], D.COLOREDGE[1], D.COLOREDGE[2], D.COLOREDGE[3]};
+    const COLORTYP COL = model_color(D.COLOR);
+    const COLORTYP EDGE = model_color(D.COLOREDGE);
     GP.LIGHT = GET_POBJ(W->LIGHTPARTICLE, D.FIRSTIMAGE < 0 ? NONE : D.FIRSTIMAGE, NONE, G, G, false, D.MAXLENGTH, 0, 0,
                         0, 0, D.DIR, D.OPTICANGRND, D.ANGALPHA, 360, D.ANGCHANGING, D.ANGJITTERING, D.SHADOWFLAG,
                         D.SIZE, 1, D.SIZECHANGINGRATE, D.SIZEJITTERING, LIGHTLIFE, COL, C_CLEAR, EDGE, C_CLEAR, true,
@@ -681,12 +673,13 @@ void AI_GUN_12(int32_t OBJ) {
         if (in_table(S, SAMPLEMAXN)) play_sound_once(S, IOBJS[C].X, IOBJS[C].Y, IOBJS[C].RX, IOBJS[C].RY, IOBJS[C].ANGLE);
         return;
     }
-    if (left > 0 || !P.OPTICRND || !in_table(P.PSOURCE, static_cast<int64_t>(PARTICLEARRAY.size()))) return;
+    const PARTICLEMODELTYP* DP = model_at(PARTICLEARRAY, P.PSOURCE);
+    if (left > 0 || !P.OPTICRND || DP == nullptr) return;
     // The alarm is over: the light is its definition's again.
-    const PARTICLEMODELTYP& D = PARTICLEARRAY[static_cast<size_t>(P.PSOURCE)];
-    P.COLOR = COLORTYP{D.COLOR[0], D.COLOR[1], D.COLOR[2], D.COLOR[3]};
+    const PARTICLEMODELTYP& D = *DP;
+    P.COLOR = model_color(D.COLOR);
     P.ALPHAVAL = D.COLOR[3];
-    P.COLOREDGE = COLORTYP{D.COLOREDGE[0], D.COLOREDGE[1], D.COLOREDGE[2], D.COLOREDGE[3]};
+    P.COLOREDGE = model_color(D.COLOREDGE);
     P.SIZE = D.SIZE;
     P.SIZEJITTER = D.SIZEJITTERING;
     P.ANGLEA = D.ANGALPHA;

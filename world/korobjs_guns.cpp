@@ -28,11 +28,6 @@ int32_t limit_degrees(int64_t A) {
     return static_cast<int32_t>(R < 0 ? R + 360 : R);
 }
 
-template <class T>
-const T* model_at(const std::vector<T>& A, int32_t I) {
-    return in_table(I, static_cast<int64_t>(A.size())) ? &A[I] : nullptr;
-}
-
 // A finite image animation rests on its last frame until firing starts it again.
 void rest_on_last_frame(IOBJTYP& O) {
     if (O.IMAGECYCLE != NOLINK) {
@@ -41,21 +36,20 @@ void rest_on_last_frame(IOBJTYP& O) {
     }
 }
 
-// The gun object itself, with or without a case effect.
+// The gun object itself, with or without a case effect; -1 when the store is full.
 int32_t make_gun_object(int32_t P, const WEAPONMODELTYP& W, int32_t GUNLEVEL, int32_t GUNX, int32_t GUNY,
                         int32_t GUNANG) {
     const IOBJTYP& PAR = IOBJS[P];
     const int32_t RX = ROUND_INT(GUNX * PAR.SFAKTOR), RY = ROUND_INT(GUNY * PAR.SFAKTOR);
     const EFFECTMODELTYP* E = model_at(EFFECTARRAY, W.CASEEFFECT);
     if (E == nullptr) {
-        GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, NONE, 0, 0, 0, true, 0, 1.0, INVISIBEL,
-                 C_WHITE, false, TARGNONE, 255);
-        return IOBJHEAD;
+        return GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, NONE, 0, 0, 0, true, 0, 1.0, INVISIBEL,
+                        C_WHITE, false, TARGNONE, 255);
     }
-    const COLORTYP COL{E->COLOR[0], E->COLOR[1], E->COLOR[2], E->COLOR[3]};
-    GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, E->FIRSTIMAGE, E->IMAGEN, E->IMAGERATE,
-             E->IMAGECYCLE, true, 0, E->SFAKTOR, 0, COL, E->COLORADD, TARGNONE, 255);
-    const int32_t G = IOBJHEAD;
+    const COLORTYP COL = model_color(E->COLOR);
+    const int32_t G = GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, E->FIRSTIMAGE, E->IMAGEN,
+                               E->IMAGERATE, E->IMAGECYCLE, true, 0, E->SFAKTOR, 0, COL, E->COLORADD, TARGNONE, 255);
+    if (G == NONE) return NONE;  // the store was full
     rest_on_last_frame(IOBJS[G]);
     IOBJS[G].PSOURCEA = E->PSOURCEA;
     IOBJS[G].PSOURCEB = E->PSOURCEB;
@@ -91,11 +85,13 @@ void mount_on_carrier(int32_t G, int32_t P, const WEAPONMODELTYP& W, const PASSI
     }
 }
 
+// Pipe K of gun G; -1 when the store is full (firing passes over a pipe that is missing).
 int32_t make_pipe(int32_t G, int32_t P, const WEAPONMODELTYP& W, int32_t K, int32_t GUNLEVEL) {
     const double gunsf = IOBJS[G].SFAKTOR;
-    GET_IOBJ(GUNLEVEL, EFFECT, P, G, ROUND_INT(W.PIPEVER[K] * gunsf), ROUND_INT(W.PIPEHOR[K] * gunsf), 0, 0, 0, 0,
-             W.FIRSTIMAGE, W.IMAGEN, W.IMAGERATE, W.IMAGECYCLE, true, 0, W.SFAKTOR, 0, C_WHITE, false, TARGNONE, 255);
-    const int32_t PIPE = IOBJHEAD;
+    const int32_t PIPE = GET_IOBJ(GUNLEVEL, EFFECT, P, G, ROUND_INT(W.PIPEVER[K] * gunsf),
+                                  ROUND_INT(W.PIPEHOR[K] * gunsf), 0, 0, 0, 0, W.FIRSTIMAGE, W.IMAGEN, W.IMAGERATE,
+                                  W.IMAGECYCLE, true, 0, W.SFAKTOR, 0, C_WHITE, false, TARGNONE, 255);
+    if (PIPE == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[PIPE];
     rest_on_last_frame(O);
     O.eff = EFFECTPARTTYP{};
@@ -201,6 +197,7 @@ int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t 
     }
 
     const int32_t G = make_gun_object(P, W, GUNLEVEL, GUNX, GUNY, GUNANG);
+    if (G == NONE) return NONE;
     IOBJS[G].gun = GUNPARTTYP{};
 
     if (const PASSIVEMODELTYP* C = model_at(PASSIVEARRAY, W.CARRIERPASSIVE)) mount_on_carrier(G, P, W, *C, GUNLEVEL);
@@ -216,7 +213,7 @@ int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t 
         GP.SCHEDGUN[K] = static_cast<uint8_t>(W.PIPEMASK[K] & 0xFF);
         GP.BULLET[K] = NONE;
         GP.BEAM[K] = NONE;
-        if (B != nullptr && M != nullptr) {
+        if (PIPE != NONE && B != nullptr && M != nullptr) {
             const int32_t BL = make_beam_bullet(G, P, PIPE, W, *M, *B);
             IOBJS[G].gun.BULLET[K] = BL;
             if (BL != NONE) IOBJS[G].gun.BEAM[K] = make_beam_effect(P, PIPE, BL, W.SBEAM, *B);
@@ -283,11 +280,10 @@ void GET_WEAPONLIGHT(int32_t OBJ) {
     const WEAPONMODELTYP* W = model_at(WEAPONARRAY, GP.GTYP);
     const PARTICLEMODELTYP* D = W != nullptr ? model_at(PARTICLEARRAY, W->LIGHTPARTICLE) : nullptr;
     if (D == nullptr) return;
-    auto col = [](const float (&C)[4]) { return COLORTYP{C[0], C[1], C[2], C[3]}; };
     const int32_t IMG = D->FIRSTIMAGE < 0 ? NONE : D->FIRSTIMAGE;
-    GP.LIGHT = GET_POBJ(W->LIGHTPARTICLE, IMG, NONE, OBJ, OBJ, false, D->MAXLENGTH, 0, 0, 0, 0, D->DIR,
-                        D->OPTICANGRND, D->ANGALPHA, 360, D->ANGCHANGING, D->ANGJITTERING, D->SHADOWFLAG, D->SIZE,
-                        D->SIZECHANGING, D->SIZECHANGINGRATE, D->SIZEJITTERING, D->DURATION, col(D->COLOR),
-                        col(D->COLORCHANGING), col(D->COLOREDGE), col(D->COLORCHANGINGEDGE), D->COLORADD,
-                        D->FADECOUNT, D->STARTCOUNT, D->UNPARENTTIME, D->LEVEL);
+    GP.LIGHT = GET_POBJ(W->LIGHTPARTICLE, IMG, NONE, OBJ, OBJ, false, D->MAXLENGTH, 0, 0, 0, 0, D->DIR, D->OPTICANGRND,
+                        D->ANGALPHA, 360, D->ANGCHANGING, D->ANGJITTERING, D->SHADOWFLAG, D->SIZE, D->SIZECHANGING,
+                        D->SIZECHANGINGRATE, D->SIZEJITTERING, D->DURATION, model_color(D->COLOR),
+                        model_color(D->COLORCHANGING), model_color(D->COLOREDGE), model_color(D->COLORCHANGINGEDGE),
+                        D->COLORADD, D->FADECOUNT, D->STARTCOUNT, D->UNPARENTTIME, D->LEVEL);
 }

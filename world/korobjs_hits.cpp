@@ -198,12 +198,6 @@ void run_hit_phase(int32_t PHASE) {
 
 bool has_explosion(const MISSLEMODELTYP& MP) { return MP.EXPLOSION != NONE; }
 
-DAMFACTYP damfac_of(const MISSLEMODELTYP& MP) {
-    DAMFACTYP F{};
-    for (int32_t i = 0; i < DAMAGEN; i++) F[i] = MP.DAMFAC[i];
-    return F;
-}
-
 void back_to_buffer(IOBJTYP& O) {
     O.X = O.mis.IMPACTBUFFX;
     O.Y = O.mis.IMPACTBUFFY;

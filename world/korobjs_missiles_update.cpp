@@ -20,8 +20,6 @@ constexpr int32_t reinforcement_dist = 2100;   // from the camera's object, grow
 constexpr int32_t reinforcement_step = 100;
 constexpr int32_t beam_linger_ms = 50;         // a beam stays out this long after its life ends
 
-bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
-
 // A fade-out is running (the fading pass clears the step when it ends).
 bool fading_out(const IOBJTYP& O) { return O.FADESTEP < 0; }
 
@@ -38,22 +36,6 @@ const WOBJTYP* template_object(const MISSLEMODELTYP& M) {
     const WAVETYP& W = MISSION.WAVES[M.TEMPLATEREGION];
     if (!in_table(M.TEMPLATEINDEX, std::min(W.OBJN, WOBJMAXN))) return nullptr;
     return &W.OBJS[M.TEMPLATEINDEX];
-}
-
-// A new ship counts among the living enemies or friends of the camera's side, under "prime" or
-// "other" as the purge takes it off again when it goes.
-void count_new_ship(int32_t SHIPOBJ) {
-    const IOBJTYP& S = IOBJS[SHIPOBJ];
-    const uint8_t F = in_table(VIEW.REFOBJ, MAXIOBJS) ? IOBJS[VIEW.REFOBJ].FRIENDORFOE : 0;
-    const bool prime = S.ship.PRIME;
-    auto& C = MISSION.COUNTERS;
-    if ((S.FRIENDORFOE & F) == 0) {
-        C[COUNTERENEMIES].COUNTERVAL++;
-        C[prime ? COUNTERPRIMEENEMIES : COUNTEROTHERENEMIES].COUNTERVAL++;
-    } else {
-        C[COUNTERFRIENDS].COUNTERVAL++;
-        C[prime ? COUNTERPRIMEFRIENDS : COUNTEROTHERFRIENDS].COUNTERVAL++;
-    }
 }
 
 void create_ship(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int32_t ANG) {
@@ -92,7 +74,7 @@ void create_ship(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int
         N.RX = O.RX;
         N.RY = O.RY;
     }
-    count_new_ship(S);
+    count_heads(S, +1);
 }
 
 void create_passive(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int32_t ANG) {

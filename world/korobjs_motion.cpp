@@ -12,17 +12,7 @@ namespace {
 
 // Ships that get no drive and no turn-rate ramp: stations, asteroid-like and mineral targets,
 // and stunned ships.  They still turn by the rate they have and drift.
-bool is_immobile(const IOBJTYP& O) {
-    if (O.TYP != SHIP) return false;
-    switch (O.TARGTYP) {
-        case TARGSTATION:
-        case TARGASTEROID:
-        case TARGSMALLMINERAL:
-        case TARGMEDIUMMINERAL:
-        case TARGLARGEMINERAL: return true;
-        default: return O.ship.ELECTRICVAL != 0;
-    }
-}
+bool is_immobile(const IOBJTYP& O) { return O.TYP == SHIP && (is_driveless(O.TARGTYP) || O.ship.ELECTRICVAL != 0); }
 
 // An object reference of the world; anything outside the pool counts as none.
 bool is_object(int32_t I) { return in_table(I, MAXIOBJS); }

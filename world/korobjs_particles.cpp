@@ -14,9 +14,7 @@ namespace {
 
 // Particle model PSRC (the live statistics included); nullptr for none or an index past the
 // models.
-PARTICLEMODELTYP* particle_model(int32_t PSRC) {
-    return in_table(PSRC, static_cast<int64_t>(PARTICLEARRAY.size())) ? &PARTICLEARRAY[PSRC] : nullptr;
-}
+PARTICLEMODELTYP* particle_model(int32_t PSRC) { return model_at(PARTICLEARRAY, PSRC); }
 
 // Attached to the emitting object, in its frame.
 bool child_kind(int32_t TYP) { return TYP == PCHILD || TYP == PECHOCHILD || TYP == PLIGHT || TYP == PTRACECHILD; }

@@ -308,16 +308,13 @@ void unlink_gun(int32_t GUNOBJ) {
 void end_trail(int32_t i) {
     IOBJTYP& O = IOBJS[i];
     if (O.PARTICLES == NOLINK) return;
-    const auto model = [](int32_t M) -> const PARTICLEMODELTYP* {
-        return in_table(M, static_cast<int64_t>(PARTICLEARRAY.size())) ? &PARTICLEARRAY[M] : nullptr;
-    };
-    const PARTICLEMODELTYP* A = model(O.PSOURCEA);
+    const PARTICLEMODELTYP* A = model_at(PARTICLEARRAY, O.PSOURCEA);
     int32_t SRC = NONE;
     int32_t* INR = nullptr;
     if (A != nullptr && (A->TYP == PTRACE || A->TYP == PTRACECHILD)) {
         SRC = O.PSOURCEA;
         INR = &O.PSAIMGNR;
-    } else if (model(O.PSOURCEB) != nullptr) {
+    } else if (model_at(PARTICLEARRAY, O.PSOURCEB) != nullptr) {
         SRC = O.PSOURCEB;
         INR = &O.PSBIMGNR;
     }
@@ -405,26 +402,20 @@ void make_player_ghost(int32_t i) {
     H.HEADDAMAGE = NOLINK;
 }
 
+bool is_foe_of_camera(int32_t SHIP) { return !in_table(VIEW.REFOBJ, MAXIOBJS) || are_foes(SHIP, VIEW.REFOBJ); }
+
 void count_ship_loss(int32_t i) {
     const IOBJTYP& O = IOBJS[i];
-    const uint8_t F = in_table(VIEW.REFOBJ, MAXIOBJS) ? IOBJS[VIEW.REFOBJ].FRIENDORFOE : 0;
+    count_heads(i, -1);
+    if (!(O.OHP <= 0)) return;  // merely removed (swallowed, despawned), not destroyed
     const bool prime = O.ship.PRIME;
-    const bool destroyed = O.OHP <= 0;   // not merely removed (swallowed, despawned)
     auto& C = MISSION.COUNTERS;
-    if ((O.FRIENDORFOE & F) == 0) {
-        C[COUNTERENEMIES].COUNTERVAL--;
-        C[prime ? COUNTERPRIMEENEMIES : COUNTEROTHERENEMIES].COUNTERVAL--;
-        if (destroyed) {
-            C[COUNTERKILLS].COUNTERVAL++;
-            C[prime ? COUNTERPRIMEKILLS : COUNTEROTHERKILLS].COUNTERVAL++;
-        }
+    if (is_foe_of_camera(i)) {
+        C[COUNTERKILLS].COUNTERVAL++;
+        C[prime ? COUNTERPRIMEKILLS : COUNTEROTHERKILLS].COUNTERVAL++;
     } else {
-        C[COUNTERFRIENDS].COUNTERVAL--;
-        C[prime ? COUNTERPRIMEFRIENDS : COUNTEROTHERFRIENDS].COUNTERVAL--;
-        if (destroyed) {
-            C[COUNTERLOSSES].COUNTERVAL++;
-            C[prime ? COUNTERPRIMELOSSES : COUNTEROTHERLOSSES].COUNTERVAL++;
-        }
+        C[COUNTERLOSSES].COUNTERVAL++;
+        C[prime ? COUNTERPRIMELOSSES : COUNTEROTHERLOSSES].COUNTERVAL++;
     }
 }
 
@@ -460,6 +451,18 @@ void free_the_dead() {
 }
 
 }  // namespace
+
+void count_heads(int32_t SHIP, int32_t STEP) {
+    const bool prime = IOBJS[SHIP].ship.PRIME;
+    auto& C = MISSION.COUNTERS;
+    if (is_foe_of_camera(SHIP)) {
+        C[COUNTERENEMIES].COUNTERVAL += STEP;
+        C[prime ? COUNTERPRIMEENEMIES : COUNTEROTHERENEMIES].COUNTERVAL += STEP;
+    } else {
+        C[COUNTERFRIENDS].COUNTERVAL += STEP;
+        C[prime ? COUNTERPRIMEFRIENDS : COUNTEROTHERFRIENDS].COUNTERVAL += STEP;
+    }
+}
 
 void PURGE_IOBJS() {
     spread_death();

@@ -139,17 +139,6 @@ double step_toward(double V, double SET, double A) {
     return V < SET ? V + A : V - A;
 }
 
-bool drifts_undamped(uint8_t TARGTYP) {
-    switch (TARGTYP) {
-        case TARGSTATION:
-        case TARGASTEROID:
-        case TARGSMALLMINERAL:
-        case TARGMEDIUMMINERAL:
-        case TARGLARGEMINERAL: return true;
-        default: return false;
-    }
-}
-
 void damp_drift(IOBJTYP& O) {
     const double F = velocity_damping(TUNING.IMPDECFAKS);
     O.RX *= F;
@@ -343,7 +332,7 @@ void AUTO_SHIP(int32_t OBJ, int32_t TIMER) {
     O.SPEED = step_toward(O.SPEED, SH.SPEEDSET, A);
     SH.SIDESPEED = step_toward(SH.SIDESPEED, SH.SIDESPEEDSET, A);
 
-    if (!drifts_undamped(O.TARGTYP)) damp_drift(O);
+    if (!is_driveless(O.TARGTYP)) damp_drift(O);
 }
 
 void AUTO_STRUCT(int32_t OBJ, int32_t) {

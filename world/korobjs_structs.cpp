@@ -66,6 +66,10 @@ bool join_pass() {
                 A.ATTACHCODE = B.ATTACHCODE = ATTACHCOUNTER;
                 ATTACHCOUNTER++;
                 ADDTO_STRUCT(a, NOLINK);
+                if (A.ATTACHCODE < 0) {  // no structure could be made
+                    B.ATTACHCODE = -b;
+                    return joined;
+                }
                 ADDTO_STRUCT(b, A.ATTACHOBJ);
             } else if (SA == NOLINK) {
                 A.ATTACHCODE = B.ATTACHCODE;
@@ -146,9 +150,12 @@ void complete_structure(int32_t s) {
 void ADDTO_STRUCT(int32_t OBJ, int32_t ASTRUCT) {
     IOBJTYP& O = IOBJS[OBJ];
     if (ASTRUCT == NOLINK) {
-        GET_IOBJ(255, STRUCT, NONE, NONE, 0, 0, 0, 0, 0, 0, I_CIRCLE, 0, 1, 0, false, 0, 1, INVISIBEL, C_WHITE, false,
-                 TARGNONE, O.FRIENDORFOE);
-        ASTRUCT = IOBJHEAD;
+        ASTRUCT = GET_IOBJ(255, STRUCT, NONE, NONE, 0, 0, 0, 0, 0, 0, I_CIRCLE, 0, 1, 0, false, 0, 1, INVISIBEL,
+                           C_WHITE, false, TARGNONE, O.FRIENDORFOE);
+        if (ASTRUCT == NONE) {  // the store was full: OBJ stays free
+            O.ATTACHCODE = -OBJ;
+            return;
+        }
         IOBJTYP& S = IOBJS[ASTRUCT];
         S.strc = STRUCTPARTTYP{};
         S.ATTACHCODE = O.ATTACHCODE;

@@ -12,10 +12,6 @@
 
 namespace {
 
-const EMITTERMODELTYP* emitter_at(int64_t E) {
-    return in_table(E, static_cast<int64_t>(EMITTERARRAY.size())) ? &EMITTERARRAY[static_cast<size_t>(E)] : nullptr;
-}
-
 // One of the emitter's samples, drawn at random when it has several; -1 when it has none (only
 // the names that were found count, so a definition may end up with no sample at all).
 int32_t pick_sample(const EMITTERMODELTYP& M) {
@@ -231,7 +227,7 @@ void repeated_emitter(int32_t OBJ, const EMITTERMODELTYP& M) {
 }
 
 void run_emitter(int32_t OBJ) {
-    const EMITTERMODELTYP* M = emitter_at(IOBJS[OBJ].EMITTER);
+    const EMITTERMODELTYP* M = model_at(EMITTERARRAY, IOBJS[OBJ].EMITTER);
     if (M == nullptr) return;
     if (M->PLAYTYPE == 1)
         continuous_emitter(OBJ, *M);
@@ -259,7 +255,7 @@ void update_object(int32_t OBJ) {
 
 int32_t SOLVE_SOUND(int32_t SOUND) {
     if (SOUND < EMITTERSOUNDBASE) return SOUND;
-    const EMITTERMODELTYP* M = emitter_at(static_cast<int64_t>(SOUND) - EMITTERSOUNDBASE);
+    const EMITTERMODELTYP* M = model_at(EMITTERARRAY, static_cast<int64_t>(SOUND) - EMITTERSOUNDBASE);
     return M != nullptr ? pick_sample(*M) : NONE;
 }
 

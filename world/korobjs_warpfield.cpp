@@ -23,11 +23,6 @@ namespace {
 // where a cell has hardly any width) lifts every cell to the crest instead of looping on.
 constexpr int64_t bulge_run_max = int64_t{64} * WARPFIELDN;
 
-int32_t wrap_cell(int64_t I) {
-    const int64_t c = I % WARPFIELDN;
-    return static_cast<int32_t>(c < 0 ? c + WARPFIELDN : c);
-}
-
 // The width of one cell at distance D from the centre.
 double cell_arc(double D) { return 2 * std::numbers::pi * D / WARPFIELDN; }
 

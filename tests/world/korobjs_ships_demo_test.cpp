@@ -1,7 +1,6 @@
 // The ships of our demo data, loaded by the real readers, built by the ship factory: every gun
 // sits on the mount its sprite marks, flames hang on the engines, the turret's beam has its
 // resident projectile, and the world is sound.
-#include <filesystem>
 #include <string>
 
 #include "model/loadsteps.h"
@@ -9,18 +8,11 @@
 #include "world/korobjs.h"
 
 TEST(DemoShips, BuiltOnTheirMountsFromOurDefinitions) {
-    const std::string tree = std::string(KR_BINARY_DIR) + "/tree/dev";
-    ASSERT_TRUE(file_exists(tree)) << "the build makes " << tree;
+    DEMOTREETYP tree;
+    ASSERT_TRUE(file_exists(tree.DIR)) << "the build makes " << tree.DIR;
     FatalTrap trap;
-    const INSTALLATIONTYP saved = save_installation();
-    const std::string oldcwd = std::filesystem::current_path().string();
-    std::filesystem::current_path(tree);
-    set_installation(file_exists("devflag.txt"));
-    TEXT_INIT(FILES, FILEN);
-    run_load_steps(LOADFORGAME, "", nullptr);
+    load_demo_tree(tree);
     ASSERT_FALSE(ISERROR()) << error_message();
-    PREPARE_OBJDEFS();
-    COMPLETE_OBJDEFS();
 
     init_world_pools();
     make_placeholder_object();
@@ -72,7 +64,5 @@ TEST(DemoShips, BuiltOnTheirMountsFromOurDefinitions) {
     EXPECT_EQ(player.JETN, 2);
 
     init_world_pools();
-    forget_loaded_data();
-    std::filesystem::current_path(oldcwd);
-    restore_installation(saved);
+    unload_demo_tree(tree);
 }

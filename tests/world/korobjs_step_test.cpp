@@ -3,7 +3,6 @@
 // target scan taking turns; nothing happening while the game is paused.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -35,39 +34,22 @@ using DIGESTTYP = std::vector<std::tuple<int32_t, uint8_t, double, double, doubl
 // The demo tree, loaded once for every case: the duel is fought with our own definitions.
 class WorldStep : public ::testing::Test {
 public:
-    static void SetUpTestSuite() {
-        tree_ok = file_exists(tree_dir());
-        if (!tree_ok) return;
-        saved = save_installation();
-        oldcwd = std::filesystem::current_path().string();
-        std::filesystem::current_path(tree_dir());
-        set_installation(file_exists("devflag.txt"));
-        TEXT_INIT(FILES, FILEN);
-        run_load_steps(LOADFORGAME, "", nullptr);
-        loaded = !ISERROR();
-        if (!loaded) return;
-        PREPARE_OBJDEFS();
-        COMPLETE_OBJDEFS();
-    }
+    static void SetUpTestSuite() { load_demo_tree(tree); }
     static void TearDownTestSuite() {
-        if (!tree_ok) return;
+        if (!tree.tree_ok) return;
         init_world_pools();
-        forget_loaded_data();
         reset_world_sound();
-        std::filesystem::current_path(oldcwd);
-        restore_installation(saved);
+        unload_demo_tree(tree);
     }
     void SetUp() override {
-        ASSERT_TRUE(tree_ok) << "the build makes " << tree_dir();
-        ASSERT_TRUE(loaded) << error_message();
+        ASSERT_TRUE(tree.tree_ok) << "the build makes " << tree.DIR;
+        ASSERT_TRUE(tree.loaded) << error_message();
         start_mission();
     }
     void TearDown() override {
         GAMEPAUSED = 0;
         TRIGGER_CHECK = nullptr;
     }
-
-    static std::string tree_dir() { return std::string(KR_BINARY_DIR) + "/tree/dev"; }
 
     // The pools and the mission's state as a mission start leaves them; the clock at 0 with
     // frames of FRAMEMS, a fixed random list, the recording sound layer.
@@ -152,14 +134,9 @@ public:
         return D;
     }
 
-    static bool tree_ok, loaded;
-    static INSTALLATIONTYP saved;
-    static std::string oldcwd;
+    static DEMOTREETYP tree;
 };
-bool WorldStep::tree_ok = false;
-bool WorldStep::loaded = false;
-INSTALLATIONTYP WorldStep::saved;
-std::string WorldStep::oldcwd;
+DEMOTREETYP WorldStep::tree;
 
 // What one duel showed, frame by frame.
 struct DUELRUNTYP {
