@@ -381,7 +381,7 @@ void make_player_ghost(int32_t i) {
     O.STATE &= ~KILL;
     MAKE_GHOST(i);
     O.STATE |= INVISIBEL;
-    MISSION.OUTCOME = -3;
+    MISSION.OUTCOME = OUTCOME_PLAYERGONE;
     LASTTARGETOBJ = NONE;
     SHIPPARTTYP& H = O.ship;
     H.BEHAVE = 0;
