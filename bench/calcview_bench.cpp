@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double SPREAD = 8000;   // world units round the origin
+constexpr double SPREAD = 8000;  // world units round the origin
 
 // Objects in blocks of ten: a ship, a ray with its beam projectile, a chain effect on the ship
 // with three links, and three plain ships; the live list and the free list as the store leaves
@@ -121,12 +121,11 @@ int main(int argc, char** argv) {
         CALC_VIEW();
         auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        for (int32_t i = 0; i < MAXIOBJS; i += 97) inview += IOBJS[i].INVIEW;   // keeps the work observable
+        for (int32_t i = 0; i < MAXIOBJS; i += 97) inview += IOBJS[i].INVIEW;  // keeps the work observable
     }
     const double frame = benchkit::median(ms);
     std::printf("calcview bench: %d objects, %d particles, %d frames (sampled in view: %d)\n", IOBJN, POBJN, FRAMES,
                 inview);
-    std::printf("CALC_VIEW: median %.3f ms per frame, %.1f ns per pool entry\n", frame,
-                frame * 1e6 / (IOBJN + POBJN));
+    std::printf("CALC_VIEW: median %.3f ms per frame, %.1f ns per pool entry\n", frame, frame * 1e6 / (IOBJN + POBJN));
     return 0;
 }

@@ -26,8 +26,8 @@
 namespace {
 
 constexpr int WIDTH = 1280, HEIGHT = 720;
-constexpr int32_t SPRITEOBJN = 3000, SPRITEPARTICLEN = 1000, BEAMN = 24, CHAINN = 24, CHAINLINKN = 10,
-                  TRACEN = 60, TRACELEN = 20;
+constexpr int32_t SPRITEOBJN = 3000, SPRITEPARTICLEN = 1000, BEAMN = 24, CHAINN = 24, CHAINLINKN = 10, TRACEN = 60,
+                  TRACELEN = 20;
 
 std::mt19937 rng(35);
 double spread(double R) { return std::uniform_real_distribution<double>(-R, R)(rng); }
@@ -41,8 +41,8 @@ int32_t object(uint8_t TYP, double X, double Y, int32_t SPRITE, int32_t LEVEL) {
 }
 
 int32_t particle(int32_t IMAGE, double X, double Y, int32_t SIZE, const COLORTYP& C) {
-    const int32_t P = GET_POBJ(NONE, IMAGE, 0, NONE, NONE, false, -1, X, Y, 0, 0, spread(180) + 180, true, NONE, 0,
-                               1, 0, false, SIZE, 1, 0, 0, NOLINK, C, C_TRANS, C, C_TRANS, IMAGE != NONE, 0, 0, 1, 45);
+    const int32_t P = GET_POBJ(NONE, IMAGE, 0, NONE, NONE, false, -1, X, Y, 0, 0, spread(180) + 180, true, NONE, 0, 1,
+                               0, false, SIZE, 1, 0, 0, NOLINK, C, C_TRANS, C, C_TRANS, IMAGE != NONE, 0, 0, 1, 45);
     if (P != NONE) POBJS[P].INVIEW = true;
     return P;
 }
@@ -66,8 +66,8 @@ void build_scene(int32_t SHIPSPRITE, int32_t ROCKSPRITE, int32_t GLOWSPRITE, int
 
     for (int32_t i = 0; i < SPRITEOBJN; i++) {
         const bool ship = i % 3 == 0;
-        const int32_t O = object(ship ? SHIP : ASTEROID, spread(1400), spread(2400), ship ? SHIPSPRITE : ROCKSPRITE,
-                                 ship ? 40 : 30);
+        const int32_t O =
+            object(ship ? SHIP : ASTEROID, spread(1400), spread(2400), ship ? SHIPSPRITE : ROCKSPRITE, ship ? 40 : 30);
         if (ship) {
             IOBJS[O].ship.SHIPTYPUS = 0;
             IOBJS[O].ship.MIRROR = i % 2 == 0;
@@ -78,7 +78,7 @@ void build_scene(int32_t SHIPSPRITE, int32_t ROCKSPRITE, int32_t GLOWSPRITE, int
         particle(GLOWSPRITE, spread(1400), spread(2400), 20, COLORTYP{1, 0.7f, 0.3f, 0.6f});
     for (int32_t i = 0; i < BEAMN; i++) {
         const int32_t emitter = object(SHIP, spread(1200), spread(2200), SHIPSPRITE, 40);
-        const int32_t bullet = object(MISSLE, IOBJS[emitter].X, IOBJS[emitter].Y, NONE, 50);   // no sprite of its own
+        const int32_t bullet = object(MISSLE, IOBJS[emitter].X, IOBJS[emitter].Y, NONE, 50);  // no sprite of its own
         IOBJS[bullet].mis.DIFFX = IOBJS[bullet].mis.DIFFY = 1200;
         const int32_t E = object(EFFECT, IOBJS[emitter].X, IOBJS[emitter].Y, NONE, 70);
         IOBJS[E].PARENT = emitter;
@@ -106,8 +106,8 @@ void build_scene(int32_t SHIPSPRITE, int32_t ROCKSPRITE, int32_t GLOWSPRITE, int
         IOBJS[E].eff.chain.EFFECTCHAINCODE = 1000 + i;
         for (int32_t k = 0; k < CHAINLINKN; k++) {
             const int32_t to = object(ASTEROID, X + 30 * (k + 1), Y, ROCKSPRITE, 36);
-            const int32_t s = GET_SPRING(NONE, 2, 30, 1, 0, SPROPE, true, from, to, 0, 0, 0, 0, false, false, false,
-                                         false);
+            const int32_t s =
+                GET_SPRING(NONE, 2, 30, 1, 0, SPROPE, true, from, to, 0, 0, 0, 0, false, false, false, false);
             if (s == NONE) break;
             SPRINGS[s].CHAINCODE = 1000 + i;
             SPRINGS[s].CHAINCHAIN = chain_list_end(from);
@@ -153,8 +153,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
-    SDL_Window* window = SDL_CreateWindow("korvath drawlevels bench", 0, 0, WIDTH, HEIGHT,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("korvath drawlevels bench", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (context == nullptr) {
         std::fprintf(stderr, "drawlevels bench: no GL context (%s)\n", SDL_GetError());
@@ -198,9 +198,10 @@ int main(int argc, char** argv) {
     }
     double sum = 0;
     for (double v : ms) sum += v;
-    std::printf("DRAW_LEVELS, %d sprite objects, %d sprite particles, %d beams of 3 rays, %d chains of %d links, "
-                "%d traces of %d particles, %d frames:\n",
-                SPRITEOBJN, SPRITEPARTICLEN, BEAMN, CHAINN, CHAINLINKN, TRACEN, TRACELEN, frames);
+    std::printf(
+        "DRAW_LEVELS, %d sprite objects, %d sprite particles, %d beams of 3 rays, %d chains of %d links, "
+        "%d traces of %d particles, %d frames:\n",
+        SPRITEOBJN, SPRITEPARTICLEN, BEAMN, CHAINN, CHAINLINKN, TRACEN, TRACELEN, frames);
     std::printf("  median %.3f ms, mean %.3f ms per frame\n", benchkit::median(ms), sum / ms.size());
     IMAGE_GLRELEASE();
     SDL_GL_DeleteContext(context);

@@ -1,6 +1,6 @@
 // Mission play headless: the demo tree loaded, its first mission played as a self-running
-// mission without a window, so with the drawing left out but the warp field's beat kept.  Prints the time of the world's set-up and the median and
-// slowest frame.
+// mission without a window, so with the drawing left out but the warp field's beat kept.  Prints the time of the
+// world's set-up and the median and slowest frame.
 //
 //   korvath_missionplay_bench [FRAMES]   FRAMES frames of 20 ms, 1000 by default; run in the
 //                                        demo tree (build/tree/dev) or give it as KR_TREE
@@ -35,7 +35,9 @@ int32_t frames_left = 0;
 uint32_t ticks = 1000;
 
 uint32_t fake_ticks() { return ticks += FRAMEMS; }
-double ms_since(WALLCLOCK::time_point T) { return std::chrono::duration<double, std::milli>(WALLCLOCK::now() - T).count(); }
+double ms_since(WALLCLOCK::time_point T) {
+    return std::chrono::duration<double, std::milli>(WALLCLOCK::now() - T).count();
+}
 
 // The first phase step ends the set-up; every later one ends a frame.
 void timed_phases() {

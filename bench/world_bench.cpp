@@ -7,11 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <filesystem>
 
 #include "benchkit.h"
 #include "framework/myerror.h"
@@ -21,16 +20,26 @@
 #include "framework/timer.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
+#include "model/kortypes.h"
 #include "model/loadsteps.h"
 #include "model/tuning.h"
-#include "model/kortypes.h"
 #include "world/world.h"
 
 namespace {
 
 // The roles of one block of ten objects; carriers, guides and drivers are the block's ship.
 enum ROLE : int32_t {
-    R_SHIP, R_GUN, R_TURRETGUN, R_PIPE, R_ROCKET, R_BEAM, R_ASTEROID, R_ESCORT, R_EXPLOSION, R_STRUCT, ROLEN
+    R_SHIP,
+    R_GUN,
+    R_TURRETGUN,
+    R_PIPE,
+    R_ROCKET,
+    R_BEAM,
+    R_ASTEROID,
+    R_ESCORT,
+    R_EXPLOSION,
+    R_STRUCT,
+    ROLEN
 };
 
 constexpr int32_t FRAMEMS = 20;
@@ -39,9 +48,9 @@ constexpr double SPREAD = 15000;
 // FIGHTSTART of them, and its shots, debris and explosions fill the rest; the largest one grows
 // toward the full object pool, which a real fight must never reach (a full pool is fatal).
 constexpr int32_t STEPSIZES[] = {100, 1000, MAXIOBJS};
-constexpr double FIGHTSTART = 0.35;   // a fight of our ships grows to about 2.5 times its start in 20 s
-constexpr int32_t SKIRMISHSPACING = 8000;   // between the centres of the separate skirmishes
-constexpr int32_t POOLHEADROOM = 500;       // a fight this close to the full pool stops: one more frame could end the game
+constexpr double FIGHTSTART = 0.35;        // a fight of our ships grows to about 2.5 times its start in 20 s
+constexpr int32_t SKIRMISHSPACING = 8000;  // between the centres of the separate skirmishes
+constexpr int32_t POOLHEADROOM = 500;  // a fight this close to the full pool stops: one more frame could end the game
 
 // N objects (MAXIOBJS: a full pool): the placeholder in slot 0, then blocks of ten objects of
 // mixed kinds, live list and free list as the store leaves them.  Positions and rates come from
@@ -61,7 +70,7 @@ void fill_world(int32_t N, bool DRIVEN) {
     MISSLEARRAY.assign(1, MISSLEMODELTYP{});
     ROCKETARRAY.assign(1, MISSLEMODELTYP{});
     EXPLOSIONARRAY.assign(1, EXPLOSIONMODELTYP{});
-    EXPLOSIONARRAY[0].SHOCKMISSLETYP = NONE;   // a shock is a fan of shots: every explosion at once would fill the pool
+    EXPLOSIONARRAY[0].SHOCKMISSLETYP = NONE;  // a shock is a fan of shots: every explosion at once would fill the pool
     EFFECTARRAY.assign(1, EFFECTMODELTYP{});
     PASSIVEARRAY.assign(1, PASSIVEMODELTYP{});
 
@@ -69,7 +78,7 @@ void fill_world(int32_t N, bool DRIVEN) {
     std::uniform_real_distribution<double> pos(-SPREAD, SPREAD), unit(-1, 1);
     for (int32_t i = 0; i < MAXIOBJS; i++) {
         IOBJS[i] = IOBJTYP{};
-        if (i >= N) {   // free
+        if (i >= N) {  // free
             IOBJS[i].NEXT = i + 1;
             continue;
         }
@@ -78,7 +87,7 @@ void fill_world(int32_t N, bool DRIVEN) {
         O.NEXT = i + 1;
         O.STATE = INVISIBEL;
         O.ATTACHCODE = -i;
-        if (i == 0) continue;   // the placeholder
+        if (i == 0) continue;  // the placeholder
         int32_t role = (i - 1) % ROLEN;
         int32_t ship = i - role;
         O.X = pos(rng);
@@ -90,7 +99,7 @@ void fill_world(int32_t N, bool DRIVEN) {
                 O.TYP = SHIP;
                 O.SPEED = 4;
                 O.ship.SIDESPEED = unit(rng);
-                O.VANGLE = O.VANGLESET = unit(rng);   // circling: the drive turns, the velocity stays bounded
+                O.VANGLE = O.VANGLESET = unit(rng);  // circling: the drive turns, the velocity stays bounded
                 O.VANGLEMAX = 2;
                 O.ship.GUIDINGOBJ = NONE;
                 break;
@@ -274,8 +283,7 @@ int main(int argc, char** argv) {
     double frame = benchkit::median(ms);
     std::printf("world bench: %d objects, %d frames of %d ms game time, %d grid cells at the end\n", IOBJN, FRAMES,
                 FRAMEMS, QOBJN);
-    std::printf("motion and grid pass: median %.3f ms per frame, %.1f ns per object\n", frame,
-                frame * 1e6 / IOBJN);
+    std::printf("motion and grid pass: median %.3f ms per frame, %.1f ns per object\n", frame, frame * 1e6 / IOBJN);
     if (!faults.empty()) {
         std::printf("the world is not sound after the motion run:\n%s", faults.c_str());
         return 1;
@@ -309,12 +317,13 @@ int main(int argc, char** argv) {
         frame = benchkit::median(ms);
         if (first == 0) first = frame;
         const double live = frames > 0 ? static_cast<double>(livesum) / frames : 0.0;
-        std::printf("fight of up to %5d objects: %5d at the start, %7.1f on average, %5.0f particles on average; "
-                    "median %.3f ms per frame (x%.1f), %.1f ns per object; peak use %d of %d objects, %d of %d "
-                    "particles, %d springs, %d cells\n",
-                    N, startn, live, frames > 0 ? static_cast<double>(particlesum) / frames : 0.0, frame,
-                    first > 0 ? frame / first : 0.0, live > 0 ? frame * 1e6 / live : 0.0, IOBJMAXN, MAXIOBJS,
-                    POBJMAXN, MAXPOBJS, SPRINGMAXN, QOBJMAXN);
+        std::printf(
+            "fight of up to %5d objects: %5d at the start, %7.1f on average, %5.0f particles on average; "
+            "median %.3f ms per frame (x%.1f), %.1f ns per object; peak use %d of %d objects, %d of %d "
+            "particles, %d springs, %d cells\n",
+            N, startn, live, frames > 0 ? static_cast<double>(particlesum) / frames : 0.0, frame,
+            first > 0 ? frame / first : 0.0, live > 0 ? frame * 1e6 / live : 0.0, IOBJMAXN, MAXIOBJS, POBJMAXN,
+            MAXPOBJS, SPRINGMAXN, QOBJMAXN);
         if (!faults.empty()) {
             std::printf("the world is not sound after the fight:\n%s", faults.c_str());
             return 1;

@@ -1,10 +1,11 @@
 // The campaign text exchange files: every translatable text of a campaign, in both languages, in
 // one file clipboard_<folder>.xml for the translators.  They look like XML but are written and
 // read line by line in one fixed order: every tag and every text on a line of its own.
+#include "editor/clipboards.h"
+
 #include <string>
 #include <vector>
 
-#include "editor/clipboards.h"
 #include "editor/episodeblocks.h"
 #include "framework/dialogx.h"
 #include "framework/fontx.h"
@@ -36,8 +37,8 @@ namespace {
 // The exchange files lie in the working folder, where DELETE_CLIPBOARDS clears them.
 const std::string CLIPFOLDER = ".";
 const std::string CLIPPREFIX = "clipboard_";
-constexpr size_t PIECELEN = 250;     // a paragraph line is cut into pieces this long for the editor
-constexpr int32_t WRAPMISDESC = 0;   // ids of the word-wrapping editors
+constexpr size_t PIECELEN = 250;    // a paragraph line is cut into pieces this long for the editor
+constexpr int32_t WRAPMISDESC = 0;  // ids of the word-wrapping editors
 constexpr int32_t WRAPTEXT = 1;
 
 using LINESTYP = std::array<std::string, TEXTMAXLINEN>;
@@ -260,7 +261,7 @@ bool publish(const std::vector<std::string>& SCRATCHES) {
 // the file does not hold to its end is never taken.
 struct clip_reader {
     explicit clip_reader(const std::string& N) : NAME(N) {}
-    std::string NAME;   // for messages
+    std::string NAME;  // for messages
     bool ENDED = false;
     std::string LINE;
 
@@ -303,7 +304,7 @@ struct clip_reader {
             if (pieces.empty())
                 pieces.push_back(" ");
             else
-                pieces.back().back() = ' ';   // the final break
+                pieces.back().back() = ' ';  // the final break
             // A text holding "//" went out as a line that no reader sees: it cannot have come back.
             if (joined(t, n).find("//") != std::string::npos) continue;
             for (int32_t k = 0; k < TEXTMAXLINEN; k++)
@@ -369,7 +370,7 @@ void read_mission(clip_reader& R) {
         R.next();
         for (int32_t t = 0; t < m.TEXTSERIES[s].TEXTN && t < TEXTMAXN; t++) {
             TEXTTYP& x = m.TEXTSERIES[s].TEXTS[t];
-            R.skip(2);   // the text tag and the speaker, which is not taken
+            R.skip(2);  // the text tag and the speaker, which is not taken
             R.paragraphs(WRAPTEXT, x.TEXT, x.LINEN);
             R.next();
         }

@@ -6,7 +6,7 @@
 
 #include "game/campaigns.h"
 
-extern bool TEXTCHANGES;     // a translatable text was changed: the exchange files are written at exit
+extern bool TEXTCHANGES;  // a translatable text was changed: the exchange files are written at exit
 
 // The campaign texts as they stood before a campaign's import.
 extern std::string BUFFCMPNAME[2];
@@ -32,4 +32,4 @@ void IMPORT_CLIPBOARDS();
 constexpr int32_t TEXTEDITORW = 440;
 constexpr double TEXTEDITORFW = 0.4;
 constexpr double MISDESCEDITORFW = 0.5;
-int32_t misdesc_editor_width();   // of the current FONTH and EXTRAW
+int32_t misdesc_editor_width();  // of the current FONTH and EXTRAW

@@ -1,9 +1,10 @@
 // Episode blocks of the selected campaign's episode file: copied out one at a time into the work
 // file temp2.txt, read into the string table and written back, and copied in at a position.
+#include "editor/episodeblocks.h"
+
 #include <string>
 #include <vector>
 
-#include "editor/episodeblocks.h"
 #include "framework/dialogx.h"
 #include "framework/myerror.h"
 #include "framework/mystringlist.h"
@@ -31,7 +32,6 @@ std::string tag(int32_t L) {
 
 // A count line: a whole number, at least 0.
 bool parse_count(const std::string& LINE, int32_t& N) { return parse_int32(trim_blanks(LINE), N) && N >= 0; }
-
 
 // The reader of a walk through the episode file of the copy-edit in progress (FIDCOPY into
 // FIDTEMP): whatever it reads is copied or dropped together with the comment lines before it,
@@ -112,8 +112,8 @@ void GET_EPISODE() {
     EPISODEWALK w = copy_walk();
     bool ok = false;
     try {
-        ok = walk_header(w, false) && walk_episode_count(w, false, false) &&
-             focus_in(w, w.EPISODEN, w.EPISODEN - 1) && walk_episodes(w, FOCUS, false) && walk_episode(w, FOCUS, true);
+        ok = walk_header(w, false) && walk_episode_count(w, false, false) && focus_in(w, w.EPISODEN, w.EPISODEN - 1) &&
+             walk_episodes(w, FOCUS, false) && walk_episode(w, FOCUS, true);
         if (ok) TEXT_COPYENDKEEP();
     } catch (const TextIoError& x) {
         w.FAULT = "file " + FILES[x.FILEID == FID_EPI ? FID_EPI : FID_TMP2].FNAME + " " + num(text_io_code(x));
@@ -125,7 +125,7 @@ void GET_EPISODE() {
     } catch (const TextIoError&) {
         // the work file goes in any case
     }
-    TEXT_ERASE(FID_TMP2);   // no half block is left to be put in
+    TEXT_ERASE(FID_TMP2);  // no half block is left to be put in
     DOERROR(w.FAULT);
 }
 
@@ -197,7 +197,7 @@ void SAVE_EPISODE() {
         }
     }
     if (code == 0) return;
-    TEXT_ERASE(FID_TMP2);   // a half block must not be put in
+    TEXT_ERASE(FID_TMP2);  // a half block must not be put in
     DOERROR("file " + name + " " + num(code));
 }
 
@@ -249,7 +249,7 @@ void DELETE_EPISODE() {
 }
 
 void MOVE_EPISODE() {
-    if (FOCUS < 1) return;   // the first episode has no place above it
+    if (FOCUS < 1) return;  // the first episode has no place above it
     GET_EPISODE();
     if (ISERROR()) return;
     DELETE_EPISODE();

@@ -6,7 +6,7 @@
 #include "framework/dialogx.h"
 #include "model/kormain.h"
 
-extern int32_t FOCUS;        // list cursor of the campaign, episode and mission screens
+extern int32_t FOCUS;  // list cursor of the campaign, episode and mission screens
 // The list cursor back on the first entry.
 void reset_episodeblocks();
 
@@ -23,9 +23,9 @@ constexpr int32_t EPINAMEBUFF = TEXTBUFFSIZE - 1;
 // Missions one block can hold: file and display names must stay below the names.
 constexpr int32_t EPIMISSIONMAXN = (TEXTBUFFSIZE - LANGUAGEN) / 2;
 
-void GET_EPISODE();      // block FOCUS of episode.txt -> a new temp2.txt
-void LOAD_EPISODE();     // temp2.txt -> the block in memory, with the display names
-void SAVE_EPISODE();     // the block in memory -> a new temp2.txt
-void PUT_EPISODE();      // temp2.txt -> episode FOCUS of episode.txt (count + 1); temp2.txt goes
-void DELETE_EPISODE();   // removes episode FOCUS (count - 1)
-void MOVE_EPISODE();     // episode FOCUS one place up; nothing for the first
+void GET_EPISODE();     // block FOCUS of episode.txt -> a new temp2.txt
+void LOAD_EPISODE();    // temp2.txt -> the block in memory, with the display names
+void SAVE_EPISODE();    // the block in memory -> a new temp2.txt
+void PUT_EPISODE();     // temp2.txt -> episode FOCUS of episode.txt (count + 1); temp2.txt goes
+void DELETE_EPISODE();  // removes episode FOCUS (count - 1)
+void MOVE_EPISODE();    // episode FOCUS one place up; nothing for the first

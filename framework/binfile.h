@@ -20,7 +20,7 @@ using file_ptr = std::unique_ptr<FILE, file_closer>;
 inline file_ptr open_regular_file(const char* PATH, int64_t& SIZE) {
     file_ptr f(std::fopen(PATH, "rb"));
     if (!f) return f;
-    struct stat st{};
+    struct stat st {};
     if (fstat(fileno(f.get()), &st) != 0) {
         const int err = errno;
         f.reset();

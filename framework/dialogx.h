@@ -21,9 +21,9 @@
 
 // ---- procedure types ----
 
-using DIALOGPROCTYP = void (*)();                    // a dialog procedure, run once per frame
+using DIALOGPROCTYP = void (*)();  // a dialog procedure, run once per frame
 using DRAWCURSORPROCTYP = void (*)();
-using ELEMENTPROCTYP = void (*)(int32_t DIALOGOBJ);   // an element hook: the element's table index
+using ELEMENTPROCTYP = void (*)(int32_t DIALOGOBJ);  // an element hook: the element's table index
 using GENSTRFUNCTYP = std::string (*)();             // text appended to a dialog's title
 using STRFUNCTYP = std::string (*)(int32_t V);       // text of a number element's value
 // Draws item NR into the cell whose top left corner is (X, Y), y downwards, W x H.
@@ -33,9 +33,9 @@ using CELLDRAWPROCTYP = void (*)(int32_t NR, int32_t X, int32_t Y, int32_t W, in
 
 // The first of consecutive short texts (at most 255 bytes each); the element's N says how many.
 using STRLISTPTR = std::string*;
-using STRPTR = std::string*;                         // one short text, edited in place
+using STRPTR = std::string*;  // one short text, edited in place
 constexpr int32_t LISTTYPN = 1000;
-using LISTTYP = std::array<int32_t, LISTTYPN>;       // index list
+using LISTTYP = std::array<int32_t, LISTTYPN>;  // index list
 using LISTPTR = LISTTYP*;
 constexpr size_t SHORTSTRINGLEN = 255;
 
@@ -49,16 +49,16 @@ enum TDIALOGOBJ : int32_t {
     DLGRADIO = 4,
     DLGTEXT = 5,
     DLGIMGLIST = 6,
-    DLGIMGMAP = 7,     // reserved
+    DLGIMGMAP = 7,  // reserved
     DLGEDLINE = 8,
     DLGEDITOR = 9,
     DLGHEADLINE = 10,
     DLGTXTLINE = 11,
     DLGVAL = 12,
-    DLGMVAL = 13,      // reserved
+    DLGMVAL = 13,  // reserved
     DLGNUMBER = 14,
     DLGIMG = 15,
-    DLGCR = 16,        // line record
+    DLGCR = 16,  // line record
     DLGFRAME = 17,
     DLGWEDGE = 18,
 };
@@ -68,34 +68,34 @@ enum TDIALOGSTATE : int32_t { D_INIT = 0, D_REINIT = 1, D_RUNNING = 2, D_CLEANUP
 // ---- the element record ----
 
 struct DIALOGOBJTYP {
-    int32_t DLGID = 0;               // the program's id; frames, line records, wedges: NOLINK
+    int32_t DLGID = 0;  // the program's id; frames, line records, wedges: NOLINK
     int32_t TYP = DLGFRAME;
-    bool HIDDEN = false;             // not drawn, no focus, no text input; a hidden frame hides its children
-    double FOCUSFADEVAL = 0;         // highlight 0..1
-    double FOCUSFADERATE = 0;        // change per timer tick
-    bool SELECTABLE = false;         // focus, clicks, hotkeys
-    bool CELLED = false;             // clicks and drags address an item
-    bool SCROLLABLE = false;         // the wheel moves FIRST
+    bool HIDDEN = false;       // not drawn, no focus, no text input; a hidden frame hides its children
+    double FOCUSFADEVAL = 0;   // highlight 0..1
+    double FOCUSFADERATE = 0;  // change per timer tick
+    bool SELECTABLE = false;   // focus, clicks, hotkeys
+    bool CELLED = false;       // clicks and drags address an item
+    bool SCROLLABLE = false;   // the wheel moves FIRST
     bool DRAGABLE = false;
-    std::string NAME;                // caption or title; empty: none
+    std::string NAME;  // caption or title; empty: none
 
     // The element's data; which member is used depends on the kind.
-    STRLISTPTR P = nullptr;          // texts: list, radio, check, value, text box, editor
-    STRPTR PEDIT = nullptr;          // edit line: the edited text
-    CELLDRAWPROCTYP PCELLPROC = nullptr;   // image, image list
-    STRFUNCTYP PTEXTFUNC = nullptr;  // number element
-    int32_t PBOUND = -1;             // slider: table index of the element it moves
-    GENSTRFUNCTYP PTITLEFUNC = nullptr;    // a dialog's outer frame
+    STRLISTPTR P = nullptr;               // texts: list, radio, check, value, text box, editor
+    STRPTR PEDIT = nullptr;               // edit line: the edited text
+    CELLDRAWPROCTYP PCELLPROC = nullptr;  // image, image list
+    STRFUNCTYP PTEXTFUNC = nullptr;       // number element
+    int32_t PBOUND = -1;                  // slider: table index of the element it moves
+    GENSTRFUNCTYP PTITLEFUNC = nullptr;   // a dialog's outer frame
 
     int32_t X = 0, Y = 0, W = 0, H = 0;
-    int32_t N = 0;                   // items; edit line: maximum length; editor, text box: display lines
-    int32_t V = 0;                   // selected item (-1 none), check bit mask, picture, slider value, tab page
-    int32_t VIEWN = 0;               // visible cells
-    int32_t FIRST = 0;               // first visible item; edit line: first shown character (1-based);
-                                     // line record: index of the line's first element
-    int32_t FIRSTMAX = 0;            // N - VIEWN
-    double SCROLLOFS = 0;            // smooth-scroll offset in cells, decays to 0
-    uint64_t BLOCKBITS = 0;          // bit n blocks item n (items 0..63)
+    int32_t N = 0;           // items; edit line: maximum length; editor, text box: display lines
+    int32_t V = 0;           // selected item (-1 none), check bit mask, picture, slider value, tab page
+    int32_t VIEWN = 0;       // visible cells
+    int32_t FIRST = 0;       // first visible item; edit line: first shown character (1-based);
+                             // line record: index of the line's first element
+    int32_t FIRSTMAX = 0;    // N - VIEWN
+    double SCROLLOFS = 0;    // smooth-scroll offset in cells, decays to 0
+    uint64_t BLOCKBITS = 0;  // bit n blocks item n (items 0..63)
 
     ELEMENTPROCTYP DRAWBG = nullptr;
     ELEMENTPROCTYP DRAWCNTBG = nullptr;
@@ -114,64 +114,64 @@ struct DIALOGOBJTYP {
     ELEMENTPROCTYP ONDRAGOVER = nullptr;
     ELEMENTPROCTYP ONDROP = nullptr;
 
-    bool DROPBLOCKED = false;        // set by a drag-over hook: the hover mark shows a refused drop
-    bool HV = false;                 // cells stacked top to bottom, else side by side
-    bool TCR = false;                // side-by-side cells with the title on a line above them
-    int32_t TITLESIZE = 0;           // title room along the cell axis
-    int32_t SECONDSIZE = 0;          // title room across it
-    int32_t CELLSIZE = 0;            // cell extent along the axis
+    bool DROPBLOCKED = false;  // set by a drag-over hook: the hover mark shows a refused drop
+    bool HV = false;           // cells stacked top to bottom, else side by side
+    bool TCR = false;          // side-by-side cells with the title on a line above them
+    int32_t TITLESIZE = 0;     // title room along the cell axis
+    int32_t SECONDSIZE = 0;    // title room across it
+    int32_t CELLSIZE = 0;      // cell extent along the axis
     int32_t CELLW = 0, CELLH = 0;
     int32_t TITLEW = 0;              // title width + EXTRAW, 0 without title
     int32_t DELAY1 = 0, DELAY2 = 0;  // first and further click-repeat delays, ms
     bool INDIRECT = false;           // GET_DIALOG reads V through INDIRECTLIST
     LISTPTR INDIRECTLIST = nullptr;
-    int32_t CONTROLOBJ = -1;         // slider bound to this element
-    int32_t VTRANSFEROBJ = -1;       // element that receives V on a click (tab row -> tab frame)
-    bool VSHOW = true;               // mark the selected item
-    int32_t EDGEWIDTH = 0;           // frame edge, also its inner margin
+    int32_t CONTROLOBJ = -1;    // slider bound to this element
+    int32_t VTRANSFEROBJ = -1;  // element that receives V on a click (tab row -> tab frame)
+    bool VSHOW = true;          // mark the selected item
+    int32_t EDGEWIDTH = 0;      // frame edge, also its inner margin
     bool BIGTITLE = false;
     COLORTYP EDGECOL;
-    int32_t CURFRAMEBUFF = 0, CURFIRSTBUFF = 0, NEXTYBUFF = 0;   // the parent's layout, kept by BEGIN_FRAME
+    int32_t CURFRAMEBUFF = 0, CURFIRSTBUFF = 0, NEXTYBUFF = 0;  // the parent's layout, kept by BEGIN_FRAME
     int32_t CURMAXWBUFF = 0;
-    int32_t LASTOBJ = 0;             // frame: its last descendant
-    bool TABMODE = false;            // frame: only direct child V is shown
-    bool LAYOUT = false;             // frame: fixed-size canvas
-    int32_t ALIGNV = -1, ALIGNH = -1;   // line record: -1, 0, 1
-    bool DRAWPERPROC = false;        // image drawn by PCELLPROC instead of as sprite V
-    STRLISTPTR DOUBLEP = nullptr;    // list: second column, nullptr for none
-    int32_t DIGITN = 0;              // number: digits (pixel width with a text function)
-    int32_t NUMOFS = 0;              // number: added to V when shown
-    bool RADIOSWITCH = false;        // radio group drawn as tab switches
-    bool VALSLIDER = false;          // slider sets a value instead of scrolling
-    int32_t SLIDERSIZE = 0, SLIDERPOS = 0;   // knob length and offset along the track
-    int32_t STRINGN = 0;             // editor, text box: stored strings in P
-    int32_t EDITLINE = 0, EDITROW = 1;   // text cursor: string index, 1-based position
-    int32_t PRINTLINE = 0, PRINTROW = 1; // text cursor: display line, 1-based column
-    double FWIDTH = 0.5;             // editor, text box: font width factor
+    int32_t LASTOBJ = 0;                    // frame: its last descendant
+    bool TABMODE = false;                   // frame: only direct child V is shown
+    bool LAYOUT = false;                    // frame: fixed-size canvas
+    int32_t ALIGNV = -1, ALIGNH = -1;       // line record: -1, 0, 1
+    bool DRAWPERPROC = false;               // image drawn by PCELLPROC instead of as sprite V
+    STRLISTPTR DOUBLEP = nullptr;           // list: second column, nullptr for none
+    int32_t DIGITN = 0;                     // number: digits (pixel width with a text function)
+    int32_t NUMOFS = 0;                     // number: added to V when shown
+    bool RADIOSWITCH = false;               // radio group drawn as tab switches
+    bool VALSLIDER = false;                 // slider sets a value instead of scrolling
+    int32_t SLIDERSIZE = 0, SLIDERPOS = 0;  // knob length and offset along the track
+    int32_t STRINGN = 0;                    // editor, text box: stored strings in P
+    int32_t EDITLINE = 0, EDITROW = 1;      // text cursor: string index, 1-based position
+    int32_t PRINTLINE = 0, PRINTROW = 1;    // text cursor: display line, 1-based column
+    double FWIDTH = 0.5;                    // editor, text box: font width factor
     int32_t TEXTMARGIN = 0;
-    int32_t CHARSWITCH = 0;          // edit line: character filter 0..3
+    int32_t CHARSWITCH = 0;  // edit line: character filter 0..3
 };
 
 // ---- the element table and the dialog stack ----
 
 constexpr int32_t DIALOGOBJMAXN = 499;
 constexpr int32_t DIALOGSTACKSIZE = 10;
-constexpr int32_t KEYIDN = 128;            // key codes that can be hotkeys
+constexpr int32_t KEYIDN = 128;  // key codes that can be hotkeys
 constexpr int32_t KEYRETURN = 40;
 constexpr int32_t KEYESCAPE = 41;
 
 extern DIALOGOBJTYP DIALOGOBJARRAY[DIALOGOBJMAXN];
-extern int32_t DIALOGOBJN;                 // the next constructor writes this entry
+extern int32_t DIALOGOBJN;  // the next constructor writes this entry
 extern DIALOGPROCTYP DIALOGSTACK[DIALOGSTACKSIZE];
-extern int32_t DIALOGSTACKTOP;             // -1: empty
+extern int32_t DIALOGSTACKTOP;  // -1: empty
 extern DIALOGPROCTYP DIALOGPROC;
 extern int32_t DIALOGSTATE;
-extern int32_t KEYID[KEYIDN];              // element id bound to each key code, -1 none
-extern int32_t MOUSECLICKSOUND, MOUSEOVERSOUND;   // sample numbers, -1: none
-extern bool RESETFOCUSFADING;              // the next BEGIN_DIALOG starts without focus, drag, highlight
+extern int32_t KEYID[KEYIDN];                    // element id bound to each key code, -1 none
+extern int32_t MOUSECLICKSOUND, MOUSEOVERSOUND;  // sample numbers, -1: none
+extern bool RESETFOCUSFADING;                    // the next BEGIN_DIALOG starts without focus, drag, highlight
 extern DRAWCURSORPROCTYP DRAW_CURSOR;
 extern ELEMENTPROCTYP DRAW_TOOLTIPS;
-extern int32_t DIALOGSTARTTIME;            // free for the program's screens
+extern int32_t DIALOGSTARTTIME;  // free for the program's screens
 
 // Every table and global back to its start value (the toolkit's start; tests run it per case).
 void reset_dialogx();
@@ -203,13 +203,13 @@ void TEXTBUFF_ADD(const std::string& S);
 
 // ---- building and layout ----
 
-extern int32_t EXTRAW;           // the layout gap, FONTH div 2 at BEGIN_DIALOG
-extern int32_t CURX, CURY;       // next element's place inside the current frame
-extern int32_t NEXTY;            // bottom of the current line so far
-extern int32_t CURFIRST;         // first element of the current line
-extern int32_t CURFRAME;         // innermost open frame
-extern int32_t CURMAXW;          // widest line of the current frame, trailing gap included
-extern int32_t BUTTONWIDTH;      // fixed width of the next buttons, -1: fit the caption
+extern int32_t EXTRAW;       // the layout gap, FONTH div 2 at BEGIN_DIALOG
+extern int32_t CURX, CURY;   // next element's place inside the current frame
+extern int32_t NEXTY;        // bottom of the current line so far
+extern int32_t CURFIRST;     // first element of the current line
+extern int32_t CURFRAME;     // innermost open frame
+extern int32_t CURMAXW;      // widest line of the current frame, trailing gap included
+extern int32_t BUTTONWIDTH;  // fixed width of the next buttons, -1: fit the caption
 
 void BEGIN_DIALOG(const std::string& NNAME, GENSTRFUNCTYP PP, bool LAYOUT, int32_t W, int32_t H);
 void END_DIALOG(int32_t ALIGNV, int32_t ALIGNH);
@@ -229,11 +229,11 @@ void INSERT_SLIDEBAR(int32_t IID, bool VALUE, int32_t SIZE);
 void INSERT_IMG(int32_t IID, const std::string& NNAME, CELLDRAWPROCTYP PP, bool DPP, int32_t VV, int32_t CCELLW,
                 int32_t CCELLH);
 void INSERT_VAL(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t NN, int32_t VV, int32_t WW, bool HHVV);
-void INSERT_RADIO(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t NN, int32_t WW, int32_t VV,
-                  uint64_t BB, bool HHVV, bool TITLECR, bool RSWITCH);
+void INSERT_RADIO(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t NN, int32_t WW, int32_t VV, uint64_t BB,
+                  bool HHVV, bool TITLECR, bool RSWITCH);
 // At most 32 boxes: the value is a 32-bit mask.
-void INSERT_CHECK(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t NN, int32_t VV, uint64_t BB,
-                  bool HHVV, bool TITLECR);
+void INSERT_CHECK(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t NN, int32_t VV, uint64_t BB, bool HHVV,
+                  bool TITLECR);
 void INSERT_EDLINE(int32_t IID, const std::string& NNAME, STRPTR PP, int32_t WW, int32_t ROWN, int32_t CHRSWITCH,
                    bool HHVV);
 void INSERT_EDITOR(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t STRN, int32_t HH, int32_t WW,
@@ -249,8 +249,7 @@ void ASSIGN_BUTTONWIDTH(int32_t W);
 void AUTO_BUTTONWIDTH();
 
 void INSERT_CR(int32_t ALGNH, int32_t ALGNV, int32_t WW, int32_t HH, bool EMPTYLINE);
-void BEGIN_FRAME(const std::string& NNAME, int32_t EDGEW, bool ED_DRAW, bool BG_DRAW, bool BIGT,
-                 const COLORTYP& CEDGE);
+void BEGIN_FRAME(const std::string& NNAME, int32_t EDGEW, bool ED_DRAW, bool BG_DRAW, bool BIGT, const COLORTYP& CEDGE);
 void BEGIN_GROUP(const std::string& NNAME);
 void BEGIN_SEPARATOR(const std::string& NNAME);
 void BEGIN_CLUSTER();
@@ -268,8 +267,7 @@ void PAINT_CELLAREA(int32_t DIALOGOBJ, const COLORTYP& C);
 void PAINT_CELL(int32_t DIALOGOBJ, int32_t CELLINDEX, const COLORTYP& C);
 // STIPPLENR 0..3 loads one of the cell-mark patterns, any number above -1 stipples (above 3
 // with the pattern loaded last); CENTER fills the cell, else a frame EDGE wide inside it.
-void MARK_CELL(int32_t DIALOGOBJ, int32_t CELLINDEX, int32_t EDGE, int32_t STIPPLENR, bool CENTER,
-               const COLORTYP& C);
+void MARK_CELL(int32_t DIALOGOBJ, int32_t CELLINDEX, int32_t EDGE, int32_t STIPPLENR, bool CENTER, const COLORTYP& C);
 void SET_BLOCKBITS(int32_t ID, uint64_t BB);
 void ADJUST_SLIDER(int32_t SLIDEROBJ);
 void MOVE_SLIDER(int32_t SLIDEROBJ, int32_t PX, int32_t PY);
@@ -281,7 +279,7 @@ void CHANGE_VALSLIDER(int32_t SLIDEROBJ, int32_t RATE);
 struct DIALOGGL {
     void (*CLIPSTART)(int32_t X, int32_t Y, int32_t W, int32_t H);
     void (*CLIPEND)();
-    void (*STIPPLEPATTERN)(const uint8_t* MASK);   // 32 rows of 4 bytes, bottom row first
+    void (*STIPPLEPATTERN)(const uint8_t* MASK);  // 32 rows of 4 bytes, bottom row first
     void (*STIPPLE)(bool ON);
     // Additive blending (source alpha, one) for the hover marks, else the standing
     // source alpha / one minus source alpha.
@@ -292,19 +290,19 @@ void dialog_reset_gl();
 
 // ---- running a dialog ----
 
-extern int32_t DIALOGFOCUS;          // element under the mouse that takes input this frame
+extern int32_t DIALOGFOCUS;  // element under the mouse that takes input this frame
 extern int32_t DIALOGLASTFOCUS;
-extern int32_t DIALOGLASTCURSORBUT;  // left button seen by the previous call, 0 or 1
-extern int32_t DIALOGCLICKX, DIALOGCLICKY;   // mouse at the last press
-extern int32_t DIALOGDRAGOBJ;        // drag source
-extern int32_t DIALOGDRAGCELL;       // dragged item (FIRST included), -1: the whole element
-extern int32_t DIALOGLOCKOBJ;        // slider that keeps the focus while the button is held
-extern int32_t DIALOGCOUNTER;        // interface time of the next timer tick
-extern int32_t DIALOGDELAY;          // interface time before which no click or wheel step; 0 idle
-extern int32_t DIALOGEDITOBJ;        // element that receives typed text
-extern int32_t DIALOGCATCHOBJ;       // element waiting for a key press, set by the program
-extern int32_t DIALOGCATCHVAL;       // key caught, -1 none
-extern bool FOLLOW_CURSOR;           // the next text formatting scrolls the cursor into view
+extern int32_t DIALOGLASTCURSORBUT;         // left button seen by the previous call, 0 or 1
+extern int32_t DIALOGCLICKX, DIALOGCLICKY;  // mouse at the last press
+extern int32_t DIALOGDRAGOBJ;               // drag source
+extern int32_t DIALOGDRAGCELL;              // dragged item (FIRST included), -1: the whole element
+extern int32_t DIALOGLOCKOBJ;               // slider that keeps the focus while the button is held
+extern int32_t DIALOGCOUNTER;               // interface time of the next timer tick
+extern int32_t DIALOGDELAY;                 // interface time before which no click or wheel step; 0 idle
+extern int32_t DIALOGEDITOBJ;               // element that receives typed text
+extern int32_t DIALOGCATCHOBJ;              // element waiting for a key press, set by the program
+extern int32_t DIALOGCATCHVAL;              // key caught, -1 none
+extern bool FOLLOW_CURSOR;                  // the next text formatting scrolls the cursor into view
 
 // One frame of interaction: the id of the element clicked, of the value slider moved by the
 // wheel or of the hotkey pressed; -1 nothing; -2 a key was captured.

@@ -370,8 +370,8 @@ void INSERT_VAL(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t NN
     flow_tail();
 }
 
-void INSERT_RADIO(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t NN, int32_t WW, int32_t VV,
-                  uint64_t BB, bool HHVV, bool TITLECR, bool RSWITCH) {
+void INSERT_RADIO(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t NN, int32_t WW, int32_t VV, uint64_t BB,
+                  bool HHVV, bool TITLECR, bool RSWITCH) {
     SET_DIALOGOBJ(IID, DLGRADIO, true, true, false, false, NNAME, PP, 250, 250);
     DIALOGOBJTYP& e = building();
     e.N = e.VIEWN = NN;
@@ -390,8 +390,8 @@ void INSERT_RADIO(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t 
     flow_tail();
 }
 
-void INSERT_CHECK(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t NN, int32_t VV, uint64_t BB,
-                  bool HHVV, bool TITLECR) {
+void INSERT_CHECK(int32_t IID, const std::string& NNAME, STRLISTPTR PP, int32_t NN, int32_t VV, uint64_t BB, bool HHVV,
+                  bool TITLECR) {
     if (NN > 32) {
         DOERROR("check group with more than 32 boxes: " + std::to_string(NN));
         NN = 32;
@@ -434,8 +434,8 @@ void INSERT_EDLINE(int32_t IID, const std::string& NNAME, STRPTR PP, int32_t WW,
     done.CHARSWITCH = CHRSWITCH;
 }
 
-static void insert_textbox(int32_t IID, int32_t TTYP, const std::string& NNAME, STRLISTPTR PP, int32_t STRN,
-                           int32_t HH, int32_t WW) {
+static void insert_textbox(int32_t IID, int32_t TTYP, const std::string& NNAME, STRLISTPTR PP, int32_t STRN, int32_t HH,
+                           int32_t WW) {
     SET_DIALOGOBJ(IID, TTYP, true, true, true, false, NNAME, PP, 250, 250);
     DIALOGOBJTYP& e = building();
     e.STRINGN = STRN;

@@ -31,8 +31,7 @@ struct stipple_masks {
     stipple_masks() : MASK{} {
         for (int p = 0; p < 4; p++)
             for (int row = 0; row < 32; row++)
-                for (int b = 0; b < 4; b++)
-                    MASK[p][row * 4 + b] = static_cast<uint8_t>(STIPPLEROWS[p][row % 4] * 0x11);
+                for (int b = 0; b < 4; b++) MASK[p][row * 4 + b] = static_cast<uint8_t>(STIPPLEROWS[p][row % 4] * 0x11);
     }
 };
 const stipple_masks CELLSTIPPLE;
@@ -66,9 +65,7 @@ int32_t scrollknob(const DIALOGOBJTYP& S, int32_t V, int32_t N) {
 
 DIALOGGL dialog_gl = {gl_clip_start, gl_clip_end, gl_stipple_pattern, gl_stipple, gl_blend};
 
-void dialog_reset_gl() {
-    dialog_gl = DIALOGGL{gl_clip_start, gl_clip_end, gl_stipple_pattern, gl_stipple, gl_blend};
-}
+void dialog_reset_gl() { dialog_gl = DIALOGGL{gl_clip_start, gl_clip_end, gl_stipple_pattern, gl_stipple, gl_blend}; }
 
 // ---- geometry ----
 
@@ -119,8 +116,7 @@ void PAINT_CELL(int32_t DIALOGOBJ, int32_t CELLINDEX, const COLORTYP& C) {
     QUAD(cx, VIEW.H - cy, cx + e.CELLW, VIEW.H - (cy + e.CELLH), C);
 }
 
-void MARK_CELL(int32_t DIALOGOBJ, int32_t CELLINDEX, int32_t EDGE, int32_t STIPPLENR, bool CENTER,
-               const COLORTYP& C) {
+void MARK_CELL(int32_t DIALOGOBJ, int32_t CELLINDEX, int32_t EDGE, int32_t STIPPLENR, bool CENTER, const COLORTYP& C) {
     if (!entry(DIALOGOBJ)) return;
     const DIALOGOBJTYP& e = DIALOGOBJARRAY[DIALOGOBJ];
     int32_t ax = 0, ay = 0;

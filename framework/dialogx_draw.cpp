@@ -60,9 +60,7 @@ void grown(const DIALOGOBJTYP& E, const COLORTYP& C) {
     QUAD(E.X - 2, vy(E.Y - 2), E.X + E.W + 2, vy(E.Y + E.H + 2), C);
 }
 
-void content_bg(int32_t I) {
-    PAINT_CELLAREA(I, DIALOGOBJARRAY[I].SELECTABLE ? C_CONTENT_BG : C_CONTENT_BG_INACTIVE);
-}
+void content_bg(int32_t I) { PAINT_CELLAREA(I, DIALOGOBJARRAY[I].SELECTABLE ? C_CONTENT_BG : C_CONTENT_BG_INACTIVE); }
 
 // Clips to the rectangle from (X1, Y1) to (X2, Y2), y downwards.
 void clip_rect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
@@ -406,7 +404,7 @@ void DRAW_RADIO_CONTENT_STD(int32_t DIALOGOBJ) {
         if (e.RADIOSWITCH) {
             PLATE(CX, vy(CY), CX + e.CELLW, vy(CY + e.CELLH), FONTH / 2, true,
                   chosen ? C_CONTENT_SELECTED : C_CONTENT_BG, chosen ? C_CONTENT_BG : C_BLACK);
-            const COLORTYP& c = chosen                         ? C_CONTENT_TXT
+            const COLORTYP& c = chosen                       ? C_CONTENT_TXT
                                 : item_blocked(DIALOGOBJ, J) ? C_CONTENT_TXT_BLOCKED
                                                              : C_CONTENT_TXT_INACTIVE;
             PUT_TEXT(CX + half_floor(e.CELLW - TEXT_LENGTH(s)), vy(CY + FONTH), c, s);

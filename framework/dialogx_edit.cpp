@@ -30,7 +30,7 @@ constexpr int32_t KEY_DOWN = 81;
 constexpr int32_t KEY_UP = 82;
 
 constexpr size_t CHUNKLEN = SHORTSTRINGLEN;
-constexpr int32_t SCROLLSTEP = 8;   // characters an edit line scrolls by
+constexpr int32_t SCROLLSTEP = 8;  // characters an edit line scrolls by
 
 // Names: digits, letters, the German umlauts and sharp s, blank, "-" and "_".
 constexpr std::string_view NAMECHARS =
@@ -310,8 +310,8 @@ void FORMAT_EDITOR(int32_t DIALOGOBJ, int32_t PRINT, STRLISTPTR TARGET, int32_t&
     auto inside = [&] { return cs < strn && !e.P[cs].empty() && cp <= len32(e.P[cs]); };
     std::string word;
     bool pending = false;
-    int64_t fetched = 0;     // characters fetched so far: where the next word starts
-    int64_t wordstart = 0;   // where the pending rest of a word starts
+    int64_t fetched = 0;    // characters fetched so far: where the next word starts
+    int64_t wordstart = 0;  // where the pending rest of a word starts
     int32_t n = 0;
     while (inside() || pending) {
         std::string line;
@@ -375,8 +375,7 @@ void FORMAT_EDITOR(int32_t DIALOGOBJ, int32_t PRINT, STRLISTPTR TARGET, int32_t&
             }
             y += FONTH;
         }
-        if (PRINT == 2 && TARGET != nullptr && n < TARGETN)
-            TARGET[n] = short_text(shown);
+        if (PRINT == 2 && TARGET != nullptr && n < TARGETN) TARGET[n] = short_text(shown);
         n++;
     }
 

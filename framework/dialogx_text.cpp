@@ -35,7 +35,7 @@ void warn_malformed(const std::string& S) {
 }
 
 struct column_code {
-    int32_t align = -1;               // -1 left, 0 middle, 1 right
+    int32_t align = -1;  // -1 left, 0 middle, 1 right
     const std::string* templ = nullptr;
     const COLORTYP* color = nullptr;  // nullptr: the line's base colour
     bool shrink = false;

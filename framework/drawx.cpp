@@ -11,33 +11,31 @@
 
 COLORTYP C_OUTLINE_EDGE, C_CURSOR, C_MENU_BG, C_MENU_EDGE, C_GROUP_EDGE, C_BUTTON_BG_NORMAL, C_BUTTON_BG_VOID,
     C_BUTTON_BG_FOCUS, C_BUTTON_BG_BLINK, C_BUTTON_TXT_NORMAL, C_BUTTON_TXT_VOID, C_BUTTON_TXT_FOCUS,
-    C_BUTTON_EDGE_NORMAL, C_BUTTON_EDGE_VOID, C_BUTTON_EDGE_FOCUS, C_ELEMENT_BG_NORMAL, C_ELEMENT_BG_FOCUS,
-    C_HEADLINE, C_LETTERING, C_SLIDER_NORMAL, C_SLIDER_FOCUS, C_CONTENT_BG, C_CONTENT_BG_INACTIVE,
-    C_CONTENT_SELECTED, C_CONTENT_TXT, C_CONTENT_TXT_INACTIVE, C_CONTENT_TXT_BLOCKED, C_CHECK_BG,
-    C_CELL_MARK_SELECTED_FRAME, C_CELL_MARK_SELECTED_BG, C_CELL_MARK_OVER, C_CELL_MARK_OVER_BLOCKED,
-    C_TOOLTIP_BG, C_TOOLTIP_EDGE, C_BAR_NEUTRAL;
+    C_BUTTON_EDGE_NORMAL, C_BUTTON_EDGE_VOID, C_BUTTON_EDGE_FOCUS, C_ELEMENT_BG_NORMAL, C_ELEMENT_BG_FOCUS, C_HEADLINE,
+    C_LETTERING, C_SLIDER_NORMAL, C_SLIDER_FOCUS, C_CONTENT_BG, C_CONTENT_BG_INACTIVE, C_CONTENT_SELECTED,
+    C_CONTENT_TXT, C_CONTENT_TXT_INACTIVE, C_CONTENT_TXT_BLOCKED, C_CHECK_BG, C_CELL_MARK_SELECTED_FRAME,
+    C_CELL_MARK_SELECTED_BG, C_CELL_MARK_OVER, C_CELL_MARK_OVER_BLOCKED, C_TOOLTIP_BG, C_TOOLTIP_EDGE, C_BAR_NEUTRAL;
 COLORTYP C_BAR_DAMAGE, C_BAR_WRECK, C_SLOT, C_IMAGE_EMPTY, C_SQUAD_LEADER, C_SQUAD_NEUTRAL;
 COLORTYP C_HUD_WARNING, C_HUD_RELOAD, C_HUD_MSG_TXT, C_HUD_MSG_TXT_E, C_HUD_MSG_NAME, C_HUD_SHIELD_PLAYER,
-    C_HUD_SHIELD_FRIEND, C_HUD_SHIELD_FOE, C_HUD_DAMAGE_PLAYER, C_HUD_DAMAGE_FRIEND, C_HUD_DAMAGE_FOE,
-    C_HUD_SHIELDHIT, C_HUD_DAMAGEHIT, C_HUD_SPEED, C_HUD_SPEED_TXT, C_HUD_SPECIAL, C_HUD_SPECIAL_BLOCK,
-    C_HUD_DIST, C_HUD_DIST_TXT, C_HUD_TELE, C_HUD_MASS_TXT, C_HUD_TARGCLASS, C_HUD_TARGTYP, C_HUD_TARGNAME,
-    C_HUD_ROCKET_TXT, C_HUD_INFO_NORMAL, C_HUD_INFO_ACTIVE, C_HUD_INFO_INACTIVE, C_HUD_WEAPON_PIC_ACTIVE,
-    C_HUD_WEAPON_TXT_ACTIVE, C_HUD_WEAPON_ERG_ACTIVE_NONBLOCK, C_HUD_WEAPON_ERG_ACTIVE_BLOCK, C_HUD_COMMAND,
-    C_HUD_COMMAND_TARGET, C_HUD_COMMAND_SUB_TXT, C_HUD_COMMAND_SUB_HP;
+    C_HUD_SHIELD_FRIEND, C_HUD_SHIELD_FOE, C_HUD_DAMAGE_PLAYER, C_HUD_DAMAGE_FRIEND, C_HUD_DAMAGE_FOE, C_HUD_SHIELDHIT,
+    C_HUD_DAMAGEHIT, C_HUD_SPEED, C_HUD_SPEED_TXT, C_HUD_SPECIAL, C_HUD_SPECIAL_BLOCK, C_HUD_DIST, C_HUD_DIST_TXT,
+    C_HUD_TELE, C_HUD_MASS_TXT, C_HUD_TARGCLASS, C_HUD_TARGTYP, C_HUD_TARGNAME, C_HUD_ROCKET_TXT, C_HUD_INFO_NORMAL,
+    C_HUD_INFO_ACTIVE, C_HUD_INFO_INACTIVE, C_HUD_WEAPON_PIC_ACTIVE, C_HUD_WEAPON_TXT_ACTIVE,
+    C_HUD_WEAPON_ERG_ACTIVE_NONBLOCK, C_HUD_WEAPON_ERG_ACTIVE_BLOCK, C_HUD_COMMAND, C_HUD_COMMAND_TARGET,
+    C_HUD_COMMAND_SUB_TXT, C_HUD_COMMAND_SUB_HP;
 COLORTYP C_RADAR_ASTEROID, C_RADAR_COMMANDER, C_RADAR_PLAYER, C_RADAR_FRIEND, C_RADAR_FOE, C_RADAR_PRIME,
     C_RADAR_ROCKET, C_RADAR_BELT_INNER, C_RADAR_BELT_OUTER;
 COLORTYP C_MARK_NAVPOINT_TOVISIT, C_MARK_NAVPOINT_VISITED, C_MARK_ASTEROID, C_MARK_FRIEND_HP, C_MARK_FRIEND_DAMAGE,
     C_MARK_FRIENDPRIME_HP, C_MARK_FRIENDPRIME_DAMAGE, C_MARK_COMMANDER_HP, C_MARK_COMMANDER_DAMAGE,
     C_MARK_SUBORDINATE_HP, C_MARK_SUBORDINATE_DAMAGE, C_MARK_FOE_HP, C_MARK_FOE_DAMAGE, C_MARK_FOEPRIME_HP,
-    C_MARK_FOEPRIME_DAMAGE, C_MARK_CARRIER, C_MARK_DREAD_WEAPON, C_MARK_DREAD_ROCKET, C_MARK_COLLISION,
-    C_MARK_RADIO, C_MARK_CURSOR, C_MARK_RANGE_WEAPON_PILOT_NEAR, C_MARK_RANGE_WEAPON_PILOT_FAR,
-    C_MARK_RANGE_WEAPON_AUTO_NEAR, C_MARK_RANGE_WEAPON_AUTO_FAR, C_MARK_ROCKET_TARGET_INRANGE,
-    C_MARK_ROCKET_TARGET_NOTINRANGE, C_MARK_WEAPON_AUTO_TARGET_INRANGE, C_MARK_WEAPON_AUTO_TARGET_NOTINRANGE,
-    C_MARK_WEAPON_PILOT_TARGET_NOTINFRONT, C_MARK_WEAPON_PILOT_TARGET_INRANGE,
-    C_MARK_WEAPON_PILOT_TARGET_NOTINRANGE;
+    C_MARK_FOEPRIME_DAMAGE, C_MARK_CARRIER, C_MARK_DREAD_WEAPON, C_MARK_DREAD_ROCKET, C_MARK_COLLISION, C_MARK_RADIO,
+    C_MARK_CURSOR, C_MARK_RANGE_WEAPON_PILOT_NEAR, C_MARK_RANGE_WEAPON_PILOT_FAR, C_MARK_RANGE_WEAPON_AUTO_NEAR,
+    C_MARK_RANGE_WEAPON_AUTO_FAR, C_MARK_ROCKET_TARGET_INRANGE, C_MARK_ROCKET_TARGET_NOTINRANGE,
+    C_MARK_WEAPON_AUTO_TARGET_INRANGE, C_MARK_WEAPON_AUTO_TARGET_NOTINRANGE, C_MARK_WEAPON_PILOT_TARGET_NOTINFRONT,
+    C_MARK_WEAPON_PILOT_TARGET_INRANGE, C_MARK_WEAPON_PILOT_TARGET_NOTINRANGE;
 COLORTYP C_EDIT_CURSOR, C_EDIT_GRID, C_EDIT_ZERO, C_EDIT_SPAWNER, C_EDIT_PASSIVE, C_EDIT_TRIGGER, C_EDIT_COURSE,
-    C_EDIT_WAYPOINT, C_EDIT_REGION, C_EDIT_FOE, C_EDIT_FOE_FOCUS, C_EDIT_FRIEND, C_EDIT_FRIEND_FOCUS,
-    C_EDIT_PLAYER, C_EDIT_PASSIVE_RANDOM, C_EDIT_VECTOR, C_EDIT_ATTACKDIST;
+    C_EDIT_WAYPOINT, C_EDIT_REGION, C_EDIT_FOE, C_EDIT_FOE_FOCUS, C_EDIT_FRIEND, C_EDIT_FRIEND_FOCUS, C_EDIT_PLAYER,
+    C_EDIT_PASSIVE_RANDOM, C_EDIT_VECTOR, C_EDIT_ATTACKDIST;
 
 // Stipple rows: every row's four bytes are equal, so the byte order within a row never matters.
 #define KR_ROW(a) a, a, a, a
@@ -73,8 +71,10 @@ void gl_vertex(double X, double Y) { glVertex2d(X, Y); }
 void gl_texcoord(double S, double T) { glTexCoord2d(S, T); }
 void gl_color(const COLORTYP& C) { glColor4f(C.R, C.G, C.B, C.A); }
 void gl_texturing(bool ON) {
-    if (ON) glEnable(GL_TEXTURE_2D);
-    else glDisable(GL_TEXTURE_2D);
+    if (ON)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
 }
 void gl_bindtexture(uint32_t ID) { glBindTexture(GL_TEXTURE_2D, ID); }
 void gl_pushmatrix() { glPushMatrix(); }
@@ -87,10 +87,9 @@ void gl_listbase(uint32_t BASE) { glListBase(BASE); }
 void gl_calllists(int32_t N, const uint8_t* CODES) { glCallLists(N, GL_UNSIGNED_BYTE, CODES); }
 void gl_clear() { glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); }
 
-constexpr DRAWBACKEND gl_backend = {gl_begin,     gl_end,        gl_vertex,    gl_texcoord,  gl_color,
-                                    gl_texturing, gl_bindtexture, gl_pushmatrix, gl_popmatrix, gl_translate,
-                                    gl_rotate,    gl_scale,      gl_calllist,  gl_listbase,  gl_calllists,
-                                    gl_clear};
+constexpr DRAWBACKEND gl_backend = {gl_begin,       gl_end,        gl_vertex,    gl_texcoord,  gl_color,  gl_texturing,
+                                    gl_bindtexture, gl_pushmatrix, gl_popmatrix, gl_translate, gl_rotate, gl_scale,
+                                    gl_calllist,    gl_listbase,   gl_calllists, gl_clear};
 
 }  // namespace
 
@@ -102,8 +101,8 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr double DEG = PI / 180;
-constexpr double RIMSTEP = 360.0 / 50;      // degrees between rim vertices
-constexpr int32_t RIMSTEPMAXN = 500;        // a rim of more steps than that overdraws anyway
+constexpr double RIMSTEP = 360.0 / 50;  // degrees between rim vertices
+constexpr int32_t RIMSTEPMAXN = 500;    // a rim of more steps than that overdraws anyway
 constexpr int32_t CIRCLESTEPN = 50;
 
 DRAWBACKEND& gl() { return draw_backend; }
@@ -163,8 +162,8 @@ void colored_vertex(const COLORTYP& C, double X, double Y) {
 
 // The rectangle X1 .. X2 x Y2 .. Y1 coloured CU along its upper edge and CL along its lower one,
 // with the fading strips of S outside it; the rectangle itself comes last.
-void feathered_rect(double X1, double Y1, double X2, double Y2, double E, const COLORTYP& CU,
-                    const COLORTYP& CL, const strips& S) {
+void feathered_rect(double X1, double Y1, double X2, double Y2, double E, const COLORTYP& CU, const COLORTYP& CL,
+                    const strips& S) {
     const COLORTYP cut = transparent(CU), clt = transparent(CL);
     untextured u;
     gl().BEGIN(DM_QUADS);
@@ -376,8 +375,8 @@ struct reach_table {
     double* field = nullptr;
     int32_t n = 0;
     int32_t index = 0;
-    double step = 0;    // radians per cell
-    double angle = 0;   // field angle of the next cell, radians
+    double step = 0;   // radians per cell
+    double angle = 0;  // field angle of the next cell, radians
 
     int32_t wrapped(int64_t I) const {
         const int64_t m = n - 1;

@@ -55,8 +55,7 @@ int32_t LOAD_FONTDAT(int32_t NR, const std::string& FNAME) {
     if (std::ferror(f.get())) return text_error_code(errno ? errno : EIO, path);
     if (got < static_cast<size_t>(FONTFILESIZE)) return FONTFILE_SHORT;
     if (got > static_cast<size_t>(FONTFILESIZE)) return FONTFILE_LONG;
-    for (int32_t c = 0; c < FONTGLYPHN; c++)
-        FONTS[NR].FONTDAT[c] = get_i16(bytes + 2 * c);
+    for (int32_t c = 0; c < FONTGLYPHN; c++) FONTS[NR].FONTDAT[c] = get_i16(bytes + 2 * c);
     return 0;
 }
 

@@ -14,7 +14,7 @@
 
 #include "framework/drawx.h"
 
-constexpr int32_t FONTMAXN = 4;        // slots 0 and 1 are used
+constexpr int32_t FONTMAXN = 4;  // slots 0 and 1 are used
 constexpr int32_t FONTGLYPHN = 256;
 constexpr int32_t FONTFILESIZE = 512;
 
@@ -23,21 +23,21 @@ struct FONTTYP {
     int16_t FONTDAT[FONTGLYPHN] = {};  // advance of each character code, glyph pixels
     double FONTWFAK = 1;               // scale factors
     double FONTHFAK = 1;
-    int32_t FONTABSH = 0;              // pixel height of the font's first glyph sprite
+    int32_t FONTABSH = 0;  // pixel height of the font's first glyph sprite
 };
 
 extern FONTTYP FONTS[FONTMAXN];
 extern int32_t CURFONT;
-extern int32_t FONTH;                  // current scaled text height, what layouts read
-extern double FONTWFAKBUFF;            // the pair CHANGE_FONT saved
+extern int32_t FONTH;        // current scaled text height, what layouts read
+extern double FONTWFAKBUFF;  // the pair CHANGE_FONT saved
 extern double FONTHFAKBUFF;
 
 // Results of LOAD_FONTDAT besides 0 and the I/O codes of the text-file layer (5 access
 // denied, ...).
 constexpr int32_t FONTFILE_MISSING = -1;
-constexpr int32_t FONTFILE_SHORT = -2;   // fewer than 512 bytes
-constexpr int32_t FONTFILE_LONG = -3;    // more than 512 bytes: not a width table
-constexpr int32_t FONTFILE_BADFONT = -4; // NR is no font slot
+constexpr int32_t FONTFILE_SHORT = -2;    // fewer than 512 bytes
+constexpr int32_t FONTFILE_LONG = -3;     // more than 512 bytes: not a width table
+constexpr int32_t FONTFILE_BADFONT = -4;  // NR is no font slot
 
 // Module start: reset_fontx, and registers FONT_EXIT.
 void init_fontx();

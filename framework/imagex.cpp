@@ -36,7 +36,7 @@ std::vector<PIXTYP> pack_pixels;
 void clear_sprites() {
     for (SPRITETYP& s : SPRITELIST) s = SPRITETYP{};
     SPRITEN = 0;
-    DEBUGKNOT = nullptr;   // it pointed into a tree that is gone
+    DEBUGKNOT = nullptr;  // it pointed into a tree that is gone
 }
 
 void release_pack() {
@@ -173,7 +173,9 @@ std::string read_areas(const std::string& FNAME, pack_areas& A) {
     int64_t filesize = 0;
     file_ptr f = open_regular_file(path.c_str(), filesize);
     if (!f) return "file " + FNAME + " " + std::to_string(text_error_code(errno, path));
-    auto readfail = [&]() { return "file " + FNAME + " " + std::to_string(text_error_code(errno ? errno : EIO, path)); };
+    auto readfail = [&]() {
+        return "file " + FNAME + " " + std::to_string(text_error_code(errno ? errno : EIO, path));
+    };
 
     if (filesize < PACKTRAILERSIZE)
         return A.corrupt + cut + std::to_string(filesize) + " bytes are too few for a sprite pack";
@@ -453,8 +455,8 @@ void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK) {
                 glTexImage2D(GL_TEXTURE_2D, j, s.BPP, s.B2[j], s.H2[j], 0, s.BPP == 3 ? GL_BGR : GL_BGRA,
                              GL_UNSIGNED_BYTE, s.DATA[j]);
             else
-                glCompressedTexImage2D(GL_TEXTURE_2D, j, static_cast<GLenum>(s.INTFORM), s.B2[j], s.H2[j], 0,
-                                       s.SIZE[j], s.DATA[j]);
+                glCompressedTexImage2D(GL_TEXTURE_2D, j, static_cast<GLenum>(s.INTFORM), s.B2[j], s.H2[j], 0, s.SIZE[j],
+                                       s.DATA[j]);
         }
         glNewList(SPRITELISTID + static_cast<GLuint>(i), GL_COMPILE);
         put_sprite_quad(s);

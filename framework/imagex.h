@@ -29,28 +29,28 @@
 #include <string>
 
 constexpr int32_t SPRITEMAXN = 10000;
-constexpr int32_t MIPMAPMAXN = 16;     // levels 0 .. 16
+constexpr int32_t MIPMAPMAXN = 16;  // levels 0 .. 16
 
 struct KNOTTYP;
 using KNOTPTR = KNOTTYP*;
 
-struct KNOTTYP {            // one box of a knot tree
-    int32_t INDEX = -1;     // place on the outline ring; -1 for interior leaves and inner knots
-    KNOTPTR PRED = nullptr; // ring neighbours of an outline leaf
+struct KNOTTYP {             // one box of a knot tree
+    int32_t INDEX = -1;      // place on the outline ring; -1 for interior leaves and inner knots
+    KNOTPTR PRED = nullptr;  // ring neighbours of an outline leaf
     KNOTPTR NEXT = nullptr;
-    int32_t PREDINDEX = -1;    // INDEX of PRED and NEXT, as the file names them
+    int32_t PREDINDEX = -1;  // INDEX of PRED and NEXT, as the file names them
     int32_t NEXTINDEX = -1;
     KNOTPTR CHILD1 = nullptr;  // nil for a leaf
     KNOTPTR CHILD2 = nullptr;  // may be nil in an inner knot
     int32_t FPOSCHILD1 = -1;   // file offsets of the children, -1 none
     int32_t FPOSCHILD2 = -1;
-    double X = 0, Y = 0;       // box centre, relative to the sprite centre
-    double B = 0, H = 0;       // box size
-    double EDGEDIST = 0;       // half the box diagonal
+    double X = 0, Y = 0;  // box centre, relative to the sprite centre
+    double B = 0, H = 0;  // box size
+    double EDGEDIST = 0;  // half the box diagonal
     uint8_t BORDER = 0;
 };
 
-struct PIXTYP {              // one marked pixel of a scan, in image pixels (row 0 at the top)
+struct PIXTYP {  // one marked pixel of a scan, in image pixels (row 0 at the top)
     int32_t X = 0, Y = 0;
 };
 
@@ -61,10 +61,10 @@ struct SCANTYP {
 };
 
 struct SPRITETYP {
-    uint32_t ID = 0;                     // GL texture, 0 while none
-    uint32_t LISTID = 0;                 // GL display list drawing the sprite
-    int32_t B = 0, H = 0;                // image size in pixels
-    int32_t B2[MIPMAPMAXN + 1] = {};     // texture size of each mip level
+    uint32_t ID = 0;                  // GL texture, 0 while none
+    uint32_t LISTID = 0;              // GL display list drawing the sprite
+    int32_t B = 0, H = 0;             // image size in pixels
+    int32_t B2[MIPMAPMAXN + 1] = {};  // texture size of each mip level
     int32_t H2[MIPMAPMAXN + 1] = {};
     int32_t MIPMAPN = 0;                 // highest level present
     double BFAK = 0;                     // texture s at the image's right edge
@@ -75,21 +75,21 @@ struct SPRITETYP {
     int32_t SIZE[MIPMAPMAXN + 1] = {};   // bytes of each level
     uint8_t* DATA[MIPMAPMAXN + 1] = {};  // each level's bytes, rows top first
     KNOTPTR TREE = nullptr;
-    int32_t INDEXN = 0;                  // outline knots of the tree
-    SCANTYP* SCAN = nullptr;             // SCANN scans, nil when none
+    int32_t INDEXN = 0;       // outline knots of the tree
+    SCANTYP* SCAN = nullptr;  // SCANN scans, nil when none
     int32_t SCANN = 0;
-    int32_t FPOSDATA = 0;                // file offsets in the data area
+    int32_t FPOSDATA = 0;  // file offsets in the data area
     int32_t FPOSTREE = 0;
     int32_t FPOSSCAN = 0;
-    int32_t PN = 0;                      // opaque pixels of the image: its area
+    int32_t PN = 0;  // opaque pixels of the image: its area
 };
 
 using IMAGECALLBACK = void (*)();
 
 extern SPRITETYP SPRITELIST[SPRITEMAXN];
 extern int32_t SPRITEN;
-extern uint8_t* MEMPACK;          // the pack's data area while a pack is held
-extern uint32_t SPRITELISTID;     // first of SPRITEN display lists, 0 while none
+extern uint8_t* MEMPACK;       // the pack's data area while a pack is held
+extern uint32_t SPRITELISTID;  // first of SPRITEN display lists, 0 while none
 extern int32_t OGLMAJOR;
 extern int32_t OGLMINOR;
 // The outline knot the developer overlay inspects, nil for none.  It points into a sprite's
@@ -129,5 +129,5 @@ constexpr int32_t KNOTRECSIZE = 69;
 constexpr int32_t SCANRECSIZE = 12;
 constexpr int32_t PIXRECSIZE = 8;
 constexpr int32_t PACKTRAILERSIZE = 12;
-constexpr int32_t KNOTTREEMAXDEPTH = 1000;   // deeper trees are refused (searches recurse)
-constexpr int32_t TEXTUREMAXSIZE = 65536;    // largest level side accepted
+constexpr int32_t KNOTTREEMAXDEPTH = 1000;  // deeper trees are refused (searches recurse)
+constexpr int32_t TEXTUREMAXSIZE = 65536;   // largest level side accepted

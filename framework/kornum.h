@@ -51,7 +51,7 @@ inline double angle_norm(double A) {
     if (A >= 0 && A < 360) return A;
     double R = std::fmod(A, 360.0);
     if (R < 0) R += 360.0;
-    if (R >= 360.0) R -= 360.0;   // a tiny negative remainder plus 360 rounds up to 360
+    if (R >= 360.0) R -= 360.0;  // a tiny negative remainder plus 360 rounds up to 360
     return R;
 }
 

@@ -48,9 +48,12 @@ void encode_string_key(std::string& S, uint8_t K) {
         if (b == 0 || b > CRYPTW) b = '?';
         int32_t t = b + g.draw();
         if (t > CRYPTW) t -= CRYPTW;
-        if (t == 26) t = CRYPTESC26;
-        else if (t == 10) t = CRYPTESC10;
-        else if (t == 13) t = CRYPTESC13;
+        if (t == 26)
+            t = CRYPTESC26;
+        else if (t == 10)
+            t = CRYPTESC10;
+        else if (t == 13)
+            t = CRYPTESC13;
         c = static_cast<char>(t);
     }
     S.push_back(static_cast<char>(K));
@@ -65,9 +68,12 @@ void DECODE_STRING(std::string& S) {
     for (char& c : S) {
         int32_t r = g.draw();
         int32_t t = static_cast<unsigned char>(c);
-        if (t == CRYPTESC26) t = 26;
-        else if (t == CRYPTESC10) t = 10;
-        else if (t == CRYPTESC13) t = 13;
+        if (t == CRYPTESC26)
+            t = 26;
+        else if (t == CRYPTESC10)
+            t = 10;
+        else if (t == CRYPTESC13)
+            t = 13;
         if (t <= r) t += CRYPTW;
         c = static_cast<char>(t - r);
     }

@@ -14,11 +14,11 @@
 #include <cstdint>
 #include <string>
 
-constexpr int32_t CRYPTW = 252;        // wrap bound: body bytes lie in 1..CRYPTW
-constexpr int32_t CRYPTR = 200;        // draws lie in 0..CRYPTR-1 (CRYPTR - 1 <= CRYPTW)
-constexpr int32_t CRYPTKEYLOW = 33;    // keys are printable, so no trimming or editor eats one
+constexpr int32_t CRYPTW = 252;      // wrap bound: body bytes lie in 1..CRYPTW
+constexpr int32_t CRYPTR = 200;      // draws lie in 0..CRYPTR-1 (CRYPTR - 1 <= CRYPTW)
+constexpr int32_t CRYPTKEYLOW = 33;  // keys are printable, so no trimming or editor eats one
 constexpr int32_t CRYPTKEYHIGH = 126;
-constexpr int32_t CRYPTESC26 = 253;    // escapes of the three codes a line must not contain
+constexpr int32_t CRYPTESC26 = 253;  // escapes of the three codes a line must not contain
 constexpr int32_t CRYPTESC10 = 254;
 constexpr int32_t CRYPTESC13 = 255;
 

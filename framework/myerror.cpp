@@ -33,10 +33,10 @@ const char* const REPORTNAME = "error.txt";
 constexpr int MAXFRAMES = 64;
 
 std::mutex error_mutex;
-bool mutex_created = false;              // ERROR_THREADSAFE was called
+bool mutex_created = false;  // ERROR_THREADSAFE was called
 std::terminate_handler saved_terminate = nullptr;
 bool handlers_installed = false;
-std::atomic<bool> report_written{false}; // the unhandled-error path wrote it already
+std::atomic<bool> report_written{false};  // the unhandled-error path wrote it already
 
 // ---- writing without the C library's buffered streams, so the crash path can use it too ----
 
@@ -267,7 +267,7 @@ void install_handlers() {
     ss.ss_sp = altstack;
     ss.ss_size = sizeof altstack;
     sigaltstack(&ss, nullptr);
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_sigaction = crash_signal;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&sa.sa_mask);

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-extern int32_t VERSION;                  // written into the report; -1: no version line
-extern std::atomic<bool> GLOBERROR;      // a fatal error has been recorded
-extern std::string GLOBERRORS;           // message of the fatal error recorded last
+extern int32_t VERSION;              // written into the report; -1: no version line
+extern std::atomic<bool> GLOBERROR;  // a fatal error has been recorded
+extern std::string GLOBERRORS;       // message of the fatal error recorded last
 extern int32_t WARNINGCOUNT;
 
 // The program's own exception: carries only a message.  Tests make halt_program throw it, so a

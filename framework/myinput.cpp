@@ -46,10 +46,10 @@ int32_t MOUSEX = 0, MOUSEY = 0;
 
 namespace {
 
-constexpr int32_t STICKDEADZONE = 3000;      // a stick at rest never reads exactly 0
-constexpr int32_t STICKKEYTHRESHOLD = 16000; // half-way out presses the direction key
-constexpr int32_t HATVALUE = 32767;          // a hat axis is only read for its sign
-constexpr double HATSTEP = 30;               // position change of a hat per input tick
+constexpr int32_t STICKDEADZONE = 3000;       // a stick at rest never reads exactly 0
+constexpr int32_t STICKKEYTHRESHOLD = 16000;  // half-way out presses the direction key
+constexpr int32_t HATVALUE = 32767;           // a hat axis is only read for its sign
+constexpr double HATSTEP = 30;                // position change of a hat per input tick
 
 // Each limit warns once per registration, not once per element refused.
 bool keys_full_warned = false;
@@ -105,7 +105,7 @@ int32_t first_latin1(const char* S) {
     unsigned char c1 = static_cast<unsigned char>(S[1]);
     if ((c1 & 0xC0) != 0x80) return -1;
     int32_t cp = ((c0 & 0x1F) << 6) | (c1 & 0x3F);
-    if (cp < 0x80) return -1;   // overlong form
+    if (cp < 0x80) return -1;  // overlong form
     return cp <= 255 ? cp : -1;
 }
 
@@ -240,8 +240,7 @@ bool feed_joystick_event(const SDL_Event& E) {
         case SDL_JOYDEVICEREMOVED:
             if ((j = device_of(E.jdevice.which))) release_device(*j);
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -271,7 +270,7 @@ void register_hinges(TJOYSTICK& J) {
             add_logged_key(name + " >");
         }
         J.HINGEN++;
-        feed_hinge(J, a, v);   // the held value is the device's value from the start
+        feed_hinge(J, a, v);  // the held value is the device's value from the start
     }
 }
 
@@ -496,7 +495,7 @@ void choose_steering_axes() {
         return;
     }
     const TJOYSTICK& j = JOYSTICKLIST[STEERINGDEVICE - 1];
-    TJOYSTICKCONFIG c;   // a device the known list had no room for steers as a new one
+    TJOYSTICKCONFIG c;  // a device the known list had no room for steers as a new one
     if (j.CONFIGINDEX >= 0 && j.CONFIGINDEX < JOYSTICKGUIDMAXN) c = JOYSTICKCONFIGLIST[j.CONFIGINDEX];
     if (j.HINGEN < 2 || c.STEERINGAXIS < 0 || c.STEERINGAXIS > j.HINGEN - 2 ||
         (c.STEERINGEXCHANGE != 0 && c.STEERINGEXCHANGE != 1)) {
@@ -677,8 +676,8 @@ void MOUSEINIT() {
     ADDAXIS("mouse axis y", false, false, false);
     ADDAXIS("mouse wheel", false, false, false);
     MOUSEKEYFIRST = KEYN;
-    for (const char* name : {"mouse wheel down", "mouse wheel up", "mouse x2", "mouse x1", "mouse middle",
-                             "mouse right", "mouse left"})
+    for (const char* name :
+         {"mouse wheel down", "mouse wheel up", "mouse x2", "mouse x1", "mouse middle", "mouse right", "mouse left"})
         ADDKEY(name);
 }
 
@@ -770,26 +769,17 @@ void begin_input_frame() {
 bool feed_input_event(const SDL_Event& E) {
     switch (E.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            UPDATE_KEY(E.key.keysym.scancode, E.type == SDL_KEYDOWN);
-            return true;
+        case SDL_KEYUP: UPDATE_KEY(E.key.keysym.scancode, E.type == SDL_KEYDOWN); return true;
         case SDL_TEXTINPUT: {
             int32_t c = first_latin1(E.text.text);
             if (c > 0) WRITEKEY(static_cast<char>(c));
             return true;
         }
-        case SDL_MOUSEMOTION:
-            UPDATE_MOUSE(E.motion.xrel, E.motion.yrel);
-            return true;
+        case SDL_MOUSEMOTION: UPDATE_MOUSE(E.motion.xrel, E.motion.yrel); return true;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            feed_mouse_button(E.button.button, E.type == SDL_MOUSEBUTTONDOWN);
-            return true;
-        case SDL_MOUSEWHEEL:
-            feed_mouse_wheel(E.wheel.y);
-            return true;
-        default:
-            return feed_joystick_event(E);
+        case SDL_MOUSEBUTTONUP: feed_mouse_button(E.button.button, E.type == SDL_MOUSEBUTTONDOWN); return true;
+        case SDL_MOUSEWHEEL: feed_mouse_wheel(E.wheel.y); return true;
+        default: return feed_joystick_event(E);
     }
 }
 
@@ -915,8 +905,7 @@ void CURSOR_RESET(int32_t CMODE, int32_t CWINW, int32_t CWINH, int32_t CMINX, in
                 x.VALUEMOVE = 0;
             }
             break;
-        default:
-            break;
+        default: break;
     }
     CURSORUPDATE();
 }

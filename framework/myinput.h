@@ -18,8 +18,8 @@ typedef union SDL_Event SDL_Event;
 
 // ---- key space, mouse and typed text ----
 
-constexpr int32_t MAXKEYN = 1024;           // key codes 0..1023
-constexpr int32_t FIRSTNONKBDINDEX = 512;   // first registered code
+constexpr int32_t MAXKEYN = 1024;          // key codes 0..1023
+constexpr int32_t FIRSTNONKBDINDEX = 512;  // first registered code
 constexpr int32_t AXISMAXN = 50;
 
 struct TAXIS {                // one axis
@@ -32,19 +32,19 @@ struct TAXIS {                // one axis
 };
 
 extern bool KEYSTATE[MAXKEYN];
-extern int32_t KEYDOWN;                                        // codes down
-extern int32_t KEYN;                                           // next code to register
+extern int32_t KEYDOWN;                                         // codes down
+extern int32_t KEYN;                                            // next code to register
 extern std::string NONKBDKEYNAMES[MAXKEYN - FIRSTNONKBDINDEX];  // names of codes 512..1023
 extern TAXIS AXISLIST[AXISMAXN];
 extern int32_t AXISN;
-extern int32_t MOUSEAXISFIRST;      // "mouse axis x"; "mouse axis y" and "mouse wheel" follow
-extern int32_t MOUSEKEYFIRST;       // "mouse wheel down"; the other six mouse keys follow
+extern int32_t MOUSEAXISFIRST;  // "mouse axis x"; "mouse axis y" and "mouse wheel" follow
+extern int32_t MOUSEKEYFIRST;   // "mouse wheel down"; the other six mouse keys follow
 extern int32_t MOUSERELX, MOUSERELY;
-extern uint32_t MOUSEBUT;           // 1 left, 2 right, 4 middle, 8 first extra, 16 second extra
+extern uint32_t MOUSEBUT;  // 1 left, 2 right, 4 middle, 8 first extra, 16 second extra
 extern int32_t MOUSEWHEEL;
-extern double MAUSF;                // mouse sensitivity
+extern double MAUSF;  // mouse sensitivity
 extern int32_t MAUSWINW, MAUSWINH;
-extern char LASTKEY;                // Latin-1 byte
+extern char LASTKEY;  // Latin-1 byte
 extern bool LASTKEYSTATE;
 
 int32_t GETKEYINDEX();
@@ -63,14 +63,14 @@ void CLEAR_KEY();
 std::string GET_KEYNAME(int32_t CODE);
 
 void WRITEKEY(char C);
-char READKEY();                     // character 0 when the mailbox is empty
+char READKEY();  // character 0 when the mailbox is empty
 void READKEY_CLEAR();
 void READKEY_ENABLE();
 void READKEY_DISABLE();
 
 void UPDATE_MOUSE(int32_t XREL, int32_t YREL);
 void CLEAR_MOUSE();
-void UPDATE_MOUSEBUT(int32_t VALUE);   // 1..5 press, -1..-5 release: left, right, middle, x1, x2
+void UPDATE_MOUSEBUT(int32_t VALUE);  // 1..5 press, -1..-5 release: left, right, middle, x1, x2
 void UPDATE_MOUSEWHEEL(int32_t VALUE);
 void CLEAR_MOUSEWHEEL();
 void MOUSESENS(double FAK);
@@ -102,19 +102,19 @@ bool feed_input_event(const SDL_Event& E);
 constexpr int32_t JOYSTICKMAXN = 8;
 constexpr int32_t JOYSTICKGUIDMAXN = 20;
 constexpr int32_t HATMAXN = 4;
-constexpr int32_t AXISTHRESHOLD = 32000;   // rest beyond this: the axis is a trigger
+constexpr int32_t AXISTHRESHOLD = 32000;  // rest beyond this: the axis is a trigger
 
-struct TJOYSTICK {                 // one open device
+struct TJOYSTICK {  // one open device
     SDL_Joystick* INFO = nullptr;
     SDL_Haptic* HAPTIC = nullptr;  // only when rumble could be initialised
     int32_t ID = -1;               // SDL instance id
     std::string GUIDSTRING;
     std::string NAME;
-    int32_t CONFIGINDEX = -1;      // in JOYSTICKGUIDLIST and JOYSTICKCONFIGLIST; -1: list was full
+    int32_t CONFIGINDEX = -1;  // in JOYSTICKGUIDLIST and JOYSTICKCONFIGLIST; -1: list was full
     int32_t AXISN = 0;
     int32_t FIRSTAXIS = 0;
-    int32_t HINGEN = 0, HINGEAXISFIRST = 0, HINGEKEYFIRST = 0;   // analogue axes
-    int32_t BALLN = 0, BALLAXISFIRST = 0, BALLKEYFIRST = 0;      // trackballs
+    int32_t HINGEN = 0, HINGEAXISFIRST = 0, HINGEKEYFIRST = 0;  // analogue axes
+    int32_t BALLN = 0, BALLAXISFIRST = 0, BALLKEYFIRST = 0;     // trackballs
     int32_t HATN = 0, HATAXISFIRST = 0, HATKEYFIRST = 0;
     int32_t BUTTONN = 0, BUTTONKEYFIRST = 0;
     int32_t HATSTATE[HATMAXN] = {};
@@ -150,11 +150,11 @@ extern RUMBLEPLAYPROC rumble_play;
 // ---- cursor transforms and steering ----
 
 enum TCURSORMODE : int32_t { CMOVERVIEW = 0, CMDIALOG = 1, CMDIALOGSUB = 2, CMDIRECTION = 3, CMRUDDER = 4 };
-constexpr int32_t CURSORRESTSIZE = 12;   // dead zone of the rudder-move transform
+constexpr int32_t CURSORRESTSIZE = 12;  // dead zone of the rudder-move transform
 
 using CURSORPROC = void (*)();
 
-extern int32_t STEERINGDEVICE;       // 0: mouse and keyboard; d >= 1: JOYSTICKLIST[d - 1]
+extern int32_t STEERINGDEVICE;  // 0: mouse and keyboard; d >= 1: JOYSTICKLIST[d - 1]
 extern CURSORPROC CURSORUPDATE;
 extern int32_t CURSORAXISX, CURSORAXISY;
 extern int32_t CURSORWINHALFW, CURSORWINHALFH;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-extern bool LOGCREATED;          // logging is on; false until LOGCREATE succeeds
+extern bool LOGCREATED;  // logging is on; false until LOGCREATE succeeds
 extern std::string LOGDIRNAME;
 extern std::string LOGFILENAME;
 

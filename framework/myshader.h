@@ -7,7 +7,7 @@
 
 constexpr int32_t POMAXN = 100;
 
-extern uint32_t POS[POMAXN];   // program ids made so far
+extern uint32_t POS[POMAXN];  // program ids made so far
 extern int32_t PON;
 extern bool CLEANUP;           // SHADEREXIT is registered
 extern std::string LOGSTRING;  // the last info log read

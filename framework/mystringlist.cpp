@@ -28,9 +28,7 @@ void follow_count(STRINGLIST& SL) {
     SL.LIST.resize(static_cast<size_t>(SL.N));
 }
 
-int32_t used(const STRINGLIST& SL) {
-    return std::min<int32_t>(SL.N, static_cast<int32_t>(SL.LIST.size()));
-}
+int32_t used(const STRINGLIST& SL) { return std::min<int32_t>(SL.N, static_cast<int32_t>(SL.LIST.size())); }
 
 }  // namespace
 

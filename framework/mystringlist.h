@@ -6,20 +6,19 @@
 #include <string>
 #include <vector>
 
-constexpr int32_t STRLISTMAXN = 100000;   // entries of one list
-constexpr size_t STRLISTLEN = 255;        // bytes of one entry
+constexpr int32_t STRLISTMAXN = 100000;  // entries of one list
+constexpr size_t STRLISTLEN = 255;       // bytes of one entry
 
 struct STRINGLIST {
-    int32_t N = 0;                        // entries; always LIST.size()
-    std::vector<std::string> LIST;        // the entries; a copy of the record copies them
+    int32_t N = 0;                  // entries; always LIST.size()
+    std::vector<std::string> LIST;  // the entries; a copy of the record copies them
 };
 
 // Grows SL by N empty entries for the caller to fill (after emptying it unless APPEND).
 void GET_STRINGLIST(STRINGLIST& SL, int32_t N, bool APPEND);
 // Adds the names of the plain files DIRNAME/*.EXT in byte order (without the extension when
 // CUT), each name once and only when not yet in SL.  A missing folder adds nothing.
-void GET_STRINGLIST_FROM_DIR(const std::string& DIRNAME, const std::string& EXT, STRINGLIST& SL, bool APPEND,
-                             bool CUT);
+void GET_STRINGLIST_FROM_DIR(const std::string& DIRNAME, const std::string& EXT, STRINGLIST& SL, bool APPEND, bool CUT);
 // Adds the non-comment lines of the file of entry FILEID, skipping the first OFS of them.  An
 // unreadable file leaves SL as it was, not even emptied.
 void GET_STRINGLIST_FROM_FILE(int32_t FILEID, int32_t OFS, STRINGLIST& SL, bool APPEND);

@@ -33,7 +33,7 @@ namespace {
 constexpr int32_t MINMODEWIDTH = 1024;  // narrower modes are not offered
 
 VIDEOBACKEND sdl_backend() {
-    return VIDEOBACKEND{SDL_GetNumVideoDisplays, SDL_GetDisplayName,  SDL_GetDisplayBounds,
+    return VIDEOBACKEND{SDL_GetNumVideoDisplays, SDL_GetDisplayName, SDL_GetDisplayBounds,
                         SDL_GetNumDisplayModes,  SDL_GetDisplayMode, SDL_GetDesktopDisplayMode};
 }
 
@@ -179,7 +179,8 @@ int32_t GET_DISPLAYINDEX(const std::string& DISPLAYNAME) {
 
 void GET_RESOLUTIONS() {
     int idx = -1;
-    if (DISPLAYENTRY >= 0 && DISPLAYENTRY < DISPLAYNAMELIST.N) idx = GET_DISPLAYINDEX(DISPLAYNAMELIST.LIST[DISPLAYENTRY]);
+    if (DISPLAYENTRY >= 0 && DISPLAYENTRY < DISPLAYNAMELIST.N)
+        idx = GET_DISPLAYINDEX(DISPLAYNAMELIST.LIST[DISPLAYENTRY]);
     VIDEONATIVMODE = SDL_DisplayMode{0, 0, 0, 0, nullptr};
     VIDEONATIVRECT = SDL_Rect{0, 0, 0, 0};
     int n = 0;

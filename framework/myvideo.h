@@ -11,20 +11,20 @@
 
 #include "framework/mystringlist.h"
 
-extern STRINGLIST DISPLAYNAMELIST;     // identities of the usable displays, in SDL order
-extern std::string DISPLAY;            // identity of the chosen display
-extern int32_t DISPLAYENTRY;           // its index in DISPLAYNAMELIST, -1 while none
-extern STRINGLIST RESOLUTIONNAMELIST;  // mode texts of the chosen display
-extern int32_t VIDEOENTRY;             // chosen fullscreen mode in RESOLUTIONNAMELIST, -1 while none
-extern double VIDEORATIO;              // height / width of the chosen display's bounds
-extern SDL_Rect VIDEONATIVRECT;        // bounds of the chosen display on the desktop
-extern SDL_DisplayMode VIDEONATIVMODE; // desktop mode of the chosen display
-extern int32_t VIDEOW;                 // pixels shown: the fullscreen mode or the window
+extern STRINGLIST DISPLAYNAMELIST;      // identities of the usable displays, in SDL order
+extern std::string DISPLAY;             // identity of the chosen display
+extern int32_t DISPLAYENTRY;            // its index in DISPLAYNAMELIST, -1 while none
+extern STRINGLIST RESOLUTIONNAMELIST;   // mode texts of the chosen display
+extern int32_t VIDEOENTRY;              // chosen fullscreen mode in RESOLUTIONNAMELIST, -1 while none
+extern double VIDEORATIO;               // height / width of the chosen display's bounds
+extern SDL_Rect VIDEONATIVRECT;         // bounds of the chosen display on the desktop
+extern SDL_DisplayMode VIDEONATIVMODE;  // desktop mode of the chosen display
+extern int32_t VIDEOW;                  // pixels shown: the fullscreen mode or the window
 extern int32_t VIDEOH;
 extern SDL_Window* WINDOW;
 extern SDL_GLContext GLCONTEXT;
-extern float BRIGHTNATIVE;             // brightness before we changed it; -1: cannot be changed
-extern uint32_t MODEFLAGS;             // SDL flags the window was created with
+extern float BRIGHTNATIVE;  // brightness before we changed it; -1: cannot be changed
+extern uint32_t MODEFLAGS;  // SDL flags the window was created with
 
 void INIT_VIDEO(std::string& SDISPLAY, std::string& SMODEFULL, std::string& SMODEWIN, bool FULLSCREEN, bool VSYNC,
                 double BRIGHTNESS, const std::string& ICONFILENAME, const std::string& WINDOWTITLE);

@@ -8,37 +8,37 @@
 constexpr int32_t ZOOMSTEPN = 10;
 
 struct VIEWTYP {
-    double X = 0, Y = 0;                        // world position of the camera centre
-    double XOFS = 0, YOFS = 0;                  // camera offset, its target and the rest to go
+    double X = 0, Y = 0;        // world position of the camera centre
+    double XOFS = 0, YOFS = 0;  // camera offset, its target and the rest to go
     double XOFSSET = 0, YOFSSET = 0;
     double XOFSDELTA = 0, YOFSDELTA = 0;
-    double ANGLE = 0;                           // view rotation, degrees
+    double ANGLE = 0;  // view rotation, degrees
     double ANGLEOBJ = 0, ANGLEOBJSET = 0, ANGLEOBJDELTA = 0;
     double ANGLEVP = 0, ANGLEVPSET = 0, ANGLEVPDELTA = 0;
-    int32_t W = 0, H = 0;                       // logical view size
-    double RATIO = 0;                           // window height / width
-    int32_t CXSTD = 0, CYSTD = 0;               // standard screen place of the camera centre
-    int32_t CXCLS = 0, CYCLS = 0;               // second preset place
-    int32_t CX = 0, CY = 0;                     // place used for drawing
-    double CXWORK = 0, CYWORK = 0;              // moving place
-    int32_t CXSET = 0, CYSET = 0;               // target place
+    int32_t W = 0, H = 0;           // logical view size
+    double RATIO = 0;               // window height / width
+    int32_t CXSTD = 0, CYSTD = 0;   // standard screen place of the camera centre
+    int32_t CXCLS = 0, CYCLS = 0;   // second preset place
+    int32_t CX = 0, CY = 0;         // place used for drawing
+    double CXWORK = 0, CYWORK = 0;  // moving place
+    int32_t CXSET = 0, CYSET = 0;   // target place
     double CXDELTA = 0, CYDELTA = 0;
-    int32_t EDGEDIST = 0;                       // standard centre to the upper left corner
-    double ZOOMSTEP[ZOOMSTEPN] = {};            // view units per world unit, by zoom index
+    int32_t EDGEDIST = 0;             // standard centre to the upper left corner
+    double ZOOMSTEP[ZOOMSTEPN] = {};  // view units per world unit, by zoom index
     int32_t ZOOMSET = 0;
     int32_t ZOOMSETCAMERA = 0;
     double ZOOMCUR = 0;
     double ZOOMDELTA = 0;
     double ZOOMDRAW = 0;
     int32_t ZOOMMAX = 0, ZOOMMIN = 0;
-    int32_t REFOBJ = 0;                         // world object the camera follows
+    int32_t REFOBJ = 0;  // world object the camera follows
     int32_t RADARRADMIN = 0, RADARRADMAX = 0;
-    int32_t SPAWNDIST = 0;                      // view centre to corner in world units, widest zoom
+    int32_t SPAWNDIST = 0;  // view centre to corner in world units, widest zoom
 };
 
-extern const VIEWTYP VIEWS;   // the defaults
-extern VIEWTYP VIEW;          // the live view, VIEWS at start
-extern double RATIOX;         // window pixels per view unit
+extern const VIEWTYP VIEWS;  // the defaults
+extern VIEWTYP VIEW;         // the live view, VIEWS at start
+extern double RATIOX;        // window pixels per view unit
 extern double RATIOY;
 
 // The view back to VIEWS, one window pixel per view unit.

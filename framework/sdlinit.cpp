@@ -61,8 +61,8 @@ void INIT_SDL() {
         TIMER[i].PAUSED = false;
     }
     // No SDL audio: sound goes through OpenAL.
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC |
-                 SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER) !=
+        0) {
         DOERROR(std::string("sdl init ") + SDL_GetError());
         return;
     }

@@ -17,16 +17,16 @@ struct TTIMER {             // one timer slot
 constexpr int32_t TIMERMAXN = 4;
 extern TTIMER TIMER[TIMERMAXN];
 
-struct THREADTYP {                  // one worker slot
-    SDL_Thread* THREAD = nullptr;   // none marks a free slot
-    uint64_t ID = 0;                // SDL thread id of the worker (full width: ids are addresses)
-    SDL_mutex* MUTEX = nullptr;     // the hatch
-    bool QUIT = false;              // finished, or told to; only touched under the hatch
+struct THREADTYP {                 // one worker slot
+    SDL_Thread* THREAD = nullptr;  // none marks a free slot
+    uint64_t ID = 0;               // SDL thread id of the worker (full width: ids are addresses)
+    SDL_mutex* MUTEX = nullptr;    // the hatch
+    bool QUIT = false;             // finished, or told to; only touched under the hatch
 };
 
 // Slots are reused and never removed; a deque keeps a slot in place while the table grows.
 extern std::deque<THREADTYP> THREADS;
-extern uint64_t MAINTHREADID;       // 0 until INIT_SDL
+extern uint64_t MAINTHREADID;  // 0 until INIT_SDL
 
 using THREADPROC = int32_t (*)(void* DATA);
 

@@ -33,15 +33,15 @@ TSAMPLEDESC SAMPLEDESCS[SAMPLEMAXN];
 
 namespace {
 
-constexpr int32_t CODE_EOF = 38;              // Windows: the file ends before what was read
-constexpr uint32_t SAMPLEFREQMAX = 192000;    // beyond this no device plays it
-constexpr int32_t ATTRIBUTEMAXN = 65536;      // sanity bound of a device's attribute list
-constexpr int32_t DEVICEMINMONO = 20;         // a usable device has this many mono sources
-constexpr int32_t DEVICEMINSTEREO = 1;        // and a stereo one
+constexpr int32_t CODE_EOF = 38;            // Windows: the file ends before what was read
+constexpr uint32_t SAMPLEFREQMAX = 192000;  // beyond this no device plays it
+constexpr int32_t ATTRIBUTEMAXN = 65536;    // sanity bound of a device's attribute list
+constexpr int32_t DEVICEMINMONO = 20;       // a usable device has this many mono sources
+constexpr int32_t DEVICEMINSTEREO = 1;      // and a stereo one
 const char* const DEFAULTDEVICENAME = "Default Audio Device";
 
-int32_t al_buffern = 0;                       // buffers generated on the open device
-int32_t al_sourcen = 0;                       // sources generated on the open device
+int32_t al_buffern = 0;  // buffers generated on the open device
+int32_t al_sourcen = 0;  // sources generated on the open device
 
 std::string num(int64_t V) { return std::to_string(V); }
 
@@ -128,8 +128,7 @@ bool probe_device(device_found& D) {
 // ---- WAV files ----
 
 // The whole file; false with CODE set when it cannot be opened (OPENED false) or read.
-bool read_whole_file(const std::string& PATH, std::vector<uint8_t>& DATA, int32_t& CODE, bool& OPENED,
-                     bool& NOMEM) {
+bool read_whole_file(const std::string& PATH, std::vector<uint8_t>& DATA, int32_t& CODE, bool& OPENED, bool& NOMEM) {
     OPENED = false;
     NOMEM = false;
     std::string real = text_resolve_path(PATH);
@@ -461,7 +460,7 @@ void LOADWAVMONO16(const std::string& FILENAME, int32_t BUFFERNR) {
                 return;
             }
             datapos = static_cast<size_t>(body);
-            datalen = len & ~1u;   // whole 16-bit samples only
+            datalen = len & ~1u;  // whole 16-bit samples only
             dataseen = true;
             break;
         }

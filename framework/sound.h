@@ -18,13 +18,13 @@
 
 // ---- capacities and the "none" of the unsigned links and references ----
 
-constexpr int32_t SAMPLEMAXN = 300;                // samples loaded from the folder
-constexpr int32_t AL_BUFFERMAXN = 408;             // 0..3 music, 4..7 speech, 8..407 samples
+constexpr int32_t SAMPLEMAXN = 300;     // samples loaded from the folder
+constexpr int32_t AL_BUFFERMAXN = 408;  // 0..3 music, 4..7 speech, 8..407 samples
 constexpr int32_t AL_BUFFERSAMPLEFIRST = 8;
-constexpr int32_t SOURCEDESCMAXN = 256;            // voices of the largest device we use
-constexpr int32_t SOURCECLAIMMIN = 13;             // two positional voices at least
-constexpr uint32_t SOUNDNONE = NOLINK;             // no voice, no sample, no owner in the unsigned fields
-constexpr float DISTANCEMAX = 1000000000.0f;       // squared distance where the distance factor is 0
+constexpr int32_t SOURCEDESCMAXN = 256;       // voices of the largest device we use
+constexpr int32_t SOURCECLAIMMIN = 13;        // two positional voices at least
+constexpr uint32_t SOUNDNONE = NOLINK;        // no voice, no sample, no owner in the unsigned fields
+constexpr float DISTANCEMAX = 1000000000.0f;  // squared distance where the distance factor is 0
 
 // ---- devices ----
 
@@ -41,40 +41,40 @@ extern ALuint AL_SOURCES[SOURCEDESCMAXN];  // one source per voice number, AUDIO
 
 // ---- samples ----
 
-extern STRINGLIST SAMPLEFILES;          // file names of the sample folder; index = sample number
+extern STRINGLIST SAMPLEFILES;  // file names of the sample folder; index = sample number
 
-struct TSOUNDBUFFER {                   // one sample in memory
-    uint32_t DATALEN = 0;               // bytes of DATA, the leading silence included
-    uint32_t SAMPLEFREQ = 0;            // Hz
-    uint8_t* DATA = nullptr;            // 16-bit mono PCM in host order, 10 ms of silence first;
-                                        // allocated with new[], released by SOUND_EXIT
-    uint8_t* INTRODATA = nullptr;       // parts of DATA, nullptr when absent (the sound
-    uint8_t* LOOPDATA = nullptr;        // definitions cut them)
+struct TSOUNDBUFFER {              // one sample in memory
+    uint32_t DATALEN = 0;          // bytes of DATA, the leading silence included
+    uint32_t SAMPLEFREQ = 0;       // Hz
+    uint8_t* DATA = nullptr;       // 16-bit mono PCM in host order, 10 ms of silence first;
+                                   // allocated with new[], released by SOUND_EXIT
+    uint8_t* INTRODATA = nullptr;  // parts of DATA, nullptr when absent (the sound
+    uint8_t* LOOPDATA = nullptr;   // definitions cut them)
     uint8_t* EXTRODATA = nullptr;
-    uint32_t INTROLEN = 0;              // bytes
+    uint32_t INTROLEN = 0;  // bytes
     uint32_t LOOPLEN = 0;
     uint32_t EXTROLEN = 0;
 };
 extern TSOUNDBUFFER SOUNDBUFFERS[SAMPLEMAXN];
 
-struct TSAMPLEDESC {                    // playback settings of a sample and its voice bookkeeping
-    int32_t FILELINE = 9999;            // line of its entry in the sound definitions; 9999: none
+struct TSAMPLEDESC {          // playback settings of a sample and its voice bookkeeping
+    int32_t FILELINE = 9999;  // line of its entry in the sound definitions; 9999: none
     float PRIORITY = 0.5f;
-    uint32_t MAXN = 10;                 // most voices playing it at once
-    uint32_t PLAYBACKN = 0;             // voices now holding it (length of its voice list)
-    uint32_t SOURCEHEAD = SOUNDNONE;    // its lowest-ranked voice
-    bool _3D = true;                    // positional; else played at the listener
-    int32_t LOOP = 0;                   // 0 once, 1 the loop part repeats, 2 intro then loop part
-    std::string SLOOPSTART;             // loop points as written in the definitions
+    uint32_t MAXN = 10;               // most voices playing it at once
+    uint32_t PLAYBACKN = 0;           // voices now holding it (length of its voice list)
+    uint32_t SOURCEHEAD = SOUNDNONE;  // its lowest-ranked voice
+    bool _3D = true;                  // positional; else played at the listener
+    int32_t LOOP = 0;                 // 0 once, 1 the loop part repeats, 2 intro then loop part
+    std::string SLOOPSTART;           // loop points as written in the definitions
     std::string SLOOPEND;
     float VOLUME = 1.0f;
-    float VOLUMEPLUS = 0.0f;            // extra gain of the sound tool, included in VOLUME
-    float MINDIST = 1.0f;               // full gain within it
+    float VOLUMEPLUS = 0.0f;  // extra gain of the sound tool, included in VOLUME
+    float MINDIST = 1.0f;     // full gain within it
     float MAXDIST = 1000000000.0f;
-    int32_t IANGLE = 360;               // sound cone, degrees
+    int32_t IANGLE = 360;  // sound cone, degrees
     int32_t OANGLE = 360;
-    float OUTVOL = 1.0f;                // gain outside the outer cone
-    int32_t BUFFERMAIN = NOLINK;   // buffer of the whole sample or loop part
+    float OUTVOL = 1.0f;          // gain outside the outer cone
+    int32_t BUFFERMAIN = NOLINK;  // buffer of the whole sample or loop part
     int32_t BUFFERINTRO = NOLINK;
     int32_t BUFFEREXTRO = NOLINK;
 };
@@ -82,48 +82,47 @@ extern TSAMPLEDESC SAMPLEDESCS[SAMPLEMAXN];
 
 // ---- voices ----
 
-extern int32_t AUDIOCHANNELCLAIM;       // voices wanted by the settings, capped at AUDIOCHANNELN
+extern int32_t AUDIOCHANNELCLAIM;  // voices wanted by the settings, capped at AUDIOCHANNELN
 extern int32_t SOURCEMUSICFIRST, SOURCEMUSICMAXN, SOURCESPEECHFIRST, SOURCESPEECHMAXN;
 extern int32_t SOURCEFX2DFIRST, SOURCEFX2DMAXN, SOURCEFX3DFIRST, SOURCEFX3DMAXN;
-extern int32_t SOURCEFXMAXN;            // both effect groups
-extern int32_t SOURCEMAXN;              // voices in use (the claim); 0 until SOURCEFXRESET
+extern int32_t SOURCEFXMAXN;  // both effect groups
+extern int32_t SOURCEMAXN;    // voices in use (the claim); 0 until SOURCEFXRESET
 extern int32_t SOURCENONMUSICFIRST, SOURCENONMUSICMAXN;
 
-struct TSOURCEDESC {                    // one voice
-    float NORMDIST = 1.0f;              // distance factor 0..1, 1 at the listener and for 2-D sounds
-    bool RELATIVE = false;              // position relative to the listener
-    float X = 0, Y = 0;                 // last position given
-    float PITCH = 1.0f;                 // caller's factor, before the game-time factor
-    float VOLUME = 1.0f;                // caller's gain factor
-    float PRIOINIT = 0;                 // caller factor x sample priority
-    float PRIOWORK = 0;                 // NORMDIST x PRIOINIT: the rank of both lists
+struct TSOURCEDESC {        // one voice
+    float NORMDIST = 1.0f;  // distance factor 0..1, 1 at the listener and for 2-D sounds
+    bool RELATIVE = false;  // position relative to the listener
+    float X = 0, Y = 0;     // last position given
+    float PITCH = 1.0f;     // caller's factor, before the game-time factor
+    float VOLUME = 1.0f;    // caller's gain factor
+    float PRIOINIT = 0;     // caller factor x sample priority
+    float PRIOWORK = 0;     // NORMDIST x PRIOINIT: the rank of both lists
     int32_t EXTROSTATE = 0;
-    uint32_t SAMPLEREF = SOUNDNONE;     // sample playing; none: the voice is free
-    uint32_t OBJECTREF = SOUNDNONE;     // world object that asked for it; none for 2-D requests
+    uint32_t SAMPLEREF = SOUNDNONE;                         // sample playing; none: the voice is free
+    uint32_t OBJECTREF = SOUNDNONE;                         // world object that asked for it; none for 2-D requests
     uint32_t SAMEPRED = SOUNDNONE, SAMENEXT = SOUNDNONE;    // the sample's voice list
     uint32_t GROUPPRED = SOUNDNONE, GROUPNEXT = SOUNDNONE;  // the group's voice list
-    int32_t DROPFADING = 0;             // 0 none, 1 fading out to stop, 2 fading out to be replaced
-    float DROPFADEVAL = 0;              // fade-out factor, 1 down to 0
-    bool PEND_PLAY = false;             // the pending sound starts as soon as it is set up
-    bool PEND_SAMESAMPLE = false;       // the pending sound is the sample already playing
+    int32_t DROPFADING = 0;                                 // 0 none, 1 fading out to stop, 2 fading out to be replaced
+    float DROPFADEVAL = 0;                                  // fade-out factor, 1 down to 0
+    bool PEND_PLAY = false;                                 // the pending sound starts as soon as it is set up
+    bool PEND_SAMESAMPLE = false;                           // the pending sound is the sample already playing
     float PEND_PRIOWORK = 0;
     uint32_t PEND_SAMPLETOPLAY = SOUNDNONE, PEND_OBJECTNR = SOUNDNONE;
     float PEND_NORMDISTNEW = 1.0f, PEND_PRIOEXTRA = 0;
-    float PEND_PX = 0, PEND_PY = 0, PEND_VX = 0, PEND_VY = 0, PEND_ANGLE = 0, PEND_PITCH = 1.0f,
-          PEND_VOLUME = 1.0f;
+    float PEND_PX = 0, PEND_PY = 0, PEND_VX = 0, PEND_VY = 0, PEND_ANGLE = 0, PEND_PITCH = 1.0f, PEND_VOLUME = 1.0f;
     bool PEND_RELATIVE = false;
 };
 extern TSOURCEDESC SOURCEDESCS[SOURCEDESCMAXN];
 extern uint32_t SOURCEFX2DHEAD, SOURCEFX3DHEAD;  // lowest-ranked voice of each effect group
 
 // Global gain, the global fade and the listener.
-extern float GAINNONMUSIC;              // effect volume 0..1
-extern double GAINFADEVAL;              // global fade factor; double, so ten steps of 0.1 stay short of the target
+extern float GAINNONMUSIC;  // effect volume 0..1
+extern double GAINFADEVAL;  // global fade factor; double, so ten steps of 0.1 stay short of the target
 extern double GAINFADESET;
 extern double GAINFADESTEP;
-extern int32_t GAINFADEPOST;            // when the fade ends: 0 nothing, 1 pause effects, 2 stop them
+extern int32_t GAINFADEPOST;  // when the fade ends: 0 nothing, 1 pause effects, 2 stop them
 extern bool GAINFADING;
-extern float LISTENERX, LISTENERY;      // listener position for the distance factor
+extern float LISTENERX, LISTENERY;                           // listener position for the distance factor
 extern float SOUNDPOS[3], SOUNDVEL[3], SOUNDORIENTATION[6];  // set by the game loop each frame
 
 // ---- devices, samples and buffers ----
@@ -142,17 +141,15 @@ void TRANSFERSAMPLES();
 // ---- voices ----
 
 void SOURCEFXRESET();
-int32_t SOURCEFXGET(uint32_t SAMPLETOPLAY, uint32_t OBJECTNR, float PRIOEXTRA, float PX, float PY, float VX,
-                    float VY, float ANGLE, float PITCH, float VOLEXTRA, bool RELATIVE = false);
+int32_t SOURCEFXGET(uint32_t SAMPLETOPLAY, uint32_t OBJECTNR, float PRIOEXTRA, float PX, float PY, float VX, float VY,
+                    float ANGLE, float PITCH, float VOLEXTRA, bool RELATIVE = false);
 int32_t SOURCE2DGET(uint32_t SAMPLENR, float PRIOEXTRA);
 void SOURCEFXPLAY(int32_t SOURCENR);
-void SOURCEFXMOVE(int32_t SOURCENR, float PX, float PY, float VX, float VY, float ANGLE, float PITCH,
-                  float VOLEXTRA);
+void SOURCEFXMOVE(int32_t SOURCENR, float PX, float PY, float VX, float VY, float ANGLE, float PITCH, float VOLEXTRA);
 void SOURCEFXSTOP(int32_t SOURCENR);
 float CALCNORMDIST(float X, float Y, bool RELATIVE);
-void SOURCEFXPREPARE(uint32_t SOURCENR, uint32_t SAMPLETOPLAY, uint32_t OBJECTNR, float NORMDISTNEW,
-                     float PRIOEXTRA, float PX, float PY, float VX, float VY, float ANGLE, float PITCH,
-                     float VOLEXTRA, bool RELATIVE);
+void SOURCEFXPREPARE(uint32_t SOURCENR, uint32_t SAMPLETOPLAY, uint32_t OBJECTNR, float NORMDISTNEW, float PRIOEXTRA,
+                     float PX, float PY, float VX, float VY, float ANGLE, float PITCH, float VOLEXTRA, bool RELATIVE);
 void SOURCEFXUPDATE();
 void HANDLE_SOUND();
 void SOUNDFADE(int32_t SELECT);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "framework/sound.h"
 #include "framework/myerror.h"
+#include "framework/sound.h"
 #include "framework/timer.h"
 
 int32_t AUDIOCHANNELCLAIM = 256;
@@ -27,7 +27,7 @@ float SOUNDPOS[3] = {0, 0, 0}, SOUNDVEL[3] = {0, 0, 0}, SOUNDORIENTATION[6] = {-
 namespace {
 
 constexpr int32_t FX2DFIRST = 2, FX2DN = 9, FX3DFIRST = 11;
-constexpr float DROPFADESTEP = 0.2f;      // single precision: the fade ends on the sixth tick
+constexpr float DROPFADESTEP = 0.2f;  // single precision: the fade ends on the sixth tick
 constexpr double GAINFADESTEPSIZE = 0.1;
 constexpr float ROLLOFF3D = 0.01f;
 
@@ -40,9 +40,7 @@ bool occupied(uint32_t V) { return SOURCEDESCS[V].SAMPLEREF != SOUNDNONE; }
 bool in_3d_group(uint32_t V) { return static_cast<int32_t>(V) >= SOURCEFX3DFIRST; }
 bool playable(uint32_t S) { return is_sample(S) && valid_buffer(SAMPLEDESCS[S].BUFFERMAIN); }
 
-ALuint source_of(uint32_t V) {
-    return V < static_cast<uint32_t>(sound_source_count()) ? AL_SOURCES[V] : 0;
-}
+ALuint source_of(uint32_t V) { return V < static_cast<uint32_t>(sound_source_count()) ? AL_SOURCES[V] : 0; }
 
 ALint state_of(uint32_t V) { return sound_source_state(static_cast<int32_t>(V)); }
 
@@ -94,9 +92,7 @@ void list_insert_after(uint32_t V, uint32_t AFTER, uint32_t& HEAD, LINK PRED, LI
     if (next != SOUNDNONE) SOURCEDESCS[next].*PRED = V;
 }
 
-bool list_holds(uint32_t V, uint32_t HEAD, LINK PRED) {
-    return SOURCEDESCS[V].*PRED != SOUNDNONE || HEAD == V;
-}
+bool list_holds(uint32_t V, uint32_t HEAD, LINK PRED) { return SOURCEDESCS[V].*PRED != SOUNDNONE || HEAD == V; }
 
 // The last of the voices from T on toward the tail that are ranked at most as high as V; none
 // when T is not.
@@ -157,8 +153,8 @@ void complete_replacement(uint32_t V) {
     }
     bool same = s.PEND_SAMESAMPLE && sample == s.SAMPLEREF;
     if (!same) SOURCESAMPLEDELETE(V);
-    SOURCEFXPREPARE(V, sample, s.PEND_OBJECTNR, s.PEND_NORMDISTNEW, s.PEND_PRIOEXTRA, s.PEND_PX, s.PEND_PY,
-                    s.PEND_VX, s.PEND_VY, s.PEND_ANGLE, s.PEND_PITCH, s.PEND_VOLUME, s.PEND_RELATIVE);
+    SOURCEFXPREPARE(V, sample, s.PEND_OBJECTNR, s.PEND_NORMDISTNEW, s.PEND_PRIOEXTRA, s.PEND_PX, s.PEND_PY, s.PEND_VX,
+                    s.PEND_VY, s.PEND_ANGLE, s.PEND_PITCH, s.PEND_VOLUME, s.PEND_RELATIVE);
     if (same) {
         SOURCESAMPLERANGEUP(V);
         SOURCESAMPLERANGEDOWN(V);
@@ -310,13 +306,12 @@ float CALCNORMDIST(float X, float Y, bool RELATIVE) {
     double dx = RELATIVE ? X : static_cast<double>(LISTENERX) - X;
     double dy = RELATIVE ? Y : static_cast<double>(LISTENERY) - Y;
     double d = dx * dx + dy * dy;
-    if (!(d <= DISTANCEMAX)) d = DISTANCEMAX;   // NaN counts as out of hearing
+    if (!(d <= DISTANCEMAX)) d = DISTANCEMAX;  // NaN counts as out of hearing
     return static_cast<float>(1.0 - d / DISTANCEMAX);
 }
 
-void SOURCEFXPREPARE(uint32_t SOURCENR, uint32_t SAMPLETOPLAY, uint32_t OBJECTNR, float NORMDISTNEW,
-                     float PRIOEXTRA, float PX, float PY, float VX, float VY, float ANGLE, float PITCH,
-                     float VOLEXTRA, bool RELATIVE) {
+void SOURCEFXPREPARE(uint32_t SOURCENR, uint32_t SAMPLETOPLAY, uint32_t OBJECTNR, float NORMDISTNEW, float PRIOEXTRA,
+                     float PX, float PY, float VX, float VY, float ANGLE, float PITCH, float VOLEXTRA, bool RELATIVE) {
     if (SOURCENR >= static_cast<uint32_t>(SOURCEDESCMAXN) || !is_sample(SAMPLETOPLAY)) return;
     const TSAMPLEDESC& d = SAMPLEDESCS[SAMPLETOPLAY];
     const ALuint src = source_of(SOURCENR);
@@ -382,8 +377,8 @@ void SOURCEFXPREPARE(uint32_t SOURCENR, uint32_t SAMPLETOPLAY, uint32_t OBJECTNR
     }
 }
 
-int32_t SOURCEFXGET(uint32_t SAMPLETOPLAY, uint32_t OBJECTNR, float PRIOEXTRA, float PX, float PY, float VX,
-                    float VY, float ANGLE, float PITCH, float VOLEXTRA, bool RELATIVE) {
+int32_t SOURCEFXGET(uint32_t SAMPLETOPLAY, uint32_t OBJECTNR, float PRIOEXTRA, float PX, float PY, float VX, float VY,
+                    float ANGLE, float PITCH, float VOLEXTRA, bool RELATIVE) {
     // "No sound", a sample that is not loaded or not uploaded, or voices not yet divided:
     // nothing plays.
     if (!playable(SAMPLETOPLAY) || SOURCEMAXN <= 0) return -1;
@@ -443,8 +438,7 @@ void SOURCEFXPLAY(int32_t SOURCENR) {
         sound_api.alSourcePlay(source_of(v));
 }
 
-void SOURCEFXMOVE(int32_t SOURCENR, float PX, float PY, float VX, float VY, float ANGLE, float PITCH,
-                  float VOLEXTRA) {
+void SOURCEFXMOVE(int32_t SOURCENR, float PX, float PY, float VX, float VY, float ANGLE, float PITCH, float VOLEXTRA) {
     if (SOURCENR < 0 || !is_voice(static_cast<uint32_t>(SOURCENR))) return;
     uint32_t v = static_cast<uint32_t>(SOURCENR);
     if (!occupied(v)) return;
@@ -477,8 +471,8 @@ void HANDLE_SOUND() {
             double next = GAINFADEVAL + GAINFADESTEP;
             // A step that would pass the target, or one that does not lead there, ends on it,
             // so the fade always ends.
-            bool toward = (GAINFADESTEP > 0 && GAINFADESET > GAINFADEVAL) ||
-                          (GAINFADESTEP < 0 && GAINFADESET < GAINFADEVAL);
+            bool toward =
+                (GAINFADESTEP > 0 && GAINFADESET > GAINFADEVAL) || (GAINFADESTEP < 0 && GAINFADESET < GAINFADEVAL);
             if (!toward || (GAINFADESTEP > 0 && next >= GAINFADESET) || (GAINFADESTEP < 0 && next <= GAINFADESET))
                 next = GAINFADESET;
             GAINFADEVAL = std::clamp(next, 0.0, 1.0);
@@ -563,8 +557,7 @@ void SOUNDFADE(int32_t SELECT) {
             GAINFADESTEP = -GAINFADESTEPSIZE;
             GAINFADEPOST = SELECT;
             break;
-        default:
-            break;
+        default: break;
     }
     GAINFADING = true;
 }
@@ -579,7 +572,7 @@ void SOUNDPAUSE(bool MUSIC, bool FX, bool SWITCH) {
 }
 
 void SOUNDSTOP(bool MUSIC, bool FX) {
-    (void)MUSIC;   // the music voice is never stopped here
+    (void)MUSIC;  // the music voice is never stopped here
     if (!FX) return;
     for (int32_t v = SOURCENONMUSICFIRST; v < std::min(SOURCEMAXN, sound_source_count()); v++)
         sound_api.alSourceStop(AL_SOURCES[v]);

@@ -18,12 +18,11 @@ TSTAT STATS[NUM_STATS] = {
 };
 
 TACHIEVEMENT ACHIEVEMENTS[NUM_ACHIEVEMENTS] = {
-    {0, "ACH_DEAD_LAZARUS"},      {1, "ACH_DEAD_CAT"},          {2, "ACH_DEAD_COYOTE"},
-    {3, "ACH_BOTTOM_OF_STAIRS"},  {4, "ACH_RUNUP_TO_FIRST"},    {5, "ACH_FIRST_SAVEPOINT"},
-    {6, "ACH_SECOND_SAVEPOINT"},  {7, "ACH_RUNUP_TO_THIRD"},    {8, "ACH_THIRD_SAVEPOINT"},
-    {9, "ACH_FOURTH_SAVEPOINT"},  {10, "ACH_RUNUP_TO_LAST"},    {11, "ACH_LAST_SAVEPOINT"},
-    {12, "ACH_TOP_OF_STAIRS"},    {13, "ACH_BEAT_HARPOONER"},   {14, "ACH_BEAT_WITCHES"},
-    {15, "ACH_BEAT_FORTRESS"},    {16, "ACH_BEAT_SPITTERS"},
+    {0, "ACH_DEAD_LAZARUS"},    {1, "ACH_DEAD_CAT"},         {2, "ACH_DEAD_COYOTE"},      {3, "ACH_BOTTOM_OF_STAIRS"},
+    {4, "ACH_RUNUP_TO_FIRST"},  {5, "ACH_FIRST_SAVEPOINT"},  {6, "ACH_SECOND_SAVEPOINT"}, {7, "ACH_RUNUP_TO_THIRD"},
+    {8, "ACH_THIRD_SAVEPOINT"}, {9, "ACH_FOURTH_SAVEPOINT"}, {10, "ACH_RUNUP_TO_LAST"},   {11, "ACH_LAST_SAVEPOINT"},
+    {12, "ACH_TOP_OF_STAIRS"},  {13, "ACH_BEAT_HARPOONER"},  {14, "ACH_BEAT_WITCHES"},    {15, "ACH_BEAT_FORTRESS"},
+    {16, "ACH_BEAT_SPITTERS"},
 };
 
 bool STEAM_INITIALIZED = false;
@@ -115,8 +114,7 @@ bool resolve(const char* NAME, F& FN) {
 bool resolve_all() {
     return resolve("SteamAPI_Init", LIB.INIT) && resolve("SteamAPI_Shutdown", LIB.SHUTDOWN) &&
            resolve("SteamAPI_GetHSteamPipe", LIB.GETHSTEAMPIPE) &&
-           resolve("SteamAPI_GetHSteamUser", LIB.GETHSTEAMUSER) &&
-           resolve("SteamAPI_RunCallbacks", LIB.RUNCALLBACKS) &&
+           resolve("SteamAPI_GetHSteamUser", LIB.GETHSTEAMUSER) && resolve("SteamAPI_RunCallbacks", LIB.RUNCALLBACKS) &&
            resolve("SteamAPI_RegisterCallback", LIB.REGISTERCALLBACK) &&
            resolve("SteamAPI_UnregisterCallback", LIB.UNREGISTERCALLBACK) &&
            resolve("SteamInternal_CreateInterface", LIB.CREATEINTERFACE) &&

@@ -28,12 +28,12 @@ constexpr int32_t K_ERESULTOK = 1;
 struct TSTAT {
     int32_t M_ID = 0;
     int32_t M_ESTATTYPE = STAT_INT;
-    const char* M_PCHSTATNAME = "";    // the statistic's name at the store
+    const char* M_PCHSTATNAME = "";  // the statistic's name at the store
     int32_t M_IVALUE = 0;
     float M_FLVALUE = 0;
     float M_FLAVGNUMERATOR = 0;
     float M_FLAVGDENOMINATOR = 0;
-    bool M_ERROR = false;              // the last read succeeded
+    bool M_ERROR = false;  // the last read succeeded
 };
 
 struct TACHIEVEMENT {
@@ -43,16 +43,16 @@ struct TACHIEVEMENT {
     char M_RGCHDESCRIPTION[256] = {};
     bool M_BACHIEVED = false;
     int32_t M_IICONIMAGE = 0;
-    bool M_ERROR = false;              // the last read succeeded
+    bool M_ERROR = false;  // the last read succeeded
 };
 
-extern TSTAT STATS[NUM_STATS];                       // 0 "StatVersion", 1 "NumLosses"
+extern TSTAT STATS[NUM_STATS];  // 0 "StatVersion", 1 "NumLosses"
 extern TACHIEVEMENT ACHIEVEMENTS[NUM_ACHIEVEMENTS];
 
-extern bool STEAM_INITIALIZED;   // the library started
-extern bool STATS_INITIALIZED;   // the user's statistics arrived; until then every operation is idle
-extern bool STATS_DEBUGED;       // the one-time check after arrival has run
-extern bool STEAM_OVERLAY;       // the store's overlay is open
+extern bool STEAM_INITIALIZED;  // the library started
+extern bool STATS_INITIALIZED;  // the user's statistics arrived; until then every operation is idle
+extern bool STATS_DEBUGED;      // the one-time check after arrival has run
+extern bool STEAM_OVERLAY;      // the store's overlay is open
 extern uint32_t STEAM_APPID;
 extern void* STEAMLIB_HANDLE;
 
@@ -82,10 +82,10 @@ struct TMIMIC {
 
 // Loads and starts the library for application APPID: 1 when the store features are on.
 int32_t STEAM_INIT(uint32_t APPID);
-void STEAM_UPDATE();                  // runs the library's pending callbacks
+void STEAM_UPDATE();  // runs the library's pending callbacks
 void STEAM_EXIT();
-void STEAM_DEBUGUSERSTATS();          // once, after the statistics arrived
-int32_t GET_ISTAT(int32_t STATNR);    // -1 when not available
+void STEAM_DEBUGUSERSTATS();        // once, after the statistics arrived
+int32_t GET_ISTAT(int32_t STATNR);  // -1 when not available
 void INCANDSTORE_ISTAT(int32_t STATNR);
 void SETANDSTORE_ACHIEVEMENT(int32_t ACHNR);
 void MIMIC_INIT(TMIMIC& M, int32_t ID, CALLBACKPROCTYP PROC, int32_t DSIZE);

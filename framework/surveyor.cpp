@@ -29,10 +29,22 @@ void sincos_deg(long double DEG, long double& S, long double& C) {
     long double SR = std::sin(REM);
     long double CR = std::cos(REM);
     switch (Q % 4) {
-        case 0: S = SR; C = CR; break;
-        case 1: S = CR; C = negated(SR); break;
-        case 2: S = negated(SR); C = negated(CR); break;
-        default: S = negated(CR); C = SR; break;
+        case 0:
+            S = SR;
+            C = CR;
+            break;
+        case 1:
+            S = CR;
+            C = negated(SR);
+            break;
+        case 2:
+            S = negated(SR);
+            C = negated(CR);
+            break;
+        default:
+            S = negated(CR);
+            C = SR;
+            break;
     }
 }
 
@@ -73,8 +85,7 @@ double RELANGLE(double REFANG, double REFX, double REFY, double TARX, double TAR
     return DIFFANGLE(REFANG, ANG);
 }
 
-void SURVEY(double REFANG, double REFX, double REFY, double TARX, double TARY, double& RELX,
-            double& RELY) {
+void SURVEY(double REFANG, double REFX, double REFY, double TARX, double TARY, double& RELX, double& RELY) {
     long double S, C;
     sincos_deg(360.0L - REFANG, S, C);
     long double DX = static_cast<long double>(REFX) - TARX;
@@ -92,8 +103,7 @@ void SURVEY_EXEC(double REFX, double REFY, double TARX, double TARY, double& REL
     RELY = static_cast<double>(-DX * survey_sin + DY * survey_cos);
 }
 
-void RELTOABS(double REFANG, double REFX, double REFY, double RELX, double RELY, double& ABSX,
-              double& ABSY) {
+void RELTOABS(double REFANG, double REFX, double REFY, double RELX, double RELY, double& ABSX, double& ABSY) {
     long double S, C;
     sincos_deg(REFANG, S, C);
     ABSX = static_cast<double>(REFX - RELX * C - RELY * S);

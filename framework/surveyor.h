@@ -28,14 +28,12 @@ double DIFFANGLE(double ALPHA, double BETA);
 double RELANGLE(double REFANG, double REFX, double REFY, double TARX, double TARY);
 // TAR in the frame of an observer at REF with heading REFANG; observer minus target, so the
 // target straight ahead at distance d comes out as (-d, 0).
-void SURVEY(double REFANG, double REFX, double REFY, double TARX, double TARY, double& RELX,
-            double& RELY);
+void SURVEY(double REFANG, double REFX, double REFY, double TARX, double TARY, double& RELX, double& RELY);
 // SURVEY for many targets seen from one heading: PREP caches the heading's sine and cosine.
 void SURVEY_PREP(double REFANG);
 void SURVEY_EXEC(double REFX, double REFY, double TARX, double TARY, double& RELX, double& RELY);
 // The inverse of SURVEY.
-void RELTOABS(double REFANG, double REFX, double REFY, double RELX, double RELY, double& ABSX,
-              double& ABSY);
+void RELTOABS(double REFANG, double REFX, double REFY, double RELX, double RELY, double& ABSX, double& ABSY);
 // The points are at most RANGE apart (RANGE itself included).
 bool CHECKRANGE(double X1, double Y1, double X2, double Y2, int32_t RANGE);
 // (X, Y) scaled to length NL; OL its old length, a tiny non-zero one for the zero vector.

@@ -26,11 +26,11 @@ int32_t text_retry_delay = 100;
 namespace {
 
 constexpr size_t READCHUNK = 64 * 1024;
-constexpr int32_t CRYPTOFFSET = 1000;   // added to the code of a failed ".ctx" file
-constexpr int32_t CODE_NOFOLDER = 3;    // the entry has no folder yet
-constexpr int32_t CODE_BADHANDLE = 6;   // a file id outside the table
-constexpr int32_t CODE_SHARING = 32;    // scratch and source are the same file
-constexpr int32_t CODE_BADNAME = 123;   // a file name that would leave its folder
+constexpr int32_t CRYPTOFFSET = 1000;  // added to the code of a failed ".ctx" file
+constexpr int32_t CODE_NOFOLDER = 3;   // the entry has no folder yet
+constexpr int32_t CODE_BADHANDLE = 6;  // a file id outside the table
+constexpr int32_t CODE_SHARING = 32;   // scratch and source are the same file
+constexpr int32_t CODE_BADNAME = 123;  // a file name that would leave its folder
 
 void sleep_ms(int32_t MS) { std::this_thread::sleep_for(std::chrono::milliseconds(MS)); }
 
@@ -304,8 +304,14 @@ FILE* text_open_file(const char* PATH, TEXTOPENHOW HOW) {
     const char* mode = "rb";
     switch (HOW) {
         case TOPEN_READ: flags |= O_RDONLY; break;
-        case TOPEN_CREATE: flags |= O_WRONLY | O_CREAT | O_TRUNC; mode = "wb"; break;
-        case TOPEN_APPEND: flags |= O_WRONLY | O_APPEND; mode = "ab"; break;
+        case TOPEN_CREATE:
+            flags |= O_WRONLY | O_CREAT | O_TRUNC;
+            mode = "wb";
+            break;
+        case TOPEN_APPEND:
+            flags |= O_WRONLY | O_APPEND;
+            mode = "ab";
+            break;
     }
     int fd = ::open(PATH, flags, 0666);
     if (fd < 0) return nullptr;
@@ -327,7 +333,9 @@ FILE* text_open_file(const char* PATH, TEXTOPENHOW HOW) {
 TextIoError::TextIoError(int32_t FILEID_, const std::string& PATH_, int ERRNO_, const std::string& WHAT)
     : std::runtime_error("file " + PATH_ + " " + WHAT +
                          (ERRNO_ != 0 ? " " + std::to_string(text_error_code(ERRNO_, PATH_)) : "")),
-      FILEID(FILEID_), PATH(PATH_), ERRNO(ERRNO_) {}
+      FILEID(FILEID_),
+      PATH(PATH_),
+      ERRNO(ERRNO_) {}
 
 int32_t text_io_code(const TextIoError& E) { return text_error_code(E.ERRNO != 0 ? E.ERRNO : EIO, E.PATH); }
 
@@ -383,7 +391,8 @@ int32_t text_replace_file(const std::string& PATH, const std::string& TEXT) {
     const std::string scratch = folder + "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
     FILE* f = text_open_hook(scratch.c_str(), TOPEN_CREATE);
     if (f == nullptr) return text_error_code(errno, scratch);
-    bool ok = std::fwrite(TEXT.data(), 1, TEXT.size(), f) == TEXT.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    bool ok =
+        std::fwrite(TEXT.data(), 1, TEXT.size(), f) == TEXT.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     int err = errno;
     if (std::fclose(f) != 0 && ok) {
         ok = false;

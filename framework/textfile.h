@@ -27,25 +27,25 @@ constexpr int32_t MAXFILEN = 100;  // capacity of a file table
 constexpr int32_t MNORMAL = 1;     // the plain file
 constexpr int32_t MCRYPT = 2;      // the scrambled ".ctx" file
 
-struct TEXTCHANNEL {               // one open file of an entry
+struct TEXTCHANNEL {  // one open file of an entry
     FILE* F = nullptr;
-    std::string PATH;              // as opened, for messages
+    std::string PATH;  // as opened, for messages
     bool WRITING = false;
-    std::string BUF;               // read buffer; BUF[POS..] not yet consumed
+    std::string BUF;  // read buffer; BUF[POS..] not yet consumed
     size_t POS = 0;
-    int32_t LINE = 0;              // lines read or written so far
-    std::thread::id OWNER;         // thread that opened it
+    int32_t LINE = 0;       // lines read or written so far
+    std::thread::id OWNER;  // thread that opened it
 };
 
-struct FILETYP {                   // one entry of the table
-    std::string DIRNAME;           // relative to the working folder; "" until TEXT_CHDIR
-    std::string FNAME;             // name with extension, or a pattern such as "*.txt"
-    int32_t RMODE = MNORMAL;       // form read: MNORMAL plain, anything else ".ctx"
-    int32_t WMODE = MNORMAL;       // forms written, bit set of MNORMAL and MCRYPT
-    int32_t OMODE = 0;             // forms open, bit set; 0 closed
-    TEXTCHANNEL NF;                // the plain file while open
-    TEXTCHANNEL CF;                // the scrambled file while open
-    std::string BUILDLINE;         // the line under construction
+struct FILETYP {              // one entry of the table
+    std::string DIRNAME;      // relative to the working folder; "" until TEXT_CHDIR
+    std::string FNAME;        // name with extension, or a pattern such as "*.txt"
+    int32_t RMODE = MNORMAL;  // form read: MNORMAL plain, anything else ".ctx"
+    int32_t WMODE = MNORMAL;  // forms written, bit set of MNORMAL and MCRYPT
+    int32_t OMODE = 0;        // forms open, bit set; 0 closed
+    TEXTCHANNEL NF;           // the plain file while open
+    TEXTCHANNEL CF;           // the scrambled file while open
+    std::string BUILDLINE;    // the line under construction
 };
 
 extern FILETYP* PFILES;            // the installed table
@@ -145,9 +145,9 @@ int32_t text_replace_file(const std::string& PATH, const std::string& TEXT);
 extern int32_t text_retry_attempts;  // 10
 extern int32_t text_retry_delay;     // ms between attempts, 100
 enum TEXTOPENHOW : int32_t { TOPEN_READ, TOPEN_CREATE, TOPEN_APPEND };
-using TEXTOPENHOOK = FILE* (*)(const char* PATH, TEXTOPENHOW HOW);   // nullptr and errno on failure
-using TEXTPATHHOOK = int (*)(const char* FROM, const char* TO);      // rename(2) semantics
-using TEXTREMOVEHOOK = int (*)(const char* PATH);                    // unlink(2) semantics
+using TEXTOPENHOOK = FILE* (*)(const char* PATH, TEXTOPENHOW HOW);  // nullptr and errno on failure
+using TEXTPATHHOOK = int (*)(const char* FROM, const char* TO);     // rename(2) semantics
+using TEXTREMOVEHOOK = int (*)(const char* PATH);                   // unlink(2) semantics
 using TEXTSLEEPHOOK = void (*)(int32_t MS);
 extern TEXTOPENHOOK text_open_hook;
 extern TEXTPATHHOOK text_rename_hook;

@@ -4,14 +4,14 @@
 #pragma once
 #include <cstdint>
 
-struct WATCHTYP {                 // one clock
-    long double FCOUNT = 0;       // accumulated, scaled ms; rounded once, so slow motion loses no fraction
-    int32_t COUNT = 0;            // FCOUNT rounded
+struct WATCHTYP {            // one clock
+    long double FCOUNT = 0;  // accumulated, scaled ms; rounded once, so slow motion loses no fraction
+    int32_t COUNT = 0;       // FCOUNT rounded
     int32_t LASTCOUNT = 0;
-    int32_t CLOCK = 0;            // ms advanced by the last update, 0 while paused
+    int32_t CLOCK = 0;  // ms advanced by the last update, 0 while paused
     bool PAUSED = false;
-    bool PAUSEREQUEST = false;    // takes effect at the end of the next update
-    double FAK = 1.0;             // speed factor, below 1 = slow motion
+    bool PAUSEREQUEST = false;  // takes effect at the end of the next update
+    double FAK = 1.0;           // speed factor, below 1 = slow motion
     double FAKREQUEST = 1.0;
 };
 
@@ -19,17 +19,17 @@ struct WATCHTYP {                 // one clock
 // breaks); watch 2: spare.
 constexpr int32_t WATCHN = 3;
 extern WATCHTYP WATCH[WATCHN];
-extern uint32_t LASTTC;           // tick count at the previous update, 0 before the first
-extern bool OUTPUTBLOCKTIME;      // log frames longer than 500 ms
-extern double FTIME;              // the game's current speed factor
-extern double FTIMESET;           // the factor the game speed glides toward
+extern uint32_t LASTTC;       // tick count at the previous update, 0 before the first
+extern bool OUTPUTBLOCKTIME;  // log frames longer than 500 ms
+extern double FTIME;          // the game's current speed factor
+extern double FTIMESET;       // the factor the game speed glides toward
 
 // The frame's time steps, taken from the watches by set_frame_clocks.
-extern int32_t CLOCK;             // game ms of this frame (watch 1)
-extern double CLOCK200;           // CLOCK / 200: step for values given per 200 ms
-extern double CLOCK30;            // CLOCK / 30: step for turn rates
-extern double CLOCK25;            // CLOCK / 25
-extern double CLOCK_0_200;        // interface ms of this frame (watch 0) / 200
+extern int32_t CLOCK;       // game ms of this frame (watch 1)
+extern double CLOCK200;     // CLOCK / 200: step for values given per 200 ms
+extern double CLOCK30;      // CLOCK / 30: step for turn rates
+extern double CLOCK25;      // CLOCK / 25
+extern double CLOCK_0_200;  // interface ms of this frame (watch 0) / 200
 
 // Where TIMER_UPDATE reads the time: SDL's millisecond tick count; tests put a fake here.
 using TICKSOURCE = uint32_t (*)();

@@ -1,5 +1,7 @@
 // Campaign folders: the two campaign lists, the selected campaign and its header in the episode
 // file, and the editor's small file utilities.
+#include "game/campaigns.h"
+
 #include <cerrno>
 #include <string>
 
@@ -7,7 +9,6 @@
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
-#include "game/campaigns.h"
 #include "game/catalogue.h"
 #include "game/gamefiles.h"
 #include "model/kormain.h"
@@ -46,7 +47,7 @@ void reset_campaigns() {
 namespace {
 
 constexpr int32_t DELETEATTEMPTS = 10;
-constexpr int32_t DELETEWAIT = 100;   // ms after every failed attempt
+constexpr int32_t DELETEWAIT = 100;  // ms after every failed attempt
 
 std::string num(int64_t V) { return std::to_string(V); }
 bool not_found(int32_t CODE) { return CODE == 2 || CODE == 1002; }
@@ -105,7 +106,7 @@ bool read_header(const std::string& C, header_rec& H) {
         DOERROR("file " + episode_path(C) + " ends in its header");
         return false;
     };
-    if (!next()) return false;   // the format version, not used
+    if (!next()) return false;  // the format version, not used
     if (!next()) return false;
     H.L = header_int(C, line, "language count");
     if (H.L < 1) {
@@ -153,8 +154,7 @@ bool read_header(const std::string& C, header_rec& H) {
         if (l < LANGUAGEN) H.DESCN[static_cast<size_t>(l)] = n;
     }
     if (toolong)
-        DOWARNING("file " + episode_path(C) + ": description lines beyond the " + num(CMPDESCLINEMAXN) +
-                  "th ignored");
+        DOWARNING("file " + episode_path(C) + ": description lines beyond the " + num(CMPDESCLINEMAXN) + "th ignored");
     for (int32_t l = H.L; l < LANGUAGEN; l++) {
         H.NAME[l].clear();
         H.DESC[static_cast<size_t>(l)][0] = " ";
@@ -200,9 +200,7 @@ std::string race_text() {
 // The body of the header rewrite of campaign C.
 bool rewrite_header(const std::string& C) {
     std::string line;
-    auto next = [&]() {
-        return rewrite_next(line) || rewrite_fail("file " + episode_path(C) + " ends in its header");
-    };
+    auto next = [&]() { return rewrite_next(line) || rewrite_fail("file " + episode_path(C) + " ends in its header"); };
     if (!next()) return false;
     rewrite_line("0");
     if (!next()) return false;
@@ -225,7 +223,7 @@ bool rewrite_header(const std::string& C) {
     rewrite_line(header_text(CMPAUTHOR, false));
 
     for (int32_t l = 0; l < oldl; l++) {
-        if (!next()) return false;   // the opening tag
+        if (!next()) return false;  // the opening tag
         const bool kept = l < LANGUAGEN;
         if (kept) {
             rewrite_line(line);
@@ -253,7 +251,7 @@ bool rewrite_header(const std::string& C) {
                     if (!rewrite_next(line))
                         return rewrite_fail("file " + episode_path(C) + " ends in episode " + num(e));
                     if (has_hash(line)) break;
-                    rewrite_line(line);   // mission count and names of the episode before
+                    rewrite_line(line);  // mission count and names of the episode before
                 }
                 if (l < LANGUAGEN) rewrite_line(line);
             }
@@ -458,8 +456,8 @@ void DELETE_CLIPBOARDS() {
 void COPY_TEMPLATE(const std::string& CNAME, const std::string& TNAME, const std::string& EXT) {
     // CNAME is a campaign folder, or one followed by "/mission" for a mission template.
     size_t slash = CNAME.find('/');
-    bool ok = campaign_folder_ok(CNAME.substr(0, slash)) &&
-              (slash == std::string::npos || CNAME.substr(slash) == "/mission");
+    bool ok =
+        campaign_folder_ok(CNAME.substr(0, slash)) && (slash == std::string::npos || CNAME.substr(slash) == "/mission");
     if (!ok || !text_plain_name(TNAME + ".txt") || !mission_file_name_ok(TNAME + EXT)) {
         DOERROR("template " + TNAME + EXT + " for campaign folder \"" + CNAME + "\" refused");
         return;
@@ -481,7 +479,7 @@ void COPY_TEMPLATE(const std::string& CNAME, const std::string& TNAME, const std
         } catch (const TextIoError&) {
             // already failed
         }
-        TEXT_ERASE(FID_TMP3);   // no half copy is left behind
+        TEXT_ERASE(FID_TMP3);  // no half copy is left behind
     }
     if (r != 0) DOERROR("file " + FILES[err].FNAME + " " + num(r));
 }

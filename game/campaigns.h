@@ -15,21 +15,21 @@ using MULTILITERALTYP = std::array<std::array<std::string, CMPDESCLINEMAXN>, 2>;
 using MULTILINENTYP = std::array<int32_t, 2>;
 
 // The selected campaign and its header.
-extern int32_t CAMPAIGN;            // index in CAMPAIGNDEFNAMELIST, -1 before the first selection
+extern int32_t CAMPAIGN;  // index in CAMPAIGNDEFNAMELIST, -1 before the first selection
 extern std::string CMPNAME[2];
 extern int32_t CMPCLASS;
 extern int32_t CMPTYP;
 extern int32_t CMPIMAGE;
-extern int32_t CMPRACE;             // -1: the race named in the file is not defined
-extern std::string CMPRACENAME;     // as read; written back while CMPRACE is -1
+extern int32_t CMPRACE;          // -1: the race named in the file is not defined
+extern std::string CMPRACENAME;  // as read; written back while CMPRACE is -1
 extern bool CMPSYSTEM, CMPPLAYABLE, CMPAVAILABLE, CMPEDITABLE;
 extern std::string CMPAUTHOR;
 extern MULTILITERALTYP CMPDESCRIPTION;
 extern MULTILINENTYP CMPDESCLINEN;
 extern int32_t EPIN;
 
-extern int32_t FIRSTFANCAMPAIGN;    // first index taken from the fan list
-extern int32_t SYSCAMPAIGN;         // the system campaign: menus, intro, outro, tool missions
+extern int32_t FIRSTFANCAMPAIGN;  // first index taken from the fan list
+extern int32_t SYSCAMPAIGN;       // the system campaign: menus, intro, outro, tool missions
 // No campaign selected, its header blank.
 void reset_campaigns();
 

@@ -1,6 +1,8 @@
 // The mission catalogue: read-only questions about the selected campaign's episode list and
 // about the heads of its mission files.  Nothing is kept between calls: every query reads its
 // file anew, so the editor's lists show a change at once.
+#include "game/catalogue.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,7 +12,6 @@
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
 #include "game/campaigns.h"
-#include "game/catalogue.h"
 #include "game/episodewalk.h"
 #include "game/gamefiles.h"
 #include "model/kormain.h"
@@ -21,7 +22,6 @@ namespace {
 std::string num(int64_t V) { return std::to_string(V); }
 // The text of a line that starts with its language tag: the four characters are dropped unseen.
 std::string after_tag(const std::string& LINE) { return LINE.size() > 4 ? LINE.substr(4) : ""; }
-
 
 // ---- the episode file ----
 
@@ -50,10 +50,10 @@ void query_episodes(const std::function<void(EPISODEWALK&)>& BODY) {
 // ---- the head of a mission file ----
 
 struct mission_head {
-    std::string FILE;       // folder/name, for messages
-    int32_t V = 0;          // format version
-    int32_t LM = 0;         // languages of the file
-    bool ESCAPED = false;   // texts stored in escaped form
+    std::string FILE;      // folder/name, for messages
+    int32_t V = 0;         // format version
+    int32_t LM = 0;        // languages of the file
+    bool ESCAPED = false;  // texts stored in escaped form
     bool STOPPED = false;
     std::string LINE;
 };
@@ -243,7 +243,7 @@ void GET_EPICOUNT(int32_t& ALLEPIMISN, int32_t& EPISODEN) {
 
 void LOAD_MISSIONCEM(int32_t C, int32_t E, int32_t M) {
     const int32_t before = borrow_campaign(C);
-    if (ISERROR()) return;   // a failed selection changes nothing
+    if (ISERROR()) return;  // a failed selection changes nothing
     const std::string name = GET_MISFILENAME(E, M);
     if (!ISERROR()) LOADMISSION(name);
     give_back_campaign(before, C);

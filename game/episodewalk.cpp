@@ -1,6 +1,7 @@
+#include "game/episodewalk.h"
+
 #include <string>
 
-#include "game/episodewalk.h"
 #include "game/gamefiles.h"
 #include "model/kormain.h"
 

@@ -16,12 +16,12 @@
 using EPISODEREADPROC = bool (*)(std::string& LINE, bool COPYCOMMENTS, bool COPYLINE);
 struct EPISODEWALK {
     EPISODEREADPROC READ = nullptr;
-    std::string FILE;          // the file's path, for FAULT
-    int32_t L = 0;             // languages of the file
-    int32_t EPISODEN = 0;      // the episode count
-    int32_t EPISODE = NONE;    // the block being read, NONE in the header
-    std::string LINE;          // the line read last
-    std::string FAULT;         // "" while the walk goes on
+    std::string FILE;        // the file's path, for FAULT
+    int32_t L = 0;           // languages of the file
+    int32_t EPISODEN = 0;    // the episode count
+    int32_t EPISODE = NONE;  // the block being read, NONE in the header
+    std::string LINE;        // the line read last
+    std::string FAULT;       // "" while the walk goes on
 };
 // FAULT := "file " + FILE + WHAT; false.
 bool walk_fail(EPISODEWALK& W, const std::string& WHAT);

@@ -25,7 +25,6 @@
 #include "game/startup.h"
 #include "model/kormain.h"
 
-
 namespace {
 
 void sound_job() {
@@ -45,23 +44,35 @@ bool clock_paused_at_loss[2] = {false, false};
 
 // ---- the scripted input ----
 
-enum script_kind : int32_t { S_FRAMES, S_WAITLOG, S_KEY, S_HOLD, S_CLICK, S_MOVE, S_WHEEL, S_TEXT, S_SHOT, S_CLOSE, S_LOG };
+enum script_kind : int32_t {
+    S_FRAMES,
+    S_WAITLOG,
+    S_KEY,
+    S_HOLD,
+    S_CLICK,
+    S_MOVE,
+    S_WHEEL,
+    S_TEXT,
+    S_SHOT,
+    S_CLOSE,
+    S_LOG
+};
 
 struct script_command {
     script_kind KIND = S_FRAMES;
-    int32_t A = 0, B = 0, C = 0;   // count, scancode, coordinates, button as the kind needs
+    int32_t A = 0, B = 0, C = 0;  // count, scancode, coordinates, button as the kind needs
     std::string TEXT;
     int32_t LINE = 0;
 };
 
 struct pending_release {
-    bool BUTTON = false;           // a mouse button, else a key
+    bool BUTTON = false;  // a mouse button, else a key
     int32_t CODE = 0;
-    int32_t FRAMES = 0;            // pumps until it is released
+    int32_t FRAMES = 0;  // pumps until it is released
 };
 
-constexpr uint32_t WAITLOGMS = 30000;   // longest wait for a log line
-constexpr uint32_t HOLDMS = 10000;      // longest focus hold while a script runs
+constexpr uint32_t WAITLOGMS = 30000;  // longest wait for a log line
+constexpr uint32_t HOLDMS = 10000;     // longest focus hold while a script runs
 
 bool hooks_read = false;
 std::string script_file;
@@ -69,15 +80,15 @@ std::vector<script_command> script;
 size_t script_next = 0;
 int32_t script_done = 0;
 int32_t script_wait = 0;
-bool script_waiting = false;        // a wait_log has begun; its start is in script_wait_since
+bool script_waiting = false;  // a wait_log has begun; its start is in script_wait_since
 uint32_t script_wait_since = 0;
 std::vector<pending_release> releases;
 
 // ---- the fixed tick ----
 
-int32_t fixed_step = 0;            // ms per pump; 0 off
+int32_t fixed_step = 0;  // ms per pump; 0 off
 uint32_t fixed_now = 0;
-uint32_t fixed_due[TIMERMAXN] = {};   // next post of each running slot, 0 not yet seen running
+uint32_t fixed_due[TIMERMAXN] = {};  // next post of each running slot, 0 not yet seen running
 // Marks the timer events the fixed tick posts, so those of the system's timers are told apart.
 int fixed_marker = 0;
 
@@ -105,10 +116,14 @@ bool parse_scancode(const std::string& S, int32_t& CODE) {
 }
 
 bool parse_button(const std::string& S, int32_t& BUTTON) {
-    if (S.empty() || S == "left") BUTTON = SDL_BUTTON_LEFT;
-    else if (S == "middle") BUTTON = SDL_BUTTON_MIDDLE;
-    else if (S == "right") BUTTON = SDL_BUTTON_RIGHT;
-    else return false;
+    if (S.empty() || S == "left")
+        BUTTON = SDL_BUTTON_LEFT;
+    else if (S == "middle")
+        BUTTON = SDL_BUTTON_MIDDLE;
+    else if (S == "right")
+        BUTTON = SDL_BUTTON_RIGHT;
+    else
+        return false;
     return true;
 }
 
@@ -310,9 +325,7 @@ void perform_script() {
     if (script_next >= script.size()) return;
     const script_command& c = script[script_next];
     switch (c.KIND) {
-        case S_FRAMES:
-            script_wait = c.A > 0 ? c.A - 1 : 0;
-            break;
+        case S_FRAMES: script_wait = c.A > 0 ? c.A - 1 : 0; break;
         case S_WAITLOG:
             if (!script_waiting) {
                 script_waiting = true;
@@ -333,12 +346,8 @@ void perform_script() {
             push_key(c.B, true);
             releases.push_back({false, c.B, c.A});
             break;
-        case S_CLICK:
-            push_click(c.A, c.B, c.C);
-            break;
-        case S_MOVE:
-            push_motion(c.A, c.B);
-            break;
+        case S_CLICK: push_click(c.A, c.B, c.C); break;
+        case S_MOVE: push_motion(c.A, c.B); break;
         case S_WHEEL: {
             SDL_Event e{};
             e.type = SDL_MOUSEWHEEL;
@@ -346,21 +355,15 @@ void perform_script() {
             push(e);
             break;
         }
-        case S_TEXT:
-            push_text(c.TEXT);
-            break;
-        case S_SHOT:
-            write_shot(c.TEXT);
-            break;
+        case S_TEXT: push_text(c.TEXT); break;
+        case S_SHOT: write_shot(c.TEXT); break;
         case S_CLOSE: {
             SDL_Event e{};
             e.type = SDL_QUIT;
             push(e);
             break;
         }
-        case S_LOG:
-            LOGENTRY(c.TEXT);
-            break;
+        case S_LOG: LOGENTRY(c.TEXT); break;
     }
     script_next++;
     script_done++;
@@ -451,8 +454,7 @@ void hold_while_unfocused() {
 
 void dispatch(const SDL_Event& E) {
     switch (E.type) {
-        case SDL_QUIT:
-            close_request();
+        case SDL_QUIT: close_request();
         case SDL_USEREVENT: {
             // Under the fixed tick only its own timer events count.
             if (fixed_step > 0 && E.user.data1 != &fixed_marker) return;

@@ -11,15 +11,15 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/sdlinit.h"   // TIMERMAXN
+#include "framework/sdlinit.h"  // TIMERMAXN
 
 void UPDATE_EVENT();
 void DIALOGSERVER(void (*P)());
 
 // Where the pump asks whether the window has keyboard and mouse focus; tests put fakes here.
 using FOCUSPROC = bool (*)();
-extern FOCUSPROC window_focus;    // GET_WINDOWFOCUS, always true without a window
-extern FOCUSPROC mouse_focus;     // GET_MOUSEFOCUS, always true without a window
+extern FOCUSPROC window_focus;  // GET_WINDOWFOCUS, always true without a window
+extern FOCUSPROC mouse_focus;   // GET_MOUSEFOCUS, always true without a window
 // One round of the focus hold; SDL_Delay(10) so a held program uses almost no processor time.
 extern void (*hold_wait)();
 // The job of each timer user event (code = slot): 1 sound, 2 game-time factor, 3 input tick.

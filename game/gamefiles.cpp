@@ -1,16 +1,17 @@
 // The line files of the game: comments, key/value lines, and rewrites through a scratch file.
+#include "game/gamefiles.h"
+
 #include <functional>
 #include <string>
 
 #include "framework/myerror.h"
 #include "framework/mylog.h"
 #include "framework/textfile.h"
-#include "game/gamefiles.h"
 #include "model/kormain.h"
 
 namespace {
 
-constexpr int32_t CODE_NOTFOUND = 2;        // the text layer's "file not found", plain and ".ctx"
+constexpr int32_t CODE_NOTFOUND = 2;  // the text layer's "file not found", plain and ".ctx"
 constexpr int32_t CODE_NOTFOUNDCTX = 1002;
 
 bool is_comment(const std::string& S) { return S.find("//") != std::string::npos; }
@@ -32,7 +33,7 @@ int32_t create_empty(int32_t FID) {
     return 0;
 }
 
-std::string rewrite_failure;   // why the body of the rewrite in progress gave up
+std::string rewrite_failure;  // why the body of the rewrite in progress gave up
 
 // The scratch entry of a rewrite keeps its own folder and name outside the rewrite.
 struct scratch_guard {
@@ -220,7 +221,6 @@ int32_t read_ini_int(int32_t FID, const std::string& KEY, int32_t DEFAULT) {
     std::string text = READ_INI(FID, KEY, num(DEFAULT));
     int32_t v = 0;
     if (parse_int32(text, v)) return v;
-    DOWARNING("file " + file_name(FID) + ": " + KEY + " \"" + text + "\" is not a number, " + num(DEFAULT) +
-              " taken");
+    DOWARNING("file " + file_name(FID) + ": " + KEY + " \"" + text + "\" is not a number, " + num(DEFAULT) + " taken");
     return DEFAULT;
 }

@@ -47,4 +47,3 @@ std::string READ_INI(int32_t FID, const std::string& KEY, const std::string& DEF
 void WRITE_INI(int32_t FID, const std::string& KEY, const std::string& VALUE);
 // An integer value; a value that is no number gives DEFAULT, with a warning naming the key.
 int32_t read_ini_int(int32_t FID, const std::string& KEY, int32_t DEFAULT);
-

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/gamectrl.h"   // the controls and the rows of bound keys
+#include "model/gamectrl.h"  // the controls and the rows of bound keys
 
 // The default bindings (objectdef/stdkeys.txt); the user's are part of the settings file.
 void LOAD_STDKEYS();

@@ -7,8 +7,8 @@
 
 #include "framework/fontx.h"
 #include "framework/myerror.h"
-#include "framework/myview.h"
 #include "framework/mylog.h"
+#include "framework/myview.h"
 #include "framework/sdlinit.h"
 #include "framework/sound.h"
 #include "framework/steam.h"
@@ -49,7 +49,7 @@ void init_inventory_items() {
 
 constexpr const char* MAINCAMPAIGN = "main";
 constexpr int32_t ONEOFFLEVEL = 99;
-constexpr int32_t NEWGAME_ONEOFF = 100;   // the new-game screen's entry of the one-off level
+constexpr int32_t NEWGAME_ONEOFF = 100;  // the new-game screen's entry of the one-off level
 
 // Selects campaign "main"; the start check made sure it is listed.
 void select_main() {
@@ -70,9 +70,7 @@ bool ask(const std::string& TEXT) {
 }
 
 // Starts a run that the caller has created or resumed.
-void start_run() {
-    GAMELOOP_HOOK();
-}
+void start_run() { GAMELOOP_HOOK(); }
 
 }  // namespace
 
@@ -122,8 +120,8 @@ void check_front_end_campaigns() {
     if (ISERROR()) return;
     const std::string name = CAMPAIGNDEFNAMELIST.LIST[static_cast<size_t>(SYSCAMPAIGN)];
     if (EPIN < EPISODES) {
-        DOERROR("system campaign " + name + " has " + std::to_string(EPIN) + " episodes, " +
-                std::to_string(EPISODES) + " needed");
+        DOERROR("system campaign " + name + " has " + std::to_string(EPIN) + " episodes, " + std::to_string(EPISODES) +
+                " needed");
         return;
     }
     for (int32_t e = 0; e < EPISODES; e++) {
@@ -213,15 +211,9 @@ bool act_on_menu(int32_t CODE) {
             GET_KRGAME();
             start_run();
             break;
-        case MM_OPTIONS:
-            run_screen(DO_OPTIONS_HOOK, BG_SCREEN);
-            break;
-        case MM_DATABASE:
-            run_database();
-            break;
-        case MM_CREDITS:
-            run_screen(DO_CREDITS_HOOK, BG_SCREEN);
-            break;
+        case MM_OPTIONS: run_screen(DO_OPTIONS_HOOK, BG_SCREEN); break;
+        case MM_DATABASE: run_database(); break;
+        case MM_CREDITS: run_screen(DO_CREDITS_HOOK, BG_SCREEN); break;
         case MM_CHECKMISSIONS:
             if (ask(LTR[IL_MAINLOOP + 2])) check_all_missions();
             break;
@@ -231,34 +223,20 @@ bool act_on_menu(int32_t CODE) {
                 LOGENTRY("reports written");
             }
             break;
-        case MM_EXIT:
-            return false;
-        case MM_DEVMODE:
-            DEVMODE = !DEVMODE;
-            break;
-        case MM_PASSIVETOOL:
-            DO_PASSIVETOOL_HOOK();
-            break;
-        case MM_EXPLOSIONTOOL:
-            DO_EXPLOSIONTOOL_HOOK();
-            break;
-        case MM_SOUNDTOOL:
-            DO_SOUNDTOOL_HOOK();
-            break;
-        case MM_REREADDEFS:
-            REREAD_DEFS_HOOK();
-            break;
-        case MM_EDITOR:
-            DO_EDITOR_HOOK();
-            break;
+        case MM_EXIT: return false;
+        case MM_DEVMODE: DEVMODE = !DEVMODE; break;
+        case MM_PASSIVETOOL: DO_PASSIVETOOL_HOOK(); break;
+        case MM_EXPLOSIONTOOL: DO_EXPLOSIONTOOL_HOOK(); break;
+        case MM_SOUNDTOOL: DO_SOUNDTOOL_HOOK(); break;
+        case MM_REREADDEFS: REREAD_DEFS_HOOK(); break;
+        case MM_EDITOR: DO_EDITOR_HOOK(); break;
         case MM_STARTLEVEL: {
             // The menu's table is still the one the choice was made in.
             const int32_t v = GET_DIALOG(MM_STARTLEVEL);
             DEVSTARTLEVEL = v <= 0 ? ONEOFFLEVEL : v - 1;
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return !ISERROR();
 }
@@ -371,23 +349,20 @@ namespace {
 struct devslot {
     const char* ITEM;
     int32_t STACK;
-    int32_t MAGAZINE;   // -1: as the inventory start left it
+    int32_t MAGAZINE;  // -1: as the inventory start left it
 };
 
 const devslot DEVSTART[INVENTORYMAXN] = {
-    {"it_consume_oildrum", 3, -1},         {"it_oneshot_barrelgun", 3, -1},
-    {"it_weapon_sawmg+", 2, 1},            {"it_weapon_chiselrailgun", 3, 1},
-    {"it_weapon_plasmoidlauncher", 1, 1},  {"it_weapon_boltmg", 3, 15},
-    {"it_weapon_gatlinggun", 1, 0},        {"it_weapon_minelauncher", 1, 1},
-    {"it_weapon_lightninggun", 1, 1},      {"it_weapon_netlauncher", 1, 1},
-    {"it_device_tacticscanner", 1, -1},    {"it_weapon_chiselmg", 3, 20},
-    {"it_oneshot_emp", 3, -1},             {"it_device_rambooster", 1, -1},
-    {"it_device_servodrive", 1, -1},       {"it_weapon_dronelauncher", 1, 1},
-    {"it_device_emergencykit", 1, -1},     {"it_device_shockwavecompensator", 1, -1},
-    {"it_device_rearturret", 1, -1},       {"it_weapon_rocketlauncher", 1, 1},
+    {"it_consume_oildrum", 3, -1},     {"it_oneshot_barrelgun", 3, -1},      {"it_weapon_sawmg+", 2, 1},
+    {"it_weapon_chiselrailgun", 3, 1}, {"it_weapon_plasmoidlauncher", 1, 1}, {"it_weapon_boltmg", 3, 15},
+    {"it_weapon_gatlinggun", 1, 0},    {"it_weapon_minelauncher", 1, 1},     {"it_weapon_lightninggun", 1, 1},
+    {"it_weapon_netlauncher", 1, 1},   {"it_device_tacticscanner", 1, -1},   {"it_weapon_chiselmg", 3, 20},
+    {"it_oneshot_emp", 3, -1},         {"it_device_rambooster", 1, -1},      {"it_device_servodrive", 1, -1},
+    {"it_weapon_dronelauncher", 1, 1}, {"it_device_emergencykit", 1, -1},    {"it_device_shockwavecompensator", 1, -1},
+    {"it_device_rearturret", 1, -1},   {"it_weapon_rocketlauncher", 1, 1},
 };
 
-const int32_t DEVAMMO[] = {20, 50, 30, 50, 30, 30, 30, 30, 50, 30, 75, 10, 100};   // entries 1 .. 13
+const int32_t DEVAMMO[] = {20, 50, 30, 50, 30, 30, 30, 30, 50, 30, 75, 10, 100};  // entries 1 .. 13
 
 }  // namespace
 
@@ -440,7 +415,8 @@ void build_main_menu() {
     ASSIGN_BUTTONWIDTH(182);
     const int32_t lvl = KRGAME.LVL;
     const bool resumable = lvl >= 1 && lvl <= 9;
-    menu_button(MM_CONTINUE, resumable ? LTR[IL_MAINMENU + 3] + "  Lvl " + std::to_string(lvl + 1) : LTR[IL_MAINMENU + 3],
+    menu_button(MM_CONTINUE,
+                resumable ? LTR[IL_MAINMENU + 3] + "  Lvl " + std::to_string(lvl + 1) : LTR[IL_MAINMENU + 3],
                 resumable);
     menu_button(MM_NEWGAME, LTR[IL_MAINMENU + 2], true);
     menu_button(MM_DATABASE, LTR[IL_MAINMENU + 6], true);

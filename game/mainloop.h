@@ -5,15 +5,27 @@
 
 #include "framework/dialogx.h"
 
-extern int32_t DEVSTARTLEVEL;    // level of a developer new game: 0 .. 9, 99 the one-off level
-extern bool TESTMODE;            // a mission is played from the editor
-extern bool INPUTRESETFLAG;      // read by the options screen
+extern int32_t DEVSTARTLEVEL;  // level of a developer new game: 0 .. 9, 99 the one-off level
+extern bool TESTMODE;          // a mission is played from the editor
+extern bool INPUTRESETFLAG;    // read by the options screen
 
 // The main menu's element ids, which are also the codes it leaves in DIALOGINOUT.
 enum TMAINMENU : int32_t {
-    MM_NEWGAME = 1, MM_CONTINUE = 2, MM_OPTIONS = 3, MM_DATABASE = 4, MM_CREDITS = 5,
-    MM_CHECKMISSIONS = 6, MM_REPORTS = 7, MM_EXIT = 8, MM_DEVMODE = 9, MM_PASSIVETOOL = 10,
-    MM_EXPLOSIONTOOL = 11, MM_SOUNDTOOL = 12, MM_REREADDEFS = 13, MM_EDITOR = 19, MM_STARTLEVEL = 20
+    MM_NEWGAME = 1,
+    MM_CONTINUE = 2,
+    MM_OPTIONS = 3,
+    MM_DATABASE = 4,
+    MM_CREDITS = 5,
+    MM_CHECKMISSIONS = 6,
+    MM_REPORTS = 7,
+    MM_EXIT = 8,
+    MM_DEVMODE = 9,
+    MM_PASSIVETOOL = 10,
+    MM_EXPLOSIONTOOL = 11,
+    MM_SOUNDTOOL = 12,
+    MM_REREADDEFS = 13,
+    MM_EDITOR = 19,
+    MM_STARTLEVEL = 20
 };
 constexpr int32_t MAINMENUIDMAX = 20;
 

@@ -17,12 +17,12 @@ void (*GAME_HOOK)(int32_t MODE) = GAME;
 void (*LOAD_MISSIONCEM_HOOK)(int32_t C, int32_t E, int32_t M) = LOAD_MISSIONCEM;
 
 const SCREENBGTYP SCREENBG[SCREENBGN] = {
-    {0, 0},   // main menu
-    {0, 1},   // new game, options, credits, debriefing
-    {2, 0},   // database, plus the showcase
-    {3, 0},   // intro, two missions
-    {4, 0},   // outro
-    {1, 0},   // tool test missions
+    {0, 0},  // main menu
+    {0, 1},  // new game, options, credits, debriefing
+    {2, 0},  // database, plus the showcase
+    {3, 0},  // intro, two missions
+    {4, 0},  // outro
+    {1, 0},  // tool test missions
 };
 
 void reset_menuframe() {

@@ -7,8 +7,8 @@
 
 #include "framework/dialogx.h"
 
-extern int32_t DIALOGINOUT;        // what a screen leaves for its caller; input of some screens
-extern std::string DIALOGSTRING;   // the question of BINARY_QUESTFX
+extern int32_t DIALOGINOUT;       // what a screen leaves for its caller; input of some screens
+extern std::string DIALOGSTRING;  // the question of BINARY_QUESTFX
 
 // Where the screens' background missions are loaded and played: GAME and LOAD_MISSIONCEM, and
 // fakes in the tests.

@@ -89,48 +89,48 @@ void resolve_condition(CONDTYP& C) {
     C.CONDBYPASS = 0;
     const std::string& n = C.CONDNAME;
     switch (C.CONDTYPUS) {
-    case CONDCOUNTER:
-        if (begins_with(n, SWAYPOINT)) {
-            C.CONDBYPASS = 1;
-            C.CONDINDEX = object_by_name(after_prefix(n, SWAYPOINT));
-        } else if (begins_with(n, SAGGRESSORS)) {
-            C.CONDBYPASS = 2;
-            C.CONDINDEX = object_by_name(after_prefix(n, SAGGRESSORS));
-        } else {
-            C.CONDINDEX = counter_by_name(0, n);
-        }
-        break;
-    case CONDCLOCK:
-        if (begins_with(n, SREGION))
-            C.CONDINDEX = offset_or_none(CLOCKWAVEINDEX, region_by_name(after_prefix(n, SREGION)));
-        else
-            C.CONDINDEX = clock_by_name(0, n);
-        break;
-    case CONDSWITCH:
-        if (begins_with(n, SOBJECT)) {
-            C.CONDBYPASS = 1;
-            C.CONDINDEX = object_by_name(after_prefix(n, SOBJECT));
-        } else if (begins_with(n, SCAMPAIGN)) {
-            C.CONDBYPASS = 2;
-            C.CONDINDEX = last_named(0, std::min(FIRSTFANCAMPAIGN, CAMPAIGNDEFNAMELIST.N), after_prefix(n, SCAMPAIGN),
-                                     [](int32_t i) { return CAMPAIGNDEFNAMELIST.LIST[static_cast<size_t>(i)]; });
-        } else if (begins_with(n, STRIGGER)) {
-            C.CONDINDEX = offset_or_none(SWITCHTRIGGERINDEX, trigger_by_name(after_prefix(n, STRIGGER)));
-        } else {
-            C.CONDINDEX = switch_by_name(0, n);
-        }
-        break;
-    default:
-        break;
+        case CONDCOUNTER:
+            if (begins_with(n, SWAYPOINT)) {
+                C.CONDBYPASS = 1;
+                C.CONDINDEX = object_by_name(after_prefix(n, SWAYPOINT));
+            } else if (begins_with(n, SAGGRESSORS)) {
+                C.CONDBYPASS = 2;
+                C.CONDINDEX = object_by_name(after_prefix(n, SAGGRESSORS));
+            } else {
+                C.CONDINDEX = counter_by_name(0, n);
+            }
+            break;
+        case CONDCLOCK:
+            if (begins_with(n, SREGION))
+                C.CONDINDEX = offset_or_none(CLOCKWAVEINDEX, region_by_name(after_prefix(n, SREGION)));
+            else
+                C.CONDINDEX = clock_by_name(0, n);
+            break;
+        case CONDSWITCH:
+            if (begins_with(n, SOBJECT)) {
+                C.CONDBYPASS = 1;
+                C.CONDINDEX = object_by_name(after_prefix(n, SOBJECT));
+            } else if (begins_with(n, SCAMPAIGN)) {
+                C.CONDBYPASS = 2;
+                C.CONDINDEX =
+                    last_named(0, std::min(FIRSTFANCAMPAIGN, CAMPAIGNDEFNAMELIST.N), after_prefix(n, SCAMPAIGN),
+                               [](int32_t i) { return CAMPAIGNDEFNAMELIST.LIST[static_cast<size_t>(i)]; });
+            } else if (begins_with(n, STRIGGER)) {
+                C.CONDINDEX = offset_or_none(SWITCHTRIGGERINDEX, trigger_by_name(after_prefix(n, STRIGGER)));
+            } else {
+                C.CONDINDEX = switch_by_name(0, n);
+            }
+            break;
+        default: break;
     }
 }
 
 // What kinds 71 and 72 need of the catalogue, read at most once per mission start.
 struct catalogue_answers {
     bool GALLERYREAD = false;
-    std::vector<std::string> GALLERY;   // the mission files of the gallery episode
+    std::vector<std::string> GALLERY;  // the mission files of the gallery episode
     bool EPISODEREAD = false;
-    int32_t EPISODE = NONE;             // the episode that lists the current mission
+    int32_t EPISODE = NONE;  // the episode that lists the current mission
 };
 
 const std::vector<std::string>& gallery_missions(catalogue_answers& C) {
@@ -196,12 +196,12 @@ int32_t action_index(const ACTTYP& A, catalogue_answers& C) {
         return last_named(0, static_cast<int32_t>(g.size()), n, [&g](int32_t i) { return g[static_cast<size_t>(i)]; });
     }
     if (k == ACTNEXTMISSION) return next_mission_position(n, C);
-    return NONE;   // "play music" and the kinds that name nothing
+    return NONE;  // "play music" and the kinds that name nothing
 }
 
 bool value_in_range(const ACTTYP& A) {
     const ACTTYPUSRANGETYPE& r = ACTTYPUSRANGE[A.ACTTYPUS];
-    if (r.MIN == 0 && r.MAX == 0) return true;   // the kind takes no value
+    if (r.MIN == 0 && r.MAX == 0) return true;  // the kind takes no value
     return A.ACTVAL >= r.MIN && A.ACTVAL <= r.MAX;
 }
 

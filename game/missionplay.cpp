@@ -129,9 +129,9 @@ bool make_player_ship() {
         DOERROR("mission " + MISSION.FILENAME + ": the player's ship has no ship model");
         return false;
     }
-    const int32_t S = GET_SHIP(P.TYP, P.X, P.Y, P.ANG, P.SPEED, true, P.FOF, false, P.ATTDIST, P.MIR, P.FLASH,
-                               P.GUNS, P.ROCKETS, P.PREDAMAGE, P.SHIPSPACENR, P.SHIPNAME, P.COURSENAME,
-                               P.COMMANDNAME, P.ESCORTNAME, MISSION.CAMERAMODE);
+    const int32_t S =
+        GET_SHIP(P.TYP, P.X, P.Y, P.ANG, P.SPEED, true, P.FOF, false, P.ATTDIST, P.MIR, P.FLASH, P.GUNS, P.ROCKETS,
+                 P.PREDAMAGE, P.SHIPSPACENR, P.SHIPNAME, P.COURSENAME, P.COMMANDNAME, P.ESCORTNAME, MISSION.CAMERAMODE);
     if (S < 0) return false;
     VIEW.REFOBJ = S;
     as_ship(S).STARTNR = STARTNRPLAYER;
@@ -397,8 +397,7 @@ void world_step(bool& SCANFLAG) {
         VIEW.Y = IOBJS[VIEW.REFOBJ].Y - VIEW.YOFS;
     }
     VIEW.ANGLE = angle_norm(VIEW.ANGLEVP + VIEW.ANGLEOBJ + SCREENSHAKEF * SHAKEANGLE);
-    if (GAMEMODE == M_ACTION && in_table(COURSETOPLAYER, std::min(MISSION.COURSEN, COURSEMAXN)) &&
-        player_ship_live()) {
+    if (GAMEMODE == M_ACTION && in_table(COURSETOPLAYER, std::min(MISSION.COURSEN, COURSEMAXN)) && player_ship_live()) {
         COURSEPTTYP& P0 = MISSION.COURSES[COURSETOPLAYER].PTS[0];
         P0.X = ROUND_INT(IOBJS[VIEW.REFOBJ].X);
         P0.Y = ROUND_INT(IOBJS[VIEW.REFOBJ].Y);

@@ -5,52 +5,52 @@
 #pragma once
 #include <cstdint>
 
-#include "model/kormain.h"   // GAMEMODE and M_ACTION .. M_DIALOG
+#include "model/kormain.h"  // GAMEMODE and M_ACTION .. M_DIALOG
 
 // ---- hook points ----
 
 using MISSIONHOOK = void (*)();
-extern MISSIONHOOK INIT_MISSION_HOOK;            // the mission's run-time state: INIT_MISSION
-extern void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE);   // ACTIVATE_REGION
-extern MISSIONHOOK INIT_PLAYERSHIP_HOOK;         // INIT_PLAYERSHIP
-extern MISSIONHOOK CHECK_TRIGGER_HOOK;           // CHECK_TRIGGER
-extern MISSIONHOOK DRAW_SCENE_HOOK;              // DRAW_SCENE; without a window only its warp-field beat
-extern MISSIONHOOK INIT_MISSIONSCOPE_HOOK;       // phases reset; stand-in: the title phase
+extern MISSIONHOOK INIT_MISSION_HOOK;                       // the mission's run-time state: INIT_MISSION
+extern void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE);  // ACTIVATE_REGION
+extern MISSIONHOOK INIT_PLAYERSHIP_HOOK;                    // INIT_PLAYERSHIP
+extern MISSIONHOOK CHECK_TRIGGER_HOOK;                      // CHECK_TRIGGER
+extern MISSIONHOOK DRAW_SCENE_HOOK;                         // DRAW_SCENE; without a window only its warp-field beat
+extern MISSIONHOOK INIT_MISSIONSCOPE_HOOK;                  // phases reset; stand-in: the title phase
 // The phase machine, first thing of a frame's logic.  Stand-in: a menu background runs at once
 // and stops when its dialog procedure sets IGS_STOP; the other modes run until the mission has
 // an outcome.
 extern MISSIONHOOK CONTROL_MISSIONSCOPE_HOOK;
-extern MISSIONHOOK CONTROL_MISSION_HOOK;         // the mission script; stand-in: nothing
+extern MISSIONHOOK CONTROL_MISSION_HOOK;  // the mission script; stand-in: nothing
 // The frame's keys: developer keys and the mode's own.  Stand-in: Escape breaks off a
 // self-running mission (outcome 2).
 extern MISSIONHOOK GAME_KEYS_HOOK;
-extern MISSIONHOOK EDGEWAVE_COVERPLAYER_HOOK;    // stand-in: nothing
+extern MISSIONHOOK EDGEWAVE_COVERPLAYER_HOOK;      // stand-in: nothing
 extern void (*PLOUGH_DOORSTEP_HOOK)(int32_t OBJ);  // stand-in: nothing
 // The carrier's landing machine, called in every running frame of a played level that has a
 // carrier; it keeps its own cadence in MISSION.LANDINGCOUNTER.  Stand-in: nothing.
 extern MISSIONHOOK CARRIER_LANDING_HOOK;
-extern MISSIONHOOK RESET_MARKERS_HOOK;           // the world markers' per-mission state; stand-in: nothing
-extern MISSIONHOOK CLEAR_MESSAGES_HOOK;          // the message ring emptied; stand-in: nothing
-extern MISSIONHOOK DRAW_DEBUG_HOOK;              // the developer overlay; stand-in: nothing
+extern MISSIONHOOK RESET_MARKERS_HOOK;   // the world markers' per-mission state; stand-in: nothing
+extern MISSIONHOOK CLEAR_MESSAGES_HOOK;  // the message ring emptied; stand-in: nothing
+extern MISSIONHOOK DRAW_DEBUG_HOOK;      // the developer overlay; stand-in: nothing
 
 // Every hook back to its stand-in.
 void reset_mission_hooks();
 
 // ---- state the loop keeps ----
 
-extern int32_t COURSETOPLAYER;       // the mission course that follows the player, -1 none
-extern int32_t SPECIAL_WEAPONDEF;    // gun model of the player's special gun, -1 none
+extern int32_t COURSETOPLAYER;     // the mission course that follows the player, -1 none
+extern int32_t SPECIAL_WEAPONDEF;  // gun model of the player's special gun, -1 none
 constexpr int32_t CARRIERWEAPONMAXN = 40;
-extern int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN];   // the carrier's guns in power-down order
+extern int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN];  // the carrier's guns in power-down order
 extern int32_t CARRIERWEAPONCOUNT;
-extern bool COUNTDOWNSHOW;           // a mission clock is shown as a countdown
+extern bool COUNTDOWNSHOW;  // a mission clock is shown as a countdown
 
 constexpr const char* SPECIALWEAPONNAME = "wp_terra_arms_l_ram";
 constexpr const char* TURRETWEAPONNAME = "wp_terra_arms_s_collider";
-constexpr int32_t SHOWNTRIGGERCOUNTN = 50;   // a trigger needing this many passes is shown from the start
-constexpr int32_t DEATHTURNMS = 4000;        // the view turns this long after the player's ship is lost
-constexpr int32_t DAMAGEORBITMS = 100;       // step of the damage indicator round the player's ship
-constexpr int32_t SHAKESTEPMS = 25;          // the shake terms halve and flip this often
+constexpr int32_t SHOWNTRIGGERCOUNTN = 50;  // a trigger needing this many passes is shown from the start
+constexpr int32_t DEATHTURNMS = 4000;       // the view turns this long after the player's ship is lost
+constexpr int32_t DAMAGEORBITMS = 100;      // step of the damage indicator round the player's ship
+constexpr int32_t SHAKESTEPMS = 25;         // the shake terms halve and flip this often
 
 // ---- the loop ----
 

@@ -1,5 +1,7 @@
 // The run record: the current run, the stored run in campaign/savegame.txt, the start equipment
 // of objectdef/itempresets.txt and the progress statistics in campaign/stats.txt.
+#include "game/runrecord.h"
+
 #include <algorithm>
 #include <string>
 #include <unordered_set>
@@ -10,7 +12,6 @@
 #include "framework/textfile.h"
 #include "game/catalogue.h"
 #include "game/gamefiles.h"
-#include "game/runrecord.h"
 #include "model/items.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
@@ -251,8 +252,7 @@ void READ_DISCOVERSTATE() {
     const size_t ships = std::min(SHIPARRAY.size(), static_cast<size_t>(std::max(SHIPNAMELIST.N, 0)));
     for (size_t i = 0; i < ships; i++) SHIPARRAY[i].DISCOVERSTATE = recorded(SHIPNAMELIST.LIST[i]) ? 2 : 0;
     const size_t passives = std::min(PASSIVEARRAY.size(), static_cast<size_t>(std::max(PASSIVENAMELIST.N, 0)));
-    for (size_t i = 0; i < passives; i++)
-        PASSIVEARRAY[i].DISCOVERSTATE = recorded(PASSIVENAMELIST.LIST[i]) ? 2 : 0;
+    for (size_t i = 0; i < passives; i++) PASSIVEARRAY[i].DISCOVERSTATE = recorded(PASSIVENAMELIST.LIST[i]) ? 2 : 0;
     for (int32_t i = 0; i < ITEMN; i++) ITEMS[i].DISCOVERSTATE = recorded(ITEMS[i].DEFNAME) ? 2 : 0;
     for (int32_t l = 0; l < LORELEVELN; l++)
         for (int32_t r = 0; r < LOREREGIONN; r++) LOREDISCOVERSTATE[l][r] = recorded(lore_key(l, r)) ? 2 : 0;

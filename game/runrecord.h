@@ -6,9 +6,9 @@
 #include <string>
 
 #include "framework/kornum.h"
-#include "model/items.h"   // INVENTORYTYP, INVTYP, AMMOTYP
+#include "model/items.h"  // INVENTORYTYP, INVTYP, AMMOTYP
 
-struct GAMETYP {                   // the current run
+struct GAMETYP {  // the current run
     std::string PLAYNAME;
     std::string EPINAME, MISNAME, MISFILENAME;
     int32_t GAMENR = 0;
@@ -20,8 +20,8 @@ struct GAMETYP {                   // the current run
     double PLAYERSTRUCTURE = 1.0;  // hull fraction carried between levels
 };
 
-struct KRGAMETYPE {                // the stored run
-    int32_t LVL = 0;               // level to continue at; 0: none
+struct KRGAMETYPE {   // the stored run
+    int32_t LVL = 0;  // level to continue at; 0: none
     double HP = 1.0;
     INVTYP INV{};
     AMMOTYP AMMO{};

@@ -1,5 +1,7 @@
 // The user's settings and key bindings (config.txt), the default bindings (objectdef/stdkeys.txt),
 // and the line helpers every file of the game layer is read and rewritten with.
+#include "game/settings.h"
+
 #include <cmath>
 #include <string>
 
@@ -11,7 +13,6 @@
 #include "framework/textfile.h"
 #include "game/gamefiles.h"
 #include "game/keybindings.h"
-#include "game/settings.h"
 #include "game/startup.h"
 #include "model/kormain.h"
 
@@ -290,4 +291,3 @@ void write_new_joysticks(int32_t KNOWN) {
             WRITE_INI(FID_CFG, GAMECTRLDEFNAME[j] + num(i + 1), num(GAMECTRLKEYSTD[1][static_cast<size_t>(j)]));
     }
 }
-

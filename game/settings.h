@@ -4,12 +4,12 @@
 #include <string>
 
 extern bool AUDIODEFAULT;
-extern bool FULLSCREEN;            // always false: the game runs in a window
+extern bool FULLSCREEN;  // always false: the game runs in a window
 extern bool VSYNC;
 extern int32_t BRIGHTUSER;
-extern std::string SDISPLAY, SMODEFULL, SMODEWIN;   // "?": the native choice
-extern int32_t SCREENSHAKE;        // percent
-extern double SCREENSHAKEF;        // SCREENSHAKE / 100
+extern std::string SDISPLAY, SMODEFULL, SMODEWIN;  // "?": the native choice
+extern int32_t SCREENSHAKE;                        // percent
+extern double SCREENSHAKEF;                        // SCREENSHAKE / 100
 extern bool MOVERELATIVE;
 extern bool CROSSHAIRCAM;
 extern int32_t MSENS;
@@ -25,4 +25,3 @@ void SAVE_CFG();
 void CHANGE_DISPLAY();
 double CALC_MSENSF(int32_t V);
 long double CALC_BRIGHTF(int32_t V);
-

@@ -1,3 +1,5 @@
+#include "game/startup.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -29,12 +31,11 @@
 #include "game/mainloop.h"
 #include "game/runrecord.h"
 #include "game/settings.h"
-#include "game/startup.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
 #include "model/loadsteps.h"
-#include "render/scene.h"   // I_TARGET_CURSOR
+#include "render/scene.h"  // I_TARGET_CURSOR
 #include "world/korobjs.h"
 
 std::string LANGUAGEPARAM;
@@ -59,10 +60,14 @@ void reset_startup() {
     LOADINGTHREAD = -1;
     SPRITESLOADED = LOADED = false;
     LOADIMGCOUNT = 0;
-    for (int32_t* id : {&SHUTDOWNSOUND, &STARTUPSOUND, &CRAFTSOUND, &EMERGENCYSOUND, &EMPTYSOUND, &DEFAULTRELOADSOUND,
-                        &PICKUPSOUND, &DROPSOUND, &KEYSOUND, &IMPACTMETALSOUND, &IMPACTNONMETALSOUND, &SWALLOW_XS_SOUND,
-                        &SWALLOW_S_SOUND, &SWALLOW_M_SOUND, &SWALLOW_L_SOUND, &SWALLOW_XL_SOUND, &PROCESSINGSOUND,
-                        &I_TARGET_CURSOR, &I_CIRCLE, &I_DUMMYGUN, &I_ARIALB, &I_ARIALBIG})
+    for (int32_t* id : {&SHUTDOWNSOUND,    &STARTUPSOUND,        &CRAFTSOUND,
+                        &EMERGENCYSOUND,   &EMPTYSOUND,          &DEFAULTRELOADSOUND,
+                        &PICKUPSOUND,      &DROPSOUND,           &KEYSOUND,
+                        &IMPACTMETALSOUND, &IMPACTNONMETALSOUND, &SWALLOW_XS_SOUND,
+                        &SWALLOW_S_SOUND,  &SWALLOW_M_SOUND,     &SWALLOW_L_SOUND,
+                        &SWALLOW_XL_SOUND, &PROCESSINGSOUND,     &I_TARGET_CURSOR,
+                        &I_CIRCLE,         &I_DUMMYGUN,          &I_ARIALB,
+                        &I_ARIALBIG})
         *id = -1;
 }
 
@@ -77,15 +82,24 @@ struct sound_id {
 };
 
 const sound_id SOUNDIDS[] = {
-    {&SHUTDOWNSOUND, "sn_terra_carrier_shutdown.wav"}, {&STARTUPSOUND, "sn_terra_carrier_startup.wav"},
-    {&CRAFTSOUND, "sn_player_craft.wav"},              {&EMERGENCYSOUND, "sn_player_emergency.wav"},
-    {&EMPTYSOUND, "sn_player_emptygun.wav"},           {&DEFAULTRELOADSOUND, "sn_player_defaultreload.wav"},
-    {&PICKUPSOUND, "sn_player_pickup.wav"},            {&DROPSOUND, "sn_player_drop.wav"},
-    {&KEYSOUND, "sn_player_key.wav"},                  {&IMPACTMETALSOUND, "sn_multi_impact_metal.wav"},
-    {&IMPACTNONMETALSOUND, "sn_multi_impact_asteroid.wav"}, {&SWALLOW_XS_SOUND, "sn_multi_swallow_xs.wav"},
-    {&SWALLOW_S_SOUND, "sn_multi_swallow_s.wav"},      {&SWALLOW_M_SOUND, "sn_multi_swallow_m.wav"},
-    {&SWALLOW_L_SOUND, "sn_multi_swallow_l.wav"},      {&SWALLOW_XL_SOUND, "sn_multi_swallow_xl.wav"},
-    {&MOUSECLICKSOUND, "sn_player_click.wav"},         {&MOUSEOVERSOUND, "sn_player_mouseover.wav"},
+    {&SHUTDOWNSOUND, "sn_terra_carrier_shutdown.wav"},
+    {&STARTUPSOUND, "sn_terra_carrier_startup.wav"},
+    {&CRAFTSOUND, "sn_player_craft.wav"},
+    {&EMERGENCYSOUND, "sn_player_emergency.wav"},
+    {&EMPTYSOUND, "sn_player_emptygun.wav"},
+    {&DEFAULTRELOADSOUND, "sn_player_defaultreload.wav"},
+    {&PICKUPSOUND, "sn_player_pickup.wav"},
+    {&DROPSOUND, "sn_player_drop.wav"},
+    {&KEYSOUND, "sn_player_key.wav"},
+    {&IMPACTMETALSOUND, "sn_multi_impact_metal.wav"},
+    {&IMPACTNONMETALSOUND, "sn_multi_impact_asteroid.wav"},
+    {&SWALLOW_XS_SOUND, "sn_multi_swallow_xs.wav"},
+    {&SWALLOW_S_SOUND, "sn_multi_swallow_s.wav"},
+    {&SWALLOW_M_SOUND, "sn_multi_swallow_m.wav"},
+    {&SWALLOW_L_SOUND, "sn_multi_swallow_l.wav"},
+    {&SWALLOW_XL_SOUND, "sn_multi_swallow_xl.wav"},
+    {&MOUSECLICKSOUND, "sn_player_click.wav"},
+    {&MOUSEOVERSOUND, "sn_player_mouseover.wav"},
     {&PROCESSINGSOUND, "sn_player_processing.wav"},
 };
 
@@ -96,9 +110,12 @@ struct sprite_id {
 };
 
 const sprite_id SPRITEIDS[] = {
-    {&I_ELEMENT_BG, "im_element_bg", 1},   {&I_ARROW, "im_player_arrow", 1},
-    {&I_TARGET_CURSOR, "im_player_target_cursor", 1}, {&I_CIRCLE, "im_multi_globe", 1},
-    {&I_DUMMYGUN, "im_multi_weapon_dummy", 1}, {&I_ARIALB, "im_arialb", FONTGLYPHN},
+    {&I_ELEMENT_BG, "im_element_bg", 1},
+    {&I_ARROW, "im_player_arrow", 1},
+    {&I_TARGET_CURSOR, "im_player_target_cursor", 1},
+    {&I_CIRCLE, "im_multi_globe", 1},
+    {&I_DUMMYGUN, "im_multi_weapon_dummy", 1},
+    {&I_ARIALB, "im_arialb", FONTGLYPHN},
     {&I_ARIALBIG, "im_arialbig", FONTGLYPHN},
 };
 
@@ -270,8 +287,7 @@ void after_load_step(int32_t STEP) {
             LOGENTRY("sound features loaded");
             for (const sound_id& s : SOUNDIDS) *s.id = SEARCH_STRINGLIST(SAMPLEFILES, s.file);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

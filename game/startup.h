@@ -5,28 +5,28 @@
 #include <string>
 #include <vector>
 
-extern std::string LANGUAGEPARAM;   // language short name from "-s"; empty when absent
+extern std::string LANGUAGEPARAM;  // language short name from "-s"; empty when absent
 extern bool INPUTFOCUS;
 extern uint32_t GLSL_PO;
 extern int32_t LOADINGTHREAD;
-extern bool SPRITESLOADED;          // set by the loading thread under its hatch
-extern bool LOADED;                 // the main thread's copy
-extern int32_t LOADIMGCOUNT;        // interface ms of the next load-screen redraw
+extern bool SPRITESLOADED;    // set by the loading thread under its hatch
+extern bool LOADED;           // the main thread's copy
+extern int32_t LOADIMGCOUNT;  // interface ms of the next load-screen redraw
 
 // Fixed sound ids (-1 when the sample is absent) and sprite ids of the start-up.  The ids the
 // world plays itself (the warp field's and the touch sounds) are the world's (world/korobjs.h);
 // the start-up finds them all.
 extern int32_t SHUTDOWNSOUND, STARTUPSOUND, CRAFTSOUND, EMPTYSOUND, DEFAULTRELOADSOUND, PICKUPSOUND, DROPSOUND,
     KEYSOUND, PROCESSINGSOUND;
-extern int32_t I_DUMMYGUN, I_ARIALB, I_ARIALBIG;   // I_CIRCLE: world/korobjs.h, I_TARGET_CURSOR: render/scene.h
+extern int32_t I_DUMMYGUN, I_ARIALB, I_ARIALBIG;  // I_CIRCLE: world/korobjs.h, I_TARGET_CURSOR: render/scene.h
 
 // The switches of the command line, each recognised only at the start of an argument, its value
 // the rest of that argument.  Later arguments overwrite earlier ones.  Arguments that are no
 // switch are returned, to be logged once the log is open.
 struct COMMANDLINE {
-    std::string LANGUAGE;       // "-s"
-    std::string LOGDIR;         // "-l", empty: unchanged
-    std::string CFGDIR;         // "-c", empty: unchanged
+    std::string LANGUAGE;  // "-s"
+    std::string LOGDIR;    // "-l", empty: unchanged
+    std::string CFGDIR;    // "-c", empty: unchanged
     std::vector<std::string> IGNORED;
 };
 COMMANDLINE parse_command_line(int ARGC, const char* const* ARGV);

@@ -24,20 +24,19 @@ template <class REC, std::vector<REC>* ARRAY, bool (*READER)(DEFREADER&, REC&)>
 constexpr DEFKINDTYP kind(const char* NAME, const char* PLURAL, const char* LISTNAME, int32_t FID, STRINGLIST* NAMES,
                           int32_t READRANK, void (*WRITE)(int32_t)) {
     using ops = kind_ops<REC, ARRAY, READER>;
-    return {NAME,           PLURAL,      LISTNAME,   FID,       NAMES,       READRANK,   packed_end<REC>(),
-            ops::count,     ops::allocate, ops::free, ops::read, WRITE,      ops::pack, ops::unpack,
-            ops::check};
+    return {NAME,          PLURAL,    LISTNAME,  FID,   NAMES,     READRANK,    packed_end<REC>(), ops::count,
+            ops::allocate, ops::free, ops::read, WRITE, ops::pack, ops::unpack, ops::check};
 }
 
 }  // namespace
 
 const DEFKINDTYP DEFKINDS[OBJPACKKINDN] = {
     kind<SHIPMODELTYP, &SHIPARRAY, read_ship_def>("ship", "ships", "shipnamelist", FID_OSH, &SHIPNAMELIST, 1,
-                                                   WRITE_SHIP),
-    kind<WEAPONMODELTYP, &WEAPONARRAY, read_gun_def>("weapon", "weapons", "weaponnamelist", FID_OWP, &WEAPONNAMELIST,
-                                                     2, nullptr),
-    kind<MISSLEMODELTYP, &ROCKETARRAY, read_rocket_def>("rocket", "rockets", "rocketnamelist", FID_ORC,
-                                                        &ROCKETNAMELIST, 3, nullptr),
+                                                  WRITE_SHIP),
+    kind<WEAPONMODELTYP, &WEAPONARRAY, read_gun_def>("weapon", "weapons", "weaponnamelist", FID_OWP, &WEAPONNAMELIST, 2,
+                                                     nullptr),
+    kind<MISSLEMODELTYP, &ROCKETARRAY, read_rocket_def>("rocket", "rockets", "rocketnamelist", FID_ORC, &ROCKETNAMELIST,
+                                                        3, nullptr),
     kind<MISSLEMODELTYP, &MISSLEARRAY, read_missile_def>("missile", "missiles", "misslenamelist", FID_OMS,
                                                          &MISSLENAMELIST, 4, nullptr),
     kind<EXPLOSIONMODELTYP, &EXPLOSIONARRAY, read_explosion_def>("explosion", "explosions", "explosionnamelist",
@@ -45,14 +44,14 @@ const DEFKINDTYP DEFKINDS[OBJPACKKINDN] = {
     kind<BEAMMODELTYP, &BEAMARRAY, read_beam_def>("beam", "beams", "beamnamelist", FID_OBM, &BEAMNAMELIST, 5, nullptr),
     kind<CHAINMODELTYP, &CHAINARRAY, read_chain_def>("chain", "chains", "chainnamelist", FID_OCH, &CHAINNAMELIST, 6,
                                                      nullptr),
-    kind<EFFECTMODELTYP, &EFFECTARRAY, read_effect_def>("effect", "effects", "effectnamelist", FID_OEF,
-                                                        &EFFECTNAMELIST, 7, nullptr),
+    kind<EFFECTMODELTYP, &EFFECTARRAY, read_effect_def>("effect", "effects", "effectnamelist", FID_OEF, &EFFECTNAMELIST,
+                                                        7, nullptr),
     kind<PARTICLEMODELTYP, &PARTICLEARRAY, read_particle_def>("particle", "particles", "particlenamelist", FID_OPR,
                                                               &PARTICLENAMELIST, 8, nullptr),
     kind<PASSIVEMODELTYP, &PASSIVEARRAY, read_passive_def>("passive", "passives", "passivenamelist", FID_OPS,
                                                            &PASSIVENAMELIST, 9, WRITE_PASSIVE),
-    kind<SPAWNMODELTYP, &SPAWNARRAY, read_spawn_def>("spawn", "spawners", "spawnnamelist", FID_OSP, &SPAWNNAMELIST,
-                                                     10, nullptr),
+    kind<SPAWNMODELTYP, &SPAWNARRAY, read_spawn_def>("spawn", "spawners", "spawnnamelist", FID_OSP, &SPAWNNAMELIST, 10,
+                                                     nullptr),
     kind<EMITTERMODELTYP, &EMITTERARRAY, read_emitter_def>("emitter", "emitters", "emitternamelist", FID_OEM,
                                                            &EMITTERNAMELIST, 11, nullptr),
 };

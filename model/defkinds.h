@@ -12,27 +12,37 @@ struct DEFREADER;
 
 // The kinds in pack order, which is the order of their rows.
 enum TDEFKIND : int32_t {
-    DKSHIP, DKWEAPON, DKROCKET, DKMISSILE, DKEXPLOSION, DKBEAM, DKCHAIN, DKEFFECT, DKPARTICLE, DKPASSIVE,
-    DKSPAWN, DKEMITTER
+    DKSHIP,
+    DKWEAPON,
+    DKROCKET,
+    DKMISSILE,
+    DKEXPLOSION,
+    DKBEAM,
+    DKCHAIN,
+    DKEFFECT,
+    DKPARTICLE,
+    DKPASSIVE,
+    DKSPAWN,
+    DKEMITTER
 };
 constexpr int32_t OBJPACKKINDN = 12;
 
 struct DEFKINDTYP {
-    const char* NAME;                 // folder under objectdef/ and name of the pack: "ship"
-    const char* PLURAL;               // in the log: "12 ships listed", "ships read"
-    const char* LISTNAME;             // in messages: "shipnamelist out of memory"
-    int32_t FID;                      // the file entry of the folder
+    const char* NAME;      // folder under objectdef/ and name of the pack: "ship"
+    const char* PLURAL;    // in the log: "12 ships listed", "ships read"
+    const char* LISTNAME;  // in messages: "shipnamelist out of memory"
+    int32_t FID;           // the file entry of the folder
     STRINGLIST* NAMES;
-    int32_t READRANK;                 // 0 is read first: ships and passives choose explosions by size
-    int32_t RECSIZE;                  // bytes of a packed record
-    size_t (*COUNT)();                // records in the array
-    bool (*ALLOCATE)(int32_t N, const std::string& MESSAGE);   // as allocate_objarray
+    int32_t READRANK;   // 0 is read first: ships and passives choose explosions by size
+    int32_t RECSIZE;    // bytes of a packed record
+    size_t (*COUNT)();  // records in the array
+    bool (*ALLOCATE)(int32_t N, const std::string& MESSAGE);  // as allocate_objarray
     void (*FREE)();
-    bool (*READ)(DEFREADER& R, size_t I);                      // the text reader, into record I
-    void (*WRITE)(int32_t NR);                                 // the text writer; nullptr: none
+    bool (*READ)(DEFREADER& R, size_t I);  // the text reader, into record I
+    void (*WRITE)(int32_t NR);             // the text writer; nullptr: none
     void (*PACK)(size_t I, uint8_t* OUT);
     bool (*UNPACK)(size_t I, const uint8_t* IN, std::string& WHY);
-    bool (*CHECK)(size_t I, std::string& WHY);                 // every reference inside its list
+    bool (*CHECK)(size_t I, std::string& WHY);  // every reference inside its list
 };
 extern const DEFKINDTYP DEFKINDS[OBJPACKKINDN];
 

@@ -18,11 +18,11 @@ struct THUDDEFREC {
 };
 
 struct THUDDEFELEMENT {
-    int32_t B = 0, H = 0;              // size
-    int32_t ALIGNH = 0, ALIGNV = 0;    // anchor: -1 left / top, 0 centred, 1 right / bottom
-    int32_t OFSH = 0, OFSV = 0;        // offset from the anchor, rightward and downward
-    int32_t INTERH = 0, INTERV = 0;    // spacing of repetitions, 0 none
-    int32_t CONTENTN = 0;              // content rectangles in use, 0 .. 4
+    int32_t B = 0, H = 0;            // size
+    int32_t ALIGNH = 0, ALIGNV = 0;  // anchor: -1 left / top, 0 centred, 1 right / bottom
+    int32_t OFSH = 0, OFSV = 0;      // offset from the anchor, rightward and downward
+    int32_t INTERH = 0, INTERV = 0;  // spacing of repetitions, 0 none
+    int32_t CONTENTN = 0;            // content rectangles in use, 0 .. 4
     THUDDEFREC CONTENTRECS[HUDCONTENTMAXN];
 };
 
@@ -56,12 +56,12 @@ COLORTYP valcolor_checked(const std::string& S, bool& MALFORMED);
 // after the definitions, the sprite names and the passive types are known.  A name that is not
 // found gives -1 without a warning.
 struct SYSTEMOBJTYP {
-    std::string BEAMEFFECTNAME;          // effect models
+    std::string BEAMEFFECTNAME;  // effect models
     std::string DEBRIESEFFECTNAME;
     std::string STRUCTDAMAGEEFFECTNAME;
     std::string FIELDEFFECTNAME;
-    std::string CONTACTIMAGENAME;        // a sprite name
-    std::string PSTYPITEMNAME;           // a passive type
+    std::string CONTACTIMAGENAME;  // a sprite name
+    std::string PSTYPITEMNAME;     // a passive type
 };
 extern SYSTEMOBJTYP SYSTEMOBJ;
 extern int32_t BEAMEFFECT, DEBRIESEFFECT, STRUCTDAMAGEEFFECT, FIELDEFFECT, CONTACTIMAGE, PSTYPITEM;

@@ -1,6 +1,8 @@
 // Items, crafting recipes, the items of each level and the enemy catalogue: four positional
 // files of objectdef/.  Record files hold one value per line; a line may carry a free label
 // before its first ":".
+#include "model/items.h"
+
 #include <algorithm>
 
 #include "framework/kornum.h"
@@ -9,7 +11,6 @@
 #include "framework/mystringlist.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
-#include "model/items.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
@@ -152,12 +153,10 @@ void read_item(record_file& F, ITEMTYP& IT) {
             IT.MAGAZINESIZE = F.integer();
             // A single-shot weapon reloads at its gun's rate; an unknown gun keeps the file's time.
             if (IT.MAGAZINESIZE == 1 && IT.WEAPONDEF >= 0 && static_cast<size_t>(IT.WEAPONDEF) < WEAPONARRAY.size())
-                IT.RELOADTIME = clamp_to_int32(
-                    static_cast<double>(static_cast<int64_t>(WEAPONARRAY[static_cast<size_t>(IT.WEAPONDEF)].GUNREP) * 50));
+                IT.RELOADTIME = clamp_to_int32(static_cast<double>(
+                    static_cast<int64_t>(WEAPONARRAY[static_cast<size_t>(IT.WEAPONDEF)].GUNREP) * 50));
             break;
-        case IDEVICE:
-            IT.DEVICECODE = unsigned_value(F.next());
-            break;
+        case IDEVICE: IT.DEVICECODE = unsigned_value(F.next()); break;
         case IONESHOT:
             IT.ONESHOTWDEF = name_index(WEAPONNAMELIST, F.next());
             IT.WARPSAVER = F.next() == "yes";
@@ -171,8 +170,7 @@ void read_item(record_file& F, ITEMTYP& IT) {
             IT.AMMOTYP = F.integer();
             IT.CLIPSIZE = F.integer();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -12,12 +12,12 @@
 // Item classes; a keyword's value is its index.
 enum TITEMCLASS : int32_t { IWEAPON, IDEVICE, IONESHOT, ICONSUME, ISCRAP, IAMMO, IAMOR };
 constexpr int32_t ITEMCLASSN = 7;
-extern const std::string ITEMCLASSNAME[ITEMCLASSN];   // "weapon" .. "armor"
+extern const std::string ITEMCLASSNAME[ITEMCLASSN];  // "weapon" .. "armor"
 extern const STRINGLIST ITEMCLASSNAMELIST;
 // Enemy classes.
 enum TENEMYCLASS : int32_t { EHAZARD, EATTACKER, EBOSS };
 constexpr int32_t ENEMYCLASSN = 3;
-extern const std::string ENEMYCLASSNAME[ENEMYCLASSN]; // "hazard", "attacker", "boss"
+extern const std::string ENEMYCLASSNAME[ENEMYCLASSN];  // "hazard", "attacker", "boss"
 extern const STRINGLIST ENEMYCLASSNAMELIST;
 
 constexpr int32_t ITEMMAXN = 100;
@@ -30,53 +30,53 @@ constexpr int32_t LOOTMAXN = 10;
 // An item number is an index into ITEMS and ITEMDEFNAMELIST; -1 (an unknown name) is kept in
 // recipes, loot and level lists, and the code that uses them skips it.
 struct ITEMTYP {
-    std::string DEFNAME;               // the key the other files use
-    int32_t DISCOVERSTATE = 0;         // run time: 0 unknown, 1 found, 2 recorded; not read
+    std::string DEFNAME;                           // the key the other files use
+    int32_t DISCOVERSTATE = 0;                     // run time: 0 unknown, 1 found, 2 recorded; not read
     std::string NAME[LANGUAGEN], DESC[LANGUAGEN];  // per language
-    int32_t STACKMAXSIZE = 0;          // per inventory slot
-    int32_t PASSIVEDEF = -1;           // passive model showing the item in the world
+    int32_t STACKMAXSIZE = 0;                      // per inventory slot
+    int32_t PASSIVEDEF = -1;                       // passive model showing the item in the world
     uint8_t ITEMCLASS = ISCRAP;
     // Each class reads only its own fields; the others keep these values.
-    int32_t WEAPONDEF = -1;            // weapon: gun model
-    int32_t ATYP = 0;                  //   ammunition type
-    int32_t RELOADTIME = 0;            //   ms
-    int32_t RELOADSOUND = -1;          //   sample
+    int32_t WEAPONDEF = -1;    // weapon: gun model
+    int32_t ATYP = 0;          //   ammunition type
+    int32_t RELOADTIME = 0;    //   ms
+    int32_t RELOADSOUND = -1;  //   sample
     int32_t MAGAZINESIZE = 0;
-    uint32_t DEVICECODE = 0;           // device
-    int32_t ONESHOTWDEF = -1;          // oneshot: gun model fired once
-    bool WARPSAVER = false;            //   saves from the warp field
-    int32_t HPS = 0;                   // consume: hit points restored
-    int32_t CONSUMESOUND = -1;         //   sample
-    std::string REMAINS;               //   DEFNAME of the item left over, "" none
-    int32_t AMMOTYP = 0;               // ammo: ammunition type
-    int32_t CLIPSIZE = 0;              //   rounds per clip
+    uint32_t DEVICECODE = 0;    // device
+    int32_t ONESHOTWDEF = -1;   // oneshot: gun model fired once
+    bool WARPSAVER = false;     //   saves from the warp field
+    int32_t HPS = 0;            // consume: hit points restored
+    int32_t CONSUMESOUND = -1;  //   sample
+    std::string REMAINS;        //   DEFNAME of the item left over, "" none
+    int32_t AMMOTYP = 0;        // ammo: ammunition type
+    int32_t CLIPSIZE = 0;       //   rounds per clip
 };
 
 struct RECIPETYP {
-    int32_t ITEM = -1;                     // the product
+    int32_t ITEM = -1;  // the product
     int32_t INGREDIENTS[INGREDIENTMAXN] = {};
     int32_t INGREDIENTN = 0;
-    uint32_t SLOTS = 0;                    // run time of the crafting screen: inventory slots used
+    uint32_t SLOTS = 0;  // run time of the crafting screen: inventory slots used
     bool CRAFTABLE = false;
-    int32_t WARNING = 0;                   // 0 none, 1 device present, 2 weapon stack full, 3 no ammunition
+    int32_t WARNING = 0;  // 0 none, 1 device present, 2 weapon stack full, 3 no ammunition
 };
 
 struct ENEMYTYP {
     std::string DEFNAME;
     std::string NAME[LANGUAGEN], DESC[LANGUAGEN];
-    std::string DEFS;                  // names of the ship and passive models of this enemy, comma-separated
+    std::string DEFS;  // names of the ship and passive models of this enemy, comma-separated
     int32_t ENEMYCLASS = EATTACKER;
-    int32_t LOOT[LOOTMAXN] = {};       // item numbers
+    int32_t LOOT[LOOTMAXN] = {};  // item numbers
     int32_t LOOTN = 0;
-    int32_t LOOTPROB = 0;              // drop probability
-    int32_t LOOTNUM = 0;               // items dropped
+    int32_t LOOTPROB = 0;  // drop probability
+    int32_t LOOTNUM = 0;   // items dropped
 };
 
 extern ITEMTYP ITEMS[ITEMMAXN];
 extern int32_t ITEMN;
 extern RECIPETYP RECIPES[RECIPEMAXN];
 extern int32_t RECIPEN;
-extern int32_t LEVELITEMS[LEVELITEMMAXN];   // the items the level being built may hold, once per unit
+extern int32_t LEVELITEMS[LEVELITEMMAXN];  // the items the level being built may hold, once per unit
 extern int32_t LEVELITEMN;
 extern ENEMYTYP ENEMIES[ENEMYMAXN];
 extern int32_t ENEMYN;
@@ -85,22 +85,22 @@ void reset_items();
 
 // The player's inventory: filled by the game flow (start equipment, saved run, pick-ups,
 // crafting), read and changed by the world's equipment routines.
-struct INVENTORYTYP {              // one inventory slot
-    int32_t ITEM = NONE;           // item number, -1 empty
+struct INVENTORYTYP {     // one inventory slot
+    int32_t ITEM = NONE;  // item number, -1 empty
     int32_t STACKSIZE = 0;
     int32_t PICKUPCOUNTER = 0;
-    int32_t MAGAZINE = 0;          // rounds loaded
+    int32_t MAGAZINE = 0;  // rounds loaded
     int32_t RELOADCOUNTER = 0;
 };
 constexpr int32_t INVENTORYMAXN = 20;
 constexpr int32_t AMMOSTOREMAXN = 20;
 using INVTYP = std::array<INVENTORYTYP, INVENTORYMAXN>;
-using AMMOTYP = std::array<int32_t, AMMOSTOREMAXN>;   // rounds per ammunition type
+using AMMOTYP = std::array<int32_t, AMMOSTOREMAXN>;  // rounds per ammunition type
 
 extern INVTYP INVENTORY;
 extern AMMOTYP AMMOSTORE;
-extern int32_t INVENTORYFOCUS;     // the selected slot
-extern int32_t INVENTORYSIZE;      // occupied slots
+extern int32_t INVENTORYFOCUS;  // the selected slot
+extern int32_t INVENTORYSIZE;   // occupied slots
 // Every slot empty, no ammunition, the focus on slot 0.
 void reset_inventory();
 

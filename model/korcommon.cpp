@@ -17,10 +17,9 @@
 // ---- keyword tables ----
 
 const std::string TARGTYPNAME[TARGTYPN] = {
-    "hunter",        "fighter",        "bomber",       "cruiser",       "destroyer",
-    "mediumtransport", "mediumturret", "scout",        "complex",       "scrab",
-    "smallhunter",   "fighterbomber",  "lighttransport", "heavytransport", "smallturret",
-    "lightturret",   "heavyturret",    "smallmineral", "mediummineral", "largemineral"};
+    "hunter",      "fighter",     "bomber",      "cruiser",      "destroyer",     "mediumtransport", "mediumturret",
+    "scout",       "complex",     "scrab",       "smallhunter",  "fighterbomber", "lighttransport",  "heavytransport",
+    "smallturret", "lightturret", "heavyturret", "smallmineral", "mediummineral", "largemineral"};
 const std::string SUBTYPNAME[SUBTYPN] = {"normal", "ghost", "hangar", "allout", "playerin"};
 const std::string DIRECTIONNAME[DIRECTIONN] = {"n", "nw", "w", "sw", "s", "se", "e", "ne"};
 const std::string ENGINETYPNAME[ENGINETYPN] = {"length", "frequency"};
@@ -29,12 +28,12 @@ const std::string WARNINGNAME[WARNINGN] = {"none", "seek", "mine", "flak"};
 const std::string EXTENDNAME[EXTENDN] = {"always", "moving", "abrupt"};
 const std::string VISANINAME[VISANIN] = {"always", "active", "hit"};
 const std::string RAYTYPNAME[RAYTYPN] = {"straight", "fractal", "sinus", "random"};
-const std::string PTYPNAME[PTYPN] = {"imgtrace", "child", "echotrace", "trace",     "img",
-                                     "echo",     "echochild", "light", "tracechild"};
+const std::string PTYPNAME[PTYPN] = {"imgtrace", "child",     "echotrace", "trace",     "img",
+                                     "echo",     "echochild", "light",     "tracechild"};
 const std::string SPTYPNAME[SPTYPN] = {"rope", "spring", "airbag"};
 const std::string SIZECLASSNAME[SIZECLASSN] = {"xs", "s", "m", "l", "xl", "xxl"};
-const std::string BEHAVENAME[BEHAVEN] = {"Avoid", "ExtraEscape", "ShakeOff", "Pursue", "BombardCircle",
-                                         "Cruise", "Lurk", "Ram", "IQRam", "EscapeGravity"};
+const std::string BEHAVENAME[BEHAVEN] = {"Avoid",  "ExtraEscape", "ShakeOff", "Pursue", "BombardCircle",
+                                         "Cruise", "Lurk",        "Ram",      "IQRam",  "EscapeGravity"};
 const std::string DAMAGENAME[DAMAGEN] = {"Structure", "Impulse", "Pilot", "Electric", "Energy", "Shield", "Move"};
 
 // Built after the tables above, which come first in this file.
@@ -162,7 +161,8 @@ int32_t choose_explosion(const DEFREADER& R, const std::string& TEXT, int32_t AR
         return -1;
     }
     auto distance = [AREA](int32_t E) {
-        int64_t ref = E < static_cast<int32_t>(EXPLOSIONARRAY.size()) ? EXPLOSIONARRAY[static_cast<size_t>(E)].REFAREA : 0;
+        int64_t ref =
+            E < static_cast<int32_t>(EXPLOSIONARRAY.size()) ? EXPLOSIONARRAY[static_cast<size_t>(E)].REFAREA : 0;
         return std::llabs(static_cast<int64_t>(AREA) - ref);
     };
     int64_t nearest = distance(best);

@@ -17,8 +17,8 @@
 
 // ---- built-in keyword tables: a keyword's value is its index ----
 
-constexpr int32_t SUBTYPN = 5, DIRECTIONN = 8, ENGINETYPN = 2, CONTROLMODEN = 3, WARNINGN = 4, EXTENDN = 3,
-                  VISANIN = 3, RAYTYPN = 4, PTYPN = 9, SPTYPN = 3, SIZECLASSN = 6;
+constexpr int32_t SUBTYPN = 5, DIRECTIONN = 8, ENGINETYPN = 2, CONTROLMODEN = 3, WARNINGN = 4, EXTENDN = 3, VISANIN = 3,
+                  RAYTYPN = 4, PTYPN = 9, SPTYPN = 3, SIZECLASSN = 6;
 
 extern const std::string TARGTYPNAME[TARGTYPN];          // target types, "hunter" .. "largemineral"
 extern const std::string SUBTYPNAME[SUBTYPN];            // ship module types
@@ -44,9 +44,8 @@ STRINGLIST keyword_list(const std::string (&TABLE)[N]) {
     l.N = static_cast<int32_t>(N);
     return l;
 }
-extern const STRINGLIST TRTYPDEFNAMELIST, SUBTYPNAMELIST, DIRECTIONNAMELIST, ENGINETYPNAMELIST,
-    CONTROLMODENAMELIST, WARNINGNAMELIST, EXTENDNAMELIST, VISANINAMELIST, RAYTYPNAMELIST, PTYPNAMELIST,
-    SPTYPNAMELIST, SIZECLASSNAMELIST;
+extern const STRINGLIST TRTYPDEFNAMELIST, SUBTYPNAMELIST, DIRECTIONNAMELIST, ENGINETYPNAMELIST, CONTROLMODENAMELIST,
+    WARNINGNAMELIST, EXTENDNAMELIST, VISANINAMELIST, RAYTYPNAMELIST, PTYPNAMELIST, SPTYPNAMELIST, SIZECLASSNAMELIST;
 
 // ---- the readers and the ship writer ----
 
@@ -95,9 +94,9 @@ int32_t emitter_sample(const EMITTERMODELTYP& E, int32_t K);
 
 // One definition file being read.
 struct DEFREADER {
-    int32_t FID = 0;            // the kind's file entry, open for reading
-    std::string FILENAME;       // "<name>.txt", for messages
-    std::string S;              // the value read last; past the end of the file it stays
+    int32_t FID = 0;       // the kind's file entry, open for reading
+    std::string FILENAME;  // "<name>.txt", for messages
+    std::string S;         // the value read last; past the end of the file it stays
 };
 
 // The next value line into R.S.
@@ -109,7 +108,7 @@ double def_real(DEFREADER& R);
 float def_single(DEFREADER& R);
 bool def_flag(DEFREADER& R);
 int32_t def_keyword(DEFREADER& R, const STRINGLIST& TABLE);
-int32_t def_count(DEFREADER& R);                          // "endless" gives NOLINK
+int32_t def_count(DEFREADER& R);  // "endless" gives NOLINK
 // A name in LIST (exact, first match); an empty text gives -1 silently, an unknown one -1 and
 // the not-found warning unless SILENT.
 int32_t def_name(DEFREADER& R, const STRINGLIST& LIST, bool SILENT = false);

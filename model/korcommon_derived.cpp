@@ -43,9 +43,7 @@ const std::string& shown_name(const std::string (&NAM)[LANGNAMEN]) {
     return NAM[LANGUAGE >= 0 && LANGUAGE < LANGNAMEN ? LANGUAGE : 0];
 }
 
-int32_t saturated(int64_t V) {
-    return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, NOLINK));
-}
+int32_t saturated(int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, NOLINK)); }
 
 }  // namespace
 
@@ -189,7 +187,8 @@ void PREPARE_OBJDEFS() {
     PSTYPESN.assign(static_cast<size_t>(std::max(PSTYPDEFNAMELIST.N, 0)), 0);
     for (const PASSIVEMODELTYP& p : PASSIVEARRAY) {
         if (p.TYP >= 0 && static_cast<size_t>(p.TYP) < PSTYPESN.size()) PSTYPESN[static_cast<size_t>(p.TYP)]++;
-        if (!has_tree(p.IMAGE)) DOWARNING("passive without quadtree " + std::to_string(p.TYP) + " " + shown_name(p.NAM));
+        if (!has_tree(p.IMAGE))
+            DOWARNING("passive without quadtree " + std::to_string(p.TYP) + " " + shown_name(p.NAM));
     }
 }
 
@@ -224,7 +223,8 @@ void COMPLETE_OBJDEFS() {
         if (s == nullptr || s->SCAN == nullptr) {
             DOWARNING("missing function point scan with " + shown_name(m.NAM));
         } else if (s->SCANN != 3) {
-            DOWARNING("wrong number of function point scans with " + shown_name(m.NAM) + ": " + std::to_string(s->SCANN));
+            DOWARNING("wrong number of function point scans with " + shown_name(m.NAM) + ": " +
+                      std::to_string(s->SCANN));
         } else {
             int32_t n = 0;
             mounts(*s, s->SCAN[0], m.GUNX, m.GUNY, GUNMOUNTMAXN, n);

@@ -338,8 +338,8 @@ bool write_objpacks(const std::string& ROOT) {
         const DEFKINDTYP& kind = DEFKINDS[k];
         const std::string target = pack_path(ROOT, k);
         if (kind.COUNT() == 0 || kind.COUNT() != kind.NAMES->LIST.size()) {
-            DOERROR("file " + target + ": " + std::to_string(kind.COUNT()) + " " + kind.NAME +
-                    " models and " + std::to_string(kind.NAMES->LIST.size()) + " names cannot be packed");
+            DOERROR("file " + target + ": " + std::to_string(kind.COUNT()) + " " + kind.NAME + " models and " +
+                    std::to_string(kind.NAMES->LIST.size()) + " names cannot be packed");
             return false;
         }
         const std::vector<uint8_t> bytes = objpack_bytes(k);

@@ -126,9 +126,7 @@ struct ship_text {
     }
 };
 
-std::string slot(const char* WHAT, int32_t J, const char* FIELD = "") {
-    return WHAT + std::to_string(J + 1) + FIELD;
-}
+std::string slot(const char* WHAT, int32_t J, const char* FIELD = "") { return WHAT + std::to_string(J + 1) + FIELD; }
 
 }  // namespace
 
@@ -207,8 +205,7 @@ void WRITE_SHIP(int32_t NR) {
     w.line("DamageParticleSourceA", list_name(PARTICLENAMELIST, m.DAMPSA));
     w.line("DamageParticleSourceB", list_name(PARTICLENAMELIST, m.DAMPSB));
     for (int32_t j = 0; j < JETMAXN; j++) w.line(slot("Engine", j, "Effect"), list_name(EFFECTNAMELIST, m.JETS[j]));
-    for (int32_t j = 0; j < JETMAXN; j++)
-        w.line(slot("Engine", j, "Type"), list_name(ENGINETYPNAMELIST, m.JETTYP[j]));
+    for (int32_t j = 0; j < JETMAXN; j++) w.line(slot("Engine", j, "Type"), list_name(ENGINETYPNAMELIST, m.JETTYP[j]));
     for (int32_t j = 0; j < JETMAXN; j++)
         w.line(slot("Engine", j, "DirectionMask"), mask_text(static_cast<uint32_t>(m.JETDIRMASK[j]), 4));
     for (int32_t j = 0; j < JETMAXN; j++)

@@ -11,11 +11,56 @@
 // ---- the file table's entries: every data file is opened by one of these ids ----
 
 enum FILEID : int32_t {
-    FID_EPI, FID_LVL, FID_SPL, FID_OCH, FID_MIS, FID_TMP1, FID_TMP2, FID_TMPMIS, FID_CFG, FID_HDF,
-    FID_TMP0, FID_LOG, FID_OSH, FID_OWP, FID_ORC, FID_OMS, FID_OEX, FID_OEF, FID_OPR, FID_OPS,
-    FID_OSP, FID_RAC, FID_TUN, FID_MLC, FID_STR, FID_IML, FID_SYS, FID_COL, FID_SHD, FID_SND,
-    FID_OBM, FID_KEY, FID_CMP, FID_CMPFAN, FID_REC, FID_TPL, FID_TMP3, FID_PGL, FID_GAL, FID_LNG,
-    FID_RCD, FID_PSD, FID_WPD, FID_TRD, FID_CLP, FID_ITM, FID_STS, FID_PRE, FID_ENM, FID_OEM,
+    FID_EPI,
+    FID_LVL,
+    FID_SPL,
+    FID_OCH,
+    FID_MIS,
+    FID_TMP1,
+    FID_TMP2,
+    FID_TMPMIS,
+    FID_CFG,
+    FID_HDF,
+    FID_TMP0,
+    FID_LOG,
+    FID_OSH,
+    FID_OWP,
+    FID_ORC,
+    FID_OMS,
+    FID_OEX,
+    FID_OEF,
+    FID_OPR,
+    FID_OPS,
+    FID_OSP,
+    FID_RAC,
+    FID_TUN,
+    FID_MLC,
+    FID_STR,
+    FID_IML,
+    FID_SYS,
+    FID_COL,
+    FID_SHD,
+    FID_SND,
+    FID_OBM,
+    FID_KEY,
+    FID_CMP,
+    FID_CMPFAN,
+    FID_REC,
+    FID_TPL,
+    FID_TMP3,
+    FID_PGL,
+    FID_GAL,
+    FID_LNG,
+    FID_RCD,
+    FID_PSD,
+    FID_WPD,
+    FID_TRD,
+    FID_CLP,
+    FID_ITM,
+    FID_STS,
+    FID_PRE,
+    FID_ENM,
+    FID_OEM,
     FID_CRD,
     FILEN  // 51 entries
 };
@@ -26,9 +71,9 @@ extern FILETYP FILES[FILEN];
 // The installation: a developer one (the "devflag.txt" marker) reads plain files and parses the
 // definition folders; a normal one reads the scrambled ".ctx" twins and the packed definitions.
 extern bool DEVPLACE;
-extern bool DEVMODE;           // developer features on; starts equal to DEVPLACE
-extern std::string TXTEXTS;    // extension of text data files: "txt", or "ctx"
-extern std::string MISEXTS;    // extension of mission files: "mis", or "ctx"
+extern bool DEVMODE;         // developer features on; starts equal to DEVPLACE
+extern std::string TXTEXTS;  // extension of text data files: "txt", or "ctx"
+extern std::string MISEXTS;  // extension of mission files: "mis", or "ctx"
 
 // Sets both flags, and for a normal installation switches every entry and both extensions to
 // the scrambled form.  The start-up calls it before handing FILES to the text-file layer.
@@ -54,10 +99,10 @@ bool read_data_file(int32_t FID, const std::function<void()>& BODY);
 
 // ---- field tokenizer: each call cuts the next comma-separated field off the front of S ----
 
-void GETS(std::string& S, std::string& SUBS);   // text, leading blanks removed
-void GETV(std::string& S, int32_t& V);          // integer ("$" for hex); 0 when malformed
-void GETF(std::string& S, double& F);           // real, "." always; 0 when malformed
-void GETFS(std::string& S, float& F);           // real rounded to single precision
+void GETS(std::string& S, std::string& SUBS);  // text, leading blanks removed
+void GETV(std::string& S, int32_t& V);         // integer ("$" for hex); 0 when malformed
+void GETF(std::string& S, double& F);          // real, "." always; 0 when malformed
+void GETFS(std::string& S, float& F);          // real rounded to single precision
 
 // Strict, locale-free conversions behind GETV and GETF; false when TEXT is not a number.
 bool parse_int32(const std::string& TEXT, int32_t& V);
@@ -95,22 +140,19 @@ double theta_key(long double SIN, long double COS);
 
 // ---- languages and name lists ----
 
-constexpr int32_t LANGUAGEN = 2;   // per-language texts of missions, items and enemies
-extern int32_t LANGUAGE;           // 0 or 1: the current language
+constexpr int32_t LANGUAGEN = 2;  // per-language texts of missions, items and enemies
+extern int32_t LANGUAGE;          // 0 or 1: the current language
 
 // Owned name lists, released by PROGEXIT.
-extern STRINGLIST TEMPLIST, GALLERYLIST, LANGUAGESHORTNAMELIST, ITEMDEFNAMELIST, RACEDEFNAMELIST,
-    PSTYPDEFNAMELIST, WPTYPDEFNAMELIST, LETTERINGLIST, CAMPAIGNDEFNAMELIST, CAMPAIGNNAMELIST,
-    SPRITENAMELIST;
-extern STRINGLIST SHIPNAMELIST, WEAPONNAMELIST, ROCKETNAMELIST, MISSLENAMELIST, EXPLOSIONNAMELIST,
-    BEAMNAMELIST, CHAINNAMELIST, EFFECTNAMELIST, PARTICLENAMELIST, PASSIVENAMELIST, SPAWNNAMELIST,
-    EMITTERNAMELIST;
+extern STRINGLIST TEMPLIST, GALLERYLIST, LANGUAGESHORTNAMELIST, ITEMDEFNAMELIST, RACEDEFNAMELIST, PSTYPDEFNAMELIST,
+    WPTYPDEFNAMELIST, LETTERINGLIST, CAMPAIGNDEFNAMELIST, CAMPAIGNNAMELIST, SPRITENAMELIST;
+extern STRINGLIST SHIPNAMELIST, WEAPONNAMELIST, ROCKETNAMELIST, MISSLENAMELIST, EXPLOSIONNAMELIST, BEAMNAMELIST,
+    CHAINNAMELIST, EFFECTNAMELIST, PARTICLENAMELIST, PASSIVENAMELIST, SPAWNNAMELIST, EMITTERNAMELIST;
 
 // Localised lists: the lines that follow a tag line of the letterings, filled anew whenever the
 // letterings are read.  Entries beyond the end of the letterings are empty texts.
-extern STRINGLIST RACENAMELIST, PSTYPNAMELIST, WPTYPNAMELIST, TARGTYPNAMELIST, LANGUAGENAMELIST,
-    GAMECTRLNAMELIST, GAMECTRLGROUPNAMELIST, SPECABILITYNAMELIST, COMMANDNAMELIST, MAPZONENAMELIST,
-    BASETYPENAMELIST;
+extern STRINGLIST RACENAMELIST, PSTYPNAMELIST, WPTYPNAMELIST, TARGTYPNAMELIST, LANGUAGENAMELIST, GAMECTRLNAMELIST,
+    GAMECTRLGROUPNAMELIST, SPECABILITYNAMELIST, COMMANDNAMELIST, MAPZONENAMELIST, BASETYPENAMELIST;
 
 // The letterings of the current language by line; a line outside the list reads as "".
 struct LETTERINGLINES {
@@ -119,19 +161,17 @@ struct LETTERINGLINES {
 extern const LETTERINGLINES LTR;
 
 // Line numbers of the section tags ("tag_" + the name in lower case) and of the shared words.
-extern int32_t IL_GAME, IL_LEVELS, IL_OPTIONS, IL_SHOWKEYS, IL_INGAME, IL_DEBRIEFING, IL_BRIEFING,
-    IL_GALLERY, IL_MERC, IL_HANGAR, IL_WORKSHOP, IL_OUTFIT, IL_PREGAME, IL_PRECHOICE, IL_NEWGAME,
-    IL_DATA, IL_MAINMENU, IL_MAINLOOP, IL_EDITBRIEFING, IL_EDITSPAWNER, IL_EDITPASSIVE,
-    IL_EDITTRIGGER, IL_EDITCOURSE, IL_EDITCOURSEPOINT, IL_EDITREGION, IL_EDITTEXT, IL_EDITTEXTSERIE,
-    IL_EDITTEXTSERIES, IL_EDITAVATARNAME, IL_EDITPLAYERAVATAR, IL_EDITCOUNTER, IL_EDITCLOCK,
-    IL_EDITSWITCH, IL_EDITCONDITION, IL_EDITACT, IL_EDITCONTROL, IL_EDITCONTROLS, IL_EDITSHIP,
-    IL_EDITSHIPPROFIL, IL_EDITSHIPWEAPON, IL_EDITSHIPROCKET, IL_EDITSHIPACTION, IL_IMPORTTEMPLATES,
-    IL_EDITMAP, IL_EDITMISSION, IL_GETMISSIONNAMES, IL_EDITMISSIONS, IL_SELECTMISSION,
-    IL_EDITEPISODE, IL_EDITEPISODES, IL_EDITCAMPAIGN, IL_EDITCAMPAIGNS;
-extern int32_t IL_CONFIRM, IL_OK, IL_CANCEL, IL_BACK, IL_EXIT, IL_MORE, IL_WARNING, IL_PERFORM,
-    IL_EMPTY;
-extern int32_t IL_STD, IL_NAME, IL_OF, IL_NEW, IL_DELETE, IL_CUT, IL_PASTE, IL_COPY, IL_MOVE,
-    IL_EDIT, IL_NDME, IL_NONAME, IL_ALERT;
+extern int32_t IL_GAME, IL_LEVELS, IL_OPTIONS, IL_SHOWKEYS, IL_INGAME, IL_DEBRIEFING, IL_BRIEFING, IL_GALLERY, IL_MERC,
+    IL_HANGAR, IL_WORKSHOP, IL_OUTFIT, IL_PREGAME, IL_PRECHOICE, IL_NEWGAME, IL_DATA, IL_MAINMENU, IL_MAINLOOP,
+    IL_EDITBRIEFING, IL_EDITSPAWNER, IL_EDITPASSIVE, IL_EDITTRIGGER, IL_EDITCOURSE, IL_EDITCOURSEPOINT, IL_EDITREGION,
+    IL_EDITTEXT, IL_EDITTEXTSERIE, IL_EDITTEXTSERIES, IL_EDITAVATARNAME, IL_EDITPLAYERAVATAR, IL_EDITCOUNTER,
+    IL_EDITCLOCK, IL_EDITSWITCH, IL_EDITCONDITION, IL_EDITACT, IL_EDITCONTROL, IL_EDITCONTROLS, IL_EDITSHIP,
+    IL_EDITSHIPPROFIL, IL_EDITSHIPWEAPON, IL_EDITSHIPROCKET, IL_EDITSHIPACTION, IL_IMPORTTEMPLATES, IL_EDITMAP,
+    IL_EDITMISSION, IL_GETMISSIONNAMES, IL_EDITMISSIONS, IL_SELECTMISSION, IL_EDITEPISODE, IL_EDITEPISODES,
+    IL_EDITCAMPAIGN, IL_EDITCAMPAIGNS;
+extern int32_t IL_CONFIRM, IL_OK, IL_CANCEL, IL_BACK, IL_EXIT, IL_MORE, IL_WARNING, IL_PERFORM, IL_EMPTY;
+extern int32_t IL_STD, IL_NAME, IL_OF, IL_NEW, IL_DELETE, IL_CUT, IL_PASTE, IL_COPY, IL_MOVE, IL_EDIT, IL_NDME,
+    IL_NONAME, IL_ALERT;
 
 // The one weapon model the game looks up by name while loading; -1 when absent.
 extern int32_t ID_WP_BOWL_LG_N01;
@@ -139,15 +179,15 @@ extern int32_t ID_WP_BOWL_LG_N01;
 // ---- run-time switches ----
 
 constexpr int32_t INFOFLAGN = 11;
-extern bool INFOFLAG[INFOFLAGN];   // developer display switches
+extern bool INFOFLAG[INFOFLAGN];  // developer display switches
 extern uint32_t AUTOPILOT;
-extern int32_t TARGETRECOM;        // recommended target, -1 none
+extern int32_t TARGETRECOM;  // recommended target, -1 none
 // The reasons the game stands still; it runs again when the last one is removed.
-constexpr int32_t BRSCOPE = 1;   // the title and end phases of a mission
-constexpr int32_t BRDLG = 2;     // the store client's overlay
-constexpr int32_t BRIGD = 4;     // the in-game menu
+constexpr int32_t BRSCOPE = 1;  // the title and end phases of a mission
+constexpr int32_t BRDLG = 2;    // the store client's overlay
+constexpr int32_t BRIGD = 4;    // the in-game menu
 constexpr int32_t BRALL = 7;
-extern int32_t GAMEPAUSED;       // set of the reasons above, 0 running
+extern int32_t GAMEPAUSED;  // set of the reasons above, 0 running
 // What the mission loop is running: the world steers differently in a played level.
 enum TGAMEMODE : int32_t { M_INACTIVE = 0, M_ACTION = 1, M_DEMO = 2, M_DIALOG = 3 };
 extern int32_t GAMEMODE;
@@ -157,17 +197,31 @@ extern bool DROPALLTARGETS;
 // Kept by the mission loop and its phases, read by the drawing, which may not see the game.
 
 enum TINGAMESTATE : int32_t {
-    IGS_INITIAL_INIT = 0, IGS_INITIAL = 1, IGS_RUNNING_INIT = 2, IGS_RUNNING = 3,
-    IGS_FINAL_INIT = 4, IGS_FINAL = 5, IGS_STOP = 6
+    IGS_INITIAL_INIT = 0,
+    IGS_INITIAL = 1,
+    IGS_RUNNING_INIT = 2,
+    IGS_RUNNING = 3,
+    IGS_FINAL_INIT = 4,
+    IGS_FINAL = 5,
+    IGS_STOP = 6
 };
 extern int32_t INGAMESTATE;
 
 enum TFADESTATE : int32_t {
-    INITIAL_FADE_INIT = 0, INITIAL_FADEIN_TEXT = 1, INITIAL_FADEWAIT_TEXT = 2,
-    INITIAL_FADEOUT_COVER = 3, INITIAL_FADEOUT_TEXT = 4, INITIAL_FADE_READY = 5,
-    FINAL_FADE_INIT = 6, FINAL_FADEIN_TEXT = 7, FINAL_FADEWAIT_PRECOVER = 8,
-    FINAL_FADEIN_COVER = 9, FINAL_FADEWAIT_TEXT = 10, FINAL_SCROLLUP_TEXT = 11,
-    FINAL_FADEOUT_TEXT = 12, FINAL_FADE_READY = 13
+    INITIAL_FADE_INIT = 0,
+    INITIAL_FADEIN_TEXT = 1,
+    INITIAL_FADEWAIT_TEXT = 2,
+    INITIAL_FADEOUT_COVER = 3,
+    INITIAL_FADEOUT_TEXT = 4,
+    INITIAL_FADE_READY = 5,
+    FINAL_FADE_INIT = 6,
+    FINAL_FADEIN_TEXT = 7,
+    FINAL_FADEWAIT_PRECOVER = 8,
+    FINAL_FADEIN_COVER = 9,
+    FINAL_FADEWAIT_TEXT = 10,
+    FINAL_SCROLLUP_TEXT = 11,
+    FINAL_FADEOUT_TEXT = 12,
+    FINAL_FADE_READY = 13
 };
 extern int32_t FADESTATE;
 
@@ -175,31 +229,31 @@ extern int32_t FADESTATE;
 constexpr int32_t FADEPAGEMAX = 4;
 constexpr int32_t FADELINEMAX = 10;
 extern bool FADINGCOVER, FADINGTEXT;
-extern double FADEVAL_COVER, FADEVAL_TEXT;     // opacity 0..1
-extern double FADERATE_COVER, FADERATE_TEXT;   // change per step, +0.1 or -0.1
-extern int32_t FADECOUNTER;                    // interface time of the next step or a wait's end
+extern double FADEVAL_COVER, FADEVAL_TEXT;    // opacity 0..1
+extern double FADERATE_COVER, FADERATE_TEXT;  // change per step, +0.1 or -0.1
+extern int32_t FADECOUNTER;                   // interface time of the next step or a wait's end
 extern int32_t FADEPAGEN, FADEPAGECUR;
 extern std::string FADETEXT[FADEPAGEMAX][FADELINEMAX];
-extern int32_t FADETEXTCLASS[FADEPAGEMAX][FADELINEMAX];   // 1 headline, 0 normal, else empty
+extern int32_t FADETEXTCLASS[FADEPAGEMAX][FADELINEMAX];  // 1 headline, 0 normal, else empty
 extern int32_t FADETEXTN[FADEPAGEMAX];
-extern double FADESCROLL;                      // 1 a page below the screen, 0 in place
+extern double FADESCROLL;  // 1 a page below the screen, 0 in place
 extern bool FADEPRECOVER;
 
-extern int32_t FREECAMERAMODE;     // 0 action view, 1 the free-camera map view
-extern uint64_t SHOWTRIGGERS;      // bit = trigger number whose area is shown
-extern bool ABORTKEYPRESS;         // a key was pressed while a break-off is possible
-extern bool VIEWSHADOWBLOCKED;     // no line-of-sight darkening (the front end)
+extern int32_t FREECAMERAMODE;  // 0 action view, 1 the free-camera map view
+extern uint64_t SHOWTRIGGERS;   // bit = trigger number whose area is shown
+extern bool ABORTKEYPRESS;      // a key was pressed while a break-off is possible
+extern bool VIEWSHADOWBLOCKED;  // no line-of-sight darkening (the front end)
 
 // Frame times of the last 30 unpaused frames, for the developer overlay.
 constexpr int32_t CLOCKLISTN = 30;
 extern int32_t CLOCKLIST[CLOCKLISTN];
 extern int32_t CLOCKLISTNR;
 
-extern int32_t DEATHTURNCOUNTER;   // game time the view's death turn ends, 0 not started
+extern int32_t DEATHTURNCOUNTER;  // game time the view's death turn ends, 0 not started
 // Damage indicator round the player ship: a five-bit running pattern and its next step (the
 // pending ticks, PLAYERDMGACCU, are the world's, which adds them).
 extern int32_t PLAYERDMGORBIT, PLAYERDMGCOUNTER;
-extern int32_t SHAKECOUNTER;       // game time of the next shake decay step
+extern int32_t SHAKECOUNTER;  // game time of the next shake decay step
 // Fade-in of the map view's texts and lines, from interface time MAPTEXTFADECOUNTER on.
 extern double MAPTEXTFADE, MAPLINEFADE;
 extern int32_t MAPTEXTFADECOUNTER;
@@ -207,7 +261,7 @@ extern int32_t MAPTEXTFADECOUNTER;
 // The player's carrier and its parts, -1 when the mission has none.
 extern int32_t CARRIEROBJ, DOORSTEP1OBJ, DOORSTEP2OBJ, CARRIERDRIVEOBJ;
 constexpr int32_t TNAVN = 3;
-extern int32_t TNAV[TNAVN];        // triggers "Nav1" to "Nav3", -1 none
+extern int32_t TNAV[TNAVN];  // triggers "Nav1" to "Nav3", -1 none
 
 // The mission play state above as at program start (part of reset_kormain).
 void reset_kormain_play();

@@ -25,9 +25,9 @@ namespace {
 // ---- the stored form of texts ----
 
 enum text_place : int32_t {
-    TEXT_WHOLELINE,   // fills a line, or the rest of a line after a language tag
-    TEXT_BLOCKLINE,   // a line of a text block, which a leading "#" would end
-    TEXT_FIELD,       // a name among the fields of a line: commas split, leading blanks go
+    TEXT_WHOLELINE,  // fills a line, or the rest of a line after a language tag
+    TEXT_BLOCKLINE,  // a line of a text block, which a leading "#" would end
+    TEXT_FIELD,      // a name among the fields of a line: commas split, leading blanks go
 };
 
 const char HEX[] = "0123456789ABCDEF";
@@ -81,11 +81,11 @@ struct mission_broken {
 };
 
 struct reader {
-    std::string file;       // folder/name, for messages
-    int32_t V = 0;          // version
-    int32_t L = 0;          // languages in the file
+    std::string file;  // folder/name, for messages
+    int32_t V = 0;     // version
+    int32_t L = 0;     // languages in the file
     bool escaped = false;
-    std::string line;       // the data line read last
+    std::string line;  // the data line read last
 };
 
 int32_t line_number() {
@@ -157,7 +157,8 @@ int32_t get_count(const reader& R, const std::string& FIELD, int32_t MAX, const 
     if (!parse_int32(FIELD, n))
         throw mission_broken{line_number(), "the number of " + WHAT + " is no number: \"" + FIELD + "\""};
     if (n < 0) throw mission_broken{line_number(), "the number of " + WHAT + " is below 0: " + FIELD};
-    if (n > MAX) warn(R, std::to_string(n) + " " + WHAT + ", room for " + std::to_string(MAX) + ": the rest is dropped");
+    if (n > MAX)
+        warn(R, std::to_string(n) + " " + WHAT + ", room for " + std::to_string(MAX) + ": the rest is dropped");
     return n;
 }
 
@@ -433,7 +434,7 @@ void read_message(reader& R, TEXTTYP& T) {
     read_blocks(R, T.TEXT, T.LINEN, "the text of a message");
 }
 
-TEXTSERIESTYP dropped_series;   // surplus series are read into it, not onto the stack
+TEXTSERIESTYP dropped_series;  // surplus series are read into it, not onto the stack
 
 void read_series(reader& R, TEXTSERIESTYP& T) {
     need(R, "a message series line");
@@ -475,7 +476,7 @@ void GETCONDVALS(const reader& R, std::string S, CONDTYP& C) {
 
 void GETACTVALS(const reader& R, std::string S, ACTTYP& A) {
     std::string keyword = get_name(R, S);
-    A.ACTTYPUS = static_cast<uint8_t>(ACTTYPUSNONAMEINDEX);   // an unknown keyword, silently
+    A.ACTTYPUS = static_cast<uint8_t>(ACTTYPUSNONAMEINDEX);  // an unknown keyword, silently
     for (int32_t k = 0; k < ACTTYPUSN; k++)
         if (keyword == ACTTYPUSNAME[k]) {
             A.ACTTYPUS = static_cast<uint8_t>(k);
@@ -565,7 +566,7 @@ void read_mission(reader& R, MISSIONTYP& M) {
     read_table(R, M.TRIGGERS, TRIGGERMAXN, M.TRIGGERN, dropped_trigger, "triggers", false, read_trigger);
     COURSETYP dropped_course;
     read_table(R, M.COURSES, COURSEMAXN, M.COURSEN, dropped_course, "courses", false, read_course);
-    static WAVETYP dropped_region;   // a region is large: kept off the stack
+    static WAVETYP dropped_region;  // a region is large: kept off the stack
     read_table(R, M.WAVES, WAVEMAXN, M.WAVEN, dropped_region, "regions", true, read_region);
     read_table(R, M.TEXTSERIES, TEXTSERIESMAXN, M.TEXTSERIESN, dropped_series, "message series", true, read_series);
 
@@ -586,7 +587,7 @@ void read_mission(reader& R, MISSIONTYP& M) {
 
 struct writer {
     std::vector<std::string> lines;
-    bool escaped = false;   // some text had to be escaped
+    bool escaped = false;  // some text had to be escaped
     std::string tag[LANGUAGEN];
 
     void line(const std::string& S) { lines.push_back(S); }
@@ -684,7 +685,7 @@ std::string language_tag(int32_t L) {
 void mission_lines(writer& W, const MISSIONTYP& M) {
     for (int32_t l = 0; l < LANGUAGEN; l++) W.tag[l] = language_tag(l);
     W.line("// version info");
-    W.line("");   // filled in at the end, when it is known whether texts were escaped
+    W.line("");  // filled in at the end, when it is known whether texts were escaped
     W.line("// language number");
     W.line(std::to_string(LANGUAGEN));
     W.line("// name");
@@ -694,7 +695,8 @@ void mission_lines(writer& W, const MISSIONTYP& M) {
     write_blocks(W, M.DESCRIPTION, M.DESCLINEN);
     W.line("//");
     W.line("// demo, no briefing, no return, camera, lock, difficulty");
-    W.line(fields().flag(M.DEMO).flag(M.NOBRIEFING).flag(M.NORETURN).flag(M.CAMERAMODE).flag(M.LOCK).add(M.DIFFICULTY).s);
+    W.line(
+        fields().flag(M.DEMO).flag(M.NOBRIEFING).flag(M.NORETURN).flag(M.CAMERAMODE).flag(M.LOCK).add(M.DIFFICULTY).s);
     W.line("//");
     W.line("// player name and picture");
     W.line("Dummy, 0");
@@ -708,7 +710,16 @@ void mission_lines(writer& W, const MISSIONTYP& M) {
     W.line("// passives");
     for (int32_t k = 0; k < used(M.ASTN, MASTMAXN); k++) {
         const MASTTYP& a = M.AST[k];
-        W.line(fields().add(a.X).add(a.Y).add(a.ANG).add(a.SPEED).add(a.MATERIAL).add(a.SEED).add(a.SIZE).add(a.DENSITY).s);
+        W.line(fields()
+                   .add(a.X)
+                   .add(a.Y)
+                   .add(a.ANG)
+                   .add(a.SPEED)
+                   .add(a.MATERIAL)
+                   .add(a.SEED)
+                   .add(a.SIZE)
+                   .add(a.DENSITY)
+                   .s);
     }
     W.line("// spawners");
     for (int32_t k = 0; k < used(M.SPAWNERN, MSPAWNERMAXN); k++) {
@@ -725,8 +736,16 @@ void mission_lines(writer& W, const MISSIONTYP& M) {
         const TRIGGERTYP& t = M.TRIGGERS[k];
         W.line(fields()
                    .add(W.text(t.TRIGGERNAME, TEXT_FIELD))
-                   .add(t.X).add(t.Y).add(t.DIST).add(t.FOF)
-                   .flag(t.LOCKINIT).flag(t.PRIME).add(t.COUNTN).flag(t.MULTICOUNT).flag(t.DIRECTION).flag(t.PLAYERFLAG)
+                   .add(t.X)
+                   .add(t.Y)
+                   .add(t.DIST)
+                   .add(t.FOF)
+                   .flag(t.LOCKINIT)
+                   .flag(t.PRIME)
+                   .add(t.COUNTN)
+                   .flag(t.MULTICOUNT)
+                   .flag(t.DIRECTION)
+                   .flag(t.PLAYERFLAG)
                    .s);
         write_tagged(W, t.TRIGGERTEXT);
     }
@@ -756,7 +775,10 @@ void mission_lines(writer& W, const MISSIONTYP& M) {
         W.line(fields()
                    .add(W.text(w.WAVENAME, TEXT_FIELD))
                    .add(W.text(w.SOUNDNAME, TEXT_FIELD))
-                   .add(w.X).add(w.Y).add(used(w.OBJN, WOBJMAXN)).flag(w.ACTIVATEINIT)
+                   .add(w.X)
+                   .add(w.Y)
+                   .add(used(w.OBJN, WOBJMAXN))
+                   .flag(w.ACTIVATEINIT)
                    .s);
         for (int32_t j = 0; j < used(w.OBJN, WOBJMAXN); j++) WRITEOBJ(W, w.OBJS[j]);
     }
@@ -787,7 +809,8 @@ void mission_lines(writer& W, const MISSIONTYP& M) {
         for (int32_t k = 0; k < used(N, MAX); k++) W.line(W.text(NAME(k), TEXT_WHOLELINE));
     };
     names("avatarnames", M.AVATARNAMEN, AVATARNAMEMAXN, [&](int32_t K) { return M.AVATARNAMES[K]; });
-    names("counters", M.COUNTERN, COUNTERUSERMAXN, [&](int32_t K) { return M.COUNTERS[COUNTERRESERVEDN + K].COUNTERNAME; });
+    names("counters", M.COUNTERN, COUNTERUSERMAXN,
+          [&](int32_t K) { return M.COUNTERS[COUNTERRESERVEDN + K].COUNTERNAME; });
     names("clocks", M.CLOCKN, CLOCKUSERMAXN, [&](int32_t K) { return M.CLOCKS[CLOCKRESERVEDN + K].CLOCKNAME; });
     names("switches", M.SWITCHN, SWITCHUSERMAXN, [&](int32_t K) { return M.SWITCHES[SWITCHRESERVEDN + K].SWITCHNAME; });
 
@@ -799,7 +822,8 @@ void mission_lines(writer& W, const MISSIONTYP& M) {
         int32_t condn = used(c.CONDN, CONDMAXN), actn = used(c.ACTN, ACTMAXN);
         W.line("//");
         W.line("// controlblock " + std::to_string(k + 1));
-        W.line(fields().add(W.text(c.CONTROLNAME, TEXT_FIELD)).flag(c.LOCKINIT).flag(c.LOCKPOST).add(condn).add(actn).s);
+        W.line(
+            fields().add(W.text(c.CONTROLNAME, TEXT_FIELD)).flag(c.LOCKINIT).flag(c.LOCKPOST).add(condn).add(actn).s);
         W.line("//");
         W.line("// conditions");
         for (int32_t j = 0; j < condn; j++) {
@@ -867,7 +891,7 @@ std::string mission_text_decode(const std::string& S) {
                 continue;
             }
         }
-        out += c;   // a backslash that escapes nothing stays as it is
+        out += c;  // a backslash that escapes nothing stays as it is
     }
     return out;
 }

@@ -11,63 +11,90 @@
 
 #include "framework/kornum.h"
 #include "model/kormain.h"
-#include "model/kortypes.h"   // TARGTYPN: one attack priority per target type
+#include "model/kortypes.h"  // TARGTYPN: one attack priority per target type
 
 // ---- capacities ----
 
-constexpr int32_t TEXTMAXLINEN = 5;       // lines of one text in one language
-constexpr int32_t WAVEMAXN = 50;          // regions
-constexpr int32_t WOBJMAXN = 50;          // objects per region
-constexpr int32_t MASTMAXN = 20;          // asteroid fields
-constexpr int32_t MSPAWNERMAXN = 100;     // background spawners
+constexpr int32_t TEXTMAXLINEN = 5;    // lines of one text in one language
+constexpr int32_t WAVEMAXN = 50;       // regions
+constexpr int32_t WOBJMAXN = 50;       // objects per region
+constexpr int32_t MASTMAXN = 20;       // asteroid fields
+constexpr int32_t MSPAWNERMAXN = 100;  // background spawners
 constexpr int32_t COURSEMAXN = 100;
-constexpr int32_t COURSEPTSMAXN = 20;     // points per course
+constexpr int32_t COURSEPTSMAXN = 20;  // points per course
 constexpr int32_t TRIGGERMAXN = 60;
-constexpr int32_t TEXTSERIESMAXN = 100;   // message series
-constexpr int32_t TEXTMAXN = 20;          // messages per series
+constexpr int32_t TEXTSERIESMAXN = 100;  // message series
+constexpr int32_t TEXTMAXN = 20;         // messages per series
 constexpr int32_t AVATARNAMEMAXN = 50;
-constexpr int32_t COUNTERMAXN = 200;      // reserved and user counters together
-constexpr int32_t CLOCKMAXN = 50;         // user clocks; the reserved ones come on top
-constexpr int32_t SWITCHMAXN = 200;       // reserved and user switches together
-constexpr int32_t CONTROLMAXN = 100;      // control blocks
-constexpr int32_t CONDMAXN = 10;          // conditions per control block
-constexpr int32_t ACTMAXN = 20;           // actions per control block
-constexpr int32_t WEAPONMAXN = 20;        // gun mounts of a placed object
-constexpr int32_t ROCKETMAXN = 10;        // rocket mounts of a placed object
+constexpr int32_t COUNTERMAXN = 200;  // reserved and user counters together
+constexpr int32_t CLOCKMAXN = 50;     // user clocks; the reserved ones come on top
+constexpr int32_t SWITCHMAXN = 200;   // reserved and user switches together
+constexpr int32_t CONTROLMAXN = 100;  // control blocks
+constexpr int32_t CONDMAXN = 10;      // conditions per control block
+constexpr int32_t ACTMAXN = 20;       // actions per control block
+constexpr int32_t WEAPONMAXN = 20;    // gun mounts of a placed object
+constexpr int32_t ROCKETMAXN = 10;    // rocket mounts of a placed object
 
 // Start numbers: object L of region K is K * WOBJMAXN + L during play, the player ship is the
 // last one.
-constexpr int32_t STARTNRPLAYER = WAVEMAXN * WOBJMAXN;   // 2500
+constexpr int32_t STARTNRPLAYER = WAVEMAXN * WOBJMAXN;  // 2500
 constexpr int32_t STARTNRLISTN = STARTNRPLAYER + 1;
 
 // ---- the reserved counters, clocks and switches: the system's own entries come first in
 // each table, the mission's user entries follow them ----
 
 constexpr int32_t COUNTERRESERVEDN = 23;
-constexpr int32_t CLOCKWAVEINDEX = 5;                              // clock of region r: 5 + r
-constexpr int32_t CLOCKRESERVEDN = CLOCKWAVEINDEX + WAVEMAXN;      // 55
-constexpr int32_t CLOCKTABLEN = CLOCKRESERVEDN + CLOCKMAXN;        // 105
-constexpr int32_t SWITCHTRIGGERINDEX = 16;                         // switch of trigger t: 16 + t
+constexpr int32_t CLOCKWAVEINDEX = 5;                                  // clock of region r: 5 + r
+constexpr int32_t CLOCKRESERVEDN = CLOCKWAVEINDEX + WAVEMAXN;          // 55
+constexpr int32_t CLOCKTABLEN = CLOCKRESERVEDN + CLOCKMAXN;            // 105
+constexpr int32_t SWITCHTRIGGERINDEX = 16;                             // switch of trigger t: 16 + t
 constexpr int32_t SWITCHRESERVEDN = SWITCHTRIGGERINDEX + TRIGGERMAXN;  // 76
 // Room for user entries.
-constexpr int32_t COUNTERUSERMAXN = COUNTERMAXN - COUNTERRESERVEDN;   // 177
-constexpr int32_t CLOCKUSERMAXN = CLOCKMAXN;                          // 50
-constexpr int32_t SWITCHUSERMAXN = SWITCHMAXN - SWITCHRESERVEDN;      // 124
+constexpr int32_t COUNTERUSERMAXN = COUNTERMAXN - COUNTERRESERVEDN;  // 177
+constexpr int32_t CLOCKUSERMAXN = CLOCKMAXN;                         // 50
+constexpr int32_t SWITCHUSERMAXN = SWITCHMAXN - SWITCHRESERVEDN;     // 124
 
 enum TRESERVEDCOUNTER : int32_t {
-    COUNTERKILLS = 0, COUNTERPRIMEKILLS = 1, COUNTEROTHERKILLS = 2, COUNTERLOSSES = 3,
-    COUNTERPRIMELOSSES = 4, COUNTEROTHERLOSSES = 5, COUNTERENEMIES = 6, COUNTERPRIMEENEMIES = 7,
-    COUNTEROTHERENEMIES = 8, COUNTERFRIENDS = 9, COUNTERPRIMEFRIENDS = 10, COUNTEROTHERFRIENDS = 11,
-    COUNTERKILLFOE = 14, COUNTERKILLFRIEND = 15, COUNTERSPEEDSET = 17, COUNTERSPECIAL = 18,
-    COUNTERSHIELD = 19, COUNTERHEALTH = 20, COUNTERZOOMSET = 21, COUNTERINVENTORY = 22,
+    COUNTERKILLS = 0,
+    COUNTERPRIMEKILLS = 1,
+    COUNTEROTHERKILLS = 2,
+    COUNTERLOSSES = 3,
+    COUNTERPRIMELOSSES = 4,
+    COUNTEROTHERLOSSES = 5,
+    COUNTERENEMIES = 6,
+    COUNTERPRIMEENEMIES = 7,
+    COUNTEROTHERENEMIES = 8,
+    COUNTERFRIENDS = 9,
+    COUNTERPRIMEFRIENDS = 10,
+    COUNTEROTHERFRIENDS = 11,
+    COUNTERKILLFOE = 14,
+    COUNTERKILLFRIEND = 15,
+    COUNTERSPEEDSET = 17,
+    COUNTERSPECIAL = 18,
+    COUNTERSHIELD = 19,
+    COUNTERHEALTH = 20,
+    COUNTERZOOMSET = 21,
+    COUNTERINVENTORY = 22,
 };
 enum TRESERVEDCLOCK : int32_t {
-    CLOCKMISSION = 0, CLOCKMESSAGE = 1, CLOCKGUN = 2, CLOCKROCKET = 3, CLOCKSPECIAL = 4,
+    CLOCKMISSION = 0,
+    CLOCKMESSAGE = 1,
+    CLOCKGUN = 2,
+    CLOCKROCKET = 3,
+    CLOCKSPECIAL = 4,
 };
 enum TRESERVEDSWITCH : int32_t {
-    SWITCHAUTOPILOT = 0, SWITCHMAXSPEED = 1, SWITCHBRAKE = 2, SWITCHSPEEDMATCH = 3,
-    SWITCHSLOWMOTION = 4, SWITCHTARGETCATCH = 6, SWITCHTARGETSET = 7, SWITCHCOMMANDTARGET = 8,
-    SWITCHTUGGING = 13, SWITCHFLOTSAMPICKED = 14, SWITCHBOSSESKILLED = 15,
+    SWITCHAUTOPILOT = 0,
+    SWITCHMAXSPEED = 1,
+    SWITCHBRAKE = 2,
+    SWITCHSPEEDMATCH = 3,
+    SWITCHSLOWMOTION = 4,
+    SWITCHTARGETCATCH = 6,
+    SWITCHTARGETSET = 7,
+    SWITCHCOMMANDTARGET = 8,
+    SWITCHTUGGING = 13,
+    SWITCHFLOTSAMPICKED = 14,
+    SWITCHBOSSESKILLED = 15,
 };
 
 // The names of the reserved entries that have one (region clocks and trigger switches have
@@ -78,16 +105,16 @@ extern const char* const SWITCHRESERVEDNAME[SWITCHTRIGGERINDEX];
 
 // ---- small value types ----
 
-using LITERALTYP = std::array<std::string, TEXTMAXLINEN>;       // the lines of one text
-using MULTILITERALTYP = std::array<LITERALTYP, LANGUAGEN>;      // one text per language
-using MULTILINENTYP = std::array<int32_t, LANGUAGEN>;           // lines used per language
-using MULTINAMETYP = std::array<std::string, LANGUAGEN>;        // a one-line text per language
+using LITERALTYP = std::array<std::string, TEXTMAXLINEN>;   // the lines of one text
+using MULTILITERALTYP = std::array<LITERALTYP, LANGUAGEN>;  // one text per language
+using MULTILINENTYP = std::array<int32_t, LANGUAGEN>;       // lines used per language
+using MULTINAMETYP = std::array<std::string, LANGUAGEN>;    // a one-line text per language
 using IMGSTYP = std::array<int32_t, 4>;
-using VALWEAPONTYP = std::array<int32_t, WEAPONMAXN>;           // weapon model per gun mount
-using VALROCKETTYP = std::array<int32_t, ROCKETMAXN>;           // rocket model per rocket mount
-using VALPRIORTYP = std::array<uint32_t, TARGTYPN>;             // attack priority per target type
+using VALWEAPONTYP = std::array<int32_t, WEAPONMAXN>;  // weapon model per gun mount
+using VALROCKETTYP = std::array<int32_t, ROCKETMAXN>;  // rocket model per rocket mount
+using VALPRIORTYP = std::array<uint32_t, TARGTYPN>;    // attack priority per target type
 
-constexpr uint32_t PRIORNONE = 0xFFFFFFFFu;   // keep the ship model's own priority
+constexpr uint32_t PRIORNONE = 0xFFFFFFFFu;  // keep the ship model's own priority
 
 // Loadouts that leave every mount as the ship model equips it.
 constexpr VALWEAPONTYP VALWEAPONEMPTY = [] {
@@ -108,47 +135,47 @@ constexpr VALPRIORTYP VALPRIORNONE = [] {
 
 // ---- the elements; "design" fields are kept in the mission file, "run time" fields are not ----
 
-struct WOBJTYP {                        // a placed object, also the player's ship
-    int32_t TYP = NONE;                 // ship model (SHIPNAMELIST)
+struct WOBJTYP {         // a placed object, also the player's ship
+    int32_t TYP = NONE;  // ship model (SHIPNAMELIST)
     int32_t X = 0, Y = 0, ANG = 0, SPEED = 0;
-    uint8_t FOF = 0;                    // side bits: friends share a bit
-    bool PRIME = false;                 // counts under the "prime" counters
+    uint8_t FOF = 0;                        // side bits: friends share a bit
+    bool PRIME = false;                     // counts under the "prime" counters
     VALWEAPONTYP GUNS = VALWEAPONEMPTY;     // -1: the model's own weapon
     VALROCKETTYP ROCKETS = VALROCKETEMPTY;  // -1: the model's own rocket, -2: left empty
     VALPRIORTYP TARGPRIOR = VALPRIORNONE;   // PRIORNONE: the model's own priority
-    int32_t ATTDIST = NONE;             // attack distance, -1 none
-    bool MIR = false;                   // mirrored
-    bool FLASH = false;                 // shows its hit flash on appearing
+    int32_t ATTDIST = NONE;                 // attack distance, -1 none
+    bool MIR = false;                       // mirrored
+    bool FLASH = false;                     // shows its hit flash on appearing
     bool RND = false;
-    double PREDAMAGE = 0;               // run time (level builder)
-    int32_t SHIPSPACENR = NONE;         // run time (level builder)
-    std::string SHIPNAME;               // its own name in the mission
-    std::string COURSENAME;             // the course it follows
+    double PREDAMAGE = 0;                 // run time (level builder)
+    int32_t SHIPSPACENR = NONE;           // run time (level builder)
+    std::string SHIPNAME;                 // its own name in the mission
+    std::string COURSENAME;               // the course it follows
     std::string COMMANDNAME, ESCORTNAME;  // other placed objects
     bool operator==(const WOBJTYP&) const = default;
 };
 
-struct WAVETYP {                        // a region
-    std::string WAVENAME, SOUNDNAME;    // SOUNDNAME: sample played on activation
-    int32_t X = 0, Y = 0;               // origin; its objects are relative to it
+struct WAVETYP {                      // a region
+    std::string WAVENAME, SOUNDNAME;  // SOUNDNAME: sample played on activation
+    int32_t X = 0, Y = 0;             // origin; its objects are relative to it
     int32_t OBJN = 0;
     WOBJTYP OBJS[WOBJMAXN];
-    bool ACTIVATEINIT = false;          // active from the start
+    bool ACTIVATEINIT = false;  // active from the start
     // run time
     bool ACTIVATED = false, VISITED = false, REVEALED = false, READ = false;
-    int32_t OX = 0, OY = 0;             // level builder: template origin of a placed element
+    int32_t OX = 0, OY = 0;  // level builder: template origin of a placed element
     int32_t LX = 0, LY = 0, LW = 0, LH = 0, LNROTATION = 0, WW = 0, WH = 0;
     bool operator==(const WAVETYP&) const = default;
 };
 
-struct MASTTYP {                        // an asteroid field
+struct MASTTYP {  // an asteroid field
     int32_t X = 0, Y = 0, ANG = 0, SPEED = 0, MATERIAL = 0, SEED = NONE, SIZE = 0, DENSITY = 0;
-    int32_t WVNR = NONE;                // run time: region it belongs to
+    int32_t WVNR = NONE;  // run time: region it belongs to
     bool operator==(const MASTTYP&) const = default;
 };
 
-struct MSPAWNERTYP {                    // a background spawner
-    int32_t TYP = NONE;                 // spawner model (SPAWNNAMELIST)
+struct MSPAWNERTYP {     // a background spawner
+    int32_t TYP = NONE;  // spawner model (SPAWNNAMELIST)
     int32_t X = 0, Y = 0, SIZE = 0;
     bool operator==(const MSPAWNERTYP&) const = default;
 };
@@ -156,7 +183,7 @@ struct MSPAWNERTYP {                    // a background spawner
 struct COURSEPTTYP {
     MULTINAMETYP PTTEXT;
     int32_t X = 0, Y = 0, ANG = 0, SPEED = 0, DIST = 0;
-    int32_t ACTION = 0;                 // 16 marks a junction to another course
+    int32_t ACTION = 0;  // 16 marks a junction to another course
     int32_t ACTIONPT = 0;
     bool operator==(const COURSEPTTYP&) const = default;
 };
@@ -164,67 +191,67 @@ struct COURSEPTTYP {
 struct COURSETYP {
     std::string COURSENAME;
     int32_t PTN = 0;
-    bool RELFLAG = false;               // points relative to the course's position
+    bool RELFLAG = false;  // points relative to the course's position
     COURSEPTTYP PTS[COURSEPTSMAXN];
-    int32_t X = 0, Y = 0;               // run time
-    bool SWITCH = false;                // run time
+    int32_t X = 0, Y = 0;  // run time
+    bool SWITCH = false;   // run time
     bool operator==(const COURSETYP&) const = default;
 };
 
-struct TRIGGERTYP {                     // a trigger area
+struct TRIGGERTYP {  // a trigger area
     std::string TRIGGERNAME;
     MULTINAMETYP TRIGGERTEXT;
     bool LOCKINIT = false;
-    int32_t X = 0, Y = 0, DIST = 0;     // centre and radius
+    int32_t X = 0, Y = 0, DIST = 0;  // centre and radius
     uint8_t FOF = 0;
     bool PRIME = false;
-    int32_t COUNTN = 0;                 // passes needed to fire
+    int32_t COUNTN = 0;  // passes needed to fire
     bool MULTICOUNT = false, DIRECTION = false, PLAYERFLAG = false;
     // run time
     bool LOCK = false;
     double XVIEW = 0, YVIEW = 0;
     bool INVIEW = false, POSINVIEW = false, PLAYERREG = false;
     int32_t COUNTER = 0;
-    uint64_t WAVEMASK = 0;              // one bit per region
+    uint64_t WAVEMASK = 0;  // one bit per region
     bool operator==(const TRIGGERTYP&) const = default;
 };
 
-struct TEXTTYP {                        // one message
-    std::string OBJNAME;                // the speaker
+struct TEXTTYP {          // one message
+    std::string OBJNAME;  // the speaker
     std::string SOUNDNAME;
     IMGSTYP IMGS = {-1, -1, -1, -1};
     int32_t IMGPOS = 0, DURATION = 0, DURANTE = 0, DURPOST = 0;
     MULTILINENTYP LINEN = {0, 0};
     MULTILITERALTYP TEXT;
-    int32_t OBJINDEX = NONE, NAMEINDEX = NONE;   // run time
+    int32_t OBJINDEX = NONE, NAMEINDEX = NONE;  // run time
     bool operator==(const TEXTTYP&) const = default;
 };
 
-struct TEXTSERIESTYP {                  // a message series
+struct TEXTSERIESTYP {  // a message series
     std::string TEXTSERIESNAME;
     int32_t TEXTN = 0;
     bool BRK = false;
     TEXTTYP TEXTS[TEXTMAXN];
-    int32_t CHANGECOUNTER = 0;          // run time
+    int32_t CHANGECOUNTER = 0;  // run time
     bool operator==(const TEXTSERIESTYP&) const = default;
 };
 
 struct COUNTERTYP {
     std::string COUNTERNAME;
-    int32_t COUNTERVAL = 0;             // run time
+    int32_t COUNTERVAL = 0;  // run time
     bool operator==(const COUNTERTYP&) const = default;
 };
 
 struct CLOCKTYP {
     std::string CLOCKNAME;
-    int32_t CLOCKVAL = 0;               // run time: game time at its start, ms
-    bool LOCK = false;                  // run time: stopped
+    int32_t CLOCKVAL = 0;  // run time: game time at its start, ms
+    bool LOCK = false;     // run time: stopped
     bool operator==(const CLOCKTYP&) const = default;
 };
 
 struct SWITCHTYP {
     std::string SWITCHNAME;
-    bool SWITCHVAL = false;             // run time
+    bool SWITCHVAL = false;  // run time
     bool operator==(const SWITCHTYP&) const = default;
 };
 
@@ -232,52 +259,56 @@ enum TCONDTYPUS : int32_t { CONDCOUNTER = 0, CONDCLOCK = 1, CONDSWITCH = 2 };
 
 struct CONDTYP {
     uint8_t CONDTYPUS = CONDCOUNTER;
-    std::string CONDNAME;               // a counter, clock or switch, or an implied name
-    uint8_t CONDOP = 0;                 // 0 "<=", otherwise ">="
+    std::string CONDNAME;  // a counter, clock or switch, or an implied name
+    uint8_t CONDOP = 0;    // 0 "<=", otherwise ">="
     int32_t CONDVAL = 0;
-    int32_t CONDINDEX = NONE;           // run time
-    uint8_t CONDBYPASS = 0;             // run time
+    int32_t CONDINDEX = NONE;  // run time
+    uint8_t CONDBYPASS = 0;    // run time
     bool operator==(const CONDTYP&) const = default;
 };
 
 struct ACTTYP {
-    uint8_t ACTTYPUS = 0;               // TACTTYPUS
-    std::string ACTNAME;                // the element it works on
-    int32_t ACTVAL = NOLINK;            // NOLINK: the action has no value
-    int32_t ACTINDEX = NONE;            // run time
-    bool ACTINVALID = false;            // run time: ACTVAL outside its kind's range, never carried out
+    uint8_t ACTTYPUS = 0;     // TACTTYPUS
+    std::string ACTNAME;      // the element it works on
+    int32_t ACTVAL = NOLINK;  // NOLINK: the action has no value
+    int32_t ACTINDEX = NONE;  // run time
+    bool ACTINVALID = false;  // run time: ACTVAL outside its kind's range, never carried out
     bool operator==(const ACTTYP&) const = default;
 };
 
-struct CONTROLTYP {                     // a control block
+struct CONTROLTYP {  // a control block
     std::string CONTROLNAME;
-    bool LOCKINIT = false;              // starts locked
-    bool LOCKPOST = false;              // locks itself after its actions ran
+    bool LOCKINIT = false;  // starts locked
+    bool LOCKPOST = false;  // locks itself after its actions ran
     uint8_t CONDN = 0, ACTN = 0;
     CONDTYP CONDS[CONDMAXN];
     ACTTYP ACTS[ACTMAXN];
-    bool LOCK = false;                  // run time
+    bool LOCK = false;  // run time
     bool operator==(const CONTROLTYP&) const = default;
 };
 
 // How a mission ended (MISSION.OUTCOME).
 enum TOUTCOME : int32_t {
-    OUTCOME_NONE = 0, OUTCOME_WON = 1, OUTCOME_LOST = -1, OUTCOME_BROKENOFF = 2, OUTCOME_PLAYERGONE = -3
+    OUTCOME_NONE = 0,
+    OUTCOME_WON = 1,
+    OUTCOME_LOST = -1,
+    OUTCOME_BROKENOFF = 2,
+    OUTCOME_PLAYERGONE = -3
 };
 
 struct MISSIONTYP {
-    MULTINAMETYP NAM;                   // mission name per language
-    std::string FILENAME;               // read from and saved to, in the mission folder
+    MULTINAMETYP NAM;      // mission name per language
+    std::string FILENAME;  // read from and saved to, in the mission folder
     MULTILINENTYP DESCLINEN = {0, 0};
-    MULTILITERALTYP DESCRIPTION;        // briefing text per language
+    MULTILITERALTYP DESCRIPTION;  // briefing text per language
     bool DEMO = false, NOBRIEFING = false, NORETURN = false, CAMERAMODE = false, LOCK = false;
     int32_t DIFFICULTY = 0;
     // run time: the end of the mission
     int32_t NEXTMISSION = NONE;
     bool BREAK = false, LEAVE = false, SURVIVED = false, TOLAND = false;
-    int32_t OUTCOME = 0;                // a TOUTCOME
+    int32_t OUTCOME = 0;  // a TOUTCOME
     int32_t UNLOCKEDCAMPAIGN = 0, REVEALEDGALLERY = 0, LANDINGSTATE = 0, LANDINGCOUNTER = 0;
-    int32_t STARTNRLIST[STARTNRLISTN] = {};   // run time: world object of each start number
+    int32_t STARTNRLIST[STARTNRLISTN] = {};  // run time: world object of each start number
     int32_t OBJMARK = NONE, TARGETTYPEMARK = NONE;
     int32_t SPAWNCOURSE = NONE, SPAWNPT = 0, SPAWNDX = 0, SPAWNDY = 0;
 
@@ -292,7 +323,7 @@ struct MISSIONTYP {
     COURSETYP COURSES[COURSEMAXN];
     int32_t TRIGGERN = 0;
     TRIGGERTYP TRIGGERS[TRIGGERMAXN];
-    int32_t CURTEXTSERIE = NONE, TEXTPHASE = NONE;   // run time
+    int32_t CURTEXTSERIE = NONE, TEXTPHASE = NONE;  // run time
     int32_t TEXTSERIESN = 0;
     TEXTSERIESTYP TEXTSERIES[TEXTSERIESMAXN];
     int32_t AVATARNAMEN = 0;
@@ -306,7 +337,7 @@ struct MISSIONTYP {
     SWITCHTYP SWITCHES[SWITCHMAXN];
     int32_t CONTROLN = 0;
     CONTROLTYP CONTROLS[CONTROLMAXN];
-    int32_t INTERRUPTNR = NONE, CONTROLJUMPNR = NONE;   // run time
+    int32_t INTERRUPTNR = NONE, CONTROLJUMPNR = NONE;  // run time
     bool operator==(const MISSIONTYP&) const = default;
 };
 
@@ -328,40 +359,114 @@ void clear_mission(MISSIONTYP& M);
 
 constexpr int32_t ACTTYPUSN = 95;
 enum TACTTYPUS : int32_t {
-    ACTACTIVATEREGION, ACTACTIVATEREGIONOBJECT, ACTACTIVATEREGIONRND, ACTENABLEMINIONOVERWRITE,
-    ACTSTARTTEXTSERIE, ACTSHOWMESSAGE, ACTPLAYSOUND, ACTPLAYMUSIC, ACTMARKTARGETTYPE,
-    ACTBYPASSCOURSE, ACTSTRAIGHTCOURSE, ACTLOCKCONTROLBLOCK, ACTUNLOCKCONTROLBLOCK,
-    ACTUNLOCKCONTROLBLOCKRND, ACTENABLECONTROLJUMP, ACTCALLINTERRUPT, ACTLOCKTRIGGER,
-    ACTUNLOCKTRIGGER, ACTUNLOCKTRIGGERRND, ACTMOVETRIGGERTOOBJECT, ACTMOVETRIGGERTOWAYPOINT,
-    ACTSHOWTRIGGER, ACTHIDETRIGGER, ACTSETCOUNTER, ACTADDCOUNTER, ACTMULCOUNTER, ACTDIVCOUNTER,
-    ACTRANDOMIZECOUNTER, ACTCOUNTERTOPOINTS, ACTSTARTCLOCK, ACTSTOPCLOCK, ACTSHOWCLOCK,
-    ACTSWITCHON, ACTSWITCHOFF, ACTIMMORTALOBJECT, ACTMORTALOBJECT, ACTDELETEOBJECT,
-    ACTWRECKOBJECT, ACTDESTROYOBJECT, ACTREPAIROBJECTPERCENT, ACTDAMAGEOBJECTPERCENT,
-    ACTOBJECTGETSPLAYER, ACTPUTOBJECTINTOGROUP, ACTTAKEOBJECTFROMGROUP, ACTASSIGNCOMMANDER,
-    ACTDELETECOMMANDER, ACTBREAKCOURSE, ACTCONTINUECOURSE, ACTATTACKDIST, ACTATTACKDISTNON,
-    ACTFLASHUPOBJECT, ACTDRIVECAMERA, ACTLAUNCHROCKET, ACTLAUNCHTARGETROCKET,
-    ACTENABLECOURSESPAWNING, ACTPILOTCONTROLIGNORE, ACTPILOTCONTROLTURN, ACTPILOTCONTROLMOVE,
-    ACTPILOTPRIMWEAPONON, ACTPILOTPRIMWEAPONOFF, ACTPILOTSECWEAPONON, ACTPILOTSECWEAPONOFF,
-    ACTPILOTPRIORITY, ACTAUTOWEAPONON, ACTAUTOWEAPONOFF, ACTAUTOPRIORITY, ACTMARKOBJECT,
-    ACTASSIGNCOURSE, ACTASSIGNCOURSENEAREST, ACTASSIGNCOURSERND, ACTUNLOCKCAMPAIGN,
-    ACTREVEALGALLERY, ACTNEXTMISSION, ACTENDOFEPISODE, ACTPERMITLANDING, ACTWINMISSION,
-    ACTWINMISSIONQUIET, ACTLOSEMISSION, ACTBOSSESKILLED, ACTDISABLEMINIONOVERWRITE,
-    ACTDISABLECOURSESPAWNING, ACTDISABLECONTROLJUMP, ACTBREAKCAMERA, ACTHIDECLOCK,
-    ACTSHOWTRIGGERS, ACTHIDETRIGGERS, ACTMAKESAVEPOINT, ACTCLEARMESSAGES, ACTAUTOPILOTON,
-    ACTAUTOPILOTOFF, ACTZOOMIN, ACTZOOMOUT, ACTSHAKEZOOM, ACTCAMERAZOOM, ACTZOOM,
+    ACTACTIVATEREGION,
+    ACTACTIVATEREGIONOBJECT,
+    ACTACTIVATEREGIONRND,
+    ACTENABLEMINIONOVERWRITE,
+    ACTSTARTTEXTSERIE,
+    ACTSHOWMESSAGE,
+    ACTPLAYSOUND,
+    ACTPLAYMUSIC,
+    ACTMARKTARGETTYPE,
+    ACTBYPASSCOURSE,
+    ACTSTRAIGHTCOURSE,
+    ACTLOCKCONTROLBLOCK,
+    ACTUNLOCKCONTROLBLOCK,
+    ACTUNLOCKCONTROLBLOCKRND,
+    ACTENABLECONTROLJUMP,
+    ACTCALLINTERRUPT,
+    ACTLOCKTRIGGER,
+    ACTUNLOCKTRIGGER,
+    ACTUNLOCKTRIGGERRND,
+    ACTMOVETRIGGERTOOBJECT,
+    ACTMOVETRIGGERTOWAYPOINT,
+    ACTSHOWTRIGGER,
+    ACTHIDETRIGGER,
+    ACTSETCOUNTER,
+    ACTADDCOUNTER,
+    ACTMULCOUNTER,
+    ACTDIVCOUNTER,
+    ACTRANDOMIZECOUNTER,
+    ACTCOUNTERTOPOINTS,
+    ACTSTARTCLOCK,
+    ACTSTOPCLOCK,
+    ACTSHOWCLOCK,
+    ACTSWITCHON,
+    ACTSWITCHOFF,
+    ACTIMMORTALOBJECT,
+    ACTMORTALOBJECT,
+    ACTDELETEOBJECT,
+    ACTWRECKOBJECT,
+    ACTDESTROYOBJECT,
+    ACTREPAIROBJECTPERCENT,
+    ACTDAMAGEOBJECTPERCENT,
+    ACTOBJECTGETSPLAYER,
+    ACTPUTOBJECTINTOGROUP,
+    ACTTAKEOBJECTFROMGROUP,
+    ACTASSIGNCOMMANDER,
+    ACTDELETECOMMANDER,
+    ACTBREAKCOURSE,
+    ACTCONTINUECOURSE,
+    ACTATTACKDIST,
+    ACTATTACKDISTNON,
+    ACTFLASHUPOBJECT,
+    ACTDRIVECAMERA,
+    ACTLAUNCHROCKET,
+    ACTLAUNCHTARGETROCKET,
+    ACTENABLECOURSESPAWNING,
+    ACTPILOTCONTROLIGNORE,
+    ACTPILOTCONTROLTURN,
+    ACTPILOTCONTROLMOVE,
+    ACTPILOTPRIMWEAPONON,
+    ACTPILOTPRIMWEAPONOFF,
+    ACTPILOTSECWEAPONON,
+    ACTPILOTSECWEAPONOFF,
+    ACTPILOTPRIORITY,
+    ACTAUTOWEAPONON,
+    ACTAUTOWEAPONOFF,
+    ACTAUTOPRIORITY,
+    ACTMARKOBJECT,
+    ACTASSIGNCOURSE,
+    ACTASSIGNCOURSENEAREST,
+    ACTASSIGNCOURSERND,
+    ACTUNLOCKCAMPAIGN,
+    ACTREVEALGALLERY,
+    ACTNEXTMISSION,
+    ACTENDOFEPISODE,
+    ACTPERMITLANDING,
+    ACTWINMISSION,
+    ACTWINMISSIONQUIET,
+    ACTLOSEMISSION,
+    ACTBOSSESKILLED,
+    ACTDISABLEMINIONOVERWRITE,
+    ACTDISABLECOURSESPAWNING,
+    ACTDISABLECONTROLJUMP,
+    ACTBREAKCAMERA,
+    ACTHIDECLOCK,
+    ACTSHOWTRIGGERS,
+    ACTHIDETRIGGERS,
+    ACTMAKESAVEPOINT,
+    ACTCLEARMESSAGES,
+    ACTAUTOPILOTON,
+    ACTAUTOPILOTOFF,
+    ACTZOOMIN,
+    ACTZOOMOUT,
+    ACTSHAKEZOOM,
+    ACTCAMERAZOOM,
+    ACTZOOM,
 };
 static_assert(ACTZOOM == ACTTYPUSN - 1);
 
-constexpr int32_t ACTTYPUSNONAMEINDEX = ACTENDOFEPISODE;   // 73: this kind and the later ones name nothing
-constexpr int32_t ACTTYPUSFIRSTOBJINDEX = ACTIMMORTALOBJECT;   // 34..66 name a mission object
+constexpr int32_t ACTTYPUSNONAMEINDEX = ACTENDOFEPISODE;      // 73: this kind and the later ones name nothing
+constexpr int32_t ACTTYPUSFIRSTOBJINDEX = ACTIMMORTALOBJECT;  // 34..66 name a mission object
 constexpr int32_t ACTTYPUSLASTOBJINDEX = ACTMARKOBJECT;
 constexpr int32_t ACTGROUPN = 13;
 
 struct ACTTYPUSRANGETYPE {
-    int32_t MIN = 0, MAX = 0;           // both 0: the kind has no value
+    int32_t MIN = 0, MAX = 0;  // both 0: the kind has no value
 };
 
-extern const char* const ACTTYPUSNAME[ACTTYPUSN];    // the keyword of each kind in mission files
+extern const char* const ACTTYPUSNAME[ACTTYPUSN];  // the keyword of each kind in mission files
 extern const char* const ACTGROUPNAME[ACTGROUPN];
 extern const int32_t ACTTYPUSGROUP[ACTTYPUSN];
 extern const ACTTYPUSRANGETYPE ACTTYPUSRANGE[ACTTYPUSN];
@@ -377,7 +482,7 @@ extern const char* const SCAMPAIGN;
 
 // ---- the mission file ----
 
-constexpr int32_t MISSIONVERSION = 6;   // written; versions 0 to 6 are read
+constexpr int32_t MISSIONVERSION = 6;  // written; versions 0 to 6 are read
 
 // Reads the file FILENAME of the mission folder (the folder of entry FID_MIS) into MISSION.
 // Unknown model and sound names and data beyond a table's capacity are warnings (the data is

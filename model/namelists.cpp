@@ -1,7 +1,8 @@
+#include "model/namelists.h"
+
 #include "framework/myerror.h"
 #include "framework/mylog.h"
 #include "model/kormain.h"
-#include "model/namelists.h"
 
 namespace {
 
@@ -47,29 +48,58 @@ struct section_def {
 };
 
 const section_def SECTIONS[] = {
-    {&IL_GAME, "tag_game"}, {&IL_LEVELS, "tag_levels"}, {&IL_OPTIONS, "tag_options"},
-    {&IL_SHOWKEYS, "tag_showkeys"}, {&IL_INGAME, "tag_ingame"}, {&IL_DEBRIEFING, "tag_debriefing"},
-    {&IL_BRIEFING, "tag_briefing"}, {&IL_GALLERY, "tag_gallery"}, {&IL_MERC, "tag_merc"},
-    {&IL_HANGAR, "tag_hangar"}, {&IL_WORKSHOP, "tag_workshop"}, {&IL_OUTFIT, "tag_outfit"},
-    {&IL_PREGAME, "tag_pregame"}, {&IL_PRECHOICE, "tag_prechoice"}, {&IL_NEWGAME, "tag_newgame"},
-    {&IL_DATA, "tag_data"}, {&IL_MAINMENU, "tag_mainmenu"}, {&IL_MAINLOOP, "tag_mainloop"},
-    {&IL_EDITBRIEFING, "tag_editbriefing"}, {&IL_EDITSPAWNER, "tag_editspawner"},
-    {&IL_EDITPASSIVE, "tag_editpassive"}, {&IL_EDITTRIGGER, "tag_edittrigger"},
-    {&IL_EDITCOURSE, "tag_editcourse"}, {&IL_EDITCOURSEPOINT, "tag_editcoursepoint"},
-    {&IL_EDITREGION, "tag_editregion"}, {&IL_EDITTEXT, "tag_edittext"},
-    {&IL_EDITTEXTSERIE, "tag_edittextserie"}, {&IL_EDITTEXTSERIES, "tag_edittextseries"},
-    {&IL_EDITAVATARNAME, "tag_editavatarname"}, {&IL_EDITPLAYERAVATAR, "tag_editplayeravatar"},
-    {&IL_EDITCOUNTER, "tag_editcounter"}, {&IL_EDITCLOCK, "tag_editclock"},
-    {&IL_EDITSWITCH, "tag_editswitch"}, {&IL_EDITCONDITION, "tag_editcondition"},
-    {&IL_EDITACT, "tag_editact"}, {&IL_EDITCONTROL, "tag_editcontrol"},
-    {&IL_EDITCONTROLS, "tag_editcontrols"}, {&IL_EDITSHIP, "tag_editship"},
-    {&IL_EDITSHIPPROFIL, "tag_editshipprofil"}, {&IL_EDITSHIPWEAPON, "tag_editshipweapon"},
-    {&IL_EDITSHIPROCKET, "tag_editshiprocket"}, {&IL_EDITSHIPACTION, "tag_editshipaction"},
-    {&IL_IMPORTTEMPLATES, "tag_importtemplates"}, {&IL_EDITMAP, "tag_editmap"},
-    {&IL_EDITMISSION, "tag_editmission"}, {&IL_GETMISSIONNAMES, "tag_getmissionnames"},
-    {&IL_EDITMISSIONS, "tag_editmissions"}, {&IL_SELECTMISSION, "tag_selectmission"},
-    {&IL_EDITEPISODE, "tag_editepisode"}, {&IL_EDITEPISODES, "tag_editepisodes"},
-    {&IL_EDITCAMPAIGN, "tag_editcampaign"}, {&IL_EDITCAMPAIGNS, "tag_editcampaigns"},
+    {&IL_GAME, "tag_game"},
+    {&IL_LEVELS, "tag_levels"},
+    {&IL_OPTIONS, "tag_options"},
+    {&IL_SHOWKEYS, "tag_showkeys"},
+    {&IL_INGAME, "tag_ingame"},
+    {&IL_DEBRIEFING, "tag_debriefing"},
+    {&IL_BRIEFING, "tag_briefing"},
+    {&IL_GALLERY, "tag_gallery"},
+    {&IL_MERC, "tag_merc"},
+    {&IL_HANGAR, "tag_hangar"},
+    {&IL_WORKSHOP, "tag_workshop"},
+    {&IL_OUTFIT, "tag_outfit"},
+    {&IL_PREGAME, "tag_pregame"},
+    {&IL_PRECHOICE, "tag_prechoice"},
+    {&IL_NEWGAME, "tag_newgame"},
+    {&IL_DATA, "tag_data"},
+    {&IL_MAINMENU, "tag_mainmenu"},
+    {&IL_MAINLOOP, "tag_mainloop"},
+    {&IL_EDITBRIEFING, "tag_editbriefing"},
+    {&IL_EDITSPAWNER, "tag_editspawner"},
+    {&IL_EDITPASSIVE, "tag_editpassive"},
+    {&IL_EDITTRIGGER, "tag_edittrigger"},
+    {&IL_EDITCOURSE, "tag_editcourse"},
+    {&IL_EDITCOURSEPOINT, "tag_editcoursepoint"},
+    {&IL_EDITREGION, "tag_editregion"},
+    {&IL_EDITTEXT, "tag_edittext"},
+    {&IL_EDITTEXTSERIE, "tag_edittextserie"},
+    {&IL_EDITTEXTSERIES, "tag_edittextseries"},
+    {&IL_EDITAVATARNAME, "tag_editavatarname"},
+    {&IL_EDITPLAYERAVATAR, "tag_editplayeravatar"},
+    {&IL_EDITCOUNTER, "tag_editcounter"},
+    {&IL_EDITCLOCK, "tag_editclock"},
+    {&IL_EDITSWITCH, "tag_editswitch"},
+    {&IL_EDITCONDITION, "tag_editcondition"},
+    {&IL_EDITACT, "tag_editact"},
+    {&IL_EDITCONTROL, "tag_editcontrol"},
+    {&IL_EDITCONTROLS, "tag_editcontrols"},
+    {&IL_EDITSHIP, "tag_editship"},
+    {&IL_EDITSHIPPROFIL, "tag_editshipprofil"},
+    {&IL_EDITSHIPWEAPON, "tag_editshipweapon"},
+    {&IL_EDITSHIPROCKET, "tag_editshiprocket"},
+    {&IL_EDITSHIPACTION, "tag_editshipaction"},
+    {&IL_IMPORTTEMPLATES, "tag_importtemplates"},
+    {&IL_EDITMAP, "tag_editmap"},
+    {&IL_EDITMISSION, "tag_editmission"},
+    {&IL_GETMISSIONNAMES, "tag_getmissionnames"},
+    {&IL_EDITMISSIONS, "tag_editmissions"},
+    {&IL_SELECTMISSION, "tag_selectmission"},
+    {&IL_EDITEPISODE, "tag_editepisode"},
+    {&IL_EDITEPISODES, "tag_editepisodes"},
+    {&IL_EDITCAMPAIGN, "tag_editcampaign"},
+    {&IL_EDITCAMPAIGNS, "tag_editcampaigns"},
 };
 static_assert(sizeof SECTIONS / sizeof SECTIONS[0] == 52);
 
@@ -79,14 +109,13 @@ struct word_def {
 };
 
 const word_def DIALOGWORDS[] = {
-    {&IL_CONFIRM, 1}, {&IL_OK, 2}, {&IL_CANCEL, 3}, {&IL_BACK, 4}, {&IL_EXIT, 5},
-    {&IL_MORE, 6}, {&IL_WARNING, 7}, {&IL_PERFORM, 8}, {&IL_EMPTY, 9},
+    {&IL_CONFIRM, 1}, {&IL_OK, 2},      {&IL_CANCEL, 3},  {&IL_BACK, 4},  {&IL_EXIT, 5},
+    {&IL_MORE, 6},    {&IL_WARNING, 7}, {&IL_PERFORM, 8}, {&IL_EMPTY, 9},
 };
 
 const word_def EDITORWORDS[] = {
-    {&IL_STD, 1}, {&IL_NAME, 2}, {&IL_OF, 3}, {&IL_NEW, 4}, {&IL_DELETE, 5},
-    {&IL_CUT, 6}, {&IL_PASTE, 7}, {&IL_COPY, 8}, {&IL_MOVE, 9}, {&IL_EDIT, 10},
-    {&IL_NDME, 11}, {&IL_NONAME, 15}, {&IL_ALERT, 16},
+    {&IL_STD, 1},  {&IL_NAME, 2}, {&IL_OF, 3},    {&IL_NEW, 4},   {&IL_DELETE, 5},  {&IL_CUT, 6},    {&IL_PASTE, 7},
+    {&IL_COPY, 8}, {&IL_MOVE, 9}, {&IL_EDIT, 10}, {&IL_NDME, 11}, {&IL_NONAME, 15}, {&IL_ALERT, 16},
 };
 
 // The line of a tag; a missing tag gives -1 (its texts then come from the start of the list)
@@ -117,13 +146,9 @@ void READ_LANGUAGES() {
 
 void READ_RACES() { read_list(FID_RCD, RACEDEFNAMELIST, entry_path(FID_RCD), " races listed"); }
 
-void READ_PASSIVETYPES() {
-    read_list(FID_PSD, PSTYPDEFNAMELIST, entry_path(FID_PSD), " passive types listed");
-}
+void READ_PASSIVETYPES() { read_list(FID_PSD, PSTYPDEFNAMELIST, entry_path(FID_PSD), " passive types listed"); }
 
-void READ_WEAPONTYPES() {
-    read_list(FID_WPD, WPTYPDEFNAMELIST, entry_path(FID_WPD), " weapon types listed");
-}
+void READ_WEAPONTYPES() { read_list(FID_WPD, WPTYPDEFNAMELIST, entry_path(FID_WPD), " weapon types listed"); }
 
 void READ_SPRITENAMES() {
     read_list(FID_IML, SPRITENAMELIST, "file imglist.txt could not be read", " spritenames listed");

@@ -38,8 +38,7 @@ struct unpacker {
     void get(const uint8_t* P, float& V) { V = get_f32(P); }
     void get(const uint8_t* P, double& V) { V = get_f64(P); }
     void get(const uint8_t* P, bool& V) {
-        if (*P > 1 && why.empty())
-            why = "boolean byte " + std::to_string(*P) + " at offset " + std::to_string(P - in);
+        if (*P > 1 && why.empty()) why = "boolean byte " + std::to_string(*P) + " at offset " + std::to_string(P - in);
         V = *P != 0;
     }
     void get(const uint8_t* P, std::string& V) { V.assign(reinterpret_cast<const char*>(P + 1), P[0]); }
@@ -69,7 +68,7 @@ bool UNPACK_RECORD(REC& R, const uint8_t* IN, std::string& WHY) {
     return WHY.empty();
 }
 
-#define KR_PACKED(REC)                                 \
+#define KR_PACKED(REC)                               \
     template void PACK_RECORD(const REC&, uint8_t*); \
     template bool UNPACK_RECORD(REC&, const uint8_t*, std::string&);
 KR_PACKED(SHIPMODELTYP)

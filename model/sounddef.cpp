@@ -1,4 +1,6 @@
 // The sound definitions file: one line of playback settings per sample, eleven comma fields.
+#include "model/sounddef.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -7,11 +9,10 @@
 #include "framework/sound.h"
 #include "framework/textfile.h"
 #include "model/kormain.h"
-#include "model/sounddef.h"
 
 namespace {
 
-constexpr int32_t NOFILELINE = 9999;   // a sample the file does not list
+constexpr int32_t NOFILELINE = 9999;  // a sample the file does not list
 const char* const SOUNDDEFPATH = "sound/sounddef.txt";
 
 // The 10 ms lead-in that the sample loader puts before every sample, in bytes; loop
@@ -134,10 +135,9 @@ void READ_SOUNDDEF() {
 
 void WRITE_SOUNDDEF() {
     std::string text = "//" + right("filename", 58);
-    const std::pair<const char*, size_t> titles[] = {{"Pri", 6},        {"MaxN", 6},    {"3D", 5},
-                                                      {"LoopStart", 11}, {"LoopEnd", 11}, {"Vol", 6},
-                                                      {"Vol+", 6},       {"MinDist", 9}, {"MaxDist", 13},
-                                                      {"Spread", 8}};
+    const std::pair<const char*, size_t> titles[] = {{"Pri", 6},      {"MaxN", 6},  {"3D", 5},   {"LoopStart", 11},
+                                                     {"LoopEnd", 11}, {"Vol", 6},   {"Vol+", 6}, {"MinDist", 9},
+                                                     {"MaxDist", 13}, {"Spread", 8}};
     for (const auto& [title, width] : titles) text += " " + right(title, width);
     text += "\r\n";
 

@@ -1,9 +1,10 @@
+#include "model/tuning.h"
+
 #include <algorithm>
 
 #include "framework/myerror.h"
 #include "framework/mylog.h"
 #include "model/kormain.h"
-#include "model/tuning.h"
 
 TUNINGTYP TUNING;
 
@@ -32,10 +33,12 @@ int32_t read_int() {
 void READ_TUNING() {
     const bool ok = read_data_file(FID_TUN, [] {
         TUNINGTYP& t = TUNING;
-        for (double* f : {&t.ACCEL, &t.TURNACCEL, &t.ANGRATE, &t.SPEED, &t.SHIELD, &t.SHIELDREGENERATE,
-                          &t.SPECIALREGENERATE, &t.ERUPTIONMAXCELL, &t.FIELDMAXCELL, &t.FIELDPOWER, &t.TURBOPOWER,
-                          &t.TURBOMAXCELL, &t.TURBORAMFAC, &t.JUMPMAXCELL, &t.JUMPSPEED, &t.CLOAKMAXCELL,
-                          &t.GUNDRAIN, &t.GUNREGENERATE, &t.COLLISION, &t.IMPDECFAKS, &t.IMPDECFAKR})
+        for (double* f : {&t.ACCEL,        &t.TURNACCEL,        &t.ANGRATE,           &t.SPEED,
+                          &t.SHIELD,       &t.SHIELDREGENERATE, &t.SPECIALREGENERATE, &t.ERUPTIONMAXCELL,
+                          &t.FIELDMAXCELL, &t.FIELDPOWER,       &t.TURBOPOWER,        &t.TURBOMAXCELL,
+                          &t.TURBORAMFAC,  &t.JUMPMAXCELL,      &t.JUMPSPEED,         &t.CLOAKMAXCELL,
+                          &t.GUNDRAIN,     &t.GUNREGENERATE,    &t.COLLISION,         &t.IMPDECFAKS,
+                          &t.IMPDECFAKR})
             *f = read_real();
         t.SIGHTTIME = read_int();
         for (double* f : {&t.SLIDERANGE, &t.SLIDESPEED, &t.SLIDETURN, &t.FTIMEMIN, &t.FTIMECHANGE}) *f = read_real();

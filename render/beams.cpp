@@ -12,7 +12,7 @@
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-constexpr int32_t RAYSHAPEMASK = 31;   // the offset table repeats every 32 points
+constexpr int32_t RAYSHAPEMASK = 31;  // the offset table repeats every 32 points
 
 double clamp01(double V) { return V < 0 ? 0 : (V > 1 ? 1 : V); }
 
@@ -61,7 +61,7 @@ void ray_offsets(const BEAMMODELTYP& M, const RAYPARTTYP& P, int32_t R, int32_t 
             OFSY = std::sin(DISTYNORM * TEMPLENGTH + TEMPTIME);
             break;
         }
-        default: break;   // RAYSIMPLE
+        default: break;  // RAYSIMPLE
     }
 }
 

@@ -20,8 +20,8 @@ struct QUADVERTEXTYP {
 };
 
 struct TEXQUADTYP {
-    int32_t RAY = -1;        // the ray it belongs to; -1 for a chain band
-    int32_t SPRITE = -1;     // whose texture it is drawn with
+    int32_t RAY = -1;     // the ray it belongs to; -1 for a chain band
+    int32_t SPRITE = -1;  // whose texture it is drawn with
     QUADVERTEXTYP V[4];
 };
 

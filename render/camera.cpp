@@ -114,8 +114,8 @@ void view_edges() {
     ZOOMEDGEH2 = CY / VIEW.ZOOMDRAW;
     ZOOMEDGEW1 = -(W - CX) / VIEW.ZOOMDRAW;
     ZOOMEDGEW2 = CX / VIEW.ZOOMDRAW;
-    const double e = std::max({std::fabs(ZOOMEDGEH2), std::fabs(ZOOMEDGEH1), std::fabs(ZOOMEDGEW1),
-                               std::fabs(ZOOMEDGEW2)});
+    const double e =
+        std::max({std::fabs(ZOOMEDGEH2), std::fabs(ZOOMEDGEH1), std::fabs(ZOOMEDGEW1), std::fabs(ZOOMEDGEW2)});
     ZOOMEDGE = std::sqrt(e * e + e * e);
 }
 

@@ -8,15 +8,15 @@
 #include <cstdint>
 
 // The view edges of the frame, recomputed by every CALC_VIEW.
-extern double VRTOP, VRBOTTOM;             // CX / (H - CY) and CX / CY
-extern double ZOOMEDGEH1, ZOOMEDGEH2;      // -(H - CY) / ZOOMDRAW and CY / ZOOMDRAW
-extern double ZOOMEDGEW1, ZOOMEDGEW2;      // -(W - CX) / ZOOMDRAW and CX / ZOOMDRAW
-extern double ZOOMEDGE;                    // sqrt 2 x the farthest of the four edges
+extern double VRTOP, VRBOTTOM;         // CX / (H - CY) and CX / CY
+extern double ZOOMEDGEH1, ZOOMEDGEH2;  // -(H - CY) / ZOOMDRAW and CY / ZOOMDRAW
+extern double ZOOMEDGEW1, ZOOMEDGEW2;  // -(W - CX) / ZOOMDRAW and CX / ZOOMDRAW
+extern double ZOOMEDGE;                // sqrt 2 x the farthest of the four edges
 
 // Each setter stores its target; HARD puts the live value there at once, otherwise the rest
 // from the live value (partly glided, when a glide runs) is stored for the mission loop to
 // glide away.  The angles take the short way round.
-void SET_ZOOM(int32_t ADJUST, bool HARD);   // ADJUST a zoom level 0 .. 9
+void SET_ZOOM(int32_t ADJUST, bool HARD);  // ADJUST a zoom level 0 .. 9
 void SET_XYOFS(double XADJUST, double YADJUST, bool HARD);
 void SET_ANGLEOBJ(double ADJUST, bool HARD);
 void SET_ANGLEVP(double ADJUST, bool HARD);

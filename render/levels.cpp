@@ -16,8 +16,10 @@ namespace {
 void gl_loadidentity() { glLoadIdentity(); }
 void gl_blend(bool ADDITIVE) { glBlendFunc(GL_SRC_ALPHA, ADDITIVE ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA); }
 void gl_stenciltest(bool ON) {
-    if (ON) glEnable(GL_STENCIL_TEST);
-    else glDisable(GL_STENCIL_TEST);
+    if (ON)
+        glEnable(GL_STENCIL_TEST);
+    else
+        glDisable(GL_STENCIL_TEST);
 }
 void gl_stencilmark() {
     glStencilFunc(GL_EQUAL, 0, 1);
@@ -103,9 +105,8 @@ OBJECTLOOKTYP object_look(int32_t OBJ) {
     if (INFOFLAG[6] && O.TYP == SHIP && O.ATTACHOBJ != NONE) A = 0.2;
     if (O.TYP == MISSLE) {
         const int32_t BT = O.mis.MISBEAMTYP;
-        if (in_table(BT, static_cast<int64_t>(BEAMARRAY.size())) && BEAMARRAY[BT].FADEFRONT &&
-            O.mis.IMPACTOBJ == NONE)
-            A = 0;   // unseen until it hits
+        if (in_table(BT, static_cast<int64_t>(BEAMARRAY.size())) && BEAMARRAY[BT].FADEFRONT && O.mis.IMPACTOBJ == NONE)
+            A = 0;  // unseen until it hits
         if (O.PARENT != NONE && in_table(O.CREATEDBY, MAXIOBJS)) A *= IOBJS[O.CREATEDBY].FADEFAK;
     }
     C.A = static_cast<float>(A);
@@ -151,7 +152,7 @@ PARTICLELOOKTYP particle_look(int32_t P) {
 // ---- trace ribbons ----
 
 void trace_cap_angles(double ANGLE, bool FRONT, int32_t OUT[19]) {
-    const int32_t A = ROUND_INT(angle_norm(ANGLE));   // 0 .. 360
+    const int32_t A = ROUND_INT(angle_norm(ANGLE));  // 0 .. 360
     for (int32_t i = 0; i < 19; i++) {
         // front: -270, -280, ..., -350, 0, -10, ..., -90 (that is +90 down to -90); back: -90 .. -270
         int32_t OFS = FRONT ? (i < 9 ? -270 - 10 * i : -10 * (i - 9)) : -90 - 10 * i;
@@ -259,7 +260,7 @@ void emit_ribbon_part(DRAWMODE MODE, const std::vector<RIBBONVERTEXTYP>& V) {
     draw_backend.END();
 }
 
-TRACERIBBONTYP ribbon;   // kept between frames: no allocation once it has grown
+TRACERIBBONTYP ribbon;  // kept between frames: no allocation once it has grown
 
 void draw_trace(int32_t E) {
     if (!build_trace(E, ribbon)) return;
@@ -268,8 +269,10 @@ void draw_trace(int32_t E) {
     // The first pass colours each pixel once (where the stencil is still 0), the second sets the
     // marks back: overlapping pieces of one ribbon do not add up their alpha.
     for (int pass = 0; pass < 2; pass++) {
-        if (pass == 0) level_gl.STENCILMARK();
-        else level_gl.STENCILCLEAR();
+        if (pass == 0)
+            level_gl.STENCILMARK();
+        else
+            level_gl.STENCILCLEAR();
         emit_ribbon_part(DM_TRIANGLE_FAN, ribbon.FRONTCAP);
         emit_ribbon_part(DM_QUAD_STRIP, ribbon.SIDE1);
         emit_ribbon_part(DM_TRIANGLE_FAN, ribbon.BACKCAP);

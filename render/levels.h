@@ -16,15 +16,15 @@
 // ---- GL state beyond drawx's backend, as procedure variables (tests record them) ----
 
 struct LEVELGLTYP {
-    void (*LOADIDENTITY)();            // of the model-view matrix
-    void (*BLEND)(bool ADDITIVE);      // (source alpha, one) or (source alpha, one minus source alpha)
+    void (*LOADIDENTITY)();        // of the model-view matrix
+    void (*BLEND)(bool ADDITIVE);  // (source alpha, one) or (source alpha, one minus source alpha)
     void (*STENCILTEST)(bool ON);
     // The trace passes: MARK draws where the stencil is 0 and counts the pixel up; CLEAR writes
     // no colour and sets every touched stencil pixel back to 0.
     void (*STENCILMARK)();
     void (*STENCILCLEAR)();
     void (*COLORWRITES)(bool ON);
-    void (*CLEARSTENCIL)();            // the whole stencil buffer
+    void (*CLEARSTENCIL)();  // the whole stencil buffer
 };
 extern LEVELGLTYP level_gl;
 
@@ -56,16 +56,16 @@ void world_transform();
 int32_t object_sprite(int32_t OBJ);
 
 enum TENTRYDRAW : int32_t {
-    ED_SKIP = 0,      // not drawn
-    ED_SPRITE = 1,    // sprite (and damage look)
-    ED_BEAM = 2,      // built by DRAW_BEAM
-    ED_CHAIN = 3,     // built by DRAW_CHAIN
+    ED_SKIP = 0,    // not drawn
+    ED_SPRITE = 1,  // sprite (and damage look)
+    ED_BEAM = 2,    // built by DRAW_BEAM
+    ED_CHAIN = 3,   // built by DRAW_CHAIN
 };
 
 struct OBJECTLOOKTYP {
     int32_t DRAW = ED_SKIP;
     bool ADDITIVE = false;
-    COLORTYP COLOR{};           // with the whole alpha chain applied
+    COLORTYP COLOR{};  // with the whole alpha chain applied
     bool MIRROR = false;
     int32_t SPRITE = -1;        // -1: no sprite drawn (the overlays still are)
     int32_t DAMAGESPRITE = -1;  // the damage look, -1 none
@@ -79,9 +79,9 @@ enum TPARTICLEDRAW : int32_t { PD_SKIP = 0, PD_SPRITE = 1, PD_LIGHT = 2, PD_TRAC
 struct PARTICLELOOKTYP {
     int32_t DRAW = PD_SKIP;
     bool ADDITIVE = false;
-    int32_t SPRITE = -1;     // PD_SPRITE: a sprite of the pack (else PD_NOTHING)
-    double ANGLE = 0;        // PD_SPRITE
-    bool OWNED = false;      // PD_LIGHT: it has an owner to take the cone's heading from
+    int32_t SPRITE = -1;  // PD_SPRITE: a sprite of the pack (else PD_NOTHING)
+    double ANGLE = 0;     // PD_SPRITE
+    bool OWNED = false;   // PD_LIGHT: it has an owner to take the cone's heading from
 };
 // What the level drawing does with particle P this frame.
 PARTICLELOOKTYP particle_look(int32_t P);
@@ -94,11 +94,11 @@ PARTICLELOOKTYP particle_look(int32_t P);
 void trace_cap_angles(double ANGLE, bool FRONT, int32_t OUT[19]);
 
 struct RIBBONVERTEXTYP {
-    double X = 0, Y = 0;      // world coordinates
+    double X = 0, Y = 0;  // world coordinates
     COLORTYP C{};
 };
 struct TRACERIBBONTYP {
-    std::vector<RIBBONVERTEXTYP> FRONTCAP, SIDE1, BACKCAP, SIDE2;   // fan, strip, fan, strip
+    std::vector<RIBBONVERTEXTYP> FRONTCAP, SIDE1, BACKCAP, SIDE2;  // fan, strip, fan, strip
 };
 // Particle P ends a trace: no sprite, no light, linked toward its owner and last of its trace.
 bool is_trace_end(int32_t P);

@@ -26,7 +26,9 @@ void world_line(double X1, double Y1, double X2, double Y2, const COLORTYP& C1, 
     draw_backend.TEXTURING(true);
 }
 
-void world_circle(double X, double Y, double R, const COLORTYP& C) { CIRCLE(ROUND_INT(Y), ROUND_INT(X), ROUND_INT(R), C); }
+void world_circle(double X, double Y, double R, const COLORTYP& C) {
+    CIRCLE(ROUND_INT(Y), ROUND_INT(X), ROUND_INT(R), C);
+}
 
 void world_dot(double X, double Y, const COLORTYP& C) { PCIRCLE(ROUND_INT(Y), ROUND_INT(X), 4, C, C); }
 
@@ -65,8 +67,8 @@ void contact_probe(int32_t OBJ) {
     const IOBJTYP& O = IOBJS[OBJ];
     world_dot(O.X, O.Y, C_LILA);
     world_line(O.X, O.Y, O.X + O.RX * 5, O.Y + O.RY * 5, C_LILA, C_LILA);
-    const bool stored = O.LASTCOLLISIONXA != 0 || O.LASTCOLLISIONYA != 0 || O.LASTCOLLISIONXB != 0 ||
-                        O.LASTCOLLISIONYB != 0;
+    const bool stored =
+        O.LASTCOLLISIONXA != 0 || O.LASTCOLLISIONYA != 0 || O.LASTCOLLISIONXB != 0 || O.LASTCOLLISIONYB != 0;
     if (!stored) return;
     world_dot(O.LASTCOLLISIONXA, O.LASTCOLLISIONYA, C_LGREEN);
     world_dot(O.LASTCOLLISIONXB, O.LASTCOLLISIONYB, C_LRED);
@@ -157,7 +159,8 @@ void draw_object_overlays(int32_t OBJ) {
     const IOBJTYP& O = IOBJS[OBJ];
     if (INFOFLAG[3] && O.TYP == SHIP) ship_goal(OBJ);
     if (INFOFLAG[8]) {
-        if (O.TYP == GUN) gun_aim(OBJ);
+        if (O.TYP == GUN)
+            gun_aim(OBJ);
         else if (O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTPIPE && in_table(O.PARENT, MAXIOBJS) &&
                  IOBJS[O.PARENT].TYP == GUN)
             gun_aim(O.PARENT);

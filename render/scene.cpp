@@ -52,8 +52,10 @@ int32_t page_lines(int32_t PAGE) { return std::clamp(FADETEXTN[PAGE], 0, FADELIN
 
 // The look of a line by its class: 0 and 1 choose a font, every other class keeps the last one.
 void select_class_font(int32_t CLS) {
-    if (CLS == 0) SELECT_FONT(0);
-    else if (CLS == 1) SELECT_FONT(1);
+    if (CLS == 0)
+        SELECT_FONT(0);
+    else if (CLS == 1)
+        SELECT_FONT(1);
 }
 
 const IOBJTYP* reference_object() { return in_table(VIEW.REFOBJ, MAXIOBJS) ? &IOBJS[VIEW.REFOBJ] : nullptr; }
@@ -167,16 +169,18 @@ void DRAW_TEXT(int32_t PAGE, int32_t Y) {
         const int32_t cls = FADETEXTCLASS[PAGE][i];
         const std::string& line = FADETEXT[PAGE][i];
         select_class_font(cls);
-        if (cls == 0) col = C_GRAY10;
-        else if (cls == 1) col = C_WHITE;
+        if (cls == 0)
+            col = C_GRAY10;
+        else if (cls == 1)
+            col = C_WHITE;
         CHANGE_FONT(0.5, 0.5);
         col.A = alpha;
-        Y -= FONTH;   // the baseline of the line below the top
+        Y -= FONTH;  // the baseline of the line below the top
         const int32_t x = VIEW.W / 2 - TEXT_LENGTH(line) / 2;
         if (cls == 0) {
             PUT_TEXT_OUTLINE(x, Y, 1.0, col, edge, line);
         } else if (cls == 1) {
-            PUT_TEXT_OUTLINE(x, Y, 2.0, edge, edge, line);   // a thick dark halo under the title
+            PUT_TEXT_OUTLINE(x, Y, 2.0, edge, edge, line);  // a thick dark halo under the title
             PUT_TEXT_OUTLINE(x, Y, 0.5, col, soft, line);
         }
     }

@@ -12,18 +12,18 @@
 // plugged in (the level lists are: DRAW_LEVELS).  Every one pushes and pops its own model-view
 // matrix.
 using SCENEPASS = void (*)();
-extern SCENEPASS DRAW_BGOBJS_HOOK;          // background decorations (not with INFOFLAG[9])
-extern SCENEPASS DRAW_BACKOBJMARKS_HOOK;    // markers under the world
-extern SCENEPASS DRAW_LEVELS_HOOK;          // objects and particles by draw level
-extern SCENEPASS DRAW_WARPFIELD_HOOK;       // the warp field's rim (not while it is blocked)
-extern SCENEPASS DRAW_VIEWSHADOW_HOOK;      // line of sight and its shading
-extern SCENEPASS DRAW_QUADRANTS_HOOK;       // developer overlays with INFOFLAG[9]
+extern SCENEPASS DRAW_BGOBJS_HOOK;        // background decorations (not with INFOFLAG[9])
+extern SCENEPASS DRAW_BACKOBJMARKS_HOOK;  // markers under the world
+extern SCENEPASS DRAW_LEVELS_HOOK;        // objects and particles by draw level
+extern SCENEPASS DRAW_WARPFIELD_HOOK;     // the warp field's rim (not while it is blocked)
+extern SCENEPASS DRAW_VIEWSHADOW_HOOK;    // line of sight and its shading
+extern SCENEPASS DRAW_QUADRANTS_HOOK;     // developer overlays with INFOFLAG[9]
 extern SCENEPASS DRAW_COURSES_HOOK;
-extern SCENEPASS DRAW_FRONTOBJMARKS_HOOK;   // markers over the world, action view
-extern SCENEPASS DRAW_FRONTDISPLAY_HOOK;    // the head-up display, action view
-extern SCENEPASS DRAW_MAPOBJMARKS_HOOK;     // free-camera view
+extern SCENEPASS DRAW_FRONTOBJMARKS_HOOK;  // markers over the world, action view
+extern SCENEPASS DRAW_FRONTDISPLAY_HOOK;   // the head-up display, action view
+extern SCENEPASS DRAW_MAPOBJMARKS_HOOK;    // free-camera view
 extern SCENEPASS DRAW_EDGEOBJS_HOOK;
-extern SCENEPASS DRAW_MESSAGE_HOOK;         // the message line of a self-running mission
+extern SCENEPASS DRAW_MESSAGE_HOOK;  // the message line of a self-running mission
 
 // The target cursor's sprite; the start-up looks it up.
 extern int32_t I_TARGET_CURSOR;

@@ -62,7 +62,7 @@ static void drop_pending_sound(int32_t SOURCENR) {
     if (in_table(SOURCENR, SOURCEDESCMAXN)) SOURCEDESCS[SOURCENR].DROPFADING = 1;
 }
 
-static const WORLDSOUNDTYP framework_sound = {SOURCEFXGET, SOURCE2DGET, SOURCEFXPLAY,      SOURCEFXMOVE,
+static const WORLDSOUNDTYP framework_sound = {SOURCEFXGET,  SOURCE2DGET, SOURCEFXPLAY,      SOURCEFXMOVE,
                                               SOURCEFXSTOP, SOUNDPITCH,  drop_pending_sound};
 WORLDSOUNDTYP world_sound = framework_sound;
 
@@ -71,10 +71,10 @@ void reset_world_sound() { world_sound = framework_sound; }
 void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE, double VOLEXTRA,
                      double PITCH) {
     if (SAMPLE < 0) return;
-    const int32_t voice = world_sound.fx_get(static_cast<uint32_t>(SAMPLE), SOUNDNONE, 1, static_cast<float>(X),
-                                             static_cast<float>(Y), static_cast<float>(VX), static_cast<float>(VY),
-                                             static_cast<float>(ANGLE), static_cast<float>(PITCH),
-                                             static_cast<float>(VOLEXTRA), false);
+    const int32_t voice =
+        world_sound.fx_get(static_cast<uint32_t>(SAMPLE), SOUNDNONE, 1, static_cast<float>(X), static_cast<float>(Y),
+                           static_cast<float>(VX), static_cast<float>(VY), static_cast<float>(ANGLE),
+                           static_cast<float>(PITCH), static_cast<float>(VOLEXTRA), false);
     if (voice != NONE) world_sound.fx_play(voice);
 }
 

@@ -23,10 +23,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "framework/drawx.h"      // COLORTYP, C_WHITE
+#include "framework/drawx.h"  // COLORTYP, C_WHITE
 #include "framework/kornum.h"
-#include "model/kormain.h"        // WARPFIELDN
-#include "model/kormission.h"     // VALPRIORTYP
+#include "model/kormain.h"     // WARPFIELDN
+#include "model/kormission.h"  // VALPRIORTYP
 #include "model/kortypes.h"
 
 // ---- small shared pieces ----
@@ -81,26 +81,30 @@ using AIPROCTYP = void (*)(int32_t OBJ);
 // ---- object kinds and state ----
 
 enum TIOBJKIND : int32_t {
-    SHIP = 0,          // also stations, turrets, mines, freighters (told apart by TARGTYP)
-    STRUCT = 1,        // a rigid group of joined stations and passives
+    SHIP = 0,    // also stations, turrets, mines, freighters (told apart by TARGTYP)
+    STRUCT = 1,  // a rigid group of joined stations and passives
     GUN = 2,
-    MISSLE = 3,        // projectile, rocket, missile or beam
+    MISSLE = 3,  // projectile, rocket, missile or beam
     EFFECT = 4,
     TEXPLOSION = 5,
-    ASTEROID = 6,      // passive object
-    PLACEHOLDER = 255, // the invisible object in slot 0
+    ASTEROID = 6,       // passive object
+    PLACEHOLDER = 255,  // the invisible object in slot 0
 };
 
 // STATE bits.
-constexpr uint8_t KILL = 1;        // removed at the next purge
-constexpr uint8_t INVISIBEL = 2;   // not drawn; set at creation: in no draw list
+constexpr uint8_t KILL = 1;       // removed at the next purge
+constexpr uint8_t INVISIBEL = 2;  // not drawn; set at creation: in no draw list
 
 // Effect kinds (EFFECTTYP of the effect part).
 enum TEFFECTKIND : int32_t { EFFECTINDEF = 0, EFFECTFLAME = 1, EFFECTRAY = 2, EFFECTPIPE = 3, EFFECTCHAIN = 4 };
 
 // Target types named by the world (TARGTYP; 255 = none).
 enum TTARGTYP : int32_t {
-    TARGSFIGHTER = 0, TARGSTATION = 8, TARGASTEROID = 9, TARGSMALLMINERAL = 17, TARGMEDIUMMINERAL = 18,
+    TARGSFIGHTER = 0,
+    TARGSTATION = 8,
+    TARGASTEROID = 9,
+    TARGSMALLMINERAL = 17,
+    TARGMEDIUMMINERAL = 18,
     TARGLARGEMINERAL = 19,
 };
 constexpr uint8_t TARGNONE = 255;
@@ -119,10 +123,10 @@ inline bool is_driveless(uint8_t TARGTYP) {
 }
 
 // Projectile class bits (CLAS).
-constexpr uint8_t MSECWEP = 1;     // launched from a rocket mount / one-shot weapon
+constexpr uint8_t MSECWEP = 1;  // launched from a rocket mount / one-shot weapon
 constexpr uint8_t MSTICKY = 2;
-constexpr uint8_t MPENE = 4;       // penetrating
-constexpr uint8_t MSHOCK = 8;      // shock wave of an explosion
+constexpr uint8_t MPENE = 4;   // penetrating
+constexpr uint8_t MSHOCK = 8;  // shock wave of an explosion
 
 // Behaviour bits beyond those the ship files name (kortypes.h), and what the controller did
 // (CONTROLMODE).  STUCK is 4069, not 4096.
@@ -130,22 +134,29 @@ constexpr int32_t FORMATION = 1024, ROLLING = 2048, STUCK = 4069;
 
 // Gun aiming states (AI_GUN_STATE).
 enum TAIGUNSTATE : int32_t {
-    AINONE = 0, AITARGET = 1, AIINRANGE = 2, AIINFRONT = 3, AINOBLOCK = 4, AIINLOF = 5,
-    AISPEC0 = 100, AISPEC1 = 101, AISPEC2 = 102, AIOFF = 200,
+    AINONE = 0,
+    AITARGET = 1,
+    AIINRANGE = 2,
+    AIINFRONT = 3,
+    AINOBLOCK = 4,
+    AIINLOF = 5,
+    AISPEC0 = 100,
+    AISPEC1 = 101,
+    AISPEC2 = 102,
+    AIOFF = 200,
 };
 
 // Autopilot bits (AUTOPILOT, kormain.h).
 constexpr uint32_t APROLLING = 1, APCONTROL = 2, APCINEMA = 4, APA = 8;
 
 // Draw levels the factories use; definitions may carry any level 0..149.
-constexpr int32_t LEVSUBLIGHT = 10, LEVCLOUD = 20, LEVROCKET = 30, LEVOBJECT = 40, LEVMISSLE = 50,
-                  LEVGUN = 60, LEVEFFECT = 70;
+constexpr int32_t LEVSUBLIGHT = 10, LEVCLOUD = 20, LEVROCKET = 30, LEVOBJECT = 40, LEVMISSLE = 50, LEVGUN = 60,
+                  LEVEFFECT = 70;
 
 // Attack priority of a new object: 142 for every target type except 7, 9, 17, 18 and 19.
 constexpr VALPRIORTYP PRIORMUSTER = [] {
     VALPRIORTYP P{};
-    for (int32_t i = 0; i < TARGTYPN; i++)
-        P[i] = (i == 7 || i == 9 || i == 17 || i == 18 || i == 19) ? 0u : 142u;
+    for (int32_t i = 0; i < TARGTYPN; i++) P[i] = (i == 7 || i == 9 || i == 17 || i == 18 || i == 19) ? 0u : 142u;
     return P;
 }();
 
@@ -179,41 +190,41 @@ inline int32_t chain_list_end(int32_t A) { return A + CHAINLISTENDBASE; }
 constexpr int32_t MAXIOBJS = 10000;
 constexpr int32_t IOBJLIMIT = NOLINK;
 
-constexpr int32_t OHPTICKN = 5;            // hit points of the last five ticks
-constexpr int32_t SECTORN = 8;             // 45-degree sectors around a ship
+constexpr int32_t OHPTICKN = 5;  // hit points of the last five ticks
+constexpr int32_t SECTORN = 8;   // 45-degree sectors around a ship
 constexpr int32_t ALTTARGETN = 20;
 constexpr int32_t STRUCTNEIGHBORMAXN = 20;
-constexpr int32_t ITEMINDEXN = 10;         // items a passive carries
-constexpr int32_t IMPACTLISTMAXN = 100;    // objects a penetrating projectile remembers
-constexpr int32_t RAYPTSN = 33;            // subdivided points of one ray
+constexpr int32_t ITEMINDEXN = 10;       // items a passive carries
+constexpr int32_t IMPACTLISTMAXN = 100;  // objects a penetrating projectile remembers
+constexpr int32_t RAYPTSN = 33;          // subdivided points of one ray
 using RAYPTSTYP = std::array<double, RAYPTSN>;
 
-struct SHIPPARTTYP {                        // TYP = SHIP
-    int32_t SHIPTYPUS = NONE;               // ship model
-    SHORTSTRTYP SHIPNAME;                   // mission name
-    int32_t ENEMYINDEX = NONE;              // enemy catalogue entry
-    int32_t STARTNR = NONE;                 // mission start entry that made it
+struct SHIPPARTTYP {            // TYP = SHIP
+    int32_t SHIPTYPUS = NONE;   // ship model
+    SHORTSTRTYP SHIPNAME;       // mission name
+    int32_t ENEMYINDEX = NONE;  // enemy catalogue entry
+    int32_t STARTNR = NONE;     // mission start entry that made it
     int32_t REGIONNR = NONE;
     int32_t SHIPSPACENR = 0;
     AIPROCTYP AI_SHIP = nullptr;
-    int32_t GUIDINGOBJ = -2;                // -1 free, -2 and below undecided
+    int32_t GUIDINGOBJ = -2;  // -1 free, -2 and below undecided
     int32_t LASTGUIDINGOBJ = -2;
     int32_t GUIDINGDIST = 0;
-    int32_t SUPPRESSLEVEL = 150;            // 150: not raised to a carrier's level
+    int32_t SUPPRESSLEVEL = 150;  // 150: not raised to a carrier's level
     bool MIRROR = false;
-    bool PROTECT = false;                   // cannot be destroyed
+    bool PROTECT = false;  // cannot be destroyed
     double SHIPSIZE = 0;
     double SIDESPEED = 0;
     int32_t SPEEDSET = 0;
     int32_t SIDESPEEDSET = 0;
     int32_t MAXSPEED = 0, BACKMAXSPEED = 0, SIDEMAXSPEED = 0;
     std::array<double, OHPTICKN> OHPTICKS{};
-    int32_t HEADJET = NOLINK;               // newest engine flame (list through PREDEFFECT)
-    int32_t HEADGUN = NOLINK;               // newest gun (list through PREDGUN)
+    int32_t HEADJET = NOLINK;  // newest engine flame (list through PREDEFFECT)
+    int32_t HEADGUN = NOLINK;  // newest gun (list through PREDGUN)
     int32_t MAXALLWEAPONDIST = 0;
-    int32_t ATTACKALERT = 0;                // hostile ships targeting this one
+    int32_t ATTACKALERT = 0;  // hostile ships targeting this one
     int32_t ROCKETPROOF = 0;
-    int32_t DESTINATIONTYP = NONE;          // -1 none, 0 target, 1 course point
+    int32_t DESTINATIONTYP = NONE;  // -1 none, 0 target, 1 course point
     double DESTINATIONX = 0, DESTINATIONY = 0;
     bool DESTINATIONSEC = false;
     double DESTINATIONXSEC = 0, DESTINATIONYSEC = 0;
@@ -234,9 +245,9 @@ struct SHIPPARTTYP {                        // TYP = SHIP
     bool TARGETINFRONT = false;
     bool TARGETCOLLIDED = false;
     bool TARGETFRIENDLYBLOCKED = false;
-    int32_t ATTACKDIST = NONE;              // -1 unlimited
+    int32_t ATTACKDIST = NONE;  // -1 unlimited
     bool PRIME = false;
-    int32_t FLASHCOUNTER = NOLINK;          // game time of the last hit flash
+    int32_t FLASHCOUNTER = NOLINK;  // game time of the last hit flash
     int32_t SHIPTUGVAL = NONE;
     int32_t SHIPTUGTYP = 0;
     int32_t CONTROLMODE = 0;
@@ -244,21 +255,21 @@ struct SHIPPARTTYP {                        // TYP = SHIP
     int32_t HUNTDURATION = 0;
     int32_t WAKEUPCOUNTER = 0;
     bool FLANKING = false;
-    int32_t COURSE = NONE, LASTCOURSE = NONE;   // -2: re-join pending
+    int32_t COURSE = NONE, LASTCOURSE = NONE;  // -2: re-join pending
     int32_t NAVPT = 0, LASTNAVPT = 0;
     int32_t COURSEBEFORE = NONE;
     bool NAVPAUSE = false, LANDINGFLAG = false;
-    uint64_t TRIGGERENTERED = 0, TRIGGERLEFT = 0, TRIGGERCUR = 0;   // one bit per trigger
+    uint64_t TRIGGERENTERED = 0, TRIGGERLEFT = 0, TRIGGERCUR = 0;  // one bit per trigger
     int32_t CONTROLVAL = 0, ELECTRICVAL = 0, MOVEVAL = 0;
     double MOVEFAC = 1.0;
-    int32_t HEADDAMAGE = NOLINK;            // newest damage smoke (list through PREDEFFECT)
+    int32_t HEADDAMAGE = NOLINK;  // newest damage smoke (list through PREDEFFECT)
     int32_t DAMPN = 0;
     bool PASSIVE_MOVE = true;
     bool PASSIVE_TARGET = true;
 };
 
-struct STRUCTPARTTYP {                      // TYP = STRUCT
-    int32_t HEADSTRUCTOBJ = NOLINK;         // newest member (list through NEXTSTRUCTOBJ)
+struct STRUCTPARTTYP {               // TYP = STRUCT
+    int32_t HEADSTRUCTOBJ = NOLINK;  // newest member (list through NEXTSTRUCTOBJ)
     bool LOCKED = false;
     int32_t STRUCTOBJN = 0;
     double STRUCTSIZE = 0;
@@ -266,9 +277,9 @@ struct STRUCTPARTTYP {                      // TYP = STRUCT
     int32_t DRIVEOBJ = NONE;
 };
 
-struct GUNPARTTYP {                         // TYP = GUN
-    int32_t GTYP = NONE;                    // weapon model
-    int32_t MISSLETYP = NONE;               // projectile model fired
+struct GUNPARTTYP {            // TYP = GUN
+    int32_t GTYP = NONE;       // weapon model
+    int32_t MISSLETYP = NONE;  // projectile model fired
     int32_t AI_GUN_CONTROLVAL = 0;
     int32_t AI_GUN_STATE = AINONE;
     bool AI_GUN_TARGETLOST = false, AI_GUN_NEWTARGET = false;
@@ -276,7 +287,7 @@ struct GUNPARTTYP {                         // TYP = GUN
     bool AI_GUN_GUNREADY = true;
     AIPROCTYP AI_GUN = nullptr;
     double PROJECTX = 0, PROJECTY = 0;
-    int32_t PREDGUN = NOLINK;               // next older gun of the same ship
+    int32_t PREDGUN = NOLINK;  // next older gun of the same ship
     int32_t GUNTARGET = NONE;
     int32_t GUNDIST = 0;
     int32_t LASTGUNTARGET = NONE;
@@ -285,7 +296,7 @@ struct GUNPARTTYP {                         // TYP = GUN
     int32_t LEFTMAXANG = 0, RIGHTMAXANG = 0;
     int32_t SHELLDIR = 0;
     int32_t TURNTYP = 0;
-    int32_t FLASH = NONE;                   // muzzle flash effect model
+    int32_t FLASH = NONE;  // muzzle flash effect model
     int32_t GUNSALVO = 0;
     double GUNPHASE = 0;
     int32_t GUNSLOT = 0;
@@ -294,11 +305,11 @@ struct GUNPARTTYP {                         // TYP = GUN
     std::array<int32_t, PIPEMAXN> PIPE = filled<int32_t, PIPEMAXN>(NONE);
     std::array<int32_t, PIPEMAXN> BULLET = filled<int32_t, PIPEMAXN>(NONE);
     std::array<int32_t, PIPEMAXN> BEAM = filled<int32_t, PIPEMAXN>(NONE);
-    int32_t LIGHT = NONE;                   // light particle
-    int32_t SELFDESTRUCTTICKS = 0;          // ticks left of a self-destruction countdown, 0 none running
+    int32_t LIGHT = NONE;           // light particle
+    int32_t SELFDESTRUCTTICKS = 0;  // ticks left of a self-destruction countdown, 0 none running
 };
 
-struct MISSLEPARTTYP {                      // TYP = MISSLE
+struct MISSLEPARTTYP {                           // TYP = MISSLE
     const MISSLEMODELTYP* PMISSLETYP = nullptr;  // into ROCKETARRAY or MISSLEARRAY
     int32_t PREDMIS = NOLINK;
     int32_t SHIPSLOTNR = NONE;
@@ -324,10 +335,10 @@ struct MISSLEPARTTYP {                      // TYP = MISSLE
     int32_t ECOUNT = 0;
     uint8_t CLAS = 0;
     int32_t HARPOONSPRING = NONE;
-    int32_t MISBEAMTYP = NONE;              // beam model of a beam projectile
+    int32_t MISBEAMTYP = NONE;  // beam model of a beam projectile
     bool ATTACHED = false;
-    double DIFFANG = 0;                     // remaining turn; written for every kind by the turn routine
-    double DIFFX = 0, DIFFY = 0;            // beam: current and full length
+    double DIFFANG = 0;           // remaining turn; written for every kind by the turn routine
+    double DIFFX = 0, DIFFY = 0;  // beam: current and full length
     double OPTICANG = 0;
     double OPTICANGRATE = 0;
     double SIZECHANGE = 0, SIZECHANGERATE = 0;
@@ -336,15 +347,15 @@ struct MISSLEPARTTYP {                      // TYP = MISSLE
     int32_t CONTROLSTARTCOUNT = 0;
 };
 
-struct FLAMEPARTTYP {                       // EFFECTTYP = EFFECTFLAME
+struct FLAMEPARTTYP {  // EFFECTTYP = EFFECTFLAME
     int32_t ENGINETYPE = 0;
-    uint32_t ENGINEDIR = 0;                 // 1 ahead, 2 back, 4 and 8 sideways, 16 and 32 turning
+    uint32_t ENGINEDIR = 0;  // 1 ahead, 2 back, 4 and 8 sideways, 16 and 32 turning
     double FLAMESIZE = 0;
 };
 
-struct RAYPARTTYP {                         // EFFECTTYP = EFFECTRAY
-    int32_t EFFECTBEAMTYP = NONE;           // beam model
-    int32_t BEAMBULLET = NONE;              // the beam's resident projectile
+struct RAYPARTTYP {                // EFFECTTYP = EFFECTRAY
+    int32_t EFFECTBEAMTYP = NONE;  // beam model
+    int32_t BEAMBULLET = NONE;     // the beam's resident projectile
     std::array<int32_t, RAYMAXN> RAY = filled<int32_t, RAYMAXN>(NONE);
     std::array<RAYPTSTYP, RAYMAXN> POINTS{};
     std::array<double, RAYMAXN> RNDOFS{};
@@ -353,24 +364,24 @@ struct RAYPARTTYP {                         // EFFECTTYP = EFFECTRAY
     std::array<COLORTYP, RAYMAXN> COLFRONT{}, COLBACK{};
 };
 
-struct PIPEPARTTYP {                        // EFFECTTYP = EFFECTPIPE
+struct PIPEPARTTYP {  // EFFECTTYP = EFFECTPIPE
     bool KICKING = false;
-    double PIPEATTACHX = 0;                 // rest attachment offset
-    int32_t PIPETUGVAL = NONE;              // -1 free, NOLINK while a harpoon is out, else a chain code
+    double PIPEATTACHX = 0;     // rest attachment offset
+    int32_t PIPETUGVAL = NONE;  // -1 free, NOLINK while a harpoon is out, else a chain code
 };
 
-struct CHAINPARTTYP {                       // EFFECTTYP = EFFECTCHAIN
+struct CHAINPARTTYP {  // EFFECTTYP = EFFECTCHAIN
     int32_t EFFECTCHAINCODE = NONE;
     int32_t CHAINDURATIONCOUNT = NOLINK;
     int32_t RETRACTSTEP = 0;
     int32_t RETRACTCOUNT = 0;
 };
 
-struct EFFECTPARTTYP {                      // TYP = EFFECT
-    int32_t EFFECTPHASE = NOLINK;           // ticks left, NOLINK lasting
-    int32_t FADECOUNT = NOLINK;             // game time at which fading starts
+struct EFFECTPARTTYP {             // TYP = EFFECT
+    int32_t EFFECTPHASE = NOLINK;  // ticks left, NOLINK lasting
+    int32_t FADECOUNT = NOLINK;    // game time at which fading starts
     double FADEVAL = 0;
-    int32_t PREDEFFECT = NOLINK;            // next older effect of a ship's flame or smoke list
+    int32_t PREDEFFECT = NOLINK;  // next older effect of a ship's flame or smoke list
     int32_t BACKLINK = NOLINK;
     uint8_t EFFECTTYP = EFFECTINDEF;
     FLAMEPARTTYP flame;
@@ -381,7 +392,7 @@ struct EFFECTPARTTYP {                      // TYP = EFFECT
 
 constexpr int32_t BURSTN = EXPLOSIONSLOTN;  // burst kinds of an explosion
 
-struct EXPLOSIONPARTTYP {                   // TYP = TEXPLOSION
+struct EXPLOSIONPARTTYP {  // TYP = TEXPLOSION
     int32_t EXPLOSIONPHASE = 0;
     int32_t EXPLOSIONFULL = 0;
     int32_t EXPLOSIONSHOCK = NONE;
@@ -398,15 +409,15 @@ struct EXPLOSIONPARTTYP {                   // TYP = TEXPLOSION
     bool NOCHILDS = false;
 };
 
-struct PASSIVEPARTTYP {                     // TYP = ASTEROID
-    int32_t PASSIVETYPUS = NONE;            // passive model
+struct PASSIVEPARTTYP {           // TYP = ASTEROID
+    int32_t PASSIVETYPUS = NONE;  // passive model
     double ASTEROIDSIZE = 0;
     int32_t SIZETYP = 0;
-    int32_t MATERIAL = NONE;                // passive type
+    int32_t MATERIAL = NONE;  // passive type
     int32_t DAMAGEMIS = NONE;
     int32_t DAMAGECOUNT = 0;
     int32_t SOURCECHAINCODE = NONE;
-    int32_t SOURCECHAINSTATE = 0;           // 1 attacking, -1 returning, -2 resting
+    int32_t SOURCECHAINSTATE = 0;  // 1 attacking, -1 returning, -2 resting
     int32_t MOUNTEDGUN = NONE;
     double EXTENDRESTX = 0, EXTENDRESTY = 0;
     int32_t CARRIERSPEED = 0;
@@ -415,8 +426,8 @@ struct PASSIVEPARTTYP {                     // TYP = ASTEROID
     bool STRUCTABLE = false;
     std::array<int32_t, STRUCTNEIGHBORMAXN> STRUCTNEIGHBOR = filled<int32_t, STRUCTNEIGHBORMAXN>(NONE);
     int32_t STRUCTNEIGHBORN = 0;
-    int32_t DURATIONCOUNT = NOLINK;         // game time at which it ends
-    bool CHAINED = false;                   // a chain link, moved by the spring pass
+    int32_t DURATIONCOUNT = NOLINK;  // game time at which it ends
+    bool CHAINED = false;            // a chain link, moved by the spring pass
     bool CHAINPOSTPERM = true;
     int32_t EFFECTCOUNTER = 0;
     std::array<int32_t, ITEMINDEXN> ITEMINDEX = filled<int32_t, ITEMINDEXN>(NONE);
@@ -431,22 +442,22 @@ struct IOBJTYP {
 
     double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
     double LASTCOLLISIONX = 0, LASTCOLLISIONY = 0, LASTCOLLISIONANG = 0, LASTCOLLISIONFX = 0;
-    int32_t PRED = IOBJLIMIT;               // next older live object
-    int32_t NEXT = IOBJLIMIT;               // next newer live object (not kept for the newest); free-list link
+    int32_t PRED = IOBJLIMIT;  // next older live object
+    int32_t NEXT = IOBJLIMIT;  // next newer live object (not kept for the newest); free-list link
     int32_t PARENT = NONE;
-    int32_t LEVELLISTPRED = NONE;           // both -1: in no draw list
+    int32_t LEVELLISTPRED = NONE;  // both -1: in no draw list
     int32_t LEVELLISTNEXT = NONE;
-    int32_t QUADRANT = NOLINK;              // grid cell, NOLINK not filed
-    int32_t SAMEOBJNEXT = NOLINK;           // next object of the same cell list
-    int32_t PARTICLES = NOLINK;             // newest particle of the object's chain
-    int32_t CHAINSPRING = NONE;             // first spring of the chain-spring list
-    int32_t LEVEL = 0;                      // draw level 0..149
+    int32_t QUADRANT = NOLINK;     // grid cell, NOLINK not filed
+    int32_t SAMEOBJNEXT = NOLINK;  // next object of the same cell list
+    int32_t PARTICLES = NOLINK;    // newest particle of the object's chain
+    int32_t CHAINSPRING = NONE;    // first spring of the chain-spring list
+    int32_t LEVEL = 0;             // draw level 0..149
     uint8_t STATE = 0;
     int32_t EMITTER = NONE;
     int32_t EMITTERTICKS = 0;
-    int32_t CHANNEL = NONE;                 // voice playing for this object
+    int32_t CHANNEL = NONE;  // voice playing for this object
     bool MOVED = false;
-    bool MOVING = false;                    // inside MOVE_OBJ: carriers or guides that loop stop here
+    bool MOVING = false;  // inside MOVE_OBJ: carriers or guides that loop stop here
     double KEEPX = 0, KEEPY = 0, KEEPANG = 0;
     double OHP = 0;
     double OM = 0;
@@ -458,18 +469,18 @@ struct IOBJTYP {
     bool FOVOBJ = true;
     int32_t WARPVAL = 0;
     double X = 0, Y = 0;
-    double RX = 0, RY = 0;                  // per 200 ms
+    double RX = 0, RY = 0;  // per 200 ms
     double ABSX = 0, ABSY = 0;
     double ANGLE = 0;
-    double DEBITANGLE = NOLINK;             // NOLINK: no demanded heading
-    double VANGLESET = 0;                   // degrees per 30 ms
+    double DEBITANGLE = NOLINK;  // NOLINK: no demanded heading
+    double VANGLESET = 0;        // degrees per 30 ms
     double VANGLE = 0;
     double VANGLEMAX = 0;
     double ABSANG = 0;
     double SPEED = 0;
     double REALSPEED = 0;
     double ACCEL = 0;
-    double IMAGE = 0;                       // frame counted from FIRSTIMAGE; -1 animation ended
+    double IMAGE = 0;  // frame counted from FIRSTIMAGE; -1 animation ended
     int32_t FIRSTIMAGE = NONE;
     int32_t REWINDIMAGE = 0;
     int32_t IMAGEN = 0;
@@ -492,7 +503,7 @@ struct IOBJTYP {
     bool PLAYERORIGIN = false;
     int32_t CREATEDBY = NONE;
     int32_t CREATORCOLLISION = NONE;
-    int32_t COUNTER = 0;                    // game time of the next 50 ms tick
+    int32_t COUNTER = 0;  // game time of the next 50 ms tick
     uint8_t TARGTYP = TARGNONE;
     uint8_t FRIENDORFOE = 0;
     VALPRIORTYP TARGPRIOR = PRIORMUSTER;
@@ -504,8 +515,8 @@ struct IOBJTYP {
     bool PSWITCHOFFPOST = false;
     double PSALASTX = 0, PSALASTY = 0, PSBLASTX = 0, PSBLASTY = 0;
     int32_t PSAIMGNR = 0, PSBIMGNR = 0;
-    int32_t ATTACHCODE = 0;                 // -(own index) while in no structure
-    int32_t ATTACHOBJ = NONE;               // carrier, -1 free
+    int32_t ATTACHCODE = 0;    // -(own index) while in no structure
+    int32_t ATTACHOBJ = NONE;  // carrier, -1 free
     int32_t HEIROBJ = NONE;
     double ATTACHX = 0, ATTACHY = 0, ATTACHANG = 0;
     int32_t NEXTSTRUCTOBJ = NOLINK;
@@ -522,29 +533,50 @@ struct IOBJTYP {
 static_assert(std::is_trivially_copyable_v<IOBJTYP>);
 
 extern IOBJTYP IOBJS[MAXIOBJS];
-extern int32_t IOBJHEAD;    // newest live object, IOBJLIMIT none
-extern int32_t IOBJFREE;    // first free slot, MAXIOBJS none
+extern int32_t IOBJHEAD;  // newest live object, IOBJLIMIT none
+extern int32_t IOBJFREE;  // first free slot, MAXIOBJS none
 extern int32_t IOBJN;
 extern int32_t IOBJMAXN;
 
 // A kind's part of object I.  Debug builds check the kind; the one write across kinds that the
 // game makes (DIFFANG, by the turn routine) goes to IOBJS[I].mis directly.
-inline SHIPPARTTYP& as_ship(int32_t I) { assert(IOBJS[I].TYP == SHIP); return IOBJS[I].ship; }
-inline STRUCTPARTTYP& as_struct(int32_t I) { assert(IOBJS[I].TYP == STRUCT); return IOBJS[I].strc; }
-inline GUNPARTTYP& as_gun(int32_t I) { assert(IOBJS[I].TYP == GUN); return IOBJS[I].gun; }
-inline MISSLEPARTTYP& as_missle(int32_t I) { assert(IOBJS[I].TYP == MISSLE); return IOBJS[I].mis; }
-inline EFFECTPARTTYP& as_effect(int32_t I) { assert(IOBJS[I].TYP == EFFECT); return IOBJS[I].eff; }
-inline EXPLOSIONPARTTYP& as_explosion(int32_t I) { assert(IOBJS[I].TYP == TEXPLOSION); return IOBJS[I].expl; }
-inline PASSIVEPARTTYP& as_passive(int32_t I) { assert(IOBJS[I].TYP == ASTEROID); return IOBJS[I].pas; }
+inline SHIPPARTTYP& as_ship(int32_t I) {
+    assert(IOBJS[I].TYP == SHIP);
+    return IOBJS[I].ship;
+}
+inline STRUCTPARTTYP& as_struct(int32_t I) {
+    assert(IOBJS[I].TYP == STRUCT);
+    return IOBJS[I].strc;
+}
+inline GUNPARTTYP& as_gun(int32_t I) {
+    assert(IOBJS[I].TYP == GUN);
+    return IOBJS[I].gun;
+}
+inline MISSLEPARTTYP& as_missle(int32_t I) {
+    assert(IOBJS[I].TYP == MISSLE);
+    return IOBJS[I].mis;
+}
+inline EFFECTPARTTYP& as_effect(int32_t I) {
+    assert(IOBJS[I].TYP == EFFECT);
+    return IOBJS[I].eff;
+}
+inline EXPLOSIONPARTTYP& as_explosion(int32_t I) {
+    assert(IOBJS[I].TYP == TEXPLOSION);
+    return IOBJS[I].expl;
+}
+inline PASSIVEPARTTYP& as_passive(int32_t I) {
+    assert(IOBJS[I].TYP == ASTEROID);
+    return IOBJS[I].pas;
+}
 
 // ---- draw-level lists ----
 
 constexpr int32_t LEVELLISTMAXN = 150;
 constexpr int32_t LEVELLISTLIMIT = NOLINK;
-extern int32_t LEVELLIST[LEVELLISTMAXN];       // first entry of each level
+extern int32_t LEVELLIST[LEVELLISTMAXN];  // first entry of each level
 extern int32_t LEVELLISTN[LEVELLISTMAXN];
 extern int32_t LEVELLISTNMAX[LEVELLISTMAXN];
-constexpr int32_t LEVELENTRYOBJ = 0, LEVELENTRYPOBJ = 1;   // ENTRYTYP
+constexpr int32_t LEVELENTRYOBJ = 0, LEVELENTRYPOBJ = 1;  // ENTRYTYP
 
 // ---- particles ----
 
@@ -552,25 +584,25 @@ constexpr int32_t MAXPOBJS = 10000;
 constexpr int32_t POBJLIMIT = NOLINK;
 
 struct POBJTYP {
-    POBJTYP() noexcept {}                   // filled at start-up, see IOBJTYP
+    POBJTYP() noexcept {}  // filled at start-up, see IOBJTYP
     int32_t PRED = POBJLIMIT, NEXT = POBJLIMIT;
-    int32_t PARENT = NONE;                  // attached to, -1 free
-    int32_t SOURCE = NONE;                  // emitted by, -1 once that object died
+    int32_t PARENT = NONE;  // attached to, -1 free
+    int32_t SOURCE = NONE;  // emitted by, -1 once that object died
     int32_t LEVELLISTPRED = NONE, LEVELLISTNEXT = NONE;
-    int32_t PREDLINK = NOLINK;              // newer particle of the chain, or -(owner) for the newest
-    int32_t NEXTLINK = NOLINK;              // older particle of the chain
+    int32_t PREDLINK = NOLINK;  // newer particle of the chain, or -(owner) for the newest
+    int32_t NEXTLINK = NOLINK;  // older particle of the chain
     double XVIEW = 0, YVIEW = 0;
     bool INVIEW = false, POSINVIEW = false;
     double X = 0, Y = 0;
     double ATX = 0, ATY = 0;
-    double IMPRX = 0, IMPRY = 0;            // per 200 ms
+    double IMPRX = 0, IMPRY = 0;  // per 200 ms
     int32_t SIZE = 0;
     int32_t REFSIZE = 0;
     COLORTYP COLOR{}, COLORCHANGE{}, COLOREDGE{}, COLORCHANGEEDGE{};
     bool COLORADD = false;
     double ALPHAVAL = 0, ALPHAVALEDGE = 0;
-    double MAXLENGTH = -1;                  // -1 unlimited
-    int32_t DURATION = 0;                   // game times
+    double MAXLENGTH = -1;  // -1 unlimited
+    int32_t DURATION = 0;   // game times
     int32_t STARTWAIT = 0;
     int32_t FADEWAIT = 0;
     int32_t FREEWAIT = 0;
@@ -580,7 +612,7 @@ struct POBJTYP {
     double CURSIZEJITTER = 1, SIZEJITTER = 0;
     double ANGLE = 0;
     bool OPTICRND = false;
-    int32_t ANGLEA = NONE;                  // light-cone opening, -1 no light cone
+    int32_t ANGLEA = NONE;  // light-cone opening, -1 no light cone
     int32_t ANGLEB = 0;
     int32_t ANGLEWORK = 0;
     double ANGCHANGE = 1;
@@ -588,7 +620,7 @@ struct POBJTYP {
     bool SHADOW = false;
     int32_t COUNTER = 0;
     int32_t LEVEL = 0;
-    int32_t PSOURCE = NONE;                 // particle model
+    int32_t PSOURCE = NONE;  // particle model
 };
 static_assert(std::is_trivially_copyable_v<POBJTYP>);
 
@@ -601,9 +633,9 @@ constexpr int32_t MAXSPRINGS = 1000;
 
 struct SPRINGTYP {
     int32_t PRED = NOLINK, NEXT = NOLINK;
-    int32_t CHAINCHAIN = NONE;              // next spring of end A's list; A + 100000 ends it
+    int32_t CHAINCHAIN = NONE;  // next spring of end A's list; A + 100000 ends it
     int32_t CHAINCODE = NONE;
-    double STATUS = 0;                      // current force
+    double STATUS = 0;  // current force
     double LENGTH = 0;
     double CURLEN = 0;
     double MAXLEN = NOLINK;
@@ -611,15 +643,15 @@ struct SPRINGTYP {
     int32_t SPRINGMODE = SPROPE;
     double HARDNESS = 0;
     double FRICTION = 0;
-    int32_t OBJA = NONE, OBJB = NONE;       // -1: a fixed point
+    int32_t OBJA = NONE, OBJB = NONE;  // -1: a fixed point
     bool FIXA = false, FIXB = false;
     double MA = 0, MB = 0;
     double JA = 0, JB = 0;
     double RELXA = 0, RELXB = 0, RELYA = 0, RELYB = 0;
     double XA = 0, YA = 0, XB = 0, YB = 0;
     double ANGLE = 0;
-    int32_t CENTERED = 0;                   // 1: end A centred or fixed, 2: end B
-    int32_t EFFECTTYP = NONE;               // chain effect model
+    int32_t CENTERED = 0;      // 1: end A centred or fixed, 2: end B
+    int32_t EFFECTTYP = NONE;  // chain effect model
     int32_t DRAWOFS = 0;
     int32_t CUTSPRINGDUR = 0;
     int32_t DURATIONCOUNT = NOLINK;
@@ -671,22 +703,21 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
 // the cut once its duration is over, else the retraction, one step a tick.
 void cut_or_retract_chain(int32_t EFFECTOBJ, int32_t TIMER);
 
-
 // ---- quadrant grid ----
 
 constexpr int32_t QUADRANTSIZE = 1024;
 constexpr int32_t MAXQOBJS = 2500;
 constexpr int32_t QOBJLIMIT = NOLINK;
-constexpr int32_t QNEIGHBORN = 8;   // slot k: (0,+1) (-1,+1) (-1,0) (-1,-1) (0,-1) (+1,-1) (+1,0) (+1,+1)
+constexpr int32_t QNEIGHBORN = 8;  // slot k: (0,+1) (-1,+1) (-1,0) (-1,-1) (0,-1) (+1,-1) (+1,0) (+1,+1)
 
 struct QOBJTYP {
     int32_t PRED = QOBJLIMIT, NEXT = QOBJLIMIT;
-    int32_t X = 0, Y = 0;                   // cell coordinates
-    int32_t ASTEROIDLIST = QOBJLIMIT;       // first passive, through SAMEOBJNEXT
+    int32_t X = 0, Y = 0;              // cell coordinates
+    int32_t ASTEROIDLIST = QOBJLIMIT;  // first passive, through SAMEOBJNEXT
     int32_t SHIPLIST = QOBJLIMIT;
     int32_t MISSLELIST = QOBJLIMIT;
     std::array<int32_t, QNEIGHBORN> QNEIGHBOR = filled<int32_t, QNEIGHBORN>(QOBJLIMIT);
-    int32_t QCHECK = 0;                     // visit mark of the collision pass
+    int32_t QCHECK = 0;  // visit mark of the collision pass
 };
 static_assert(std::is_trivially_copyable_v<QOBJTYP>);
 
@@ -700,14 +731,14 @@ constexpr int32_t MAXBGOBJS = 500;
 constexpr int32_t BGOBJLIMIT = NOLINK;
 
 struct BGOBJTYP {
-    int32_t PRED = BGOBJLIMIT, NEXT = BGOBJLIMIT;   // the live list runs in ascending LEVEL
+    int32_t PRED = BGOBJLIMIT, NEXT = BGOBJLIMIT;  // the live list runs in ascending LEVEL
     int32_t SPAWNER = NONE;
     double X = 0, Y = 0;
-    double IMPRX = 0, IMPRY = 0;            // per 200 ms
+    double IMPRX = 0, IMPRY = 0;  // per 200 ms
     double ANGLE = 0;
-    double ANGRATE = 0;                     // per 30 ms
+    double ANGRATE = 0;  // per 30 ms
     int32_t LEVEL = 0;
-    double ZOOMFAK = 0;                     // LEVEL / 100
+    double ZOOMFAK = 0;  // LEVEL / 100
     double SIZEFAK = 1;
     double FADEFAK = 1;
     double LIGHT = 1;
@@ -724,9 +755,9 @@ constexpr int32_t SOBJLIMIT = NOLINK;
 struct SOBJTYP {
     int32_t PRED = SOBJLIMIT, NEXT = SOBJLIMIT;
     double X = 0, Y = 0;
-    int32_t TYP = NONE;                     // spawn model
-    int32_t SIZE = 0;                       // range; NOLINK for a single landmark
-    int32_t BGN = 0;                        // its live decorations
+    int32_t TYP = NONE;  // spawn model
+    int32_t SIZE = 0;    // range; NOLINK for a single landmark
+    int32_t BGN = 0;     // its live decorations
 };
 static_assert(std::is_trivially_copyable_v<SOBJTYP>);
 
@@ -736,31 +767,31 @@ extern bool SOBJFIRSTTIME;
 
 // ---- other world state ----
 
-extern bool BUILDSTRUCTSFLAG;       // a structure lost a member: rebuild after the purge
-extern int32_t ATTACHCOUNTER;       // code of the next structure
-extern int32_t CURCHAINCODE;        // code of the next chain; never reset
-extern bool NAVPTDELAY;             // the player's ship reached a course point this frame
-extern int32_t LASTTARGETOBJ;       // previous player target
+extern bool BUILDSTRUCTSFLAG;  // a structure lost a member: rebuild after the purge
+extern int32_t ATTACHCOUNTER;  // code of the next structure
+extern int32_t CURCHAINCODE;   // code of the next chain; never reset
+extern bool NAVPTDELAY;        // the player's ship reached a course point this frame
+extern int32_t LASTTARGETOBJ;  // previous player target
 extern int32_t REMOVEDPASSIVES;
 
 // Player equipment.
-extern std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONOBJS;   // -1 none
+extern std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONOBJS;  // -1 none
 extern int32_t PLAYERSPECIALOBJ;
 extern int32_t PLAYERTURRETOBJ;
 extern uint32_t ACTIVEDEVICES;
 extern int32_t SLOWMOTIONCOUNTER;
 extern int32_t PLAYERSAVECOUNTER;
 
-extern int32_t PLAYERDMGACCU;       // pending ticks of the player's damage indicator, at most 10
+extern int32_t PLAYERDMGACCU;  // pending ticks of the player's damage indicator, at most 10
 
 // The warp field's centre, its timing and the radii a swallow pass works from (the radius
 // tables themselves are the data model's, kormain.h).
 extern double WARPFIELDX, WARPFIELDY, NEXTWARPFIELDX, NEXTWARPFIELDY;
 extern double WARPFIELDSWALLOWDIST[WARPFIELDN + 1];
-extern int32_t WARPFIELDCOUNTER;    // game time of the next recalculation
-extern bool WARPFIELDBLOCKED;       // switched off (level builder, editor)
-extern bool WARPFIELDINIT;          // set up for this mission
-extern bool FIRSTSWALLOW;           // the next swallow pass is the mission's first: silent
+extern int32_t WARPFIELDCOUNTER;  // game time of the next recalculation
+extern bool WARPFIELDBLOCKED;     // switched off (level builder, editor)
+extern bool WARPFIELDINIT;        // set up for this mission
+extern bool FIRSTSWALLOW;         // the next swallow pass is the mission's first: silent
 
 // Camera shake requests.
 extern double SHAKE_X, SHAKE_Y, SHAKEZOOM, SHAKEANGLE;
@@ -773,12 +804,11 @@ extern uint32_t EXPLOSIONTOOLFILTER;
 // ---- sound: the world asks for voices only through this table, so tests can listen in ----
 
 struct WORLDSOUNDTYP {
-    int32_t (*fx_get)(uint32_t SAMPLETOPLAY, uint32_t OBJECTNR, float PRIOEXTRA, float PX, float PY, float VX,
-                      float VY, float ANGLE, float PITCH, float VOLEXTRA, bool RELATIVE);
+    int32_t (*fx_get)(uint32_t SAMPLETOPLAY, uint32_t OBJECTNR, float PRIOEXTRA, float PX, float PY, float VX, float VY,
+                      float ANGLE, float PITCH, float VOLEXTRA, bool RELATIVE);
     int32_t (*get_2d)(uint32_t SAMPLENR, float PRIOEXTRA);
     void (*fx_play)(int32_t SOURCENR);
-    void (*fx_move)(int32_t SOURCENR, float PX, float PY, float VX, float VY, float ANGLE, float PITCH,
-                    float VOLEXTRA);
+    void (*fx_move)(int32_t SOURCENR, float PX, float PY, float VX, float VY, float ANGLE, float PITCH, float VOLEXTRA);
     void (*fx_stop)(int32_t SOURCENR);
     void (*pitch)();
     // A voice fading out to be replaced by another sound fades out to stop instead.
@@ -800,9 +830,9 @@ void INIT_IOBJS();
 // A new object as IOBJHEAD, returned; a full pool is a fatal error (-1 where that error only
 // records itself, and nothing is made).
 int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
-              int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
-              bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD,
-              uint8_t TTYP, uint8_t FORF);
+                 int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
+                 bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD, uint8_t TTYP,
+                 uint8_t FORF);
 // The size fields from the current animation frame.
 void SIZE_IOBJ(int32_t ANIOBJ);
 // Unlinks a live object from its lists and returns its slot at once.
@@ -892,11 +922,10 @@ void PSWITCHOFF(int32_t OBJ);
 // a caller skips whatever it would have done with the new particle).  PSRC -1: made without a
 // source model, counted by none.  Returns the particle, or -1 when none was made.
 int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t SRC, bool CHAINED, int32_t MAXLEN,
-                 double XX, double YY, double IX, double IY, double ANG, bool OPTRND, int32_t ANGALPHA,
-                 int32_t ANGBETA, double ANGCHNG, int32_t ANGJTTR, bool SHAD, int32_t SIZ, double SIZECHNG,
-                 double SIZECHNGRT, double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG,
-                 const COLORTYP& COLEDGE, const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT,
-                 int32_t SCOUNT, double FREEFAK, int32_t LVL);
+                 double XX, double YY, double IX, double IY, double ANG, bool OPTRND, int32_t ANGALPHA, int32_t ANGBETA,
+                 double ANGCHNG, int32_t ANGJTTR, bool SHAD, int32_t SIZ, double SIZECHNG, double SIZECHNGRT,
+                 double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG, const COLORTYP& COLEDGE,
+                 const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT, int32_t SCOUNT, double FREEFAK, int32_t LVL);
 // The N particles of model PSOURCE from object IOBJ, at (OX, OY) instead of the model's point
 // on the object when XYOVERRIDE.  INR counts the frames of a model whose images are used in
 // turn, from call to call.  Returns the last particle made, -1 when the call made none.
@@ -964,7 +993,7 @@ std::string VALIDATE_WORLD();
 
 // ==== shapes and contacts (korobjs_shapes.cpp, korobjs_contact.cpp) ====
 
-#include "framework/imagex.h"   // KNOTTYP, SPRITELIST
+#include "framework/imagex.h"  // KNOTTYP, SPRITELIST
 
 // -- shape tests on knot trees --
 // Ships and passives are compared by the knot tree of their first sprite; any other object, and
@@ -985,8 +1014,8 @@ void GET_CHILD(int32_t OBJA, KNOTTYP& KNOTA, const KNOTTYP& KNOTB, bool AREA);
 bool COLLIDING(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, double& XB, double& YB, double& DIFF,
                uint8_t& BORDERA, uint8_t& BORDERB);
 // Exhaustive: true when some leaf of A overlaps some leaf of B.  Not re-entrant.
-bool COLLIDING_BIG(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, double& XB, double& YB,
-                   double& DIFF, uint8_t& BORDERA, uint8_t& BORDERB);
+bool COLLIDING_BIG(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, double& XB, double& YB, double& DIFF,
+                   uint8_t& BORDERA, uint8_t& BORDERB);
 // The newest live object of kind ATYP whose area overlaps ANOBJ's, -1 none.  Chain links and
 // passives made by other objects do not count as passives here.
 int32_t BIG_COLLIDING(int32_t ANOBJ, uint8_t ATYP);
@@ -1005,8 +1034,8 @@ void INTERSECT_RESPONSE(int32_t UOBJA, int32_t UOBJB, int32_t OBJA, int32_t OBJB
 // The impulse of the contact along the normal, applied to velocities and spins (not to fixed
 // bodies) and remembered in A's LASTCOLLISION fields; returns its strength |FX / 100|.  With
 // SIMULATE only the strength, nothing changes.
-double COLLISION_RESPONSE(int32_t OBJA, int32_t OBJB, double XA, double YA, double XB, double YB, double NX,
-                          double NY, bool SIMULATE, bool FIXA, bool FIXB, bool NOSPINA, bool NOSPINB);
+double COLLISION_RESPONSE(int32_t OBJA, int32_t OBJB, double XA, double YA, double XB, double YB, double NX, double NY,
+                          bool SIMULATE, bool FIXA, bool FIXB, bool NOSPINA, bool NOSPINB);
 // The kick of projectile BOLT hitting OBJ at (X, Y) with energy ERG: pushed along the flight,
 // spun about the hit unless NOSPIN.
 void BOLT_RESPONSE(int32_t OBJ, int32_t BOLT, double X, double Y, double ERG, bool NOSPIN);
@@ -1055,7 +1084,7 @@ void SHAKE_ANGLE(double ADD);
 
 // A fan: bit I of a spread mask launches one projectile at the heading plus I steps.
 constexpr int32_t SPREADBITN = 32;
-constexpr double SPREADSTEP = 11.25;   // degrees between neighbouring bits
+constexpr double SPREADSTEP = 11.25;  // degrees between neighbouring bits
 
 // One projectile of model MP for every set bit of SPREADMASK, launched from (X, Y) toward ANG
 // (with GRAINANG > 0 each scatters at random around ANG instead of spreading).  SRC is the
@@ -1064,9 +1093,9 @@ constexpr double SPREADSTEP = 11.25;   // degrees between neighbouring bits
 // the pipe's muzzle), TRG a homing target or -1.  DUROVERRIDE (ticks), ERGOVERRIDE and
 // RATEOVERRIDE replace the model's values when above -1.  Returns the last projectile made
 // (IOBJHEAD), -1 when the mask has no bit set.
-int32_t GET_MISSLE(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int32_t CLAS, int32_t SRC,
-                   int32_t SRCGUN, int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE, uint32_t SPREADMASK,
-                   int32_t GRAINANG, double ERGOVERRIDE, double RATEOVERRIDE);
+int32_t GET_MISSLE(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int32_t CLAS, int32_t SRC, int32_t SRCGUN,
+                   int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE, uint32_t SPREADMASK, int32_t GRAINANG,
+                   double ERGOVERRIDE, double RATEOVERRIDE);
 
 // ==== end of projectile factory ====
 
@@ -1146,9 +1175,9 @@ int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL);
 
 // ==== end of passives, wrecks and explosions ====
 
-// ==== projectile, passive and explosion sections (korobjs_missiles_update.cpp, korobjs_passives_update.cpp, korobjs_explosions_update.cpp) ====
-// The per-object pass calls one of these for every object of the kind each frame, with TIMER
-// the 50 ms ticks the object ran this frame (0, 1 or more); per-tick work is done TIMER times.
+// ==== projectile, passive and explosion sections (korobjs_missiles_update.cpp, korobjs_passives_update.cpp,
+// korobjs_explosions_update.cpp) ==== The per-object pass calls one of these for every object of the kind each frame,
+// with TIMER the 50 ms ticks the object ran this frame (0, 1 or more); per-tick work is done TIMER times.
 
 // A projectile: at the end of its life it explodes, turns into a ship or a passive, fades out
 // (a beam draws back instead, and its temporary gun goes); until then it waits out its start
@@ -1198,8 +1227,8 @@ void sound_or_emitter(int32_t OWNER, int32_t SOUND, int32_t AT, double PITCH);
 
 // A new decoration of spawner SPAWNOBJ (-1 none) in level order; the spawner counts one more.
 // Returns it, or -1 when the pool is full.
-int32_t GET_BGOBJ(int32_t SPAWNOBJ, int32_t IMG, double XX, double YY, double IX, double IY, double ANG,
-                  double ARATE, int32_t LEV, double SIZ, double LIT);
+int32_t GET_BGOBJ(int32_t SPAWNOBJ, int32_t IMG, double XX, double YY, double IX, double IY, double ANG, double ARATE,
+                  int32_t LEV, double SIZ, double LIT);
 // Unlinks it and returns its slot at once; its spawner counts one less.
 void FREE_BGOBJ(int32_t ABGOBJ);
 // The frame's drift and turn of every decoration; those beyond twice their range from the camera
@@ -1283,9 +1312,9 @@ inline int32_t wrap_cell(int64_t I) {
     return static_cast<int32_t>(c < 0 ? c + WARPFIELDN : c);
 }
 
-constexpr int32_t WARPFIELDPERIOD = 1000;        // ms of game time between recalculations
-constexpr int32_t WARPCOUNTSIZE = 300;           // size from which an object counts for the field
-constexpr uint32_t DEVICEEMERGENCYKIT = 16;      // ACTIVEDEVICES: the player carries an emergency kit
+constexpr int32_t WARPFIELDPERIOD = 1000;    // ms of game time between recalculations
+constexpr int32_t WARPCOUNTSIZE = 300;       // size from which an object counts for the field
+constexpr uint32_t DEVICEEMERGENCYKIT = 16;  // ACTIVEDEVICES: the player carries an emergency kit
 
 // Sample numbers of the swallow sounds by mass and of the rescue, -1 while absent; the start-up
 // finds them by file name.
@@ -1357,19 +1386,19 @@ void AUTO_GUN(int32_t OBJ, int32_t TIMER);
 bool FIRE(int32_t PARENTOBJ, int32_t GUNOBJ, bool IGNOREFADE);
 
 // Gun behaviours, chosen by a gun model's CALLBACKNR (gun_behaviours[]).
-void AI_GUN_0(int32_t OBJ);    // search light by aim state
-void AI_GUN_1(int32_t OBJ);    // light while switched on
-void AI_GUN_2(int32_t OBJ);    // removed after one shot, the carrier stops behaving
-void AI_GUN_3(int32_t OBJ);    // removed after its salvo
-void AI_GUN_4(int32_t OBJ);    // re-arms the carrier's drill slot
-void AI_GUN_5(int32_t OBJ);    // search light, removed after its salvo
-void AI_GUN_6(int32_t OBJ);    // after its salvo replaced by an empty cargo rack
-void AI_GUN_7(int32_t OBJ);    // carrier explodes after 200 ticks
-void AI_GUN_8(int32_t OBJ);    // warp-in
-void AI_GUN_9(int32_t OBJ);    // carrier explodes after 300 ticks
-void AI_GUN_10(int32_t OBJ);   // carrier explodes after 500 ticks, or when the gun fires
-void AI_GUN_11(int32_t OBJ);   // warp-in from hiding, then the alarm light
-void AI_GUN_12(int32_t OBJ);   // alarm light while the carrier is woken
+void AI_GUN_0(int32_t OBJ);   // search light by aim state
+void AI_GUN_1(int32_t OBJ);   // light while switched on
+void AI_GUN_2(int32_t OBJ);   // removed after one shot, the carrier stops behaving
+void AI_GUN_3(int32_t OBJ);   // removed after its salvo
+void AI_GUN_4(int32_t OBJ);   // re-arms the carrier's drill slot
+void AI_GUN_5(int32_t OBJ);   // search light, removed after its salvo
+void AI_GUN_6(int32_t OBJ);   // after its salvo replaced by an empty cargo rack
+void AI_GUN_7(int32_t OBJ);   // carrier explodes after 200 ticks
+void AI_GUN_8(int32_t OBJ);   // warp-in
+void AI_GUN_9(int32_t OBJ);   // carrier explodes after 300 ticks
+void AI_GUN_10(int32_t OBJ);  // carrier explodes after 500 ticks, or when the gun fires
+void AI_GUN_11(int32_t OBJ);  // warp-in from hiding, then the alarm light
+void AI_GUN_12(int32_t OBJ);  // alarm light while the carrier is woken
 
 // ==== end of per-object pass and guns ====
 
@@ -1379,10 +1408,10 @@ void AI_GUN_12(int32_t OBJ);   // alarm light while the carrier is woken
 // them and names its course in the upper 16 bits of ACTIONPT, its point in the low 8).
 constexpr int32_t COURSENEXT = 0, COURSEEND = 1, COURSELAND = 2, COURSEJUMP = 3, COURSESWITCHJUMP = 4;
 constexpr int32_t COURSEBRANCH = 0x10;
-constexpr int32_t NAVPTNONE = 100;            // NAVPT of a ship whose course has ended
-constexpr int32_t COURSEREJOIN = -2;          // COURSE: join the nearest "E" course point next
-constexpr int32_t STUNTICKS = 10;             // stun after a heavy loss of hit points
-constexpr double STUNLOSS = 0.1;              // the loss within five ticks, of the mass, that stuns
+constexpr int32_t NAVPTNONE = 100;    // NAVPT of a ship whose course has ended
+constexpr int32_t COURSEREJOIN = -2;  // COURSE: join the nearest "E" course point next
+constexpr int32_t STUNTICKS = 10;     // stun after a heavy loss of hit points
+constexpr double STUNLOSS = 0.1;      // the loss within five ticks, of the mass, that stuns
 
 // The ship section of the per-object pass for ship OBJ, with TIMER the 50 ms ticks it ran this
 // frame: course points with their branches and actions, the controller (for the camera's ship
@@ -1407,12 +1436,12 @@ void CONTROL_SHIP(int32_t OBJ);
 // space, slow motion and the emergency kit's rescue.  Without a player ship (VIEW.REFOBJ no
 // live ship) the routines that act on it do nothing to the world.
 
-constexpr uint32_t DEVICEREARTURRET = 64;         // ACTIVEDEVICES: a turret on PLAYERTURRETSLOT
-constexpr int32_t SLOWMOTIONDURATION = 30000;     // ms of game time
-constexpr int32_t PLAYERSAVEDURATION = 15000;     // ms a warp-saving shot keeps the player protected
-constexpr int32_t EMERGENCYREPAIR = 50;           // percent of the mass the rescue repairs
+constexpr uint32_t DEVICEREARTURRET = 64;      // ACTIVEDEVICES: a turret on PLAYERTURRETSLOT
+constexpr int32_t SLOWMOTIONDURATION = 30000;  // ms of game time
+constexpr int32_t PLAYERSAVEDURATION = 15000;  // ms a warp-saving shot keeps the player protected
+constexpr int32_t EMERGENCYREPAIR = 50;        // percent of the mass the rescue repairs
 
-extern int32_t TURRET_WEAPONDEF;                  // gun model of the rear turret, -1 none
+extern int32_t TURRET_WEAPONDEF;  // gun model of the rear turret, -1 none
 
 // No gun mounted, no device active, no slow motion or protection pending, no turret model.
 void reset_equipment();

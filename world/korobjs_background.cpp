@@ -9,7 +9,7 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/korcommon.h"   // spawn_image
+#include "model/korcommon.h"  // spawn_image
 #include "world/korobjs.h"
 
 namespace {
@@ -95,8 +95,8 @@ bool spawn_one(int32_t S) {
 
 }  // namespace
 
-int32_t GET_BGOBJ(int32_t SPAWNOBJ, int32_t IMG, double XX, double YY, double IX, double IY, double ANG,
-                  double ARATE, int32_t LEV, double SIZ, double LIT) {
+int32_t GET_BGOBJ(int32_t SPAWNOBJ, int32_t IMG, double XX, double YY, double IX, double IY, double ANG, double ARATE,
+                  int32_t LEV, double SIZ, double LIT) {
     if (decoration_pool_full()) return NONE;
     const int32_t N = take_slot(BGOBJS, BGOBJFREE, BGOBJN, BGOBJMAXN);
     BGOBJTYP& B = BGOBJS[N];

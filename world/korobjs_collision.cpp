@@ -9,7 +9,7 @@
 
 #include "framework/myview.h"
 #include "framework/timer.h"
-#include "model/kormain.h"   // AUTOPILOT
+#include "model/kormain.h"  // AUTOPILOT
 #include "world/korobjs.h"
 
 namespace {
@@ -133,7 +133,7 @@ void collide_pair(int32_t A, int32_t B, int32_t PHASE) {
     double XA, YA, XB, YB, DIFF;
     uint8_t BA, BB;
     if (!COLLIDING_BIG(A, B, area, XA, YA, XB, YB, DIFF, BA, BB)) {
-        if (child != NONE && IOBJS[child].CREATORCOLLISION == 0) IOBJS[child].CREATORCOLLISION = 1;   // it got clear
+        if (child != NONE && IOBJS[child].CREATORCOLLISION == 0) IOBJS[child].CREATORCOLLISION = 1;  // it got clear
         return;
     }
     if (land_a || land_b) {
@@ -220,9 +220,12 @@ void list_ship_passive_pairs() {
 }
 
 void run_phase(int32_t PHASE) {
-    if (PHASE == SHIPSHIP) list_marked_pairs(SHIP);
-    else if (PHASE == PASSIVEPASSIVE) list_marked_pairs(ASTEROID);
-    else list_ship_passive_pairs();
+    if (PHASE == SHIPSHIP)
+        list_marked_pairs(SHIP);
+    else if (PHASE == PASSIVEPASSIVE)
+        list_marked_pairs(ASTEROID);
+    else
+        list_ship_passive_pairs();
     for (size_t i = 0; i < phase_pairs.size(); i++) collide_pair(phase_pairs[i].first, phase_pairs[i].second, PHASE);
 }
 
@@ -274,7 +277,9 @@ void DETECT_COLLISION() {
     run_phase(SHIPPASSIVE);
     projectile_hit_phases();
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
-        if (IOBJS[i].TYP == SHIP) settle_ship(i);
-        else if (IOBJS[i].TYP == MISSLE) settle_projectile_hit(i);
+        if (IOBJS[i].TYP == SHIP)
+            settle_ship(i);
+        else if (IOBJS[i].TYP == MISSLE)
+            settle_projectile_hit(i);
     }
 }

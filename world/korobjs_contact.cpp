@@ -69,8 +69,8 @@ void INTERSECT_RESPONSE(int32_t UOBJA, int32_t UOBJB, int32_t OBJA, int32_t OBJB
     CHECK_QUADRANT(UOBJB);
 }
 
-double COLLISION_RESPONSE(int32_t OBJA, int32_t OBJB, double XA, double YA, double XB, double YB, double NX,
-                          double NY, bool SIMULATE, bool FIXA, bool FIXB, bool NOSPINA, bool NOSPINB) {
+double COLLISION_RESPONSE(int32_t OBJA, int32_t OBJB, double XA, double YA, double XB, double YB, double NX, double NY,
+                          bool SIMULATE, bool FIXA, bool FIXB, bool NOSPINA, bool NOSPINB) {
     IOBJTYP& A = IOBJS[OBJA];
     IOBJTYP& B = IOBJS[OBJB];
     // The collision frame: at the middle of the contact, its first axis along the normal.
@@ -110,7 +110,7 @@ double COLLISION_RESPONSE(int32_t OBJA, int32_t OBJB, double XA, double YA, doub
 }
 
 void BOLT_RESPONSE(int32_t OBJ, int32_t BOLT, double X, double Y, double ERG, bool NOSPIN) {
-    if (!in_table(BOLT, MAXIOBJS)) return;   // no projectile was made: no flight to push along
+    if (!in_table(BOLT, MAXIOBJS)) return;  // no projectile was made: no flight to push along
     IOBJTYP& O = IOBJS[OBJ];
     double E = 10 * ERG;
     // The frame of the hit: at the hit point, heading along the projectile's flight.

@@ -12,9 +12,9 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/hud.h"        // DEBRIESEFFECT
+#include "model/hud.h"  // DEBRIESEFFECT
 #include "model/items.h"
-#include "model/kormain.h"    // PASSIVENAMELIST
+#include "model/kormain.h"  // PASSIVENAMELIST
 #include "model/kormission.h"
 #include "world/korobjs.h"
 
@@ -24,12 +24,12 @@ namespace {
 
 enum TIMPACTSOUND : int32_t { SOUNDSILENT = -1, SOUNDPLAIN = 0, SOUNDMETAL = 1 };
 
-constexpr uint32_t DEVICESHOCKABSORBER = 32;   // ACTIVEDEVICES: shock waves hit the player a third as hard
+constexpr uint32_t DEVICESHOCKABSORBER = 32;  // ACTIVEDEVICES: shock waves hit the player a third as hard
 constexpr int32_t PLAYERDMGACCUMAX = 10;
-constexpr int32_t SCRAPMAXN = 10;              // pieces one hit throws at most
-constexpr int32_t LOOTPICKUPDELAY = 1000;      // ms before dropped loot can be picked up
+constexpr int32_t SCRAPMAXN = 10;          // pieces one hit throws at most
+constexpr int32_t LOOTPICKUPDELAY = 1000;  // ms before dropped loot can be picked up
 constexpr double LOOTSCALE = 1.5;
-const char* const FLOTSAMNAME = "ps_item_flotsam";   // the carrier of more than one item
+const char* const FLOTSAMNAME = "ps_item_flotsam";  // the carrier of more than one item
 
 // Masses below this count as this light, as in the contact response.
 double mass_of(const IOBJTYP& O) { return O.OM >= 0.001 ? O.OM : 0.001; }
@@ -132,8 +132,8 @@ void drop_loot(int32_t T) {
     }
     if (dropn == 0) return;
 
-    const int32_t carrier = E.LOOTNUM > 1 && E.LOOTN > 1 ? SEARCH_STRINGLIST(PASSIVENAMELIST, FLOTSAMNAME)
-                                                         : ITEMS[drop[0]].PASSIVEDEF;
+    const int32_t carrier =
+        E.LOOTNUM > 1 && E.LOOTN > 1 ? SEARCH_STRINGLIST(PASSIVENAMELIST, FLOTSAMNAME) : ITEMS[drop[0]].PASSIVEDEF;
     if (!in_table(carrier, static_cast<int64_t>(PASSIVEARRAY.size()))) return;
     const int32_t C = GET_ASTEROID(carrier, ROUND_INT(O.X), ROUND_INT(O.Y), 0, 0, NONE, true, false, LOOTSCALE);
     if (C == NONE) return;
@@ -177,8 +177,7 @@ int32_t hit_ship(int32_t T, int32_t SRC, int32_t SRCX, int32_t SRCY, double IERG
     if (D > 0) {
         const bool by_player_side = in_table(SRC, MAXIOBJS) && IOBJS[SRC].PLAYERORIGIN;
         if (by_player_side && !is_player) {
-            if (O.COVERCOUNTER != NONE &&
-                static_cast<int64_t>(WATCH[1].COUNT) - O.COVERCOUNTER >= S.HUNTDURATION)
+            if (O.COVERCOUNTER != NONE && static_cast<int64_t>(WATCH[1].COUNT) - O.COVERCOUNTER >= S.HUNTDURATION)
                 WAKEUP_ENEMY(T);
             O.COVERCOUNTER = NONE;
         }
@@ -250,8 +249,7 @@ int32_t hit_passive(int32_t T, int32_t SRC, int32_t SRCX, int32_t SRCY, double I
 
     if (!member) {
         const double I = DAMFAC[DAMIMPULS] * IERG;
-        if (I != 0 && is_projectile(SRC) && !O.pas.PERMEABLE)
-            BOLT_RESPONSE(T, SRC, SRCX, SRCY, I, P->COLLISIONNOSPIN);
+        if (I != 0 && is_projectile(SRC) && !O.pas.PERMEABLE) BOLT_RESPONSE(T, SRC, SRCX, SRCY, I, P->COLLISIONNOSPIN);
     }
     GET_MISIMPACT(T, ROUND_INT(H.RELANG), ROUND_INT(H.RELX), ROUND_INT(H.RELY), MISPTR, IMPBORDER, sound);
     const double D = P->IMMUNESTRUCTURE * DAMFAC[DAMSTRUCTURE] * IERG;
@@ -281,8 +279,8 @@ void GET_COLLISION_IMPACT(int32_t TRGOBJ, int32_t SRCOBJ, int32_t SRCX, int32_t 
     if (IERG < 1 && !is_mine(TRGOBJ) && !is_mine(SRCOBJ)) return;
     const int32_t t = touch_side(TRGOBJ, SRCOBJ, SRCX, SRCY);
     const int32_t s = touch_side(SRCOBJ, TRGOBJ, SRCX, SRCY);
-    if (t != SOUNDSILENT && s != SOUNDSILENT) impact_sound(t == SOUNDMETAL || s == SOUNDMETAL ? SOUNDMETAL : SOUNDPLAIN,
-                                                           SRCX, SRCY);
+    if (t != SOUNDSILENT && s != SOUNDSILENT)
+        impact_sound(t == SOUNDMETAL || s == SOUNDMETAL ? SOUNDMETAL : SOUNDPLAIN, SRCX, SRCY);
     const int32_t player = VIEW.REFOBJ;
     if (player == TRGOBJ || player == SRCOBJ) SHAKE_ZOOM(IERG * 0.1 / mass_of(IOBJS[player]));
 }
@@ -300,7 +298,7 @@ void GET_IMPACT(int32_t TRGOBJ, int32_t SRCOBJ, int32_t SRCX, int32_t SRCY, doub
 
 void GET_MISIMPACT(int32_t OBJ, int32_t ANG, int32_t X, int32_t Y, const MISSLEMODELTYP* MP, uint8_t BORDER,
                    int32_t& IMPACTSND) {
-    (void)ANG;   // the side that was hit decides which way the effect faces
+    (void)ANG;  // the side that was hit decides which way the effect faces
     if (MP == nullptr) return;
     const int32_t model = IMPACTSND == SOUNDMETAL ? MP->IMPACTOVRMETAL : MP->IMPACTOVRNOMETAL;
     if (model == NONE || BORDER == 0) return;
@@ -317,7 +315,7 @@ void GET_MISIMPACT(int32_t OBJ, int32_t ANG, int32_t X, int32_t Y, const MISSLEM
         case 8: angle = 180; break;
         case 9: angle = 225; break;
         case 12: angle = 135; break;
-        default: return;   // all four sides cancelled: no side to face away from
+        default: return;  // all four sides cancelled: no side to face away from
     }
     GET_EFFECT(EFFECTINDEF, OBJ, X, Y, angle, model, NONE, NONE, NONE, 0.0);
     if (in_table(model, static_cast<int64_t>(EFFECTARRAY.size())) && EFFECTARRAY[model].SOUND != NONE)

@@ -42,7 +42,7 @@ int32_t GET_EFFECT(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, i
     const int32_t N =
         GET_IOBJ(level, EFFECT, PAROBJ, PAROBJ, RELX, RELY, ANG, 0, 0, 0, E.FIRSTIMAGE, E.IMAGEN, E.IMAGERATE,
                  E.IMAGECYCLE, E.IMAGEHOLD, 0, E.SFAKTOR, state, model_color(E.COLOR), E.COLORADD, TARGNONE, 255);
-    if (N == NONE) return NONE;   // the store was full
+    if (N == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[N];
     EFFECTPARTTYP& F = O.eff;
     F = EFFECTPARTTYP{};

@@ -19,7 +19,7 @@ int32_t TURRET_WEAPONDEF = NONE;
 namespace {
 
 constexpr double oneshot_volume_max = 2.5;
-constexpr int32_t item_pickup_delay = 1000;     // ms before a dropped item can be picked up
+constexpr int32_t item_pickup_delay = 1000;  // ms before a dropped item can be picked up
 constexpr double item_passive_scale = 1.5;
 constexpr double slowmotion_zoom_shake = 0.15;
 constexpr double slowmotion_angle_shake = 4;
@@ -185,8 +185,8 @@ void FIRE_ONESHOT(int32_t WEAPONDEF, bool WARPSAVE) {
     const WEAPONMODELTYP* W = model_at(WEAPONARRAY, WEAPONDEF);
     const MISSLEMODELTYP* M = W != nullptr ? model_at(MISSLEARRAY, W->MISSLETYP) : nullptr;
     if (M != nullptr) {
-        const int32_t shot = GET_MISSLE(M, O.X, O.Y, O.ANGLE, MSECWEP, P, NONE, NONE, NONE, NONE, W->SPREADMASK,
-                                        W->GRAINANG, -1, -1);
+        const int32_t shot =
+            GET_MISSLE(M, O.X, O.Y, O.ANGLE, MSECWEP, P, NONE, NONE, NONE, NONE, W->SPREADMASK, W->GRAINANG, -1, -1);
         if (M->SOUND >= EMITTERSOUNDBASE) {
             const int64_t e = static_cast<int64_t>(M->SOUND) - EMITTERSOUNDBASE;
             // An emitter that lists no samples is silent.
@@ -214,8 +214,7 @@ int32_t CREATE_ITEM_PASSIVE(const std::string& ITEMDEFNAME, double X, double Y, 
     std::vector<int32_t> items;
     const bool list = ITEMDEFNAME.find(item_list_separator) != std::string::npos;
     if (list && std::count(ITEMDEFNAME.begin(), ITEMDEFNAME.end(), item_list_separator) >= ITEMINDEXN) {
-        DOWARNING("items \"" + ITEMDEFNAME + "\" not dropped: a container holds at most " +
-                  std::to_string(ITEMINDEXN));
+        DOWARNING("items \"" + ITEMDEFNAME + "\" not dropped: a container holds at most " + std::to_string(ITEMINDEXN));
         return NONE;
     }
     if (!item_numbers(ITEMDEFNAME, items)) return NONE;

@@ -9,13 +9,13 @@
 #include "framework/sound.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/hud.h"     // PSTYPITEM
+#include "model/hud.h"  // PSTYPITEM
 #include "model/items.h"
 #include "world/korobjs.h"
 
 namespace {
 
-constexpr double length_per_root_area = 8;    // steps of an explosion sized by its area
+constexpr double length_per_root_area = 8;  // steps of an explosion sized by its area
 constexpr double pitch_max = 2;
 constexpr double debris_speed_min = 10;
 constexpr int32_t debris_speed_scatter = 10;
@@ -42,8 +42,8 @@ void make_debris(int32_t OBJ, int32_t D, bool may_carry_item) {
     const double RELX = -XOFS * COSINUS[a] - YOFS * SINUS[a];
     const double RELY = XOFS * SINUS[a] - YOFS * COSINUS[a];
     const int32_t ang = RANDOMX(360);
-    const int32_t P = GET_ASTEROID(D, ROUND_INT(O.X + RELX), ROUND_INT(O.Y + RELY), ang, 0, O.LEVEL, true, false,
-                                   O.SFAKTOR);
+    const int32_t P =
+        GET_ASTEROID(D, ROUND_INT(O.X + RELX), ROUND_INT(O.Y + RELY), ang, 0, O.LEVEL, true, false, O.SFAKTOR);
     if (P == NONE) return;
     IOBJTYP& R = IOBJS[P];
     double VX, VY, OLDLEN;
@@ -122,10 +122,10 @@ int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL) {
     const EXPLOSIONMODELTYP& E = EXPLOSIONARRAY[EXPTYP];
     const bool body = O.TYP == SHIP || O.TYP == ASTEROID;
 
-    const int32_t X = GET_IOBJ(LEVEFFECT, TEXPLOSION, NONE, NONE, ROUND_INT(O.X), ROUND_INT(O.Y), ROUND_INT(O.ANGLE),
-                               0, 0, 0, O.FIRSTIMAGE, 1, 1.0, 1, false, 0, 1.0, INVISIBEL, C_WHITE, false, TARGNONE,
-                               O.FRIENDORFOE);
-    if (X == NONE) return NONE;   // the store was full
+    const int32_t X =
+        GET_IOBJ(LEVEFFECT, TEXPLOSION, NONE, NONE, ROUND_INT(O.X), ROUND_INT(O.Y), ROUND_INT(O.ANGLE), 0, 0, 0,
+                 O.FIRSTIMAGE, 1, 1.0, 1, false, 0, 1.0, INVISIBEL, C_WHITE, false, TARGNONE, O.FRIENDORFOE);
+    if (X == NONE) return NONE;  // the store was full
     IOBJTYP& XO = IOBJS[X];
     EXPLOSIONPARTTYP& XP = XO.expl;
     XP = EXPLOSIONPARTTYP{};

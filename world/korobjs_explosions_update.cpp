@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t all_directions = 0xFFFFFFFFu;   // a shock goes out every way
+constexpr uint32_t all_directions = 0xFFFFFFFFu;  // a shock goes out every way
 constexpr int32_t hub_fade_lead_ms = 1000;        // chains start fading this long before their hub ends
 constexpr double chain_fade_step = -1.0 / 19;
 
@@ -57,8 +57,8 @@ int32_t hub_of(int32_t OBJ, const EXPLOSIONMODELTYP& E) {
     IOBJTYP& O = IOBJS[OBJ];
     if (O.expl.HUB != NONE) return O.expl.HUB;
     if (!in_table(E.HUBPASSIVETYP, static_cast<int64_t>(PASSIVEARRAY.size()))) return NONE;
-    const int32_t H = GET_ASTEROID(E.HUBPASSIVETYP, ROUND_INT(O.X), ROUND_INT(O.Y), 0, 0, NONE, false, false,
-                                   SFAKTORNORM);
+    const int32_t H =
+        GET_ASTEROID(E.HUBPASSIVETYP, ROUND_INT(O.X), ROUND_INT(O.Y), 0, 0, NONE, false, false, SFAKTORNORM);
     if (H == NONE) return NONE;
     MAKE_GHOST(H);
     IOBJS[H].RX = O.RX;

@@ -2,12 +2,12 @@
 // take the player's ship out of the player's hands.
 #include "framework/myview.h"
 #include "framework/timer.h"
-#include "model/kormain.h"   // AUTOPILOT, TARGETRECOM
+#include "model/kormain.h"  // AUTOPILOT, TARGETRECOM
 #include "world/korobjs.h"
 
 void CHANGE_TIME(double FS, bool HARD) {
     FTIME = FS;
-    world_sound.pitch();   // every voice follows the new speed
+    world_sound.pitch();  // every voice follows the new speed
     TIMER_ZOOM(1, FS);
     if (HARD) FTIMESET = FS;
 }

@@ -11,7 +11,7 @@
 #include "framework/myerror.h"
 #include "world/korobjs.h"
 
-static bool cell_pool_warned = false;   // this mission's warning about the full cell pool
+static bool cell_pool_warned = false;  // this mission's warning about the full cell pool
 
 void INIT_QOBJS() {
     QOBJHEAD = QOBJLIMIT;
@@ -25,7 +25,7 @@ void INIT_QOBJS() {
 
 // The neighbour slot of offset (DX, DY), each -1..1; -1 for (0, 0).
 static int32_t neighbor_slot(int64_t DX, int64_t DY) {
-    static constexpr int32_t SLOT[3][3] = {{3, 2, 1}, {4, -1, 0}, {5, 6, 7}};   // [DX + 1][DY + 1]
+    static constexpr int32_t SLOT[3][3] = {{3, 2, 1}, {4, -1, 0}, {5, 6, 7}};  // [DX + 1][DY + 1]
     return SLOT[DX + 1][DY + 1];
 }
 
@@ -54,7 +54,7 @@ int32_t GET_QOBJ(int32_t XX, int32_t YY) {
         const int64_t DX = int64_t{XX} - QOBJS[B].X, DY = int64_t{YY} - QOBJS[B].Y;
         if (B == N || !adjacent(DX, DY)) continue;
         const int32_t k = neighbor_slot(-DX, -DY);
-        if (k < 0) continue;   // a second cell of the same place: not a neighbour
+        if (k < 0) continue;  // a second cell of the same place: not a neighbour
         Q.QNEIGHBOR[k] = B;
         QOBJS[B].QNEIGHBOR[(k + 4) % QNEIGHBORN] = N;
     }
@@ -102,7 +102,7 @@ int32_t SEARCH_QUADRANT(int32_t QX, int32_t QY) {
 }
 
 int32_t SEARCH_QNEIGHBOR(int32_t Q, int32_t QX, int32_t QY) {
-    if (!in_table(Q, MAXQOBJS)) return NONE;   // no cell to start from: as if far away
+    if (!in_table(Q, MAXQOBJS)) return NONE;  // no cell to start from: as if far away
     const int64_t DX = int64_t{QX} - QOBJS[Q].X, DY = int64_t{QY} - QOBJS[Q].Y;
     if (!adjacent(DX, DY)) return NONE;
     const int32_t k = neighbor_slot(DX, DY);
@@ -203,7 +203,7 @@ void CHECK_QUADRANT(int32_t OBJ) {
 
 void MAKE_GHOST(int32_t OBJ) {
     if (IOBJS[OBJ].QUADRANT != QOBJLIMIT) DELETE_QENTRY(OBJ);
-    IOBJS[OBJ].SAMEOBJNEXT = QOBJLIMIT;   // a ghost on purpose waits for no cell
+    IOBJS[OBJ].SAMEOBJNEXT = QOBJLIMIT;  // a ghost on purpose waits for no cell
 }
 
 void MAKE_SOLID(int32_t OBJ, int32_t Q) {
@@ -219,7 +219,7 @@ void MAKE_SOLID(int32_t OBJ, int32_t Q) {
 }
 
 int32_t PROVIDE_QNEIGHBOR(int32_t Q, double X, double Y) {
-    if (!in_table(Q, MAXQOBJS)) return QOBJLIMIT;   // a walk that lost its cell stops
+    if (!in_table(Q, MAXQOBJS)) return QOBJLIMIT;  // a walk that lost its cell stops
     int32_t QX, QY;
     GET_QXY(X, Y, QX, QY);
     int32_t R = SEARCH_QNEIGHBOR(Q, QX, QY);

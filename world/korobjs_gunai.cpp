@@ -14,23 +14,23 @@
 #include "framework/sound.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/hud.h"   // FIELDEFFECT
+#include "model/hud.h"  // FIELDEFFECT
 #include "world/korobjs.h"
 
-AIPROCTYP gun_behaviours[GUNBEHAVIOURN] = {AI_GUN_0, AI_GUN_1, AI_GUN_2,  AI_GUN_3,  AI_GUN_4,  AI_GUN_5, AI_GUN_6,
+AIPROCTYP gun_behaviours[GUNBEHAVIOURN] = {AI_GUN_0, AI_GUN_1, AI_GUN_2, AI_GUN_3,  AI_GUN_4,  AI_GUN_5, AI_GUN_6,
                                            AI_GUN_7, AI_GUN_8, AI_GUN_9, AI_GUN_10, AI_GUN_11, AI_GUN_12};
 
 namespace {
 
 constexpr COLORTYP C_CLEAR{0, 0, 0, 0};
-constexpr int32_t LIGHTLIFE = 100000;         // ms a behaviour's light lives unless kept alive
-constexpr int32_t CASEDURATION = 350;         // ms an ejected case flies, fading after 250
+constexpr int32_t LIGHTLIFE = 100000;  // ms a behaviour's light lives unless kept alive
+constexpr int32_t CASEDURATION = 350;  // ms an ejected case flies, fading after 250
 constexpr int32_t CASELEVEL = 42;
 constexpr double CASESPEED = 50;
-constexpr uint32_t DEVICEFASTSPECIAL = 4;     // device code that reloads the special weapon faster
+constexpr uint32_t DEVICEFASTSPECIAL = 4;  // device code that reloads the special weapon faster
 constexpr const char* EMPTYCARGONAME = "wp_terra_deco_cargo_empty";
 
-int32_t hook_ticks = 0;   // ticks of the frame, for the behaviour hook that runs now
+int32_t hook_ticks = 0;  // ticks of the frame, for the behaviour hook that runs now
 
 const WEAPONMODELTYP* weapon_of(int32_t G) { return model_at(WEAPONARRAY, IOBJS[G].gun.GTYP); }
 const MISSLEMODELTYP* missle_of(int32_t G) { return model_at(MISSLEARRAY, IOBJS[G].gun.MISSLETYP); }
@@ -162,10 +162,22 @@ void mouse_in_world(double& P, double& Q) {
     if (q < 0) q += 4;
     const double MX = MOUSEX, MY = MOUSEY;
     switch (q) {
-        case 0: P = -MY; Q = MX; break;
-        case 1: P = MX; Q = MY; break;
-        case 2: P = MY; Q = -MX; break;
-        default: P = -MX; Q = -MY; break;
+        case 0:
+            P = -MY;
+            Q = MX;
+            break;
+        case 1:
+            P = MX;
+            Q = MY;
+            break;
+        case 2:
+            P = MY;
+            Q = -MX;
+            break;
+        default:
+            P = -MX;
+            Q = -MY;
+            break;
     }
     P /= VIEW.ZOOMDRAW;
     Q /= VIEW.ZOOMDRAW;
@@ -268,8 +280,8 @@ void fade_in(IOBJTYP& P, const MISSLEMODELTYP& M) {
 int32_t launch(int32_t G, int32_t C, int32_t PIPE, const WEAPONMODELTYP& W, const MISSLEMODELTYP& M) {
     const int32_t before = IOBJHEAD;
     const IOBJTYP& O = IOBJS[G];
-    const int32_t P = GET_MISSLE(&M, 0, 0, O.ANGLE, 0, C, G, PIPE, O.gun.GUNTARGET, NONE, W.SPREADMASK, W.GRAINANG,
-                                 -1, -1);
+    const int32_t P =
+        GET_MISSLE(&M, 0, 0, O.ANGLE, 0, C, G, PIPE, O.gun.GUNTARGET, NONE, W.SPREADMASK, W.GRAINANG, -1, -1);
     if (!in_table(P, MAXIOBJS)) return NONE;
     if (M.FADEINDURATION > 0)
         for (int32_t I = IOBJHEAD; in_table(I, MAXIOBJS) && I != before; I = IOBJS[I].PRED)
@@ -323,8 +335,9 @@ void shot_sound(int32_t G, int32_t C, int32_t SHOT, const MISSLEMODELTYP& M) {
     }
     // The player's own shots sound at the listener.
     const double vol = std::min(1.0 / SAMPLEDESCS[S].VOLUME, 2.5);
-    const int32_t V = world_sound.fx_get(static_cast<uint32_t>(S), SOUNDNONE, 1, 0, 0, 0, 0, static_cast<float>(O.ANGLE),
-                                         1, static_cast<float>(std::isfinite(vol) ? vol : 2.5), true);
+    const int32_t V =
+        world_sound.fx_get(static_cast<uint32_t>(S), SOUNDNONE, 1, 0, 0, 0, 0, static_cast<float>(O.ANGLE), 1,
+                           static_cast<float>(std::isfinite(vol) ? vol : 2.5), true);
     if (V != NONE) world_sound.fx_play(V);
 }
 
@@ -485,15 +498,15 @@ bool FIRE(int32_t PARENTOBJ, int32_t GUNOBJ, bool IGNOREFADE) {
     if (!(IOBJS[C].FADEFAK == 1 || IGNOREFADE) || IOBJS[G].gun.GUNPHASE != 0) return false;
     const WEAPONMODELTYP* W = weapon_of(G);
     const MISSLEMODELTYP* M = missle_of(G);
-    if (W == nullptr || M == nullptr) return false;   // a gun without projectile fires nothing
+    if (W == nullptr || M == nullptr) return false;  // a gun without projectile fires nothing
     bool fired = false;
     const int32_t pipes = std::clamp(W->PIPEN, 0, PIPEMAXN);
     for (int32_t k = 0; k < pipes; k++) {
         GUNPARTTYP& GP = IOBJS[G].gun;
         const int32_t PIPE = GP.PIPE[k], BL = GP.BULLET[k];
         if (!in_table(PIPE, MAXIOBJS) || IOBJS[PIPE].TYP != EFFECT) continue;
-        if (IOBJS[PIPE].eff.pipe.PIPETUGVAL != NONE) continue;           // a harpoon line is out
-        if (in_table(BL, MAXIOBJS) && IOBJS[BL].mis.ERG > 0) continue;   // the beam still burns
+        if (IOBJS[PIPE].eff.pipe.PIPETUGVAL != NONE) continue;          // a harpoon line is out
+        if (in_table(BL, MAXIOBJS) && IOBJS[BL].mis.ERG > 0) continue;  // the beam still burns
         if ((GP.SCHEDGUN[k] & GP.SLOTSCHEDULE) == 0) continue;
 
         fired = true;
@@ -670,7 +683,8 @@ void AI_GUN_12(int32_t OBJ) {
         const int32_t S = in_table(T, static_cast<int64_t>(SHIPARRAY.size()))
                               ? SOLVE_SOUND(SHIPARRAY[static_cast<size_t>(T)].WAKEUPSOUND)
                               : NONE;
-        if (in_table(S, SAMPLEMAXN)) play_sound_once(S, IOBJS[C].X, IOBJS[C].Y, IOBJS[C].RX, IOBJS[C].RY, IOBJS[C].ANGLE);
+        if (in_table(S, SAMPLEMAXN))
+            play_sound_once(S, IOBJS[C].X, IOBJS[C].Y, IOBJS[C].RX, IOBJS[C].RY, IOBJS[C].ANGLE);
         return;
     }
     const PARTICLEMODELTYP* DP = model_at(PARTICLEARRAY, P.PSOURCE);

@@ -6,14 +6,14 @@
 
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
-#include "model/hud.h"   // BEAMEFFECT
+#include "model/hud.h"  // BEAMEFFECT
 #include "world/korobjs.h"
 
 void AI_GUN_STD(int32_t) {}
 
 namespace {
 
-constexpr int32_t EDITONLY = 2;               // EDITTYP of weapons that only the editors place
+constexpr int32_t EDITONLY = 2;  // EDITTYP of weapons that only the editors place
 
 // Sectors a gun covers at rest, by mount direction -1..7.
 constexpr uint8_t SECTORSTART[9] = {0xFF, 0x03, 0x81, 0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06};

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double HITSTEP = 8;             // path step of the sweep
-constexpr double BEAMSEGMENTLEN = 512;    // a beam is swept one grid-sized segment at a time
+constexpr double HITSTEP = 8;           // path step of the sweep
+constexpr double BEAMSEGMENTLEN = 512;  // a beam is swept one grid-sized segment at a time
 
 enum HITPHASE : int32_t { HITSHIPS = 4, HITPASSIVES = 5 };
 
@@ -22,8 +22,8 @@ enum HITPHASE : int32_t { HITSHIPS = 4, HITPASSIVES = 5 };
 struct SWEEPTYP {
     int32_t M = NONE;
     bool BEAM = false;
-    double CA = 1, SA = 0;          // unit direction (CA, -SA)
-    double GX = 0, GY = 0;          // beam origin of the current segment
+    double CA = 1, SA = 0;  // unit direction (CA, -SA)
+    double GX = 0, GY = 0;  // beam origin of the current segment
     double BEAMSEGMENT = 0;
     double BEAMREMAIN = 0;
     int32_t BEAMCUT = 0;
@@ -182,7 +182,7 @@ void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE) {
         S.GX += BEAMSEGMENTLEN * S.CA;
         S.GY -= BEAMSEGMENTLEN * S.SA;
         BASE = PROVIDE_QNEIGHBOR(BASE, S.GX, S.GY);
-        if (!in_table(BASE, MAXQOBJS)) return;   // the cell pool is full: the beam sees no further
+        if (!in_table(BASE, MAXQOBJS)) return;  // the cell pool is full: the beam sees no further
         test_cells(S, BASE, PHASE);
     }
 }
@@ -217,7 +217,8 @@ void settle_beam(int32_t M, const MISSLEMODELTYP& MP) {
     O.STATE &= static_cast<uint8_t>(~INVISIBEL);
     O.IMAGEPAUSED = false;
     PSWITCHON(M);
-    if (in_table(P.MISBEAMTYP, static_cast<int64_t>(BEAMARRAY.size())) && BEAMARRAY[P.MISBEAMTYP].HITQUIT) P.KILLCOUNT = 0;
+    if (in_table(P.MISBEAMTYP, static_cast<int64_t>(BEAMARRAY.size())) && BEAMARRAY[P.MISBEAMTYP].HITQUIT)
+        P.KILLCOUNT = 0;
     if (P.ERG <= 0) return;
     if (has_explosion(MP)) {
         O.RX = IOBJS[T].RX;
@@ -291,8 +292,10 @@ void spend_hit(int32_t M, const MISSLEMODELTYP& MP, int32_t T, double X, double 
     MISSLEPARTTYP& P = IOBJS[M].mis;
     GET_IMPACT(T, M, ROUND_INT(X), ROUND_INT(Y), P.RATE, damfac_of(MP), &MP, P.IMPACTBORDER);
     P.ERG -= P.RATE;
-    if (P.ERG <= 0) IOBJS[M].STATE |= KILL;
-    else P.ECOUNT = MP.DELAY;
+    if (P.ERG <= 0)
+        IOBJS[M].STATE |= KILL;
+    else
+        P.ECOUNT = MP.DELAY;
 }
 
 void spend_energy(int32_t M, const MISSLEMODELTYP& MP) {

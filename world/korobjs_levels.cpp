@@ -44,7 +44,7 @@ void INSERT_LEVELLIST(int32_t ENTRYOBJ, int32_t ENTRYTYP) {
 void DELETE_LEVELLIST(int32_t ENTRYOBJ, int32_t ENTRYTYP) {
     const int32_t E = entry_value(ENTRYOBJ, ENTRYTYP);
     const int32_t L = entry_level(E);
-    if (!in_table(L, LEVELLISTMAXN)) return;   // never entered: insertion keeps levels in range
+    if (!in_table(L, LEVELLISTMAXN)) return;  // never entered: insertion keeps levels in range
     const int32_t P = entry_pred(E), N = entry_next(E);
     if (P == LEVELLISTLIMIT) {
         if (LEVELLIST[L] == E) LEVELLIST[L] = N;

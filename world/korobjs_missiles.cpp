@@ -42,18 +42,17 @@ int32_t creator_of(int32_t SRC) {
 
 // One projectile heading HEADING (the fan's direction for its bit); returns it, or -1 when
 // none could be made.
-int32_t launch_one(const MISSLEMODELTYP& M, double X, double Y, double ANG, double HEADING, int32_t CLAS,
-                   int32_t SRC, int32_t SRCGUN, int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE, int32_t GRAINANG,
+int32_t launch_one(const MISSLEMODELTYP& M, double X, double Y, double ANG, double HEADING, int32_t CLAS, int32_t SRC,
+                   int32_t SRCGUN, int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE, int32_t GRAINANG,
                    double ERGOVERRIDE, double RATEOVERRIDE) {
     const IOBJTYP* S = SRC == NONE ? nullptr : &IOBJS[SRC];
     const int32_t now = WATCH[1].COUNT;
 
     const int32_t speed = clamp_to_int32(static_cast<double>(scattered(M.MAXSPEED, M.SPEEDSCATTER)));
-    const int32_t N =
-        GET_IOBJ(M.LEVEL, MISSLE, NONE, NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, M.MAXANGRATE, speed, M.FIRSTIMAGE,
-                 M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE, M.IMAGEHOLD, M.REWINDIMAGE, M.SFAKTOR, 0, model_color(M.COLOR),
-                 M.COLORADD, TARGNONE, S ? S->FRIENDORFOE : 255);
-    if (N == NONE) return NONE;   // the store was full
+    const int32_t N = GET_IOBJ(M.LEVEL, MISSLE, NONE, NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, M.MAXANGRATE, speed,
+                               M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE, M.IMAGEHOLD, M.REWINDIMAGE, M.SFAKTOR,
+                               0, model_color(M.COLOR), M.COLORADD, TARGNONE, S ? S->FRIENDORFOE : 255);
+    if (N == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[N];
     O.mis = MISSLEPARTTYP{};
     MISSLEPARTTYP& P = O.mis;
@@ -141,9 +140,9 @@ int32_t launch_one(const MISSLEMODELTYP& M, double X, double Y, double ANG, doub
 
 }  // namespace
 
-int32_t GET_MISSLE(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int32_t CLAS, int32_t SRC,
-                   int32_t SRCGUN, int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE, uint32_t SPREADMASK,
-                   int32_t GRAINANG, double ERGOVERRIDE, double RATEOVERRIDE) {
+int32_t GET_MISSLE(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int32_t CLAS, int32_t SRC, int32_t SRCGUN,
+                   int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE, uint32_t SPREADMASK, int32_t GRAINANG,
+                   double ERGOVERRIDE, double RATEOVERRIDE) {
     if (MP == nullptr) return NONE;
     // A source outside the pool is treated as none rather than read.
     if (!in_table(SRC, MAXIOBJS)) SRC = NONE;

@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr double brake_range = 50;             // a braking missile slows down this close to its target
-constexpr int32_t reinforcement_dist = 2100;   // from the camera's object, growing by the step
+constexpr double brake_range = 50;            // a braking missile slows down this close to its target
+constexpr int32_t reinforcement_dist = 2100;  // from the camera's object, growing by the step
 constexpr int32_t reinforcement_step = 100;
-constexpr int32_t beam_linger_ms = 50;         // a beam stays out this long after its life ends
+constexpr int32_t beam_linger_ms = 50;  // a beam stays out this long after its life ends
 
 // A fade-out is running (the fading pass clears the step when it ends).
 bool fading_out(const IOBJTYP& O) { return O.FADESTEP < 0; }
@@ -178,9 +178,7 @@ void end_beam(int32_t OBJ, const MISSLEMODELTYP& M) {
     if (B.ANIMATETYP == 2 && P.IMPACTOBJ == NONE) O.IMAGEPAUSED = true;
     const bool lingered = WATCH[1].COUNT > time_add(P.KILLCOUNT, beam_linger_ms);
     switch (B.EXTENDTYP) {
-        case 0:
-            finish_beam(OBJ, B);
-            break;
+        case 0: finish_beam(OBJ, B); break;
         case 1:
             if (lingered) {
                 O.SPEED = -M.MAXSPEED * B.POSTHITSPEEDFACTOR;
@@ -204,8 +202,7 @@ void end_beam(int32_t OBJ, const MISSLEMODELTYP& M) {
                 }
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

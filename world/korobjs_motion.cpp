@@ -49,9 +49,8 @@ void clamp_gun_arc(IOBJTYP& O) {
 
 void extend_beam(IOBJTYP& O) {
     MISSLEPARTTYP& M = O.mis;
-    int32_t EXTENDTYP = in_table(M.MISBEAMTYP, static_cast<int64_t>(BEAMARRAY.size()))
-                            ? BEAMARRAY[M.MISBEAMTYP].EXTENDTYP
-                            : NONE;
+    int32_t EXTENDTYP =
+        in_table(M.MISBEAMTYP, static_cast<int64_t>(BEAMARRAY.size())) ? BEAMARRAY[M.MISBEAMTYP].EXTENDTYP : NONE;
     if (EXTENDTYP == 0 || EXTENDTYP == 1) {
         M.DIFFX += CLOCK200 * O.SPEED;
         bool FULL = M.DIFFX >= M.DIFFY;
@@ -69,8 +68,7 @@ void extend_beam(IOBJTYP& O) {
 // The pipe of a kicking gun recoils with the gun's reload phase.
 void kick_pipe(IOBJTYP& O, const IOBJTYP& C) {
     double KICK = 0;
-    if (O.eff.pipe.KICKING && C.TYP == GUN &&
-        in_table(C.gun.GTYP, static_cast<int64_t>(WEAPONARRAY.size()))) {
+    if (O.eff.pipe.KICKING && C.TYP == GUN && in_table(C.gun.GTYP, static_cast<int64_t>(WEAPONARRAY.size()))) {
         const WEAPONMODELTYP& W = WEAPONARRAY[C.gun.GTYP];
         // A gun without a reload time has no phase to follow (and would divide by zero).
         if (W.GUNREP > 0) KICK = C.gun.GUNPHASE / W.GUNREP * W.KICK;
@@ -203,8 +201,8 @@ void MOVE_OBJ(int32_t OBJ) {
 
     constexpr double FAR = 2147483647.0;
     if ((std::fabs(O.X) > FAR || std::fabs(O.Y) > FAR) && std::fabs(O.KEEPX) < FAR && std::fabs(O.KEEPY) < FAR)
-        DOERROR("Extreme Koordinaten ang:" + std::to_string(TRUNC_INT(O.ANGLE)) + " rx:" +
-                std::to_string(TRUNC_INT(O.RX)) + " ry:" + std::to_string(TRUNC_INT(O.RY)));
+        DOERROR("Extreme Koordinaten ang:" + std::to_string(TRUNC_INT(O.ANGLE)) +
+                " rx:" + std::to_string(TRUNC_INT(O.RX)) + " ry:" + std::to_string(TRUNC_INT(O.RY)));
     if (O.ANGLE > 360)
         DOERROR("Winkel zu gro\xdf " + std::to_string(TRUNC_INT(O.ANGLE)) + " t:" + std::to_string(O.TYP) +
                 " a:" + std::to_string(O.ATTACHOBJ));

@@ -80,11 +80,11 @@ void PSWITCHOFF(int32_t OBJ) {
 }
 
 int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t SRC, bool CHAINED, int32_t MAXLEN,
-                 double XX, double YY, double IX, double IY, double ANG, bool OPTRND, int32_t ANGALPHA,
-                 int32_t ANGBETA, double ANGCHNG, int32_t ANGJTTR, bool SHAD, int32_t SIZ, double SIZECHNG,
-                 double SIZECHNGRT, double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG,
-                 const COLORTYP& COLEDGE, const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT,
-                 int32_t SCOUNT, double FREEFAK, int32_t LVL) {
+                 double XX, double YY, double IX, double IY, double ANG, bool OPTRND, int32_t ANGALPHA, int32_t ANGBETA,
+                 double ANGCHNG, int32_t ANGJTTR, bool SHAD, int32_t SIZ, double SIZECHNG, double SIZECHNGRT,
+                 double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG, const COLORTYP& COLEDGE,
+                 const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT, int32_t SCOUNT, double FREEFAK,
+                 int32_t LVL) {
     if (POBJFREE >= MAXPOBJS) return NONE;
     POBJN++;
     if (POBJN > POBJMAXN) POBJMAXN = POBJN;
@@ -97,7 +97,7 @@ int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t S
 
     P.PREDLINK = P.NEXTLINK = NOLINK;
     P.SOURCE = SRC;
-    if (CHAINED && in_table(SRC, MAXIOBJS)) {   // a chain needs an owner
+    if (CHAINED && in_table(SRC, MAXIOBJS)) {  // a chain needs an owner
         IOBJTYP& S = IOBJS[SRC];
         P.PREDLINK = -SRC;
         P.NEXTLINK = S.PARTICLES;
@@ -283,12 +283,12 @@ int32_t GET_PARTICLE(int32_t IOBJ, int32_t PSOURCE, bool XYOVERRIDE, double OX, 
             SIZ = ROUND_INT(SIZ * O.eff.flame.FLAMESIZE);
         }
 
-        const int32_t p = GET_POBJ(PSOURCE, IMG, ECHO, PAR, IOBJ, CHAINED, D.MAXLENGTH, PX, PY, IX, IY, ANG,
-                                   D.OPTICANGRND, CONE, D.ANGBETA, D.ANGCHANGING, D.ANGJITTERING, D.SHADOWFLAG, SIZ,
-                                   D.SIZECHANGING, D.SIZECHANGINGRATE, D.SIZEJITTERING, DUR, COL,
-                                   model_color(D.COLORCHANGING), EDGE, model_color(D.COLORCHANGINGEDGE), D.COLORADD,
-                                   D.FADECOUNT, D.STARTCOUNT, D.UNPARENTTIME, D.LEVEL);
-        if (p == NONE) break;   // the pool is full: the rest would not be made either
+        const int32_t p =
+            GET_POBJ(PSOURCE, IMG, ECHO, PAR, IOBJ, CHAINED, D.MAXLENGTH, PX, PY, IX, IY, ANG, D.OPTICANGRND, CONE,
+                     D.ANGBETA, D.ANGCHANGING, D.ANGJITTERING, D.SHADOWFLAG, SIZ, D.SIZECHANGING, D.SIZECHANGINGRATE,
+                     D.SIZEJITTERING, DUR, COL, model_color(D.COLORCHANGING), EDGE, model_color(D.COLORCHANGINGEDGE),
+                     D.COLORADD, D.FADECOUNT, D.STARTCOUNT, D.UNPARENTTIME, D.LEVEL);
+        if (p == NONE) break;  // the pool is full: the rest would not be made either
         last = p;
     }
     return last;
@@ -316,8 +316,8 @@ void tick_particle(POBJTYP& P) {
         if (P.ANGCHANGE != 1) P.ANGLEA = std::clamp(ROUND_INT(P.ANGLEA * P.ANGCHANGE), 2, 360);
         P.ANGLEWORK = P.ANGLEA;
         if (P.ANGJITTER > 0)
-            P.ANGLEWORK = static_cast<int32_t>(std::clamp<int64_t>(
-                static_cast<int64_t>(P.ANGLEA) + RANDOMX(P.ANGJITTER) - P.ANGJITTER / 2, 2, 360));
+            P.ANGLEWORK = static_cast<int32_t>(
+                std::clamp<int64_t>(static_cast<int64_t>(P.ANGLEA) + RANDOMX(P.ANGJITTER) - P.ANGJITTER / 2, 2, 360));
     }
 
     if (P.SIZECHANGERATE != 0) {
@@ -362,8 +362,8 @@ void change_particle(int32_t I, int32_t NOW) {
     if (P.PARENT != NONE && P.ANGLEA == NONE && NOW >= P.FREEWAIT) UNPARENT_POBJ(I);
 
     // The scale between two ticks, interpolated toward the next one.
-    const double rate = P.SIZECHANGERATE == 0 ? P.SIZECHANGE * P.LASTSIZEFAK - P.LASTSIZEFAK
-                                              : P.SIZECHANGERATE / P.REFSIZE;
+    const double rate =
+        P.SIZECHANGERATE == 0 ? P.SIZECHANGE * P.LASTSIZEFAK - P.LASTSIZEFAK : P.SIZECHANGERATE / P.REFSIZE;
     P.SIZEFAK = P.LASTSIZEFAK + rate * static_cast<double>(50 - (static_cast<int64_t>(P.COUNTER) - NOW)) / 50;
 
     while (NOW >= P.COUNTER && P.COUNTER != NOLINK) {

@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr uint8_t passive_side = 128;          // the side bits of every passive
-constexpr double fov_size_min = 300;           // smaller passives do not block the view
-constexpr int32_t mineral_type = 1;            // the passive type whose size decides its target type
+constexpr uint8_t passive_side = 128;  // the side bits of every passive
+constexpr double fov_size_min = 300;   // smaller passives do not block the view
+constexpr int32_t mineral_type = 1;    // the passive type whose size decides its target type
 constexpr int32_t small_mineral_max = 15, medium_mineral_max = 80;
-constexpr int32_t lone_wreck_ms = 1000;        // a wreck of a structure without ships ends this soon
+constexpr int32_t lone_wreck_ms = 1000;  // a wreck of a structure without ships ends this soon
 constexpr double replacement_scale = 1.5;
 
 uint8_t mineral_target(double SIZE) {
@@ -44,9 +44,9 @@ int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t S
     }
     const PASSIVEMODELTYP& P = PASSIVEARRAY[TYPUS];
     const int32_t level = P.LEVEL != NONE ? P.LEVEL : LEV != NONE ? LEV : LEVOBJECT;
-    const int32_t N = GET_IOBJ(level, ASTEROID, NONE, NONE, X, Y, ANG, 0, 0, SPEED, P.IMAGE, 1, 1.0, 1, false, 0,
-                               SFAC, 0, C_WHITE, false, TARGASTEROID, passive_side);
-    if (N == NONE) return NONE;   // the store was full
+    const int32_t N = GET_IOBJ(level, ASTEROID, NONE, NONE, X, Y, ANG, 0, 0, SPEED, P.IMAGE, 1, 1.0, 1, false, 0, SFAC,
+                               0, C_WHITE, false, TARGASTEROID, passive_side);
+    if (N == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[N];
     MAKE_SOLID(N, NONE);
 
@@ -73,8 +73,7 @@ int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t S
     S.PERMEABLE = P.PERMEABLE;
     S.DURATIONCOUNT = P.DURATION == NOLINK ? NOLINK : time_add(WATCH[1].COUNT, P.DURATION);
 
-    if (in_table(S.DAMAGEMIS, static_cast<int64_t>(MISSLEARRAY.size())))
-        O.COLORADD = MISSLEARRAY[S.DAMAGEMIS].COLORADD;
+    if (in_table(S.DAMAGEMIS, static_cast<int64_t>(MISSLEARRAY.size()))) O.COLORADD = MISSLEARRAY[S.DAMAGEMIS].COLORADD;
     O.PLAYERORIGIN = PLAYERORIG;
 
     if (P.CARRYEXPLOSION != NONE) {
@@ -86,8 +85,8 @@ int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t S
 
 int32_t make_ship_wreck(int32_t SHIPOBJ, int32_t CHILD) {
     const IOBJTYP& O = IOBJS[SHIPOBJ];
-    const int32_t W = GET_ASTEROID(CHILD, ROUND_INT(O.X), ROUND_INT(O.Y), ROUND_INT(O.ANGLE), 0, O.LEVEL, false,
-                                   false, O.SFAKTOR);
+    const int32_t W =
+        GET_ASTEROID(CHILD, ROUND_INT(O.X), ROUND_INT(O.Y), ROUND_INT(O.ANGLE), 0, O.LEVEL, false, false, O.SFAKTOR);
     if (W == NONE) return NONE;
     IOBJTYP& R = IOBJS[W];
     if (O.TARGTYP == TARGSTATION) {

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int32_t item_show_ms = 1000;   // a container shows each of its items this long
-constexpr double drone_snap = 0.9;       // share of the rest offset a resting drone closes per frame
+constexpr int32_t item_show_ms = 1000;  // a container shows each of its items this long
+constexpr double drone_snap = 0.9;      // share of the rest offset a resting drone closes per frame
 
 void damp(IOBJTYP& O) {
     const double d = velocity_damping(TUNING.IMPDECFAKR);
@@ -65,8 +65,7 @@ void send_effect(int32_t OBJ, const PASSIVEMODELTYP& P) {
     if (P.EFFECTWAIT == 0 && P.EFFECTWAITSCATTER == 0)
         O.pas.EFFECTCOUNTER = NOLINK;
     else
-        O.pas.EFFECTCOUNTER =
-            time_add(WATCH[1].COUNT, 50 * (int64_t{P.EFFECTWAIT} + RANDOMX(P.EFFECTWAITSCATTER + 1)));
+        O.pas.EFFECTCOUNTER = time_add(WATCH[1].COUNT, 50 * (int64_t{P.EFFECTWAIT} + RANDOMX(P.EFFECTWAITSCATTER + 1)));
 }
 
 // The drone's chain to its carrier takes the rest length, hardness and friction of chain model

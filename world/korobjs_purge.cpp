@@ -9,7 +9,7 @@
 #include "framework/myview.h"
 #include "framework/sound.h"
 #include "framework/timer.h"
-#include "model/kormain.h"       // TARGETRECOM
+#include "model/kormain.h"  // TARGETRECOM
 #include "model/kormission.h"
 #include "world/korobjs.h"
 
@@ -77,7 +77,8 @@ void leave_post_passive(int32_t GUNOBJ) {
     if (!in_table(GTYP, static_cast<int64_t>(WEAPONARRAY.size()))) return;
     const int32_t POST = WEAPONARRAY[GTYP].POSTPASSIVE;
     if (POST == NONE) return;
-    const int32_t P = GET_ASTEROID(POST, ROUND_INT(G.X), ROUND_INT(G.Y), ROUND_INT(G.ANGLE), 0, G.LEVEL, false, false, 1.5);
+    const int32_t P =
+        GET_ASTEROID(POST, ROUND_INT(G.X), ROUND_INT(G.Y), ROUND_INT(G.ANGLE), 0, G.LEVEL, false, false, 1.5);
     if (!in_table(P, MAXIOBJS)) return;
     IOBJTYP& W = IOBJS[P];
     const IOBJTYP& S = IOBJS[SHIPOBJ];
@@ -163,7 +164,7 @@ void purge_springs() {
 void drop_ship_refs(int32_t i) {
     SHIPPARTTYP& H = IOBJS[i].ship;
     if (dying(H.AVOIDOBJ)) H.AVOIDOBJ = NONE;
-    if (H.GUIDINGOBJ >= 0 && dying(H.GUIDINGOBJ)) H.GUIDINGOBJ = -2;   // lost guide
+    if (H.GUIDINGOBJ >= 0 && dying(H.GUIDINGOBJ)) H.GUIDINGOBJ = -2;  // lost guide
     if (dying(H.TARGETOBJ)) DROP_TARGET(i);
     if (dying(H.STUCKOBJ)) H.STUCKOBJ = NONE;
     for (int32_t k = 0; k < SECTORN; k++)
@@ -181,7 +182,7 @@ void drop_missle_refs(int32_t i) {
     if (dying(M.SOURCEPIPE)) M.SOURCEPIPE = NONE;
     if (dying(M.ONESHOTBEAMGUN)) M.ONESHOTBEAMGUN = NONE;
     if (dying(M.TARGET)) {
-        if (M.ATTACHED) {   // stuck in it: comes loose and drifts
+        if (M.ATTACHED) {  // stuck in it: comes loose and drifts
             M.ATTACHED = false;
             O.SPEED = 0;
             O.ATTACHOBJ = NONE;
@@ -255,26 +256,19 @@ void drop_references() {
         IOBJTYP& O = IOBJS[i];
         if (O.STATE & KILL) continue;
         switch (O.TYP) {
-            case SHIP:
-                drop_ship_refs(i);
-                break;
+            case SHIP: drop_ship_refs(i); break;
             case GUN:
                 if (dying(O.gun.GUNTARGET)) O.gun.GUNTARGET = NONE;
                 break;
-            case MISSLE:
-                drop_missle_refs(i);
-                break;
-            case TEXPLOSION:
-                drop_explosion_refs(i);
-                break;
+            case MISSLE: drop_missle_refs(i); break;
+            case TEXPLOSION: drop_explosion_refs(i); break;
             case ASTEROID:
                 if (dying(O.pas.MOUNTEDGUN)) O.pas.MOUNTEDGUN = NONE;
                 break;
             case EFFECT:
                 if (O.eff.EFFECTTYP == EFFECTCHAIN) check_chain_effect(i);
                 break;
-            default:
-                break;
+            default: break;
         }
         if (dying(O.ATTACHOBJ)) O.ATTACHOBJ = NONE;
         if (dying(O.CREATEDBY)) O.CREATEDBY = NONE;
@@ -446,7 +440,7 @@ void free_the_dead() {
             continue;
         }
         if (O.TYP == SHIP) count_ship_loss(i);
-        FREE_IOBJ(i);   // keeps PRED, so the walk steps on from here
+        FREE_IOBJ(i);  // keeps PRED, so the walk steps on from here
     }
 }
 

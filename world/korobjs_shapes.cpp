@@ -85,8 +85,10 @@ void greedy_child(const body_frame& F, KNOTTYP& K, const KNOTTYP& TOWARD, bool A
     }
     KNOTTYP W1 = world_knot(F, *C1), W2 = world_knot(F, *C2);
     bool first;
-    if (AREA || (C1->BORDER != 0 && C2->BORDER != 0)) first = dist2(W1, TOWARD) <= dist2(W2, TOWARD);
-    else first = C1->BORDER != 0;
+    if (AREA || (C1->BORDER != 0 && C2->BORDER != 0))
+        first = dist2(W1, TOWARD) <= dist2(W2, TOWARD);
+    else
+        first = C1->BORDER != 0;
     K = first ? W1 : W2;
 }
 
@@ -176,8 +178,8 @@ bool COLLIDING(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, do
     return touch;
 }
 
-bool COLLIDING_BIG(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, double& XB, double& YB,
-                   double& DIFF, uint8_t& BORDERA, uint8_t& BORDERB) {
+bool COLLIDING_BIG(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, double& XB, double& YB, double& DIFF,
+                   uint8_t& BORDERA, uint8_t& BORDERB) {
     body_frame FA = frame_of(IOBJS[OBJA]), FB = frame_of(IOBJS[OBJB]);
     KNOTTYP A = start_knot(OBJA, FA);
     const KNOTTYP ROOTB = start_knot(OBJB, FB);

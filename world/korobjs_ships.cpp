@@ -8,15 +8,14 @@
 #include "framework/myerror.h"
 #include "framework/myrandom.h"
 #include "framework/timer.h"
-#include "model/hud.h"     // STRUCTDAMAGEEFFECT
-#include "model/items.h"   // ENEMY_SHIPINDEX
+#include "model/hud.h"    // STRUCTDAMAGEEFFECT
+#include "model/items.h"  // ENEMY_SHIPINDEX
 #include "model/tuning.h"
 #include "world/korobjs.h"
 
 int32_t add_damage_smoke(int32_t S, const SHIPMODELTYP& M, int32_t RELX, int32_t RELY) {
     const int32_t ANG = RANDOMX(360);
-    const int32_t E =
-        GET_EFFECT(EFFECTINDEF, S, RELX, RELY, ANG, STRUCTDAMAGEEFFECT, NONE, INVISIBEL, NONE, 0.0);
+    const int32_t E = GET_EFFECT(EFFECTINDEF, S, RELX, RELY, ANG, STRUCTDAMAGEEFFECT, NONE, INVISIBEL, NONE, 0.0);
     if (E == NONE) return NONE;
     IOBJTYP& D = IOBJS[E];
     D.eff.EFFECTPHASE = NOLINK;
@@ -38,7 +37,7 @@ int32_t damage_stages(double SHIPSIZE) {
     if (n <= 50) return 3;
     if (n <= 100) return 4;
     if (n <= 150) return 5;
-    return 6;   // also above 99999, so that no stage count is left from the slot's last ship
+    return 6;  // also above 99999, so that no stage count is left from the slot's last ship
 }
 
 // The flame's direction bits from the model's four engine direction bits.
@@ -130,9 +129,9 @@ void join_course(int32_t S, const std::string& COURSENAME) {
 void AI_SHIP_STD(int32_t) {}
 
 int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, bool PLAYERORIG, uint8_t FOF,
-                 bool PRIME, int32_t ATTDIST, bool MIR, bool FLASH, const VALWEAPONTYP& NEWGUNS,
-                 const VALROCKETTYP&, double PREDAMAGE, int32_t SHIPSPACENR, const std::string& SHIPNAME,
-                 const std::string& COURSENAME, const std::string&, const std::string&, bool ISCAMERA) {
+                 bool PRIME, int32_t ATTDIST, bool MIR, bool FLASH, const VALWEAPONTYP& NEWGUNS, const VALROCKETTYP&,
+                 double PREDAMAGE, int32_t SHIPSPACENR, const std::string& SHIPNAME, const std::string& COURSENAME,
+                 const std::string&, const std::string&, bool ISCAMERA) {
     if (!in_table(SHIPTYP, static_cast<int64_t>(SHIPARRAY.size()))) {
         DOERROR("ship model " + std::to_string(SHIPTYP) + " does not exist");
         return NONE;
@@ -141,10 +140,10 @@ int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPE
     // An observer is a camera: invisible from the start, so it never enters a draw list.
     if (M.NAM[0].find("Observer") != std::string::npos) ISCAMERA = true;
 
-    const int32_t S = GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, X, Y, ANG, 0, 0, SPEED, M.FIRSTIMAGE, M.IMAGEN,
-                               M.IMAGERATE, M.IMAGECYCLE, false, 0, M.SFAKTOR, ISCAMERA ? INVISIBEL : 0, C_WHITE,
-                               false, static_cast<uint8_t>(M.TARGTYP), FOF);
-    if (S == NONE) return NONE;   // the store was full
+    const int32_t S =
+        GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, X, Y, ANG, 0, 0, SPEED, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE,
+                 false, 0, M.SFAKTOR, ISCAMERA ? INVISIBEL : 0, C_WHITE, false, static_cast<uint8_t>(M.TARGTYP), FOF);
+    if (S == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[S];
     O.ship = SHIPPARTTYP{};
     SHIPPARTTYP& SH = O.ship;

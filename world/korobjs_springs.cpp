@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr double SUBSTEP = 0.01;                  // of 200 ms: 2 ms
-constexpr double RADPER200_DEGPER30 = 8.59437;    // radians per 200 ms in degrees per 30 ms
+constexpr double SUBSTEP = 0.01;                // of 200 ms: 2 ms
+constexpr double RADPER200_DEGPER30 = 8.59437;  // radians per 200 ms in degrees per 30 ms
 
 bool obj_ok(int64_t I) { return in_table(I, MAXIOBJS); }
 // A slot of the spring pool; end markers (object + 100000) and -1 are not.
@@ -89,7 +89,7 @@ void spring_substep(double H) {
     for (int32_t s = SPRINGHEAD; s != NOLINK; s = SPRINGS[s].PRED) {
         SPRINGTYP& S = SPRINGS[s];
         S.STATUS = 0;
-        IOBJTYP* A = obj_ok(S.OBJA) ? &IOBJS[S.OBJA] : nullptr;   // nullptr: a fixed point, which keeps its place
+        IOBJTYP* A = obj_ok(S.OBJA) ? &IOBJS[S.OBJA] : nullptr;  // nullptr: a fixed point, which keeps its place
         IOBJTYP* B = obj_ok(S.OBJB) ? &IOBJS[S.OBJB] : nullptr;
         if (S.CENTERED == 3) {
             if (A) {
@@ -108,13 +108,13 @@ void spring_substep(double H) {
         S.CURLEN = std::sqrt(DX * DX + DY * DY);
         const bool moveA = A && !end_fixed(S.FIXA, S.OBJA), moveB = B && !end_fixed(S.FIXB, S.OBJB);
 
-        const bool slack = (S.SPRINGMODE == SPROPE && S.CURLEN <= S.LENGTH) ||
-                           (S.SPRINGMODE == SPAIRBAG && S.CURLEN > S.LENGTH);
+        const bool slack =
+            (S.SPRINGMODE == SPROPE && S.CURLEN <= S.LENGTH) || (S.SPRINGMODE == SPAIRBAG && S.CURLEN > S.LENGTH);
         if (!slack) {
             S.STATUS = -S.HARDNESS * (S.CURLEN - S.LENGTH);
             // Two ends on one point have no line to push along: the force has no direction.
             if (S.CURLEN > 0) {
-                const double UX = DX / S.CURLEN, UY = DY / S.CURLEN;   // from B's point to A's
+                const double UX = DX / S.CURLEN, UY = DY / S.CURLEN;  // from B's point to A's
                 if (S.CENTERED == 3) {
                     const double F = H * S.STATUS;
                     if (moveA) {
@@ -207,7 +207,7 @@ int32_t GET_SPRING(int32_t EFFECTTYPUS, int32_t OFFSET, double LEN, double HARD,
     const int32_t N = SPRINGFREE;
     SPRINGTYP& S = SPRINGS[N];
     const int32_t nextfree = S.NEXT;
-    S = SPRINGTYP{};   // nothing of the slot's last spring stays
+    S = SPRINGTYP{};  // nothing of the slot's last spring stays
     S.EFFECTTYP = EFFECTTYPUS;
     S.DRAWOFS = OFFSET;
     S.LENGTH = LEN;
@@ -215,7 +215,7 @@ int32_t GET_SPRING(int32_t EFFECTTYPUS, int32_t OFFSET, double LEN, double HARD,
     S.FRICTION = FRIC;
     S.SPRINGMODE = SMODE;
     S.ENGAGE = ENG;
-    if (SMODE == SPSPRING && ENG) S.SPRINGMODE = SPROPE;   // a spring once first stretched
+    if (SMODE == SPSPRING && ENG) S.SPRINGMODE = SPROPE;  // a spring once first stretched
     S.CUTSPRINGDUR = 0;
     S.DURATIONCOUNT = NOLINK;
     S.CENTERED = 0;
@@ -306,7 +306,7 @@ void SHORTEN_CHAIN(int32_t CODE) {
     const int32_t S1 = anchor_spring(CODE);
     if (S1 == NONE) return;
     const int32_t N = SPRINGS[S1].OBJB;
-    const int32_t S2 = chain_spring_on(N, CODE);   // none past a fixed point or the last link
+    const int32_t S2 = chain_spring_on(N, CODE);  // none past a fixed point or the last link
     if (S2 == NONE) return;
     IOBJS[N].STATE |= KILL;
     IOBJS[N].CHAINSPRING = NONE;
@@ -331,7 +331,7 @@ void CUT_CHAIN(int32_t CODE) {
     if (S1 == NONE) return;
     const int32_t B = SPRINGS[S1].OBJB;
     if (is_chained_passive(B)) {
-        IOBJS[B].STATE |= KILL;   // the purge cuts the rest
+        IOBJS[B].STATE |= KILL;  // the purge cuts the rest
         return;
     }
     CHAIN_CUTSPRING(S1);
@@ -348,7 +348,7 @@ void CHANGE_CHAIN(int32_t CODE, double LEN, double HARD, double FRIC, bool AFIX,
         SPRINGS[S].HARDNESS = HARD;
         SPRINGS[S].FRICTION = FRIC;
         last = S;
-        S = chain_spring_on(SPRINGS[S].OBJB, CODE);   // a fixed point ends the chain
+        S = chain_spring_on(SPRINGS[S].OBJB, CODE);  // a fixed point ends the chain
     }
     SPRINGS[last].FIXB = end_fixed(BFIX, SPRINGS[last].OBJB);
 }
@@ -376,7 +376,7 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
     if (REL1) RELTOABS(IOBJS[OBJ1].ANGLE, IOBJS[OBJ1].X, IOBJS[OBJ1].Y, X1, Y1, X1, Y1);
     if (REL2 && OBJ2 != NONE) RELTOABS(IOBJS[OBJ2].ANGLE, IOBJS[OBJ2].X, IOBJS[OBJ2].Y, X2, Y2, X2, Y2);
 
-    const int32_t n = std::max(D.SPRINGN, 1);   // a definition without springs still joins its ends
+    const int32_t n = std::max(D.SPRINGN, 1);  // a definition without springs still joins its ends
     const double SX = (X2 - X1) / n, SY = (Y2 - Y1) / n;
     int32_t A = OBJ1;
     double AX = X1, AY = Y1;
@@ -400,8 +400,8 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
             ended = true;
             break;
         }
-        const int32_t P = GET_ASTEROID(D.PASSIVETYP, ROUND_INT(AX + SX), ROUND_INT(AY + SY), 0, 0, NONE, false,
-                                           false, 1.5);
+        const int32_t P =
+            GET_ASTEROID(D.PASSIVETYP, ROUND_INT(AX + SX), ROUND_INT(AY + SY), 0, 0, NONE, false, false, 1.5);
         if (!obj_ok(P)) {
             ended = true;
             break;
@@ -437,7 +437,7 @@ void cut_or_retract_chain(int32_t EFFECTOBJ, int32_t TIMER) {
     for (int32_t t = 0; t < TIMER && C.RETRACTCOUNT > 0; t++) {
         const int32_t S = FIND_FIRSTSPRING(EFFECTOBJ);
         if (S == NONE) {
-            C.RETRACTCOUNT = 0;   // no spring on the anchor: nothing is left to pull in
+            C.RETRACTCOUNT = 0;  // no spring on the anchor: nothing is left to pull in
             break;
         }
         if (SPRINGS[S].LENGTH > C.RETRACTSTEP)

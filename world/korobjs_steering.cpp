@@ -14,7 +14,7 @@ namespace {
 // A spot that is still taken after this many rings is taken all the same: a crowded world
 // must not hold up the caller for ever.
 constexpr int32_t place_rings_max = 32;
-constexpr int32_t place_directions = 8;   // 45 degrees apart
+constexpr int32_t place_directions = 8;  // 45 degrees apart
 constexpr double place_void_size = 50;
 
 double clamp_turn(double V, double LIMIT) {
@@ -57,8 +57,7 @@ void TURN(int32_t OBJ, double TURNANG, bool TARGANG) {
     if (OBJ != PLAYERTURRETOBJ) O.VANGLESET *= O.mis.DIFFANG / RAMPANGATT + 0.1;
     // A carrier turning on its own drags the object along; one in a structure turns with the
     // structure, not by its own rate.
-    if (in_table(O.ATTACHOBJ, MAXIOBJS) && IOBJS[O.ATTACHOBJ].ATTACHCODE < 0)
-        O.VANGLESET -= IOBJS[O.ATTACHOBJ].VANGLE;
+    if (in_table(O.ATTACHOBJ, MAXIOBJS) && IOBJS[O.ATTACHOBJ].ATTACHCODE < 0) O.VANGLESET -= IOBJS[O.ATTACHOBJ].VANGLE;
     O.VANGLESET = clamp_turn(O.VANGLESET, O.VANGLEMAX);
 }
 
@@ -162,8 +161,8 @@ void PLACE_OBJ(int32_t OBJ, double X, double Y, int32_t HEADING, double DIST, do
         if (!placed) DIST += STEP;
     }
     if (!placed)
-        DOWARNING("no free place for object " + std::to_string(OBJ) + " near " + num(X) + ", " + num(Y) +
-                  ": left at " + num(O.X) + ", " + num(O.Y));
+        DOWARNING("no free place for object " + std::to_string(OBJ) + " near " + num(X) + ", " + num(Y) + ": left at " +
+                  num(O.X) + ", " + num(O.Y));
     CHECK_QUADRANT(OBJ);
 }
 

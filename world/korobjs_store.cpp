@@ -7,7 +7,7 @@
 #include "framework/myerror.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/hud.h"   // CONTACTIMAGE
+#include "model/hud.h"  // CONTACTIMAGE
 #include "world/korobjs.h"
 
 void INIT_IOBJS() {
@@ -19,9 +19,7 @@ void INIT_IOBJS() {
 }
 
 // The sprite a frame number names; nullptr outside the sprite table.
-static const SPRITETYP* sprite_at(int64_t S) {
-    return in_table(S, SPRITEMAXN) ? &SPRITELIST[S] : nullptr;
-}
+static const SPRITETYP* sprite_at(int64_t S) { return in_table(S, SPRITEMAXN) ? &SPRITELIST[S] : nullptr; }
 
 double sprite_pixel_area(int32_t SPRITE, double SFAKTOR) {
     const SPRITETYP* S = sprite_at(SPRITE);
@@ -29,9 +27,9 @@ double sprite_pixel_area(int32_t SPRITE, double SFAKTOR) {
 }
 
 int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
-              int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
-              bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD,
-              uint8_t TTYP, uint8_t FORF) {
+                 int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
+                 bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD, uint8_t TTYP,
+                 uint8_t FORF) {
     if (IOBJFREE >= MAXIOBJS) {
         DOERROR("reaching limit of " + std::to_string(MAXIOBJS) + " objects");
         return NONE;

@@ -136,7 +136,8 @@ void complete_structure(int32_t s) {
     n = 0;
     for (int32_t W = P.HEADSTRUCTOBJ; in_table(W, MAXIOBJS) && n < MAXIOBJS; W = IOBJS[W].NEXTSTRUCTOBJ, n++) {
         int32_t m = 0;
-        for (int32_t V = IOBJS[W].NEXTSTRUCTOBJ; in_table(V, MAXIOBJS) && m < MAXIOBJS; V = IOBJS[V].NEXTSTRUCTOBJ, m++) {
+        for (int32_t V = IOBJS[W].NEXTSTRUCTOBJ; in_table(V, MAXIOBJS) && m < MAXIOBJS;
+             V = IOBJS[V].NEXTSTRUCTOBJ, m++) {
             if (!touching(W, V)) continue;
             if (IOBJS[W].TYP == ASTEROID) record(W, V);
             if (IOBJS[V].TYP == ASTEROID) record(V, W);
@@ -188,7 +189,7 @@ void BUILD_STRUCTS() {
     bool joined;
     do {
         joined = join_pass();
-        PURGE_IOBJS();   // takes the structures emptied by a merge away
+        PURGE_IOBJS();  // takes the structures emptied by a merge away
     } while (joined);
 
     for (int32_t s = IOBJHEAD; s != IOBJLIMIT; s = IOBJS[s].PRED)

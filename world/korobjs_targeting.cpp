@@ -9,7 +9,7 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/kormain.h"   // AUTOPILOT, TARGETRECOM, DROPALLTARGETS
+#include "model/kormain.h"  // AUTOPILOT, TARGETRECOM, DROPALLTARGETS
 #include "world/korobjs.h"
 
 namespace {
@@ -37,8 +37,8 @@ int32_t squared_limit(int32_t DIST) {
 // What one scan gathers for its ship besides the ship's own fields.
 struct SCANTYP {
     int32_t SHIP = NONE;
-    bool PLAYER = false;                   // the player's ship without autopilot
-    int32_t A = NOLINK, W = NOLINK;        // squared attack and sector-gun limits
+    bool PLAYER = false;             // the player's ship without autopilot
+    int32_t A = NOLINK, W = NOLINK;  // squared attack and sector-gun limits
     std::array<int32_t, SECTORN> SECRANK{};
     int32_t BESTRANK = 0, BESTDIST = NOLINK, BEST = NONE;
 };
@@ -211,7 +211,7 @@ void SET_TARGET(int32_t OBJ, int32_t ATARGET) {
     SHIPPARTTYP& ship = as_ship(OBJ);
     // The attacker count of a hostile ship stays exact even for a caller that did not drop first.
     if (ship.TARGETOBJ != NONE) DROP_TARGET(OBJ);
-    if (!in_table(ATARGET, MAXIOBJS)) return;   // none, or no object at all
+    if (!in_table(ATARGET, MAXIOBJS)) return;  // none, or no object at all
     ship.TARGETOBJ = ATARGET;
     if (IOBJS[ATARGET].TYP == SHIP && are_foes(OBJ, ATARGET)) IOBJS[ATARGET].ship.ATTACKALERT++;
 }

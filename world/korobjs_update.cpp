@@ -69,7 +69,7 @@ int32_t run_ticks(int32_t OBJ) {
     int32_t TIMER = 0;
     while (WATCH[1].COUNT >= O.COUNTER) {
         const int32_t next = time_add(O.COUNTER, TICKMS);
-        if (next == O.COUNTER) break;   // the clock's end: no later tick exists
+        if (next == O.COUNTER) break;  // the clock's end: no later tick exists
         O.COUNTER = next;
         TIMER++;
         animate(OBJ);
@@ -158,9 +158,9 @@ void continuous_emitter(int32_t OBJ, const EMITTERMODELTYP& M) {
     if (O.CHANNEL == NONE) {
         const int32_t sample = M.SOUNDN > 0 ? M.SOUNDS[0] : NONE;
         if (stop || sample < 0) return;
-        const int32_t V = world_sound.fx_get(static_cast<uint32_t>(sample), static_cast<uint32_t>(OBJ), rel ? 2.0f : 1.0f,
-                                             px, py, vx, vy, ang, pitch, volume, rel);
-        if (V == NONE) return;   // refused: asked again at the next frame with ticks
+        const int32_t V = world_sound.fx_get(static_cast<uint32_t>(sample), static_cast<uint32_t>(OBJ),
+                                             rel ? 2.0f : 1.0f, px, py, vx, vy, ang, pitch, volume, rel);
+        if (V == NONE) return;  // refused: asked again at the next frame with ticks
         world_sound.fx_play(V);
         O.CHANNEL = V;
         return;
@@ -197,8 +197,8 @@ void repeated_emitter(int32_t OBJ, const EMITTERMODELTYP& M) {
     if (M.DELAYSCATTER != 0) {
         const int64_t span = 2 * int64_t{M.DELAYSCATTER} + 1;
         if (span > 0 && span <= NOLINK)
-            O.EMITTERTICKS = clamp_to_int32(static_cast<double>(O.EMITTERTICKS) +
-                                            RANDOMX(static_cast<int32_t>(span)) - M.DELAYSCATTER);
+            O.EMITTERTICKS = clamp_to_int32(static_cast<double>(O.EMITTERTICKS) + RANDOMX(static_cast<int32_t>(span)) -
+                                            M.DELAYSCATTER);
     }
     if (M.TEMPOTYPE == 1) {
         double SP = 1;

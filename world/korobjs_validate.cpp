@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "framework/myview.h"   // VIEW
-#include "model/items.h"     // ITEMN
-#include "model/kormain.h"   // TARGETRECOM
+#include "framework/myview.h"  // VIEW
+#include "model/items.h"       // ITEMN
+#include "model/kormain.h"     // TARGETRECOM
 #include "world/korobjs.h"
 
 namespace {
@@ -135,7 +135,7 @@ void check_draw_lists(CHECKTYP& C) {
 
 // A reference field: NONEVAL (and NOLINK where a list ends), or a live object.
 void check_ref(CHECKTYP& C, int32_t OBJ, const char* FIELD, int32_t V) {
-    if (V == NONE || V == NOLINK || V <= -2) return;   // -2 and below: undecided (guiding)
+    if (V == NONE || V == NOLINK || V <= -2) return;  // -2 and below: undecided (guiding)
     if (!C.obj_live(V)) C.fault("object %d: %s names %d, which is no live object", OBJ, FIELD, V);
 }
 
@@ -191,24 +191,19 @@ void check_references(CHECKTYP& C) {
                     check_refs(C, i, "RAY", O.eff.ray.RAY);
                 }
                 break;
-            case ASTEROID:
-                check_ref(C, i, "MOUNTEDGUN", O.pas.MOUNTEDGUN);
-                break;
+            case ASTEROID: check_ref(C, i, "MOUNTEDGUN", O.pas.MOUNTEDGUN); break;
             case TEXPLOSION:
                 check_ref(C, i, "HUB", O.expl.HUB);
                 check_ref(C, i, "EXPLOSIONTARGET", O.expl.EXPLOSIONTARGET);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     for (int32_t i = 0; i < MAXPOBJS; i++) {
         if (!C.LIVEPOBJ[i]) continue;
         const POBJTYP& P = POBJS[i];
-        if (P.PARENT != NONE && !C.obj_live(P.PARENT))
-            C.fault("particle %d: PARENT %d is no live object", i, P.PARENT);
-        if (P.SOURCE != NONE && !C.obj_live(P.SOURCE))
-            C.fault("particle %d: SOURCE %d is no live object", i, P.SOURCE);
+        if (P.PARENT != NONE && !C.obj_live(P.PARENT)) C.fault("particle %d: PARENT %d is no live object", i, P.PARENT);
+        if (P.SOURCE != NONE && !C.obj_live(P.SOURCE)) C.fault("particle %d: SOURCE %d is no live object", i, P.SOURCE);
     }
 }
 
@@ -238,8 +233,10 @@ void check_grid(CHECKTYP& C) {
                     break;
                 }
                 infound[i] = 1;
-                if (IOBJS[i].TYP != kind) C.fault("cell %d: object %d of kind %d in the list of kind %d", q, i, IOBJS[i].TYP, kind);
-                if (IOBJS[i].QUADRANT != q) C.fault("cell %d: object %d in its list has QUADRANT %d", q, i, IOBJS[i].QUADRANT);
+                if (IOBJS[i].TYP != kind)
+                    C.fault("cell %d: object %d of kind %d in the list of kind %d", q, i, IOBJS[i].TYP, kind);
+                if (IOBJS[i].QUADRANT != q)
+                    C.fault("cell %d: object %d in its list has QUADRANT %d", q, i, IOBJS[i].QUADRANT);
             }
         }
         // Neighbour links: slot k of a cell at (X, Y) is the live cell at (X, Y) + offset k.
@@ -247,8 +244,8 @@ void check_grid(CHECKTYP& C) {
         static constexpr int32_t DY[QNEIGHBORN] = {1, 1, 0, -1, -1, -1, 0, 1};
         for (int32_t k = 0; k < QNEIGHBORN; k++) {
             const int32_t B = QOBJS[q].QNEIGHBOR[k];
-            const auto there = place.find({static_cast<int32_t>(int64_t{QOBJS[q].X} + DX[k]),
-                                           static_cast<int32_t>(int64_t{QOBJS[q].Y} + DY[k])});
+            const auto there = place.find(
+                {static_cast<int32_t>(int64_t{QOBJS[q].X} + DX[k]), static_cast<int32_t>(int64_t{QOBJS[q].Y} + DY[k])});
             const int32_t expected = there == place.end() ? NOLINK : there->second;
             if (B != NOLINK && !cell_live(B)) {
                 C.fault("cell %d: neighbour %d names %d, which is no live cell", q, k, B);
@@ -264,7 +261,7 @@ void check_grid(CHECKTYP& C) {
     for (int32_t i = 0; i < MAXIOBJS; i++) {
         if (!C.LIVEOBJ[i] || IOBJS[i].QUADRANT == NOLINK) continue;
         const IOBJTYP& O = IOBJS[i];
-        if (!cell_live(O.QUADRANT)) continue;   // reported with the references
+        if (!cell_live(O.QUADRANT)) continue;  // reported with the references
         if (grid_list(QOBJS[O.QUADRANT], O.TYP) == nullptr) {
             C.fault("object %d: of kind %d, which is never filed, but QUADRANT %d", i, O.TYP, O.QUADRANT);
             continue;
@@ -337,8 +334,7 @@ void check_particles(CHECKTYP& C) {
             C.fault("particle model %lld: %d live particles, STATN says %d", static_cast<long long>(d), counted[d],
                     D.STATN);
         if (D.STATMAXN < D.STATN)
-            C.fault("particle model %lld: STATMAXN %d below STATN %d", static_cast<long long>(d), D.STATMAXN,
-                    D.STATN);
+            C.fault("particle model %lld: STATMAXN %d below STATN %d", static_cast<long long>(d), D.STATMAXN, D.STATN);
     }
 }
 
@@ -487,7 +483,7 @@ void check_gun_lists(CHECKTYP& C) {
             C.fault("gun %d: its parent is ship %d, but it is not in that ship's gun list", g, p);
         for (int32_t k = 0; k < PIPEMAXN; k++) {
             const int32_t pipe = IOBJS[g].gun.PIPE[k];
-            if (!C.obj_live(pipe)) continue;   // a dead reference is reported with the references
+            if (!C.obj_live(pipe)) continue;  // a dead reference is reported with the references
             const IOBJTYP& P = IOBJS[pipe];
             if (P.TYP != EFFECT || P.eff.EFFECTTYP != EFFECTPIPE || P.ATTACHOBJ != g)
                 C.fault("gun %d: pipe %d is no pipe effect fastened to it", g, pipe);
@@ -522,7 +518,7 @@ void check_decorations(CHECKTYP& C) {
     std::vector<int32_t> counted(MAXSOBJS, 0);
     int32_t level = 0, n = 0;
     for (int32_t i = BGOBJHEAD; i != NOLINK; i = BGOBJS[i].PRED) {
-        if (!in_table(i, MAXBGOBJS) || !C.LIVEBGOBJ[i] || ++n > BGOBJN) break;   // reported with the pools
+        if (!in_table(i, MAXBGOBJS) || !C.LIVEBGOBJ[i] || ++n > BGOBJN) break;  // reported with the pools
         const BGOBJTYP& B = BGOBJS[i];
         if (n > 1 && B.LEVEL < level)
             C.fault("decorations: slot %d at level %d comes after level %d", i, B.LEVEL, level);
@@ -585,7 +581,8 @@ void check_structures(CHECKTYP& C) {
                 C.fault("structure %d: member %d has code %d, the structure %d", s, W, M.ATTACHCODE, S.ATTACHCODE);
             if (W == S.strc.DRIVEOBJ) driver = true;
         }
-        if (n != S.strc.STRUCTOBJN) C.fault("structure %d: %d members listed, STRUCTOBJN says %d", s, n, S.strc.STRUCTOBJN);
+        if (n != S.strc.STRUCTOBJN)
+            C.fault("structure %d: %d members listed, STRUCTOBJN says %d", s, n, S.strc.STRUCTOBJN);
         if (!driver) C.fault("structure %d: its driver %d is no member", s, S.strc.DRIVEOBJ);
     }
     // Slot 0 is skipped: its "no structure" code -0 reads as the first structure code.
@@ -650,8 +647,7 @@ void check_equipment(CHECKTYP& C) {
         if (!C.obj_live(G) || IOBJS[G].TYP != GUN)
             C.fault("%s names %d, which is neither -1 nor a live gun", WHAT, G);
         else if (IOBJS[G].PARENT != VIEW.REFOBJ)
-            C.fault("%s names gun %d of object %d, not of the player's ship %d", WHAT, G, IOBJS[G].PARENT,
-                    VIEW.REFOBJ);
+            C.fault("%s names gun %d of object %d, not of the player's ship %d", WHAT, G, IOBJS[G].PARENT, VIEW.REFOBJ);
     };
     for (int32_t g : PLAYERWEAPONOBJS) gun("PLAYERWEAPONOBJS", g);
     gun("PLAYERSPECIALOBJ", PLAYERSPECIALOBJ);

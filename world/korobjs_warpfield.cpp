@@ -9,7 +9,7 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/korcommon.h"   // PSTYPESN
+#include "model/korcommon.h"  // PSTYPESN
 #include "world/korobjs.h"
 
 int32_t SWALLOW_XS_SOUND = NONE, SWALLOW_S_SOUND = NONE, SWALLOW_M_SOUND = NONE, SWALLOW_L_SOUND = NONE,

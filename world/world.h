@@ -4,9 +4,9 @@
 // the simulation's own business.
 #pragma once
 
-#include "model/hud.h"        // STRUCTDAMAGEEFFECT and the other system objects
-#include "model/items.h"      // the inventory: INVENTORY, INVENTORYSIZE, AMMOSTORE, the focus
-#include "model/kormain.h"    // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, AUTOPILOT, TARGETRECOM, GAMEPAUSED
+#include "model/hud.h"      // STRUCTDAMAGEEFFECT and the other system objects
+#include "model/items.h"    // the inventory: INVENTORY, INVENTORYSIZE, AMMOSTORE, the focus
+#include "model/kormain.h"  // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, AUTOPILOT, TARGETRECOM, GAMEPAUSED
 #include "world/korobjs.h"
 
 // ---- pools and their records (korobjs.h) ----

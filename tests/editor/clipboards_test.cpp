@@ -13,7 +13,7 @@ namespace {
 
 using lines = std::vector<std::string>;
 
-MISSIONTYP before_mission;   // records are too big for the stack
+MISSIONTYP before_mission;  // records are too big for the stack
 
 // A small campaign in both languages with an episode and two missions, and an empty one.
 struct Clipboards : EditorDir {
@@ -54,7 +54,7 @@ struct Clipboards : EditorDir {
         TEXTTYP& x = m.TEXTSERIES[1].TEXTS[0];
         x.OBJNAME = "wing";
         x.LINEN = {1, 1};
-        x.TEXT[0][0] = "Bis bald // Ende ";   // goes out as a line no reader sees
+        x.TEXT[0][0] = "Bis bald // Ende ";  // goes out as a line no reader sees
         x.TEXT[1][0] = "See you ";
         save();
     }
@@ -100,7 +100,7 @@ struct Clipboards : EditorDir {
     }
     static void load(int32_t CAMPAIGNNR, const std::string& FILE) {
         select(CAMPAIGNNR);
-        clear_mission(MISSION);   // lines beyond a text's count stay as the record had them
+        clear_mission(MISSION);  // lines beyond a text's count stay as the record had them
         LOADMISSION(FILE);
         ASSERT_FALSE(ISERROR()) << error_message();
     }
@@ -115,41 +115,140 @@ struct Clipboards : EditorDir {
     }
 };
 
-const lines ALPHA_EXPORT = {
-    "<?xml version=\"1.0\"?>", "<campaign>",
-    "<campaignname>", "<de>", "Alpha de", "</de>", "<en>", "Alpha", "</en>", "</campaignname>",
-    "<description>", "<de>", "Erste Zeile", "zweiter Absatz", "</de>", "<en>", "Only line", "</en>", "</description>",
-    "<episodes>",
-    "<episodename>", "<de>", "Anfang", "</de>", "<en>", "Start", "</en>", "</episodename>",
-    "</episodes>",
-    "<mission>", "<filename>a.mis</filename>",
-    "<missionname>", "<de>", "A de", "</de>", "<en>", "A en", "</en>", "</missionname>",
-    "<description>", "<de>", "</de>", "<en>", "</en>", "</description>",
-    "<navigation>", "</navigation>",
-    "<dialogs>", "</dialogs>",
-    "</mission>",
-    "<mission>", "<filename>m01.mis</filename>",
-    "<missionname>", "<de>", "Erste", "</de>", "<en>", "First", "</en>", "</missionname>",
-    "<description>", "<de>", "Kurz", "</de>", "<en>", "Short", "</en>", "</description>",
-    "<navigation>",
-    "<trigger>", "<de>", "Tor", "</de>", "<en>", "Gate", "</en>", "</trigger>",
-    "<course>", "<point>", "<de>", "</de>", "<en>", "Point one", "</en>", "</point>", "</course>",
-    "</navigation>",
-    "<dialogs>",
-    "<briefing>", "<text>", "<speaker>hero</speaker>",
-    "<de>", "Hallo", "</de>", "<en>", "Hello", "World", "</en>", "</text>", "</briefing>",
-    "<message>", "<text>", "<speaker>wing</speaker>",
-    "<de>", "Bis bald // Ende", "</de>", "<en>", "See you", "</en>", "</text>", "</message>",
-    "</dialogs>",
-    "</mission>",
-    "</campaign>"};
+const lines ALPHA_EXPORT = {"<?xml version=\"1.0\"?>",
+                            "<campaign>",
+                            "<campaignname>",
+                            "<de>",
+                            "Alpha de",
+                            "</de>",
+                            "<en>",
+                            "Alpha",
+                            "</en>",
+                            "</campaignname>",
+                            "<description>",
+                            "<de>",
+                            "Erste Zeile",
+                            "zweiter Absatz",
+                            "</de>",
+                            "<en>",
+                            "Only line",
+                            "</en>",
+                            "</description>",
+                            "<episodes>",
+                            "<episodename>",
+                            "<de>",
+                            "Anfang",
+                            "</de>",
+                            "<en>",
+                            "Start",
+                            "</en>",
+                            "</episodename>",
+                            "</episodes>",
+                            "<mission>",
+                            "<filename>a.mis</filename>",
+                            "<missionname>",
+                            "<de>",
+                            "A de",
+                            "</de>",
+                            "<en>",
+                            "A en",
+                            "</en>",
+                            "</missionname>",
+                            "<description>",
+                            "<de>",
+                            "</de>",
+                            "<en>",
+                            "</en>",
+                            "</description>",
+                            "<navigation>",
+                            "</navigation>",
+                            "<dialogs>",
+                            "</dialogs>",
+                            "</mission>",
+                            "<mission>",
+                            "<filename>m01.mis</filename>",
+                            "<missionname>",
+                            "<de>",
+                            "Erste",
+                            "</de>",
+                            "<en>",
+                            "First",
+                            "</en>",
+                            "</missionname>",
+                            "<description>",
+                            "<de>",
+                            "Kurz",
+                            "</de>",
+                            "<en>",
+                            "Short",
+                            "</en>",
+                            "</description>",
+                            "<navigation>",
+                            "<trigger>",
+                            "<de>",
+                            "Tor",
+                            "</de>",
+                            "<en>",
+                            "Gate",
+                            "</en>",
+                            "</trigger>",
+                            "<course>",
+                            "<point>",
+                            "<de>",
+                            "</de>",
+                            "<en>",
+                            "Point one",
+                            "</en>",
+                            "</point>",
+                            "</course>",
+                            "</navigation>",
+                            "<dialogs>",
+                            "<briefing>",
+                            "<text>",
+                            "<speaker>hero</speaker>",
+                            "<de>",
+                            "Hallo",
+                            "</de>",
+                            "<en>",
+                            "Hello",
+                            "World",
+                            "</en>",
+                            "</text>",
+                            "</briefing>",
+                            "<message>",
+                            "<text>",
+                            "<speaker>wing</speaker>",
+                            "<de>",
+                            "Bis bald // Ende",
+                            "</de>",
+                            "<en>",
+                            "See you",
+                            "</en>",
+                            "</text>",
+                            "</message>",
+                            "</dialogs>",
+                            "</mission>",
+                            "</campaign>"};
 
-const lines BETA_EXPORT = {
-    "<?xml version=\"1.0\"?>", "<campaign>",
-    "<campaignname>", "<de>", "Beta de", "</de>", "<en>", "Beta", "</en>", "</campaignname>",
-    "<description>", "<de>", "</de>", "<en>", "</en>", "</description>",
-    "<episodes>", "</episodes>",
-    "</campaign>"};
+const lines BETA_EXPORT = {"<?xml version=\"1.0\"?>",
+                           "<campaign>",
+                           "<campaignname>",
+                           "<de>",
+                           "Beta de",
+                           "</de>",
+                           "<en>",
+                           "Beta",
+                           "</en>",
+                           "</campaignname>",
+                           "<description>",
+                           "<de>",
+                           "</de>",
+                           "<en>",
+                           "</en>",
+                           "</description>",
+                           "<episodes>",
+                           "</episodes>",
+                           "</campaign>"};
 
 // The routine a worker runs, as the loading thread runs the import.
 void (*worker_job)() = nullptr;
@@ -164,7 +263,7 @@ void run_on_worker(void (*JOB)()) {
     worker_job = JOB;
     const int32_t t = START_THREAD(worker_body);
     ASSERT_GE(t, 0);
-    STOP_THREAD(t);   // waits for the worker to finish
+    STOP_THREAD(t);  // waits for the worker to finish
     SDLEXIT();
 }
 
@@ -177,7 +276,7 @@ TEST_F(Clipboards, ExportWritesEveryTextOfEveryCampaignInItsPlace) {
     EXPECT_EQ(clipboard("beta"), BETA_EXPORT);
     EXPECT_EQ(clipboard_names(), (lines{"clipboard_alpha.xml", "clipboard_beta.xml"}));
     EXPECT_TRUE(logged("text export done"));
-    EXPECT_EQ(CAMPAIGN, 1);   // the last campaign stays selected
+    EXPECT_EQ(CAMPAIGN, 1);  // the last campaign stays selected
     EXPECT_FALSE(file_exists(work_path("alpha")));
 
     // Without a changed text there is nothing to write.
@@ -261,13 +360,15 @@ TEST_F(Clipboards, TextsAreWrappedAsTheirEditorsWrapThem) {
         int32_t n;
         lines want;
     };
-    load(0, "m01.mis");   // selects the campaign too
+    load(0, "m01.mis");  // selects the campaign too
     const TEXTTYP& brief = MISSION.TEXTSERIES[0].TEXTS[0];
     const TEXTTYP& later = MISSION.TEXTSERIES[1].TEXTS[0];
     const std::vector<wrap_case> cases = {
         {"mission description", MISSION.DESCRIPTION[0], MISSION.DESCLINEN[0], {times(5) + "x ", "y z "}},
         {"message", later.TEXT[1], later.LINEN[1], {times(13) + "abcde ", "x "}},
-        {"a message longer than five lines", brief.TEXT[0], brief.LINEN[0],
+        {"a message longer than five lines",
+         brief.TEXT[0],
+         brief.LINEN[0],
          {times(13), times(13), times(13), times(13), times(13)}},
         {"campaign description", CMPDESCRIPTION[1], CMPDESCLINEN[1], {"kurz^", times(13) + "abcde ", "x "}},
     };
@@ -308,8 +409,8 @@ TEST_F(Clipboards, AFileThatEndsEarlyChangesNothing) {
     export_all();
     struct cut_case {
         const char* name;
-        std::string after, old, changed;   // the text changed before the cut
-        std::string cut;                   // the file ends after this line
+        std::string after, old, changed;  // the text changed before the cut
+        std::string cut;                  // the file ends after this line
         std::string warning;
     };
     const std::vector<cut_case> cases = {
@@ -346,7 +447,7 @@ TEST_F(Clipboards, AFailureStopsTheImportOnTheMainThreadAndOnTheLoadingThread) {
         const char* name;
         std::vector<std::string> campaigns;
         bool beta_file;
-        lines alpha_episodes;   // empty: as exported
+        lines alpha_episodes;  // empty: as exported
         std::string message;
     };
     const lines two_missions = joined_lines(header_lines("Alpha", {"Erste Zeile^", "zweiter Absatz "}, {"Only line "}),

@@ -26,11 +26,11 @@ struct EditorDir : GameDir {
         for (int16_t& w : FONTS[0].FONTDAT) w = 8;
         FONTS[0].FONTABSH = 20;
         SELECT_FONT(0);
-        CHANGE_FONT(0.5, 0.5);   // FONTH 10
+        CHANGE_FONT(0.5, 0.5);  // FONTH 10
     }
     void TearDown() override {
         reset_editor_modules();
-        GameDir::TearDown();   // the missions and lists with the model
+        GameDir::TearDown();  // the missions and lists with the model
     }
     static void reset_editor_modules() {
         for (MISSIONTYP* m : {&MISSION, &BUFFMISSION}) clear_mission(*m);
@@ -72,8 +72,8 @@ struct EditorDir : GameDir {
 // A campaign header as the header rewrite writes it, with no episode count yet.
 inline std::vector<std::string> header_lines(const std::string& NAME, const std::vector<std::string>& DE,
                                              const std::vector<std::string>& EN) {
-    std::vector<std::string> h = {"0", "2", "#de#" + NAME + " de", "#en#" + NAME, "0, dummy, 0, terran", "1, 1, 1, 1",
-                                  "Korvath team", "#de#"};
+    std::vector<std::string> h = {
+        "0", "2", "#de#" + NAME + " de", "#en#" + NAME, "0, dummy, 0, terran", "1, 1, 1, 1", "Korvath team", "#de#"};
     h.insert(h.end(), DE.begin(), DE.end());
     h.push_back("#de#");
     h.push_back("#en#");

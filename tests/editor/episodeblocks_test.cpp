@@ -38,9 +38,7 @@ struct Episodes : EditorDir {
     static lines work() { return split_lines(read_file(work_path("alpha"))); }
     static void write_work(const lines& L) { write_file(work_path("alpha"), crlf(L)); }
     // Nothing is left in the folder but what was there: no work file, no scratch.
-    void expect_clean_folder() {
-        EXPECT_EQ(names_in("campaign/alpha"), (lines{"episode.txt", "mission"}));
-    }
+    void expect_clean_folder() { EXPECT_EQ(names_in("campaign/alpha"), (lines{"episode.txt", "mission"})); }
 };
 
 }  // namespace
@@ -106,7 +104,7 @@ TEST_F(Episodes, DeletingAnEpisodeLowersTheCountAndTakesItsCommentsAlong) {
     const std::vector<delete_case> cases = {
         {0, {BLOCK_B, BLOCK_C}},
         {1, {BLOCK_A, BLOCK_C}},
-        {2, {BLOCK_A, BLOCK_B}},   // the comments after the last block stay
+        {2, {BLOCK_A, BLOCK_B}},  // the comments after the last block stay
     };
     for (const delete_case& c : cases) {
         SCOPED_TRACE(c.focus);
@@ -184,7 +182,7 @@ TEST_F(Episodes, LoadingReadsTheBlockAndSavingWritesItInTheStandardForm) {
 }
 
 TEST_F(Episodes, SavingWritesTwoNamesAndMisNames) {
-    TEXTBUFF[EPINAMEBUFF] = "Nur // deutsch";   // must not turn its line into a comment
+    TEXTBUFF[EPINAMEBUFF] = "Nur // deutsch";  // must not turn its line into a comment
     TEXTBUFF[EPINAMEBUFF - 1] = "";
     TEXTBUFF[0] = "a.mis";
     TEXTBUFF[1] = "B.Mis";
@@ -200,7 +198,7 @@ TEST_F(Episodes, BrokenFilesAreRefusedAndEpisodeTxtStaysAsItWas) {
     const lines whole = file_of({BLOCK_A, BLOCK_B, BLOCK_C});
     const lines cut = file_of({BLOCK_A, BLOCK_B}, 3);
     lines nocount = whole;
-    nocount[head().size() + 2 + BLOCK_A.size() + 2] = "x";   // the mission count of the second episode
+    nocount[head().size() + 2 + BLOCK_A.size() + 2] = "x";  // the mission count of the second episode
     const lines goodwork = {"#de#N", "#en#N", "1", "L00.MIS"};
     enum action { GET, DEL, PUT, LOAD };
     struct broken_case {
@@ -208,7 +206,7 @@ TEST_F(Episodes, BrokenFilesAreRefusedAndEpisodeTxtStaysAsItWas) {
         lines file;
         int32_t focus;
         action act;
-        lines workfile;   // empty: no work file
+        lines workfile;  // empty: no work file
         std::string message;
     };
     const std::string ep = "file campaign/alpha/episode.txt";
@@ -219,17 +217,37 @@ TEST_F(Episodes, BrokenFilesAreRefusedAndEpisodeTxtStaysAsItWas) {
         {"get from a cut file", cut, 2, GET, {}, ep + " ends in episode 2"},
         {"delete from a cut file", cut, 2, DEL, {}, ep + " ends in episode 2"},
         {"put at the end of a cut file", cut, 3, PUT, goodwork, ep + " ends in episode 2"},
-        {"a mission count that is none", nocount, 2, DEL, {},
+        {"a mission count that is none",
+         nocount,
+         2,
+         DEL,
+         {},
          ep + ": number of missions of episode 1 \"x\" is no count"},
-        {"a work block short of a mission", whole, 0, PUT, {"#de#N", "#en#N", "2", "L00.MIS"},
+        {"a work block short of a mission",
+         whole,
+         0,
+         PUT,
+         {"#de#N", "#en#N", "2", "L00.MIS"},
          "file temp2.txt holds no whole episode"},
-        {"a work block with a line too many", whole, 0, PUT, {"#de#N", "#en#N", "0", "L00.MIS"},
+        {"a work block with a line too many",
+         whole,
+         0,
+         PUT,
+         {"#de#N", "#en#N", "0", "L00.MIS"},
          "file temp2.txt holds no whole episode"},
         {"put without a work file", whole, 0, PUT, {}, "file temp2.txt 2"},
         {"load without a work file", whole, 0, LOAD, {}, "file temp2.txt 2"},
-        {"load a count that is none", whole, 0, LOAD, {"#de#N", "#en#N", "zwei"},
+        {"load a count that is none",
+         whole,
+         0,
+         LOAD,
+         {"#de#N", "#en#N", "zwei"},
          "file temp2.txt: number of missions \"zwei\" is no count"},
-        {"load a short block", whole, 0, LOAD, {"#de#N", "#en#N", "2", "L00.MIS"},
+        {"load a short block",
+         whole,
+         0,
+         LOAD,
+         {"#de#N", "#en#N", "2", "L00.MIS"},
          "file temp2.txt ends before mission 1"},
     };
     for (const broken_case& c : cases) {

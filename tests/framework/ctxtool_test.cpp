@@ -26,8 +26,10 @@ tree_t read_tree(const std::string& ROOT) {
     tree_t t;
     for (const auto& e : fs::recursive_directory_iterator(ROOT)) {
         std::string rel = fs::relative(e.path(), ROOT).string();
-        if (!e.is_directory()) t[rel] = read_file(e.path().string());
-        else if (fs::is_empty(e.path())) t[rel + "/"] = "";
+        if (!e.is_directory())
+            t[rel] = read_file(e.path().string());
+        else if (fs::is_empty(e.path()))
+            t[rel + "/"] = "";
     }
     return t;
 }
@@ -94,8 +96,8 @@ TEST(CtxTool, ATreeGoesBothWaysByteForByte) {
     tree_t normal = read_tree("normal");
     EXPECT_EQ(paths_of(normal),
               (std::vector<std::string>{"campaign/main/episode.ctx", "campaign/main/mission/m01.ctx", "config.ctx",
-                                        "grafic/imgpack.dat", "objectdef/bytes.ctx", "objectdef/tuning.ctx",
-                                        "output/", "sound/samples/boom.wav"}));
+                                        "grafic/imgpack.dat", "objectdef/bytes.ctx", "objectdef/tuning.ctx", "output/",
+                                        "sound/samples/boom.wav"}));
     EXPECT_EQ(normal["sound/samples/boom.wav"], plain["sound/samples/boom.wav"]);
     EXPECT_EQ(normal["grafic/imgpack.dat"], plain["grafic/imgpack.dat"]);
     EXPECT_EQ(normal["config.ctx"], "");
@@ -116,8 +118,7 @@ TEST(CtxTool, ALineItCannotCarryIsRefusedNamingFileAndLine) {
     make_tree("normal", {{"objectdef/bad.ctx", "previous twin"}});
     ProcessResult r = ctxtool("encode plain normal", dir.path);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("plain/objectdef/bad.txt line 2: byte 255 at column 6 cannot be scrambled"),
-              std::string::npos)
+    EXPECT_NE(r.out.find("plain/objectdef/bad.txt line 2: byte 255 at column 6 cannot be scrambled"), std::string::npos)
         << r.out;
     EXPECT_EQ(read_file("normal/objectdef/bad.ctx"), "previous twin");
     EXPECT_EQ(game_lines("normal/objectdef/good.ctx"), (std::vector<std::string>{"ok"}));

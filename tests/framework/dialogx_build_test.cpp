@@ -30,16 +30,15 @@ TEST_F(BuildTest, TitledDialogWithListScrollBarAndCentredButtons) {
     // Frame: widest line 120 + 2 edges; lines 120 high + 2 edges + title row + big-title edge.
     // Content starts 3 x EXTRAW + FONTH below the frame's top; the frame is centred in the view.
     const std::vector<box> want = {
-        {DLGFRAME, 410, 215, 140, 170},
-        {DLGLIST, 420, 265, 100, 80},     // title row 20 + 3 rows of 20
-        {DLGSLIDEBAR, 530, 265, 10, 80},  // as high as the list, EXTRAW wide
-        {DLGBUTTON, 433, 355, 26, 20},    // the line of 94 centred in 120
+        {DLGFRAME, 410, 215, 140, 170},  {DLGLIST, 420, 265, 100, 80},  // title row 20 + 3 rows of 20
+        {DLGSLIDEBAR, 530, 265, 10, 80},                                // as high as the list, EXTRAW wide
+        {DLGBUTTON, 433, 355, 26, 20},                                  // the line of 94 centred in 120
         {DLGBUTTON, 469, 355, 58, 20},
     };
     EXPECT_EQ(layout(), want);
     const DIALOGOBJTYP& slider = DIALOGOBJARRAY[FIND_OBJ(2)];
     EXPECT_TRUE(slider.SELECTABLE);
-    EXPECT_EQ(slider.SLIDERSIZE, 48);   // 3 of 5 rows of an 80-unit track
+    EXPECT_EQ(slider.SLIDERSIZE, 48);  // 3 of 5 rows of an 80-unit track
     EXPECT_EQ(slider.SLIDERPOS, 0);
     EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(1)].CONTROLOBJ, FIND_OBJ(2));
 }
@@ -61,12 +60,11 @@ TEST_F(BuildTest, GroupAndClusterOnABottomAlignedLine) {
     END_DIALOG(-1, -1);
 
     const std::vector<box> want = {
-        {DLGFRAME, 10, 10, 182, 100},   // untitled: no title row although the outer frame is big
-        {DLGFRAME, 20, 20, 126, 80},    // group: 2 edges + title row
-        {DLGCHECK, 30, 50, 106, 40},    // widest caption 56 + 3 x EXTRAW + the box
-        {DLGFRAME, 156, 50, 26, 50},    // cluster moved down with its buttons: 80 - 50
-        {DLGBUTTON, 156, 50, 18, 20},
-        {DLGBUTTON, 156, 80, 26, 20},
+        {DLGFRAME, 10, 10, 182, 100},  // untitled: no title row although the outer frame is big
+        {DLGFRAME, 20, 20, 126, 80},   // group: 2 edges + title row
+        {DLGCHECK, 30, 50, 106, 40},   // widest caption 56 + 3 x EXTRAW + the box
+        {DLGFRAME, 156, 50, 26, 50},   // cluster moved down with its buttons: 80 - 50
+        {DLGBUTTON, 156, 50, 18, 20}, {DLGBUTTON, 156, 80, 26, 20},
     };
     EXPECT_EQ(layout(), want);
 }
@@ -97,16 +95,11 @@ TEST_F(BuildTest, TabFrameShowsOnePageAndIsAsHighAsTheTallest) {
     END_DIALOG(-1, -1);
 
     const std::vector<box> want = {
-        {DLGFRAME, 10, 10, 170, 120},
-        {DLGRADIO, 20, 20, 150, 20},    // three switches of the widest caption + EXTRAW
-        {DLGFRAME, 20, 50, 110, 70},    // tallest page 50 + 2 edges
-        {DLGFRAME, 30, 60, 50, 20},     // every page starts at the top
-        {DLGBUTTON, 30, 60, 50, 20},
-        {DLGFRAME, 30, 60, 50, 50},
-        {DLGBUTTON, 30, 60, 42, 20},
-        {DLGBUTTON, 30, 90, 50, 20},
-        {DLGFRAME, 30, 60, 90, 20},
-        {DLGTXTLINE, 30, 60, 90, 20},
+        {DLGFRAME, 10, 10, 170, 120}, {DLGRADIO, 20, 20, 150, 20},  // three switches of the widest caption + EXTRAW
+        {DLGFRAME, 20, 50, 110, 70},                                // tallest page 50 + 2 edges
+        {DLGFRAME, 30, 60, 50, 20},                                 // every page starts at the top
+        {DLGBUTTON, 30, 60, 50, 20},  {DLGFRAME, 30, 60, 50, 50},  {DLGBUTTON, 30, 60, 42, 20},
+        {DLGBUTTON, 30, 90, 50, 20},  {DLGFRAME, 30, 60, 90, 20},  {DLGTXTLINE, 30, 60, 90, 20},
     };
     EXPECT_EQ(layout(), want);
     const int32_t row = FIND_OBJ(20);
@@ -136,11 +129,11 @@ TEST_F(BuildTest, CanvasPlacesEachLineOnItsOwn) {
     END_DIALOG(-1, -1);
 
     const std::vector<box> want = {
-        {DLGFRAME, 10, 10, 300, 200},    // fixed size, no title
-        {DLGBUTTON, 10, 10, 42, 20},     // top left
-        {DLGFRAME, 143, 100, 34, 20},    // centred: (300 - 34) div 2, (200 - 20) div 2
-        {DLGBUTTON, 143, 100, 34, 20},   // with its cluster
-        {DLGBUTTON, 276, 190, 34, 20},   // bottom right
+        {DLGFRAME, 10, 10, 300, 200},   // fixed size, no title
+        {DLGBUTTON, 10, 10, 42, 20},    // top left
+        {DLGFRAME, 143, 100, 34, 20},   // centred: (300 - 34) div 2, (200 - 20) div 2
+        {DLGBUTTON, 143, 100, 34, 20},  // with its cluster
+        {DLGBUTTON, 276, 190, 34, 20},  // bottom right
     };
     EXPECT_EQ(layout(), want);
     EXPECT_TRUE(DIALOGOBJARRAY[0].LAYOUT);
@@ -158,11 +151,8 @@ TEST_F(BuildTest, ButtonSerieBreaksLinesAndLeavesGaps) {
     // All as wide as the widest caption with its markers (3 x 8) + FONTH; after "C|." a blank
     // gap of EXTRAW comes on top of the gap between lines.
     const std::vector<box> want = {
-        {DLGFRAME, 10, 10, 118, 110},
-        {DLGBUTTON, 20, 20, 44, 20},
-        {DLGBUTTON, 74, 20, 44, 20},
-        {DLGBUTTON, 20, 50, 44, 20},
-        {DLGBUTTON, 20, 90, 42, 20},   // automatic width again
+        {DLGFRAME, 10, 10, 118, 110}, {DLGBUTTON, 20, 20, 44, 20}, {DLGBUTTON, 74, 20, 44, 20},
+        {DLGBUTTON, 20, 50, 44, 20},  {DLGBUTTON, 20, 90, 42, 20},  // automatic width again
     };
     EXPECT_EQ(layout(), want);
     EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(30)].NAME, "A");
@@ -170,7 +160,7 @@ TEST_F(BuildTest, ButtonSerieBreaksLinesAndLeavesGaps) {
     EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(32)].NAME, "C");
     EXPECT_TRUE(DIALOGOBJARRAY[FIND_OBJ(30)].SELECTABLE);
     EXPECT_FALSE(DIALOGOBJARRAY[FIND_OBJ(31)].SELECTABLE);
-    EXPECT_EQ(caps[2], "C|.");   // the next build sees the markers again
+    EXPECT_EQ(caps[2], "C|.");  // the next build sees the markers again
 
     // A gap without a line break is a wedge: one more EXTRAW between the two buttons.
     const std::string caps2[2] = {"X.", "Y"};
@@ -192,8 +182,8 @@ TEST_F(BuildTest, ANarrowLineWidthLetsAnEarlierLineStickOut) {
     INSERT_CR(-1, -1, 50, -1, false);
     END_DIALOG(-1, -1);
     const std::vector<box> want = {
-        {DLGFRAME, 10, 10, 70, 70},      // 50 + 2 edges
-        {DLGBUTTON, 20, 20, 98, 20},     // ends at 118, past the frame's 80
+        {DLGFRAME, 10, 10, 70, 70},   // 50 + 2 edges
+        {DLGBUTTON, 20, 20, 98, 20},  // ends at 118, past the frame's 80
         {DLGBUTTON, 20, 50, 18, 20},
     };
     EXPECT_EQ(layout(), want);
@@ -202,7 +192,7 @@ TEST_F(BuildTest, ANarrowLineWidthLetsAnEarlierLineStickOut) {
 TEST_F(BuildTest, MinimumLineHeightAndEmptyLine) {
     BEGIN_DIALOG("", nullptr, false, 0, 0);
     INSERT_BUTTON(1, "a", true);
-    INSERT_CR(-1, 1, -1, 60, true);   // 60 high, bottom-aligned, a blank gap after it
+    INSERT_CR(-1, 1, -1, 60, true);  // 60 high, bottom-aligned, a blank gap after it
     INSERT_BUTTON(2, "b", true);
     INSERT_CR(-1, -1, -1, -1, false);
     END_DIALOG(-1, -1);
@@ -219,7 +209,7 @@ TEST_F(BuildTest, DialogsArePlacedAgainstTheViewEdgesOrCentred) {
     const std::vector<placement> cases = {
         {-1, -1, 10, 10},
         {1, 1, 960 - 1020 - 10, 600 - 720 - 10},
-        {0, 0, -30, -60},   // sticks out equally on both sides
+        {0, 0, -30, -60},  // sticks out equally on both sides
         {-1, 1, 960 - 1020 - 10, 10},
     };
     for (const placement& c : cases) {
@@ -256,21 +246,20 @@ void no_cell(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 TEST_F(BuildTest, CelledKindsTakeTheirTitleRoomAndCells) {
     const std::vector<geometry_case> cases = {
         {"value, title in front", [] { INSERT_VAL(1, "Speed", VALS, 3, 0, 40, false); }, 170, 20, 50, 50, 0, 40, 40},
-        {"value, stacked: the title widens the cells",
-         [] { INSERT_VAL(1, "Speed", VALS, 3, 0, 40, true); }, 50, 80, 50, 20, 0, 20, 50},
-        {"radio buttons, title above",
-         [] { INSERT_RADIO(1, "Mode", MODES, 2, 0, 0, 0, false, true, false); }, 164, 40, 42, 0, 20, 82, 82},
-        {"tab switches have no mark",
-         [] { INSERT_RADIO(1, "", MODES, 2, 50, 0, 0, false, false, true); }, 120, 20, 0, 0, 0, 60, 60},
-        {"check boxes, title in front",
-         [] { INSERT_CHECK(1, "Opts", OPTS, 3, 0, 0, false, false); }, 360, 20, 42, 42, 0, 106, 106},
+        {"value, stacked: the title widens the cells", [] { INSERT_VAL(1, "Speed", VALS, 3, 0, 40, true); }, 50, 80, 50,
+         20, 0, 20, 50},
+        {"radio buttons, title above", [] { INSERT_RADIO(1, "Mode", MODES, 2, 0, 0, 0, false, true, false); }, 164, 40,
+         42, 0, 20, 82, 82},
+        {"tab switches have no mark", [] { INSERT_RADIO(1, "", MODES, 2, 50, 0, 0, false, false, true); }, 120, 20, 0,
+         0, 0, 60, 60},
+        {"check boxes, title in front", [] { INSERT_CHECK(1, "Opts", OPTS, 3, 0, 0, false, false); }, 360, 20, 42, 42,
+         0, 106, 106},
         {"number of 3 digits with a fixed title width",
          [] { INSERT_NUMBER(1, "Level", nullptr, 10, 0, 1, 3, 80, false); }, 114, 20, 80, 80, 0, 34, 34},
-        {"number with a text function, untitled",
-         [] { INSERT_NUMBER(1, "", number_text, 10, 0, 0, 60, 0, false); }, 70, 20, 0, 0, 0, 70, 70},
+        {"number with a text function, untitled", [] { INSERT_NUMBER(1, "", number_text, 10, 0, 0, 60, 0, false); }, 70,
+         20, 0, 0, 0, 70, 70},
         {"image list side by side, title above",
-         [] { INSERT_IMGLIST(1, "Ships", no_cell, &PICS, 5, 0, 3, 40, 30, true, false); }, 120, 50, 50, 0, 20, 40,
-         40},
+         [] { INSERT_IMGLIST(1, "Ships", no_cell, &PICS, 5, 0, 3, 40, 30, true, false); }, 120, 50, 50, 0, 20, 40, 40},
         {"image", [] { INSERT_IMG(1, "", no_cell, true, 3, 64, 64); }, 64, 64, 0, 0, 0, 64, 64},
         {"edit line, title above", [] { INSERT_EDLINE(1, "Name", &NAMETEXT, 120, 20, 0, true); }, 120, 40, 42, 20, 0,
          20, 120},
@@ -315,7 +304,7 @@ TEST_F(BuildTest, ListWindowFollowsTheSelection) {
     for (const window_case& c : cases) {
         SCOPED_TRACE(c.name);
         BEGIN_DIALOG("", nullptr, false, 0, 0);
-        DIALOGOBJARRAY[DIALOGOBJN].FIRST = c.first_before;   // what the previous build left
+        DIALOGOBJARRAY[DIALOGOBJN].FIRST = c.first_before;  // what the previous build left
         INSERT_LIST(1, "", items, c.n, c.vv, c.rows, 50, nullptr);
         INSERT_CR(-1, -1, -1, -1, false);
         END_DIALOG(-1, -1);
@@ -401,9 +390,9 @@ TEST_F(BuildTest, TypedTextGoesToTheFirstShownEntryField) {
     };
     build(0);
     EXPECT_EQ(DIALOGEDITOBJ, FIND_OBJ(2));
-    build(1);   // the edit line's page is hidden: the editor on the shown page
+    build(1);  // the edit line's page is hidden: the editor on the shown page
     EXPECT_EQ(DIALOGEDITOBJ, FIND_OBJ(3));
-    build(2);   // no page shown
+    build(2);  // no page shown
     EXPECT_EQ(DIALOGEDITOBJ, FIND_OBJ(4));
 }
 

@@ -38,7 +38,7 @@ TEST_F(CellTest, TheItemUnderAPointAsDrawn) {
         const char* name;
         int32_t id, first;
         double scrollofs;
-        int32_t dx, dy;   // from the element's top left corner
+        int32_t dx, dy;  // from the element's top left corner
         int32_t item;
     };
     const std::vector<hit> cases = {
@@ -85,7 +85,7 @@ TEST_F(CellTest, CellAndCellAreaPositions) {
     GET_CELLXY(list, 2, x, y);
     EXPECT_EQ(x, l.X);
     EXPECT_EQ(y, l.Y + 20 + 40);
-    DIALOGOBJARRAY[list].SCROLLOFS = -0.26;   // round(-5.2)
+    DIALOGOBJARRAY[list].SCROLLOFS = -0.26;  // round(-5.2)
     GET_CELLXY(list, 0, x, y);
     EXPECT_EQ(y, l.Y + 20 - 5);
 
@@ -197,7 +197,7 @@ TEST_F(CellTest, SelectionMovesPastBlockedItems) {
         EXPECT_EQ(GET_DIALOG(1), c.after);
         EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(1)].BLOCKBITS, c.bits);
     }
-    SET_BLOCKBITS(99, 1);   // no such element: nothing happens
+    SET_BLOCKBITS(99, 1);  // no such element: nothing happens
 }
 
 // A list of N items, 10 rows (200 high), with its scroll bar.
@@ -212,7 +212,7 @@ int32_t build_scrolled(int32_t N) {
 
 TEST_F(CellTest, ScrollBarKnobAndTrack) {
     int32_t s = build_scrolled(10);
-    EXPECT_FALSE(DIALOGOBJARRAY[s].SELECTABLE);   // nothing to scroll
+    EXPECT_FALSE(DIALOGOBJARRAY[s].SELECTABLE);  // nothing to scroll
 
     s = build_scrolled(20);
     const DIALOGOBJTYP& bar = DIALOGOBJARRAY[s];
@@ -222,16 +222,16 @@ TEST_F(CellTest, ScrollBarKnobAndTrack) {
     EXPECT_EQ(bar.SLIDERSIZE, 100);
     EXPECT_EQ(bar.SLIDERPOS, 0);
 
-    MOVE_SLIDER(s, bar.X, bar.Y + bar.H - 1);   // the bottom
+    MOVE_SLIDER(s, bar.X, bar.Y + bar.H - 1);  // the bottom
     EXPECT_EQ(list.FIRST, list.FIRSTMAX);
     EXPECT_EQ(list.FIRST, 10);
     EXPECT_EQ(list.SCROLLOFS, 1);
     EXPECT_EQ(bar.SLIDERPOS, 100);
-    MOVE_SLIDER(s, bar.X, bar.Y + 100);   // the knob's centre follows the mouse
+    MOVE_SLIDER(s, bar.X, bar.Y + 100);  // the knob's centre follows the mouse
     EXPECT_EQ(list.FIRST, 5);
     EXPECT_EQ(list.SCROLLOFS, -1);
     EXPECT_EQ(bar.SLIDERPOS, 50);
-    MOVE_SLIDER(s, bar.X, bar.Y);   // the top
+    MOVE_SLIDER(s, bar.X, bar.Y);  // the top
     EXPECT_EQ(list.FIRST, 0);
     EXPECT_EQ(bar.SLIDERPOS, 0);
 }
@@ -283,7 +283,7 @@ TEST_F(CellTest, ValueSliderKnobPressAndSteps) {
 
 TEST_F(CellTest, ASliderInsertedFirstMovesNothing) {
     const int32_t warnings = WARNINGCOUNTER();
-    INSERT_SLIDEBAR(1, true, 50);   // on an empty table: nothing before it to bind to
+    INSERT_SLIDEBAR(1, true, 50);  // on an empty table: nothing before it to bind to
     EXPECT_EQ(WARNINGCOUNTER(), warnings + 1);
     EXPECT_FALSE(DIALOGOBJARRAY[0].SELECTABLE);
     const int32_t v = DIALOGOBJARRAY[0].V;

@@ -89,8 +89,7 @@ void demo_theme() {
     C_BAR_WRECK = c(0.85f, 0.5f, 0.4f);
 }
 
-std::string ITEMS[6] = {"Scout{120}12{RC}", "Frigate{120}4{RC}", "Cruiser{120}1{RCg}", "Carrier", "Station",
-                        "Turret"};
+std::string ITEMS[6] = {"Scout{120}12{RC}", "Frigate{120}4{RC}", "Cruiser{120}1{RCg}", "Carrier", "Station", "Turret"};
 std::string SPEEDS[5] = {"slow", "steady", "normal", "fast", "reckless"};
 std::string OPTIONS[3] = {"Shadows", "Sparks", "Rumble"};
 std::string PILOT = "Mira \xc4lund";

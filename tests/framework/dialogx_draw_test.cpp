@@ -111,7 +111,7 @@ TEST_F(DrawTest, AListDrawsItsVisibleRowsAndOneMoreAtEachEndClippedToItsCells) {
         int32_t first;
         double scrollofs;
         std::vector<std::string> rows;
-        int32_t shift;   // pixels the rows stand lower than their cells
+        int32_t shift;  // pixels the rows stand lower than their cells
     };
     const std::vector<scroll_case> cases = {
         {"at the top", 0, 0, {"i0", "i1", "i2", "i3"}, 0},
@@ -291,7 +291,7 @@ TEST_F(DrawTest, ATooltipStandsAgainstTheSideOfItsElementItAsksFor) {
     // The box: "abc" and a gap of EXTRAW (10) round it: 44 x 36.
     struct tip_case {
         int32_t side, align;
-        int32_t x, y;   // the box's top left corner
+        int32_t x, y;  // the box's top left corner
     };
     const std::vector<tip_case> cases = {
         {0, -1, x1, y1 - 36 - 5}, {0, 0, x1 + 14, y1 - 41}, {0, 1, x2 - 44, y1 - 41},  // 13.5 to even
@@ -335,7 +335,7 @@ TEST_F(DrawTest, ATooltipWithoutLinesDrawsNothingAndKeepsTheFont) {
     DIALOGOBJARRAY[i].FORMTOOLTIPS = form_tip;
     DIALOGFOCUS = i;
     TIPLINES = 0;
-    FONTWFAKBUFF = FONTHFAKBUFF = 7;   // what CHANGE_FONT would overwrite
+    FONTWFAKBUFF = FONTHFAKBUFF = 7;  // what CHANGE_FONT would overwrite
     rec->clear();
     DRAW_CURSOR();
     EXPECT_EQ(FONTWFAKBUFF, 7);

@@ -76,7 +76,7 @@ TEST_F(EditTest, AnEditLineTakesTypingDeletingAndCursorKeys) {
         int32_t rown, filter;
         std::vector<step> script;
         std::string text;
-        int32_t cursor;   // EDITROW: 1-based, length + 1 at the end
+        int32_t cursor;  // EDITROW: 1-based, length + 1 at the end
     };
     const std::vector<edline_case> cases = {
         {"typing into an empty line", "", 20, 0, {T("abc")}, "abc", 4},
@@ -117,8 +117,8 @@ TEST_F(EditTest, AClickPutsTheEditLineCursorUnderTheMouseAndTakesTheTyping) {
     };
     // Glyphs are 8 wide: the cursor goes before the first character whose right edge reaches
     // the mouse, or to the end right of the text.
-    const std::vector<click_case> cases = {{0, 1}, {5, 1}, {8, 1}, {9, 2}, {16, 2}, {20, 3}, {47, 6}, {48, 6}, {49, 7},
-                                           {150, 7}};
+    const std::vector<click_case> cases = {{0, 1},  {5, 1},  {8, 1},  {9, 2},  {16, 2},
+                                           {20, 3}, {47, 6}, {48, 6}, {49, 7}, {150, 7}};
     for (const click_case& c : cases) {
         SCOPED_TRACE("dx " + std::to_string(c.dx));
         FIELD = "abcdef";
@@ -158,7 +158,7 @@ TEST_F(EditTest, ALongEditLineScrollsByEightCharactersToKeepTheCursorInView) {
     play(i, {T("abcdefghi")});
     EXPECT_EQ(shown().text, "abcdefghi ");
     EXPECT_EQ(e.FIRST, 1);
-    play(i, {T("j")});   // the cursor passes the right edge
+    play(i, {T("j")});  // the cursor passes the right edge
     EXPECT_EQ(shown().text, "ij ");
     EXPECT_EQ(e.FIRST, 9);
     // The block cursor stands on the blank after "j", one pixel wider than a glyph.
@@ -249,16 +249,31 @@ TEST_F(EditTest, AnEditorTakesTypingDeletingAndCursorKeys) {
         {"down to the start of the next line", {"alpha beta gamma"}, {K(DOWN)}, "alpha beta gamma", {1, 1}},
         {"end: before the line's last character", {"alpha beta gamma"}, {K(DOWN), K(END)}, "alpha beta gamma", {1, 5}},
         {"home after end", {"alpha beta gamma"}, {K(DOWN), K(END), K(HOME)}, "alpha beta gamma", {1, 1}},
-        {"down and up keep the column", {"alpha beta gamma"}, {K(RIGHT), K(RIGHT), K(RIGHT), K(DOWN)},
-         "alpha beta gamma", {1, 4}},
-        {"down twice", {"alpha beta gamma"}, {K(RIGHT), K(RIGHT), K(RIGHT), K(DOWN), K(DOWN)}, "alpha beta gamma",
+        {"down and up keep the column",
+         {"alpha beta gamma"},
+         {K(RIGHT), K(RIGHT), K(RIGHT), K(DOWN)},
+         "alpha beta gamma",
+         {1, 4}},
+        {"down twice",
+         {"alpha beta gamma"},
+         {K(RIGHT), K(RIGHT), K(RIGHT), K(DOWN), K(DOWN)},
+         "alpha beta gamma",
          {2, 4}},
-        {"down from the last line does nothing", {"alpha beta gamma"}, {K(DOWN), K(DOWN), K(DOWN)},
-         "alpha beta gamma", {2, 1}},
+        {"down from the last line does nothing",
+         {"alpha beta gamma"},
+         {K(DOWN), K(DOWN), K(DOWN)},
+         "alpha beta gamma",
+         {2, 1}},
         {"up from the first line does nothing", {"alpha beta gamma"}, {K(RIGHT), K(UP)}, "alpha beta gamma", {0, 2}},
-        {"up keeps the column", {"alpha beta gamma"}, {K(DOWN), K(DOWN), K(RIGHT), K(RIGHT), K(UP)},
-         "alpha beta gamma", {1, 3}},
-        {"typing at the cursor after moving down", {"alpha beta gamma"}, {K(DOWN), T("X")}, "alpha Xbeta gamma",
+        {"up keeps the column",
+         {"alpha beta gamma"},
+         {K(DOWN), K(DOWN), K(RIGHT), K(RIGHT), K(UP)},
+         "alpha beta gamma",
+         {1, 3}},
+        {"typing at the cursor after moving down",
+         {"alpha beta gamma"},
+         {K(DOWN), T("X")},
+         "alpha Xbeta gamma",
          {1, 2}},
         {"backspace across a line start", {"alpha beta gamma"}, {K(DOWN), K(BACKSPACE)}, "alphabeta gamma", {0, 6}},
     };

@@ -92,7 +92,7 @@ struct DialogTest : testing::Test {
         VIEW.H = 600;
         tick_source = fake_ticks;
         fake_now = 1000;
-        TIMER_UPDATE();   // the interface clock starts at 0
+        TIMER_UPDATE();  // the interface clock starts at 0
     }
     void TearDown() override { reset_modules(); }
 

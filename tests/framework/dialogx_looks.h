@@ -15,7 +15,7 @@
 namespace dialogtest {
 
 struct drawn_text {
-    int32_t x = 0, y = 0;   // the text's lower left corner, view units with y up
+    int32_t x = 0, y = 0;  // the text's lower left corner, view units with y up
     std::string text;
     COLORTYP color{};
 };
@@ -75,14 +75,39 @@ inline shape_box shapes_in(const drawrec::Recorder& R, const COLORTYP& C) {
 // Every theme colour of the toolkit different from the others and from the fixed colours, so
 // that a colour names what was drawn.
 inline void distinct_theme() {
-    COLORTYP* theme[] = {&C_OUTLINE_EDGE, &C_CURSOR, &C_MENU_BG, &C_MENU_EDGE, &C_GROUP_EDGE, &C_BUTTON_BG_NORMAL,
-                         &C_BUTTON_BG_VOID, &C_BUTTON_BG_FOCUS, &C_BUTTON_BG_BLINK, &C_BUTTON_TXT_NORMAL,
-                         &C_BUTTON_TXT_VOID, &C_BUTTON_TXT_FOCUS, &C_ELEMENT_BG_NORMAL, &C_ELEMENT_BG_FOCUS,
-                         &C_HEADLINE, &C_LETTERING, &C_SLIDER_NORMAL, &C_SLIDER_FOCUS, &C_CONTENT_BG,
-                         &C_CONTENT_BG_INACTIVE, &C_CONTENT_SELECTED, &C_CONTENT_TXT, &C_CONTENT_TXT_INACTIVE,
-                         &C_CONTENT_TXT_BLOCKED, &C_CHECK_BG, &C_CELL_MARK_SELECTED_FRAME,
-                         &C_CELL_MARK_SELECTED_BG, &C_CELL_MARK_OVER, &C_CELL_MARK_OVER_BLOCKED, &C_TOOLTIP_BG,
-                         &C_TOOLTIP_EDGE, &C_BAR_NEUTRAL, &C_BAR_WRECK};
+    COLORTYP* theme[] = {&C_OUTLINE_EDGE,
+                         &C_CURSOR,
+                         &C_MENU_BG,
+                         &C_MENU_EDGE,
+                         &C_GROUP_EDGE,
+                         &C_BUTTON_BG_NORMAL,
+                         &C_BUTTON_BG_VOID,
+                         &C_BUTTON_BG_FOCUS,
+                         &C_BUTTON_BG_BLINK,
+                         &C_BUTTON_TXT_NORMAL,
+                         &C_BUTTON_TXT_VOID,
+                         &C_BUTTON_TXT_FOCUS,
+                         &C_ELEMENT_BG_NORMAL,
+                         &C_ELEMENT_BG_FOCUS,
+                         &C_HEADLINE,
+                         &C_LETTERING,
+                         &C_SLIDER_NORMAL,
+                         &C_SLIDER_FOCUS,
+                         &C_CONTENT_BG,
+                         &C_CONTENT_BG_INACTIVE,
+                         &C_CONTENT_SELECTED,
+                         &C_CONTENT_TXT,
+                         &C_CONTENT_TXT_INACTIVE,
+                         &C_CONTENT_TXT_BLOCKED,
+                         &C_CHECK_BG,
+                         &C_CELL_MARK_SELECTED_FRAME,
+                         &C_CELL_MARK_SELECTED_BG,
+                         &C_CELL_MARK_OVER,
+                         &C_CELL_MARK_OVER_BLOCKED,
+                         &C_TOOLTIP_BG,
+                         &C_TOOLTIP_EDGE,
+                         &C_BAR_NEUTRAL,
+                         &C_BAR_WRECK};
     int n = 1;
     for (COLORTYP* c : theme) {
         *c = COLORTYP{n / 64.0f, 0.5f, 1 - n / 64.0f, 1};
@@ -98,7 +123,7 @@ struct LooksTest : DialogTest {
         for (int16_t& w : FONTS[0].FONTDAT) w = 16;
         FONTS[0].FONTABSH = 40;
         FONTS[0].FONTWFAK = FONTS[0].FONTHFAK = 0.5;
-        FONTS[0].FONTLISTID = 1000;   // texts reach the recorder
+        FONTS[0].FONTLISTID = 1000;  // texts reach the recorder
         FONTH = 20;
         distinct_theme();
         // The dialog fixture's recorders for clipping, stipple and blending stay; the GL calls

@@ -60,13 +60,13 @@ TEST_F(RunTest, ScriptedSession) {
     press();
     EXPECT_EQ(frame(), 4);
     EXPECT_EQ(GET_DIALOG(3), 6);
-    EXPECT_EQ(frame(), -1);   // held on the knob: the slider locks the focus
+    EXPECT_EQ(frame(), -1);  // held on the knob: the slider locks the focus
     move(s.X + 140, s.Y + 60);
     EXPECT_EQ(frame(25), 4);
     EXPECT_EQ(GET_DIALOG(3), 10);
     move(s.X + 43, s.Y - 30);
     EXPECT_EQ(frame(25), 4);
-    EXPECT_EQ(GET_DIALOG(3), 4);   // nearest((43 - 10) x 11 / 100)
+    EXPECT_EQ(GET_DIALOG(3), 4);  // nearest((43 - 10) x 11 / 100)
     release();
     EXPECT_EQ(frame(25), -1);
     EXPECT_EQ(DIALOGLOCKOBJ, -1);
@@ -80,12 +80,12 @@ TEST_F(RunTest, ScriptedSession) {
     EXPECT_EQ(frame(), -1);
     EXPECT_EQ(DIALOGOBJARRAY[list].FIRST, 2);
     EXPECT_EQ(DIALOGOBJARRAY[bar].V, 2);
-    EXPECT_EQ(DIALOGOBJARRAY[bar].SLIDERPOS, 20);   // 2 of 8 items of an 80-unit track
+    EXPECT_EQ(DIALOGOBJARRAY[bar].SLIDERPOS, 20);  // 2 of 8 items of an 80-unit track
     MOUSEWHEEL = 1;
     for (int32_t t = 0; t < 4; t++) EXPECT_EQ(frame(), -1);
     EXPECT_EQ(DIALOGOBJARRAY[list].FIRST, 0);
     MOUSEWHEEL = 0;
-    EXPECT_EQ(GET_DIALOG(1), 2);   // scrolling does not select
+    EXPECT_EQ(GET_DIALOG(1), 2);  // scrolling does not select
 
     // Escape, then Return and Escape in the same frame: the lower code first, the other next.
     UPDATE_KEY(KEYESCAPE, true);
@@ -101,10 +101,10 @@ TEST_F(RunTest, ScriptedSession) {
 struct repeat_case {
     const char* name;
     void (*build)();
-    std::vector<int32_t> times;   // ms after the press at which the id comes back
+    std::vector<int32_t> times;  // ms after the press at which the id comes back
 };
 
-void hold_click(int32_t) {}   // a click hook that leaves the button held
+void hold_click(int32_t) {}  // a click hook that leaves the button held
 
 TEST_F(RunTest, HeldButtonRepeatsAfterTheElementsDelays) {
     const std::vector<repeat_case> cases = {
@@ -181,7 +181,7 @@ TEST_F(DragTest, TwoPixelsDoNotDragThreeDo) {
     aim_cell(list, 1);
     const int32_t x = MOUSEX, y = MOUSEY;
     press();
-    EXPECT_EQ(frame(), 1);   // the press selects at once
+    EXPECT_EQ(frame(), 1);  // the press selects at once
     EXPECT_EQ(GET_DIALOG(1), 1);
     move(x + 2, y - 2);
     frame();
@@ -235,7 +235,7 @@ TEST_F(DragTest, ElementsThatAreNotDraggableDoNotDrag) {
     frame();
     EXPECT_EQ(DIALOGDRAGOBJ, -1);
     EXPECT_TRUE(DRAGSTARTS.empty());
-    EXPECT_EQ(frame(300), 1);   // the held button repeats instead
+    EXPECT_EQ(frame(300), 1);  // the held button repeats instead
 }
 
 TEST_F(RunTest, WheelStepsAtMostEvery10Ms) {
@@ -276,10 +276,10 @@ TEST_F(RunTest, KeyCaptureTakesTheHighestKeyBeforeHotkeysAndMouse) {
     DIALOGCATCHOBJ = FIND_OBJ(1);
     aim(FIND_OBJ(5));
     press();
-    EXPECT_EQ(frame(), -1);   // the mouse is not heard
+    EXPECT_EQ(frame(), -1);  // the mouse is not heard
     EXPECT_EQ(DIALOGFOCUS, FIND_OBJ(1));
     EXPECT_EQ(frame(), -1);
-    UPDATE_KEY(KEYRETURN, true);   // bound to OK, but captured
+    UPDATE_KEY(KEYRETURN, true);  // bound to OK, but captured
     UPDATE_KEY(700, true);
     EXPECT_EQ(frame(), -2);
     EXPECT_EQ(KEYDOWN, 0);
@@ -358,12 +358,8 @@ TEST_F(RunTest, RadioAndCheckClicksSkipBlockedItems) {
         int32_t el, cell, id, radio_v, check_v;
     };
     const std::vector<click> script = {
-        {radio, 2, 1, 2, 0b001},
-        {radio, 1, 1, 2, 0b001},   // blocked: the click is reported, nothing changes
-        {radio, 0, 1, 0, 0b001},
-        {check, 1, 2, 0, 0b011},
-        {check, 0, 2, 0, 0b010},
-        {check, 2, 2, 0, 0b010},   // blocked
+        {radio, 2, 1, 2, 0b001}, {radio, 1, 1, 2, 0b001},  // blocked: the click is reported, nothing changes
+        {radio, 0, 1, 0, 0b001}, {check, 1, 2, 0, 0b011}, {check, 0, 2, 0, 0b010}, {check, 2, 2, 0, 0b010},  // blocked
     };
     for (const click& c : script) {
         aim_cell(c.el, c.cell);
@@ -382,7 +378,7 @@ TEST_F(RunTest, FocusFadesInOverTwoTicksAndOutOverFive) {
     aim(ok);
     frame(20);
     EXPECT_DOUBLE_EQ(DIALOGOBJARRAY[ok].FOCUSFADEVAL, 0.5);
-    frame(5);   // no timer tick within 20 ms
+    frame(5);  // no timer tick within 20 ms
     EXPECT_DOUBLE_EQ(DIALOGOBJARRAY[ok].FOCUSFADEVAL, 0.5);
     frame(15);
     EXPECT_DOUBLE_EQ(DIALOGOBJARRAY[ok].FOCUSFADEVAL, 1.0);
@@ -414,13 +410,13 @@ TEST_F(RunTest, SmoothScrollDecaysToRest) {
         frame(20);
         ticks++;
     }
-    EXPECT_EQ(ticks, 21);   // 0.8^21 is the first power below 0.01
+    EXPECT_EQ(ticks, 21);  // 0.8^21 is the first power below 0.01
 }
 
 TEST_F(RunTest, CursorOverDialog) {
     build_demo();
     const DIALOGOBJTYP& outer = DIALOGOBJARRAY[0];
-    move(outer.X + 2, outer.Y + 2);   // inside the frame, over no element
+    move(outer.X + 2, outer.Y + 2);  // inside the frame, over no element
     frame();
     EXPECT_TRUE(CURSOR_OVERDIALOG());
     move(outer.X + outer.W, outer.Y + 2);

@@ -22,7 +22,7 @@ void proc_c() {}
 
 struct stack_case {
     const char* name;
-    std::vector<DIALOGPROCTYP> script;   // a procedure: DIALOGBEGIN of it; nullptr: DIALOGEND
+    std::vector<DIALOGPROCTYP> script;  // a procedure: DIALOGBEGIN of it; nullptr: DIALOGEND
     DIALOGPROCTYP proc;
     int32_t state;
     int32_t top;
@@ -105,7 +105,7 @@ TEST_F(TableTest, ValuesDirectAndThroughTheIndexList) {
     const int32_t list = FIND_OBJ(1);
     EXPECT_EQ(GET_DIALOG(1), 42);
     EXPECT_EQ(GET_DIALOGDIRECT(1), 2);
-    DIALOGOBJARRAY[list].V = -1;   // no selection is no item, not items[-1]
+    DIALOGOBJARRAY[list].V = -1;  // no selection is no item, not items[-1]
     EXPECT_EQ(GET_DIALOG(1), -1);
     EXPECT_EQ(GET_DIALOGDIRECT(1), -1);
     EXPECT_EQ(GET_DIALOG(99), 0);
@@ -118,11 +118,11 @@ TEST_F(TableTest, HotkeysBindOnlySelectableElementsOfTheTable) {
     INSERT_BUTTON(2, "off", false);
     INSERT_CR(-1, -1, -1, -1, false);
     ASSIGN_KEY(5, 1);
-    ASSIGN_KEY(6, 2);     // unselectable
-    ASSIGN_KEY(7, 3);     // no such element
+    ASSIGN_KEY(6, 2);  // unselectable
+    ASSIGN_KEY(7, 3);  // no such element
     ASSIGN_RETESC(-1, 1);
     const int32_t warnings = WARNINGCOUNTER();
-    ASSIGN_KEY(KEYIDN, 1);   // beyond the hotkey table
+    ASSIGN_KEY(KEYIDN, 1);  // beyond the hotkey table
     ASSIGN_KEY(-1, 1);
     EXPECT_EQ(WARNINGCOUNTER(), warnings + 2);
     END_DIALOG(0, 0);
@@ -172,9 +172,9 @@ TEST_F(TableTest, ARebuildKeepsScrollPositionButNotHooksOrBlockedItems) {
 }
 
 TEST_F(TableTest, TheFourHundredNinetyNinthElementIsFatal) {
-    BEGIN_DIALOG("", nullptr, false, 0, 0);   // the outer frame is element 1
+    BEGIN_DIALOG("", nullptr, false, 0, 0);  // the outer frame is element 1
     for (int32_t i = 1; i < DIALOGOBJMAXN - 1; i++) INSERT_WEDGE();
-    EXPECT_EQ(DIALOGOBJN, DIALOGOBJMAXN - 1);   // 498 elements fit
+    EXPECT_EQ(DIALOGOBJN, DIALOGOBJMAXN - 1);  // 498 elements fit
     EXPECT_FALSE(ISERROR());
     EXPECT_THROW(INSERT_WEDGE(), HalvornError);
     EXPECT_EQ(error_message(), "dialog objects reaching limit: 499");
@@ -293,7 +293,7 @@ struct SoundTest : TableTest {
 };
 
 TEST_F(SoundTest, InterfaceSoundsPlayAtFullVolumeThroughAFade) {
-    GAINFADEVAL = 0.25;   // the game's sound faded out
+    GAINFADEVAL = 0.25;  // the game's sound faded out
     SOUNDPLAY(1);
     ASSERT_EQ(SND.plays.size(), 1u);
     ASSERT_FALSE(SND.gains.empty());

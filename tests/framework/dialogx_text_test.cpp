@@ -18,7 +18,7 @@ using TextTest = LooksTest;
 const COLORTYP BASE{0.9f, 0.8f, 0.7f, 1};
 
 struct shown {
-    int32_t dx;          // from the line's X
+    int32_t dx;  // from the line's X
     std::string text;
     const COLORTYP* color;
     bool operator==(const shown&) const = default;
@@ -30,27 +30,38 @@ TEST_F(TextTest, FormattedLinesDrawTheirColumnsAndReportTheirWidth) {
         const char* name;
         std::string s;
         int32_t cellw;
-        int32_t measured;        // PRINT false
-        int32_t drawn;           // PRINT true
+        int32_t measured;  // PRINT false
+        int32_t drawn;     // PRINT true
         std::vector<shown> texts;
     };
     const std::vector<line_case> cases = {
         {"plain text that fits", "Hello", 100, 40, 40, {{0, "Hello", &BASE}}},
         {"plain text cut to the cell, measured whole", "Hello world", 60, 88, 56, {{0, "Hell...", &BASE}}},
-        {"name and a count over its template", "Name{250}12{RC}", 0, 274, 274,
+        {"name and a count over its template",
+         "Name{250}12{RC}",
+         0,
+         274,
+         274,
          {{0, "Name", &BASE}, {250, " ", &C_GRAY4}, {258, "12", &BASE}}},
         {"a one-digit count greys two template bytes", "7{RC}", 0, 24, 24, {{0, " 0", &C_GRAY4}, {16, "7", &BASE}}},
-        {"an amount over its template", "1.234{RA}", 0, 112, 112,
-         {{0, " 000.000.", &C_GRAY4}, {72, "1.234", &BASE}}},
+        {"an amount over its template", "1.234{RA}", 0, 112, 112, {{0, " 000.000.", &C_GRAY4}, {72, "1.234", &BASE}}},
         {"a template ignores digits", "5{C99}", 0, 24, 24, {{0, " 0", &C_GRAY4}, {0, "5", &BASE}}},
         {"an empty shrinking column is no column", "{w*150}", 0, 0, 0, {}},
         {"shrinking to the text, middle", "x{M*80}", 0, 8, 8, {{0, "x", &BASE}}},
         {"middle", "ab{M40}", 0, 40, 40, {{12, "ab", &BASE}}},
         {"middle of an odd gap rounds down", "ab{M41}", 0, 41, 41, {{12, "ab", &BASE}}},
         {"right", "ab{R40}", 0, 40, 40, {{24, "ab", &BASE}}},
-        {"colour letters per column", "ab{Rg40}cd{b30}ef{o20}gh{w20}", 0, 110, 110,
+        {"colour letters per column",
+         "ab{Rg40}cd{b30}ef{o20}gh{w20}",
+         0,
+         110,
+         110,
          {{24, "ab", &C_BAR_NEUTRAL}, {40, "cd", &C_BAR_WRECK}, {70, "ef", &C_MENU_EDGE}, {90, "gh", &C_CONTENT_TXT}}},
-        {"the colour returns to the base colour", "a{g10}b{10}", 0, 20, 20,
+        {"the colour returns to the base colour",
+         "a{g10}b{10}",
+         0,
+         20,
+         20,
          {{0, "a", &C_BAR_NEUTRAL}, {10, "b", &BASE}}},
         {"a column text cut to its width", "abcdefgh{40}x{8}", 0, 48, 48, {{0, "ab...", &BASE}, {40, "x", &BASE}}},
         {"a column wider than its text does not shrink without *", "ab{100}", 0, 100, 100, {{0, "ab", &BASE}}},
@@ -117,8 +128,8 @@ TEST_F(TextTest, ShortenAndFillFitATextToAWidth) {
     const std::vector<shorten_case> shortened = {
         {"abc", "", 24, "abc"},
         {"abcdef", "", 40, "ab..."},
-        {"x", "", 4, "..."},           // a single character that does not fit gives way
-        {"ab", "", 4, "a..."},         // one character is kept; the result stays too wide
+        {"x", "", 4, "..."},    // a single character that does not fit gives way
+        {"ab", "", 4, "a..."},  // one character is kept; the result stays too wide
         {"Long name", " (3)", 80, "Lon... (3)"},
         {"", "xyz", 16, "...xyz"},
     };
@@ -131,11 +142,8 @@ TEST_F(TextTest, ShortenAndFillFitATextToAWidth) {
         std::string want;
     };
     const std::vector<fill_case> filled = {
-        {"ab", 40, false, "ab   "},
-        {"ab", 44, true, "   ab"},
-        {"ab", 16, false, "ab"},
-        {"abcdef", 40, true, "abcdef"},
-        {"", 20, false, "  "},
+        {"ab", 40, false, "ab   "},     {"ab", 44, true, "   ab"}, {"ab", 16, false, "ab"},
+        {"abcdef", 40, true, "abcdef"}, {"", 20, false, "  "},
     };
     for (const fill_case& c : filled) EXPECT_EQ(FILL_STRING(c.s, c.w, c.left), c.want) << c.s << " " << c.w;
     // Padded captions over a column, as the lists' titles are made.
@@ -182,13 +190,25 @@ TEST_F(TextTest, EditorsAndTextBoxesWrapTheirText) {
     };
     const std::vector<wrap_case> cases = {
         {"a hard break: the editor shows its mark, the text box does not",
-         {"one two ^three"}, 200, 0, {"one two ^", "three"}, {"one two ", "three"}},
-        {"soft wraps keep the blank at the line end", {"alpha beta gamma"}, 80, 0,
-         {"alpha ", "beta ", "gamma"}, {"alpha ", "beta ", "gamma"}},
+         {"one two ^three"},
+         200,
+         0,
+         {"one two ^", "three"},
+         {"one two ", "three"}},
+        {"soft wraps keep the blank at the line end",
+         {"alpha beta gamma"},
+         80,
+         0,
+         {"alpha ", "beta ", "gamma"},
+         {"alpha ", "beta ", "gamma"}},
         {"a line must stay narrower than the width", {"abc def"}, 56, 0, {"abc ", "def"}, {"abc ", "def"}},
         {"one more pixel and it fits", {"abc def"}, 57, 0, {"abc def"}, {"abc def"}},
-        {"a word wider than a line is broken between characters", {"abcdefghijkl"}, 40, 0,
-         {"abcd", "efgh", "ijkl"}, {"abcd", "efgh", "ijkl"}},
+        {"a word wider than a line is broken between characters",
+         {"abcdefghijkl"},
+         40,
+         0,
+         {"abcd", "efgh", "ijkl"},
+         {"abcd", "efgh", "ijkl"}},
         {"narrower than a character: one per line", {"abc"}, 4, 0, {"a", "b", "c"}, {"a", "b", "c"}},
         {"no width at all: one per line", {"ab cd"}, 0, 0, {"a", "b", " ", "c", "d"}, {"a", "b", " ", "c", "d"}},
         {"margins that leave no room: one per line", {"abc"}, 20, 10, {"a", "b", "c"}, {"a", "b", "c"}},
@@ -222,7 +242,7 @@ TEST_F(TextTest, PrintEditorFillsAtMostTheTargetLinesItIsGiven) {
     EXPECT_EQ(TARGET[1], "beta ");
     EXPECT_EQ(TARGET[2], "?");
     n = 5;
-    PRINT_EDITOR(7, TARGET, n);   // no such element
+    PRINT_EDITOR(7, TARGET, n);  // no such element
     EXPECT_EQ(n, 5);
 }
 

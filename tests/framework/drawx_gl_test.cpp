@@ -98,7 +98,7 @@ TEST_F(Drawing, ASpriteIsCentredMirroredInItsOwnFrameRotatedAndTinted) {
     const Case cases[] = {
         {0, false, 92, 100, 108, 100},
         {0, true, 108, 100, 92, 100},
-        {90, false, 100, 92, 100, 108},   // counter-clockwise: the left half goes down
+        {90, false, 100, 92, 100, 108},  // counter-clockwise: the left half goes down
         {90, true, 100, 108, 100, 92},
     };
     for (const Case& c : cases) {
@@ -199,7 +199,8 @@ TEST_F(Drawing, EveryPrimitiveLeavesTexturingOnAndTheMatrixStackAsItWas) {
         {"BOX", [] { BOX(0, 50, 50, 0, C_WHITE); }},
         {"CIRCLE", [] { CIRCLE(50, 50, 20, C_WHITE); }},
         {"PLATE", [] { PLATE(0, 50, 50, 0, 5, true, C_WHITE, C_GRAY8); }},
-        {"LIGHTSECTOR", [] {
+        {"LIGHTSECTOR",
+         [] {
              double field[257];
              LIGHTSECTOR(50, 50, 40, 0, 90, C_WHITE, C_YELLOW, field, 256);
          }},

@@ -12,18 +12,34 @@
 
 namespace drawrec {
 
-enum Kind { BEGIN, END, VERTEX, TEXCOORD, COLOR, TEXTURING, BIND, PUSH, POP, TRANSLATE, ROTATE, SCALE, CALLLIST,
-            LISTBASE, CALLLISTS, CLEAR };
+enum Kind {
+    BEGIN,
+    END,
+    VERTEX,
+    TEXCOORD,
+    COLOR,
+    TEXTURING,
+    BIND,
+    PUSH,
+    POP,
+    TRANSLATE,
+    ROTATE,
+    SCALE,
+    CALLLIST,
+    LISTBASE,
+    CALLLISTS,
+    CLEAR
+};
 
 struct Op {
     Kind kind = BEGIN;
-    double a = 0, b = 0, c = 0, d = 0;   // coordinates, angle and axis, flags
-    uint32_t n = 0;                      // mode, texture, list, list base
+    double a = 0, b = 0, c = 0, d = 0;  // coordinates, angle and axis, flags
+    uint32_t n = 0;                     // mode, texture, list, list base
     COLORTYP color{};
-    std::string codes;                   // the bytes of CALLLISTS
+    std::string codes;  // the bytes of CALLLISTS
 };
 
-using Matrix = std::array<double, 16>;   // column-major like GL
+using Matrix = std::array<double, 16>;  // column-major like GL
 
 inline Matrix identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
@@ -47,8 +63,8 @@ inline Point apply(const Matrix& M, double X, double Y) {
 }
 
 struct Vertex {
-    double x = 0, y = 0;   // after the matrix
-    double s = 0, t = 0;   // texture coordinates
+    double x = 0, y = 0;  // after the matrix
+    double s = 0, t = 0;  // texture coordinates
     COLORTYP color{};
 };
 
@@ -101,11 +117,16 @@ struct Recorder {
         for (size_t k = 0; k < I && k < ops.size(); k++) {
             const Op& o = ops[k];
             Matrix& m = stack.back();
-            if (o.kind == PUSH) stack.push_back(m);
-            else if (o.kind == POP && stack.size() > 1) stack.pop_back();
-            else if (o.kind == TRANSLATE) m = multiply(m, translation(o.a, o.b, o.c));
-            else if (o.kind == ROTATE) m = multiply(m, rotation(o.a, o.b, o.c, o.d));
-            else if (o.kind == SCALE) m = multiply(m, scaling(o.a, o.b, o.c));
+            if (o.kind == PUSH)
+                stack.push_back(m);
+            else if (o.kind == POP && stack.size() > 1)
+                stack.pop_back();
+            else if (o.kind == TRANSLATE)
+                m = multiply(m, translation(o.a, o.b, o.c));
+            else if (o.kind == ROTATE)
+                m = multiply(m, rotation(o.a, o.b, o.c, o.d));
+            else if (o.kind == SCALE)
+                m = multiply(m, scaling(o.a, o.b, o.c));
         }
         return stack.back();
     }

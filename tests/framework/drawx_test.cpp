@@ -54,8 +54,10 @@ bool inside(const std::vector<Vertex>& Q, double X, double Y) {
         double cross = (b.x - a.x) * (Y - a.y) - (b.y - a.y) * (X - a.x);
         if (std::fabs(cross) < 1e-12) return false;
         int s = cross > 0 ? 1 : -1;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
+        if (sign == 0)
+            sign = s;
+        else if (s != sign)
+            return false;
     }
     return sign != 0;
 }
@@ -105,11 +107,8 @@ TEST(Sectors, RimVerticesStepBy7Point2AndEndExactlyAtW2) {
     for (int k = 0; k <= 12; k++) quarter.push_back(k * 7.2);
     quarter.push_back(90);
     const std::vector<Case> cases = {
-        {0, 90, quarter},
-        {10, 10, {10}},        // empty sector: centre and one rim point
-        {30, 20, {20}},
-        {-5, 5, {-5, 2.2, 5}},
-        {0, 7.2, {0, 7.2}},
+        {0, 90, quarter}, {10, 10, {10}},  // empty sector: centre and one rim point
+        {30, 20, {20}},   {-5, 5, {-5, 2.2, 5}}, {0, 7.2, {0, 7.2}},
     };
     const COLORTYP rim{1, 0, 0, 1}, centre{0, 1, 0, 0.5f};
     for (const Case& c : cases) {
@@ -233,8 +232,8 @@ TEST(LightSector, TheReachTableStaysInsideItsEntriesWhateverTheAngles) {
         int32_t fieldn;
     };
     const std::vector<Case> cases = {
-        {-10, 10, 256},   {350, 370, 256}, {-720, -700, 256}, {1e6, 1e6 + 30, 256}, {0, 359.5, 256},
-        {0, 200, 256},    {-90, 0, 16},    {0, 90, 2},        {5, 30, 3},           {1e17, 1e17 + 40, 256},
+        {-10, 10, 256}, {350, 370, 256}, {-720, -700, 256}, {1e6, 1e6 + 30, 256}, {0, 359.5, 256},
+        {0, 200, 256},  {-90, 0, 16},    {0, 90, 2},        {5, 30, 3},           {1e17, 1e17 + 40, 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w1) + " .. " + std::to_string(c.w2) + " / " + std::to_string(c.fieldn));
@@ -288,8 +287,10 @@ TEST(Rings, OutlineSectorIsASolidBandWithSoftEdgesOutsideBoth) {
     for (bool fence : {false, true}) {
         SCOPED_TRACE(fence ? "fence" : "solid");
         Recorder rec;
-        if (fence) OUTLINEFENCESECTOR(0, 0, 30, 20, 0, 90, 2, col);
-        else OUTLINESECTOR(0, 0, 30, 20, 0, 90, 2, col);
+        if (fence)
+            OUTLINEFENCESECTOR(0, 0, 30, 20, 0, 90, 2, col);
+        else
+            OUTLINESECTOR(0, 0, 30, 20, 0, 90, 2, col);
         std::vector<Primitive> p = rec.primitives();
         ASSERT_EQ(p.size(), 3u);
         struct Band {
@@ -298,7 +299,7 @@ TEST(Rings, OutlineSectorIsASolidBandWithSoftEdgesOutsideBoth) {
         };
         const Band bands[] = {{20, 30, 0.9f, 0.9f}, {18, 20, 0, 0.9f}, {30, 32, 0.9f, 0}};
         for (int b = 0; b < 3; b++) {
-            const Vertex& first = p[b].v[0];   // the pair at W1 is always drawn in full
+            const Vertex& first = p[b].v[0];  // the pair at W1 is always drawn in full
             const Vertex& second = p[b].v[1];
             EXPECT_NEAR(radius_of(first, 0, 0), bands[b].inner_r, 1e-9) << b;
             EXPECT_NEAR(radius_of(second, 0, 0), bands[b].outer_r, 1e-9) << b;
@@ -312,11 +313,11 @@ TEST_F(FakeSprites, PutSpriteMirrorsInTheSpritesOwnFrameBeforeItRotates) {
     struct Case {
         double grad, bb;
         bool mirror;
-        double x, y;   // where the middle of the sprite's right edge lands
+        double x, y;  // where the middle of the sprite's right edge lands
     };
     const std::vector<Case> cases = {
-        {0, 1, false, 110, 50},  {0, 1, true, 90, 50},   {90, 1, false, 100, 60},
-        {90, 1, true, 100, 40},  {90, 2, true, 100, 30}, {180, 1, false, 90, 50},
+        {0, 1, false, 110, 50}, {0, 1, true, 90, 50},   {90, 1, false, 100, 60},
+        {90, 1, true, 100, 40}, {90, 2, true, 100, 30}, {180, 1, false, 90, 50},
     };
     const COLORTYP tint{1, 1, 1, 0.5f};
     for (const Case& c : cases) {
@@ -401,9 +402,9 @@ TEST(FeatheredRects, TileEndValuesMoveTheOuterCornersAlongTheSide) {
         double x3, y3, x4, y4;
     };
     const std::vector<Case> cases = {
-        {'T', -1, -1, 8, 12, 2, 12},  {'T', 0, 0, 10, 12, 0, 12},  {'T', 1, 1, 12, 12, -2, 12},
-        {'T', 1, -1, 8, 12, -2, 12},  {'T', 5, -7, 8, 12, -2, 12},  // beyond the range: taken as 1 and -1
-        {'R', 1, -1, 12, 2, 12, 12},  {'D', 1, 0, 0, -2, 12, -2},   {'L', 1, -1, -2, 8, -2, -2},
+        {'T', -1, -1, 8, 12, 2, 12}, {'T', 0, 0, 10, 12, 0, 12},  {'T', 1, 1, 12, 12, -2, 12},
+        {'T', 1, -1, 8, 12, -2, 12}, {'T', 5, -7, 8, 12, -2, 12},  // beyond the range: taken as 1 and -1
+        {'R', 1, -1, 12, 2, 12, 12}, {'D', 1, 0, 0, -2, 12, -2},  {'L', 1, -1, -2, 8, -2, -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.side) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
@@ -573,7 +574,7 @@ TEST(Stipples, MasksHaveTheirDensityAndPattern) {
     auto bit = [](const uint8_t* M, int row, int col) { return (M[row * 4 + col / 8] >> (7 - col % 8)) & 1; };
     struct Case {
         const uint8_t* mask;
-        int set;   // pixels set of the 1024
+        int set;  // pixels set of the 1024
     };
     const Case cases[] = {{STIPPLE1, 256}, {STIPPLE2, 512}, {STIPPLE4, 64}};
     for (const Case& c : cases) {
@@ -585,7 +586,7 @@ TEST(Stipples, MasksHaveTheirDensityAndPattern) {
     }
     for (int r = 0; r < 32; r++)
         for (int col = 0; col < 32; col++) {
-            EXPECT_EQ(bit(STIPPLE2, r, col), (r + col + 1) % 2) << r << "," << col;  // checkerboard
+            EXPECT_EQ(bit(STIPPLE2, r, col), (r + col + 1) % 2) << r << "," << col;                // checkerboard
             EXPECT_EQ(bit(STIPPLE1, r, col), (col - r + 32) % 4 == 0 ? 1 : 0) << r << "," << col;  // diagonals
         }
     // Dots: every second row empty, the others every eighth pixel, shifted by four.

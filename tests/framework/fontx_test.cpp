@@ -80,7 +80,7 @@ TEST_F(Fonts, WidthFilesAreReadWholeOrRefusedWithACode) {
 
 TEST_F(Fonts, TextLengthIsTheRoundedSumOfTheAdvancesTimesTheWidthFactor) {
     for (int c = 0; c < 256; c++) FONTS[0].FONTDAT[c] = 10;
-    FONTS[0].FONTDAT[static_cast<unsigned char>('\xe9')] = 40;   // Latin-1 e acute
+    FONTS[0].FONTDAT[static_cast<unsigned char>('\xe9')] = 40;  // Latin-1 e acute
     FONTS[0].FONTDAT[static_cast<unsigned char>('\xff')] = 3;
     FONTS[0].FONTDAT['i'] = 5;
     struct Case {
@@ -89,8 +89,8 @@ TEST_F(Fonts, TextLengthIsTheRoundedSumOfTheAdvancesTimesTheWidthFactor) {
         int32_t length;
     };
     const std::vector<Case> cases = {
-        {"", 0.5, 0},       {"abcde", 0.5, 25},  {"abcde", 1, 50},     {"i", 0.5, 2},   // 2.5 to the even 2
-        {"iii", 0.5, 8},    {"\xe9", 1, 40},     {"a\xff", 0.5, 6},   // 6.5 to the even 6
+        {"", 0.5, 0},    {"abcde", 0.5, 25}, {"abcde", 1, 50},  {"i", 0.5, 2},  // 2.5 to the even 2
+        {"iii", 0.5, 8}, {"\xe9", 1, 40},    {"a\xff", 0.5, 6},                 // 6.5 to the even 6
     };
     for (const Case& c : cases) {
         FONTS[0].FONTWFAK = c.wfak;
@@ -147,8 +147,8 @@ TEST_F(Fonts, PutTextCallsTheFontsListsForEveryByteAtItsScale) {
     PUT_TEXT(30, 40, c, "Ab\xe9\x7f");
     ASSERT_EQ(rec.ops.size(), 7u);
     using drawrec::Kind;
-    const Kind order[] = {drawrec::PUSH, drawrec::TRANSLATE, drawrec::SCALE, drawrec::COLOR, drawrec::LISTBASE,
-                          drawrec::CALLLISTS, drawrec::POP};
+    const Kind order[] = {drawrec::PUSH,     drawrec::TRANSLATE, drawrec::SCALE, drawrec::COLOR,
+                          drawrec::LISTBASE, drawrec::CALLLISTS, drawrec::POP};
     for (size_t i = 0; i < 7; i++) EXPECT_EQ(rec.ops[i].kind, order[i]) << i;
     EXPECT_EQ(rec.ops[1].a, 30);
     EXPECT_EQ(rec.ops[1].b, 40);
@@ -176,7 +176,7 @@ TEST_F(Fonts, OutlinedTextIsEightEdgeCopiesShiftedInScreenUnitsThenTheTextItself
     drawrec::Recorder rec;
     PUT_TEXT_OUTLINE(100, 200, 2, text, edge, "Hi");
     struct Pass {
-        double x, y;      // where the text's origin lands
+        double x, y;  // where the text's origin lands
         COLORTYP color;
     };
     std::vector<Pass> passes;

@@ -31,7 +31,7 @@ struct GlWindow : testing::Environment {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);   // as the game's window has it
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);  // as the game's window has it
         window = SDL_CreateWindow("korvath gl test", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         context = SDL_GL_CreateContext(window);
@@ -104,7 +104,7 @@ inline void save_bmp(const std::vector<uint8_t>& S, const std::string& PATH) {
 inline const char* const DEMO_FONT_FIRST[2] = {"im_arialb", "im_arialbig"};
 
 struct DemoGraphics : testing::Test {
-    static inline std::vector<std::string> names;   // the pack's sprite names, in order
+    static inline std::vector<std::string> names;  // the pack's sprite names, in order
     static int32_t index(const std::string& NAME) {
         auto it = std::find(names.begin(), names.end(), NAME);
         return it == names.end() ? -1 : static_cast<int32_t>(it - names.begin());

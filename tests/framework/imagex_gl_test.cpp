@@ -1,14 +1,13 @@
 // Sprite textures and display lists under our Xvfb: what a sprite's list draws, read back pixel
 // by pixel: orientation, colour order, alpha, short mip chains, tiling, compressed levels,
 // and the demo data's pack.
-#include "framework/imagex.h"
-
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <array>
 #include <cstring>
 
+#include "framework/imagex.h"
 #include "imagex_pack.h"
 #include "support/krtest.h"
 

@@ -11,7 +11,7 @@ namespace testpack {
 
 struct Knot {
     int32_t index = -1, pred = -1, next = -1;
-    int32_t child1 = -1, child2 = -1;   // indices into the sprite's knots
+    int32_t child1 = -1, child2 = -1;  // indices into the sprite's knots
     double x = 0, y = 0, b = 0, h = 0;
     uint8_t border = 0;
 };
@@ -27,12 +27,12 @@ struct Sprite {
     int32_t intform = -1;
     bool repeat = false;
     double bfak = 1, hfak = 1;
-    std::vector<Level> levels;          // level 0 first
-    std::vector<Knot> knots;            // knots[0] is the root
+    std::vector<Level> levels;  // level 0 first
+    std::vector<Knot> knots;    // knots[0] is the root
     int32_t indexn = 0;
     int32_t pn = 0;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> scans;
-    int32_t sharetree = -1;             // use the tree of this earlier sprite instead
+    int32_t sharetree = -1;  // use the tree of this earlier sprite instead
 };
 
 // Where things went, for tests that patch the bytes afterwards.
@@ -54,7 +54,8 @@ inline void putf(std::string& S, double V) {
 }
 
 inline void patch32(std::string& S, int64_t AT, int32_t V) {
-    for (int i = 0; i < 4; i++) S[static_cast<size_t>(AT + i)] = static_cast<char>(static_cast<uint32_t>(V) >> (8 * i) & 0xFF);
+    for (int i = 0; i < 4; i++)
+        S[static_cast<size_t>(AT + i)] = static_cast<char>(static_cast<uint32_t>(V) >> (8 * i) & 0xFF);
 }
 
 // Solid-colour level of W x H pixels, BPP bytes each.
@@ -156,8 +157,8 @@ inline std::string make(const std::vector<Sprite>& SPRITES, Layout* OUT = nullpt
 }
 
 // Offsets of sprite record fields.
-constexpr int64_t R_B2 = 16, R_H2 = 84, R_MIPMAPN = 152, R_BPP = 172, R_SIZE = 181, R_SCANN = 329,
-                  R_FPOSDATA = 333, R_FPOSTREE = 337, R_FPOSSCAN = 341;
+constexpr int64_t R_B2 = 16, R_H2 = 84, R_MIPMAPN = 152, R_BPP = 172, R_SIZE = 181, R_SCANN = 329, R_FPOSDATA = 333,
+                  R_FPOSTREE = 337, R_FPOSSCAN = 341;
 // Offsets of knot record fields.
 constexpr int64_t K_INDEX = 0, K_PRED = 4, K_NEXT = 8, K_FPOSCHILD1 = 20, K_FPOSCHILD2 = 24;
 

@@ -25,8 +25,7 @@ std::vector<Sprite> base_sprites() {
     a.b = 2;
     a.h = 2;
     a.levels = {testpack::solid(2, 2, std::string("\x10\x20\x30\x40", 4)), testpack::solid(1, 1, "\x11\x22\x33\x44")};
-    a.knots = {Knot{-1, -1, -1, 1, 2, 0.5, -0.5, 6, 8, 10},
-               Knot{0, 1, 1, -1, -1, -1, 2, 2, 4, 2},
+    a.knots = {Knot{-1, -1, -1, 1, 2, 0.5, -0.5, 6, 8, 10}, Knot{0, 1, 1, -1, -1, -1, 2, 2, 4, 2},
                Knot{1, 0, 0, -1, -1, 1, -2, 2, 4, 8}};
     a.indexn = 2;
     a.pn = 4;
@@ -531,7 +530,9 @@ double ring_area2(KNOTPTR START, int32_t N) {
 TEST(Imgpack, BuiltPackReadsBackWithTreeRingAndScans) {
     TempDir dir;
     // A 20 x 10 opaque block, cells of 5: two rows of four leaves, all on the outline.
-    write_pam("block.pam", 20, 10, [](int32_t x, int32_t y) { return Rgba{uint8_t(x * 10), uint8_t(y * 20), 200, 255}; });
+    write_pam("block.pam", 20, 10, [](int32_t x, int32_t y) {
+        return Rgba{uint8_t(x * 10), uint8_t(y * 20), 200, 255};
+    });
     write_pam("block.scan.pam", 20, 10, [](int32_t x, int32_t y) {
         if (y == 2 && (x == 3 || x == 15)) return Rgba{255, 0, 0, 255};
         if (y == 8 && x == 10) return Rgba{0, 250, 10, 255};
@@ -657,8 +658,12 @@ TEST(Imgpack, BadInputIsReportedWithItsPlace) {
     write_pam("one.pam", 4, 4, [](int32_t, int32_t) { return Rgba{9, 9, 9, 255}; });
     write_pam("empty.pam", 4, 4, [](int32_t, int32_t) { return Rgba{9, 9, 9, 0}; });
     write_pam("small.pam", 2, 2, [](int32_t, int32_t) { return Rgba{0, 0, 0, 0}; });
-    write_pam("stray.pam", 4, 4, [](int32_t x, int32_t y) { return Rgba{128, 128, 128, uint8_t(x == 1 && y == 0 ? 255 : 0)}; });
-    write_pam("two.pam", 4, 4, [](int32_t x, int32_t y) { return Rgba{0, 255, 0, uint8_t(x == 0 && y == 0 ? 255 : 0)}; });
+    write_pam("stray.pam", 4, 4, [](int32_t x, int32_t y) {
+        return Rgba{128, 128, 128, uint8_t(x == 1 && y == 0 ? 255 : 0)};
+    });
+    write_pam("two.pam", 4, 4, [](int32_t x, int32_t y) {
+        return Rgba{0, 255, 0, uint8_t(x == 0 && y == 0 ? 255 : 0)};
+    });
     write_file("notes.txt", "hello");
     for (const Case& c : cases) {
         write_file("sprites.txt", c.manifest);
@@ -676,7 +681,7 @@ TEST(Imgpack, BadInputIsReportedWithItsPlace) {
 TEST(Imgpack, IconIsABmpWithBlackForTransparent) {
     TempDir dir;
     write_pam("icon.pam", 3, 2, [](int32_t x, int32_t y) {
-        if (x == 0) return Rgba{0, 0, 0, 255};      // opaque black must stay visible
+        if (x == 0) return Rgba{0, 0, 0, 255};  // opaque black must stay visible
         if (x == 1) return Rgba{200, 100, 50, 255};
         return Rgba{250, 250, 250, uint8_t(y * 10)};  // transparent
     });
@@ -705,8 +710,8 @@ TEST(DemoPack, HoldsTheSpritesStartUpNeedsWithTreesAndMounts) {
             if (names[i] == NAME) return &SPRITELIST[i];
         return nullptr;
     };
-    for (const char* n : {"im_element_bg", "im_player_arrow", "im_player_target_cursor", "im_multi_globe",
-                          "im_multi_weapon_dummy"})
+    for (const char* n :
+         {"im_element_bg", "im_player_arrow", "im_player_target_cursor", "im_multi_globe", "im_multi_weapon_dummy"})
         EXPECT_NE(sprite(n), nullptr) << n;
     ASSERT_NE(sprite("im_element_bg"), nullptr);
     EXPECT_TRUE(sprite("im_element_bg")->REPEATABLE);

@@ -108,12 +108,15 @@ TEST(Scramble, BytesItCannotCarryAreFoundAndReplaced) {
         int32_t at;
     };
     std::vector<Case> cases = {
-        {"", -1}, {"plain text", -1}, {"\xfc top of the range", -1}, {std::string("a\0b", 3), 1},
+        {"", -1},      {"plain text", -1}, {"\xfc top of the range", -1}, {std::string("a\0b", 3), 1},
         {"ab\xfd", 2}, {"\xff", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(first_unscramblable(c.line), c.at) << c.line;
 
-    std::string s("y\xfe" "s\0", 4);
+    std::string s(
+        "y\xfe"
+        "s\0",
+        4);
     ENCODE_STRING(s);
     EXPECT_FALSE(holds_break(s));
     DECODE_STRING(s);

@@ -1,10 +1,11 @@
+#include "framework/myerror.h"
+
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "framework/exitchain.h"
-#include "framework/myerror.h"
 #include "framework/mylog.h"
 #include "support/krtest.h"
 
@@ -61,7 +62,7 @@ TEST(FatalEnd, ReportLogAndStatusForEachWayOfFailing) {
         const char* mode;
         std::vector<std::string> block;  // after the date line; "*" matches any line
         std::string last_log;
-        bool userdata;                   // data-writing exit procedures run
+        bool userdata;  // data-writing exit procedures run
     };
     const std::vector<Case> cases = {
         {"fatal", {"v 17", "boom", ""}, "ERROR: boom", true},
@@ -71,10 +72,12 @@ TEST(FatalEnd, ReportLogAndStatusForEachWayOfFailing) {
         {"worker", {"v 17", "second", ""}, "ERROR: second", true},
         {"throw",
          {"v 17", "An unhandled exception occurred at $*", "std::runtime_error : bad thing"},
-         "ERROR: unhandled exception: std::runtime_error : bad thing", true},
+         "ERROR: unhandled exception: std::runtime_error : bad thing",
+         true},
         {"segv",
          {"v 17", "An unhandled exception occurred at $*", "SIGSEGV : invalid memory access"},
-         "ERROR: unhandled exception: SIGSEGV : invalid memory access", false},
+         "ERROR: unhandled exception: SIGSEGV : invalid memory access",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -1,5 +1,7 @@
 // The input unit: key space and names, mouse and typed text from SDL events, joysticks and game
 // controllers as SDL's virtual devices, and the cursor and steering transforms.
+#include "framework/myinput.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "framework/exitchain.h"
-#include "framework/myinput.h"
 #include "framework/mylog.h"
 #include "framework/sdlinit.h"
 #include "support/krtest.h"
@@ -22,7 +23,7 @@ struct pad {
     int32_t buttons = 0;
     int32_t hats = 0;
     SDL_JoystickType type = SDL_JOYSTICK_TYPE_UNKNOWN;
-    uint16_t vendor = 0;   // with vendor and product, SDL accepts a controller mapping for it
+    uint16_t vendor = 0;  // with vendor and product, SDL accepts a controller mapping for it
     uint16_t product = 0;
     std::vector<std::pair<int, int16_t>> rest = {};
 };
@@ -30,7 +31,7 @@ struct pad {
 struct InputTest : testing::Test {
     TempDir dir;
     FatalTrap trap;
-    std::vector<SDL_Joystick*> held;   // our own handles on the virtual devices
+    std::vector<SDL_Joystick*> held;  // our own handles on the virtual devices
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -138,12 +139,12 @@ struct InputTest : testing::Test {
 
 TEST_F(InputTest, KeyStateCountsEachCodeOnceAndFetchConsumesAPress) {
     UPDATE_KEY(SDL_SCANCODE_W, true);
-    UPDATE_KEY(SDL_SCANCODE_W, true);   // keyboard auto-repeat
+    UPDATE_KEY(SDL_SCANCODE_W, true);  // keyboard auto-repeat
     EXPECT_EQ(KEYDOWN, 1);
     EXPECT_TRUE(FETCH_KEY(SDL_SCANCODE_W, false));
-    EXPECT_TRUE(FETCH_KEY(SDL_SCANCODE_W, false));   // held: true every frame
+    EXPECT_TRUE(FETCH_KEY(SDL_SCANCODE_W, false));  // held: true every frame
     EXPECT_TRUE(FETCH_KEY(SDL_SCANCODE_W, true));
-    EXPECT_FALSE(FETCH_KEY(SDL_SCANCODE_W, true));   // consumed while still held
+    EXPECT_FALSE(FETCH_KEY(SDL_SCANCODE_W, true));  // consumed while still held
     EXPECT_EQ(KEYDOWN, 0);
     UPDATE_KEY(SDL_SCANCODE_W, false);
     EXPECT_EQ(KEYDOWN, 0);
@@ -179,11 +180,21 @@ TEST_F(InputTest, KeyNamesOfKeyboardAndMouse) {
         const char* name;
     };
     std::vector<name_case> cases = {
-        {SDL_SCANCODE_A, "a"},        {SDL_SCANCODE_1, "1"},         {SDL_SCANCODE_SPACE, "Space"},
-        {SDL_SCANCODE_ESCAPE, "Escape"}, {SDL_SCANCODE_UNKNOWN, ""},  {511, ""},
-        {512, "mouse wheel down"},    {513, "mouse wheel up"},       {514, "mouse x2"},
-        {515, "mouse x1"},            {516, "mouse middle"},         {517, "mouse right"},
-        {518, "mouse left"},          {519, ""},                     {1023, ""},
+        {SDL_SCANCODE_A, "a"},
+        {SDL_SCANCODE_1, "1"},
+        {SDL_SCANCODE_SPACE, "Space"},
+        {SDL_SCANCODE_ESCAPE, "Escape"},
+        {SDL_SCANCODE_UNKNOWN, ""},
+        {511, ""},
+        {512, "mouse wheel down"},
+        {513, "mouse wheel up"},
+        {514, "mouse x2"},
+        {515, "mouse x1"},
+        {516, "mouse middle"},
+        {517, "mouse right"},
+        {518, "mouse left"},
+        {519, ""},
+        {1023, ""},
     };
     for (const name_case& c : cases) EXPECT_EQ(GET_KEYNAME(c.code), c.name) << c.code;
     EXPECT_EQ(MOUSEKEYFIRST, 512);
@@ -234,7 +245,7 @@ TEST_F(InputTest, MouseButtonsSetTheirBitAndTheirKey) {
         EXPECT_EQ(MOUSEBUT, 0u);
         EXPECT_EQ(KEYDOWN, 0);
     }
-    push_button(6, true);   // no such button in our set
+    push_button(6, true);  // no such button in our set
     pump();
     EXPECT_EQ(MOUSEBUT, 0u);
     EXPECT_EQ(KEYDOWN, 0);
@@ -245,13 +256,13 @@ TEST_F(InputTest, MouseMotionIsSummedPerFrameAndThePositionClamped) {
     push_motion(30000, -5);
     push_motion(10000, -5);
     pump();
-    EXPECT_EQ(MOUSERELX, 40000);   // the frame's full motion
+    EXPECT_EQ(MOUSERELX, 40000);  // the frame's full motion
     EXPECT_EQ(MOUSERELY, -10);
     EXPECT_EQ(AXISLIST[MOUSEAXISFIRST].VALUEMOVE, 32767);
     EXPECT_EQ(AXISLIST[MOUSEAXISFIRST + 1].VALUEMOVE, -10);
     begin_input_frame();
     EXPECT_EQ(MOUSERELX, 0);
-    EXPECT_EQ(AXISLIST[MOUSEAXISFIRST].VALUEMOVE, 32767);   // positions survive the frame
+    EXPECT_EQ(AXISLIST[MOUSEAXISFIRST].VALUEMOVE, 32767);  // positions survive the frame
     MOUSESENS(0.5);
     push_motion(-10, 0);
     pump();
@@ -283,13 +294,17 @@ TEST_F(InputTest, TypedTextArrivesAsLatin1) {
     start();
     struct text_case {
         const char* utf8;
-        int expected;   // the byte READKEY gives, 0 for nothing
+        int expected;  // the byte READKEY gives, 0 for nothing
     };
     std::vector<text_case> cases = {
-        {"a", 'a'},        {"\xc3\xa4", 0xE4},     // a umlaut
-        {"\xc3\xa4x", 0xE4}, {"\xe2\x82\xac", 0},  // euro sign: not in the font's set
-        {"\xff", 0},       {"\xc1\xa1", 0},        // not UTF-8; overlong a
-        {"", 0},           {"\xc2\xa0", 0xA0},
+        {"a", 'a'},
+        {"\xc3\xa4", 0xE4},  // a umlaut
+        {"\xc3\xa4x", 0xE4},
+        {"\xe2\x82\xac", 0},  // euro sign: not in the font's set
+        {"\xff", 0},
+        {"\xc1\xa1", 0},  // not UTF-8; overlong a
+        {"", 0},
+        {"\xc2\xa0", 0xA0},
     };
     for (const text_case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -326,7 +341,7 @@ TEST_F(InputTest, APadRegistersItsAxesAndKeysInOrder) {
         bool direct, lock1, lock2;
     };
     std::vector<axis_row> axes = {
-        {"trigger0", true, true, false}, {"axis1", true, false, false},    {"trigger1", true, false, true},
+        {"trigger0", true, true, false}, {"axis1", true, false, false},      {"trigger1", true, false, true},
         {"axis3", true, false, false},   {"hat0 axis0", true, false, false}, {"hat0 axis1", true, false, false},
     };
     ASSERT_EQ(AXISN, 3 + static_cast<int32_t>(axes.size()));
@@ -337,9 +352,9 @@ TEST_F(InputTest, APadRegistersItsAxesAndKeysInOrder) {
         EXPECT_EQ(a.KEY1LOCKED, axes[i].lock1) << a.NAME;
         EXPECT_EQ(a.KEY2LOCKED, axes[i].lock2) << a.NAME;
     }
-    std::vector<std::string> keys = {"trigger0",  "trigger0",   "axis1 <",  "axis1 >",   "trigger1",
-                                     "trigger1",  "axis3 <",    "axis3 >",  "hat0 up",   "hat0 right",
-                                     "hat0 down", "hat0 left",  "button0",  "button1"};
+    std::vector<std::string> keys = {"trigger0",  "trigger0",  "axis1 <", "axis1 >", "trigger1",
+                                     "trigger1",  "axis3 <",   "axis3 >", "hat0 up", "hat0 right",
+                                     "hat0 down", "hat0 left", "button0", "button1"};
     EXPECT_EQ(key_names(519, 519 + static_cast<int32_t>(keys.size())), keys);
     EXPECT_EQ(KEYN, 519 + static_cast<int32_t>(keys.size()));
     EXPECT_EQ(j.FIRSTAXIS, 3);
@@ -351,7 +366,7 @@ TEST_F(InputTest, APadRegistersItsAxesAndKeysInOrder) {
     EXPECT_EQ(j.HATKEYFIRST, 527);
     EXPECT_EQ(j.BUTTONN, 2);
     EXPECT_EQ(j.BUTTONKEYFIRST, 531);
-    EXPECT_EQ(j.HAPTIC, nullptr);   // a virtual pad cannot rumble
+    EXPECT_EQ(j.HAPTIC, nullptr);  // a virtual pad cannot rumble
     EXPECT_EQ(logged("current joysticks: 1"), 1);
     EXPECT_EQ(logged("joystick #0"), 1);
     EXPECT_EQ(logged("name: test pad"), 1);
@@ -387,8 +402,8 @@ TEST_F(InputTest, AGameControllerShowsItsStandardNames) {
 
 TEST_F(InputTest, AControllerMappedToAHatRenamesTheHatKeys) {
     int index = attach({.axes = 2, .buttons = 2, .hats = 1, .vendor = 0x1234, .product = 0x5678});
-    std::string mapping = guid(index) +
-                          ",hat pad,a:b0,b:b1,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,leftx:a0,lefty:a1,";
+    std::string mapping =
+        guid(index) + ",hat pad,a:b0,b:b1,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,leftx:a0,lefty:a1,";
     ASSERT_GE(SDL_GameControllerAddMapping(mapping.c_str()), 0) << SDL_GetError();
     start();
     const TJOYSTICK& j = JOYSTICKLIST[0];
@@ -400,12 +415,12 @@ TEST_F(InputTest, AControllerMappedToAHatRenamesTheHatKeys) {
 
 TEST_F(InputTest, KnownAndNewDevicesFindTheirConfiguration) {
     int first = attach({.axes = 2, .buttons = 1});
-    attach({.axes = 2, .buttons = 1});   // the same model again
+    attach({.axes = 2, .buttons = 1});  // the same model again
     attach({.axes = 2, .buttons = 1, .vendor = 0x1111, .product = 0x2222});
     std::string known = guid(first);
     std::string fresh = guid(2);
     JOYSTICKCONFIGLIST[1] = {1, 0};
-    JOYSTICKCONFIGLIST[2] = {5, 7};   // left over in an unused slot
+    JOYSTICKCONFIGLIST[2] = {5, 7};  // left over in an unused slot
     start({"j0", known});
     ASSERT_EQ(JOYSTICKN, 3);
     EXPECT_EQ(JOYSTICKLIST[0].CONFIGINDEX, 1);
@@ -429,7 +444,7 @@ TEST_F(InputTest, TheKnownListKeepsAtMostTwentyDevices) {
     start(known);
     EXPECT_EQ(JOYSTICKGUIDLIST.N, JOYSTICKGUIDMAXN);
     EXPECT_EQ(warnings_containing("known joysticks reaching limit of 20"), 1);
-    ASSERT_EQ(JOYSTICKN, 1);   // still usable, only not remembered
+    ASSERT_EQ(JOYSTICKN, 1);  // still usable, only not remembered
     EXPECT_EQ(JOYSTICKLIST[0].CONFIGINDEX, -1);
     EXPECT_EQ(warnings_containing("not remembered"), 1);
     EXPECT_FALSE(set_joystickconfig(20, 0, 1));
@@ -472,7 +487,7 @@ TEST_F(InputTest, DeviceEventsDriveHeldValuesAndKeys) {
         EXPECT_EQ(FETCH_KEY(d.HINGEKEYFIRST + 3, false), c.more);
     }
 
-    SDL_JoystickSetVirtualAxis(j, 0, 100);   // more than half-way from its rest
+    SDL_JoystickSetVirtualAxis(j, 0, 100);  // more than half-way from its rest
     pump();
     EXPECT_TRUE(FETCH_KEY(d.HINGEKEYFIRST, false));
     EXPECT_TRUE(FETCH_KEY(d.HINGEKEYFIRST + 1, false));
@@ -506,7 +521,7 @@ TEST_F(InputTest, ARemovedDeviceReleasesItsKeys) {
     UPDATE_KEY(SDL_SCANCODE_A, true);
     SDL_JoystickDetachVirtual(index);
     pump();
-    EXPECT_EQ(KEYDOWN, 1);   // only the keyboard key is left
+    EXPECT_EQ(KEYDOWN, 1);  // only the keyboard key is left
     EXPECT_EQ(AXISLIST[JOYSTICKLIST[0].HINGEAXISFIRST].VALUEHOLD, 0);
 }
 
@@ -518,7 +533,7 @@ TEST_F(InputTest, InputTickIntegratesSticksAndHats) {
     TAXIS& stick = AXISLIST[d.HINGEAXISFIRST + 1];
     TAXIS& hatx = AXISLIST[d.HATAXISFIRST];
     TAXIS& haty = AXISLIST[d.HATAXISFIRST + 1];
-    HANDLE_INPUT();   // everything at rest, the trigger too
+    HANDLE_INPUT();  // everything at rest, the trigger too
     for (int32_t a = 0; a < AXISN; a++) EXPECT_EQ(AXISLIST[a].VALUEMOVE, 0) << AXISLIST[a].NAME;
 
     SDL_JoystickSetVirtualAxis(device(0), 1, 32767);
@@ -535,7 +550,7 @@ TEST_F(InputTest, InputTickIntegratesSticksAndHats) {
     pump();
     HANDLE_INPUT();
     EXPECT_EQ(hatx.VALUEMOVE, -30);
-    EXPECT_EQ(AXISLIST[MOUSEAXISFIRST].VALUEMOVE, 0);   // the mouse is not the tick's
+    EXPECT_EQ(AXISLIST[MOUSEAXISFIRST].VALUEMOVE, 0);  // the mouse is not the tick's
 }
 
 TEST_F(InputTest, AtMostEightDevicesOpen) {
@@ -555,7 +570,10 @@ TEST_F(InputTest, RegistriesStopAtTheirLimits) {
     };
     std::vector<limit_case> cases = {
         // 47 hinges fit beside the mouse; the second pad still gets its buttons.
-        {"axes", {{.axes = 60, .buttons = 1}, {.axes = 2, .buttons = 3}}, "reaching limit of 50 axes", 50,
+        {"axes",
+         {{.axes = 60, .buttons = 1}, {.axes = 2, .buttons = 3}},
+         "reaching limit of 50 axes",
+         50,
          519 + 47 * 2 + 1 + 3},
         {"keys", {{.axes = 2, .buttons = 600}}, "reaching limit of 512 keys", 5, MAXKEYN},
         {"hats", {{.buttons = 1, .hats = 6}}, "hats", 3 + 4 * 2, 519 + 4 * 4 + 1},
@@ -614,15 +632,15 @@ TEST_F(InputTest, DialogPointerStaysInsideItsLimits) {
         EXPECT_EQ(MOUSEX, m.x) << m.dx << " " << m.dy;
         EXPECT_EQ(MOUSEY, m.y) << m.dx << " " << m.dy;
     }
-    CURSOR_RESET(CMDIALOGSUB, 960, 600, 0, 0, 959, 599, -1, -1, -1);   // keeps the pointer
+    CURSOR_RESET(CMDIALOGSUB, 960, 600, 0, 0, 959, 599, -1, -1, -1);  // keeps the pointer
     EXPECT_EQ(MOUSEX, 959);
     EXPECT_EQ(MOUSEY, 579);
-    CURSOR_RESET(CMDIALOGSUB, 480, 300, 0, 0, 479, 299, -1, -1, -1);   // a smaller view clamps it
+    CURSOR_RESET(CMDIALOGSUB, 480, 300, 0, 0, 479, 299, -1, -1, -1);  // a smaller view clamps it
     EXPECT_EQ(MOUSEX, 479);
     CURSOR_RESET(CMOVERVIEW, 960, 600, 0, 0, 959, 599, -1, -1, -1);
     UPDATE_MOUSE(5000, -7000);
     CURSORUPDATE();
-    EXPECT_EQ(MOUSEX, 5000);   // free: no limits
+    EXPECT_EQ(MOUSEX, 5000);  // free: no limits
     EXPECT_EQ(MOUSEY, -7000);
 }
 
@@ -640,7 +658,7 @@ TEST_F(InputTest, DirectionPointerStartsOnTheCircle) {
         EXPECT_EQ(MOUSEY, c.y) << c.ang;
     }
     CURSOR_RESET(CMDIRECTION, 100, 100, 0, 0, 99, 99, 90, 320, 500);
-    EXPECT_EQ(MOUSEX, -50);   // held to the view
+    EXPECT_EQ(MOUSEX, -50);  // held to the view
 }
 
 TEST_F(InputTest, RudderFromTheMouseHasADeadZone) {
@@ -687,9 +705,9 @@ TEST_F(InputTest, RudderFromAStickFollowsItsDeflection) {
     }
     CURSOR_RESET(CMDIRECTION, 960, 600, 0, 0, 959, 599, 0, 100, 0);
     EXPECT_TRUE(CURSORRUDDERMODE);
-    EXPECT_EQ(MOUSEX, 0);   // the held value starts again from 0
+    EXPECT_EQ(MOUSEX, 0);  // the held value starts again from 0
     CURSOR_RESET(CMDIALOG, 960, 600, 0, 0, 959, 599, 0, 100, 0);
-    EXPECT_EQ(CURSORAXISX, MOUSEAXISFIRST);   // dialogs always take the mouse
+    EXPECT_EQ(CURSORAXISX, MOUSEAXISFIRST);  // dialogs always take the mouse
     EXPECT_FALSE(CURSORRUDDERMODE);
 }
 
@@ -701,9 +719,8 @@ TEST_F(InputTest, SteeringConfigurationPicksTheHinges) {
     struct config_case {
         int32_t axis, exchange, x, y;
     };
-    for (const config_case& c : std::vector<config_case>{{2, 1, first + 2, first + 3},
-                                                         {2, 0, first + 3, first + 2},
-                                                         {0, 1, first, first + 1}}) {
+    for (const config_case& c : std::vector<config_case>{
+             {2, 1, first + 2, first + 3}, {2, 0, first + 3, first + 2}, {0, 1, first, first + 1}}) {
         JOYSTICKCONFIGLIST[0] = {c.axis, c.exchange};
         CURSOR_RESET(CMRUDDER, 960, 600, 0, 0, 959, 599, 0, 100, 0);
         EXPECT_EQ(CURSORAXISX, c.x) << c.axis << " " << c.exchange;
@@ -743,7 +760,7 @@ TEST_F(InputTest, SteeringSettingsThatDoNotFitUseTheMouse) {
         EXPECT_EQ(MOUSEX, -100);
         EXPECT_EQ(STEERINGDEVICE, c.device_after);
         EXPECT_EQ(warnings_containing(c.warning), before + 1);
-        CURSOR_RESET(CMDIRECTION, 960, 600, 0, 0, 959, 599, 90, 100, 100);   // said once
+        CURSOR_RESET(CMDIRECTION, 960, 600, 0, 0, 959, 599, 90, 100, 100);  // said once
         EXPECT_EQ(warnings_containing(c.warning), before + 1);
     }
 }

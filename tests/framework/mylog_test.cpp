@@ -1,9 +1,10 @@
+#include "framework/mylog.h"
+
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "framework/mylog.h"
 #include "support/krtest.h"
 
 namespace {
@@ -67,7 +68,11 @@ TEST_F(LogTest, BytesThatAreNotTextAreShownEscapedSoEachEntryStaysOneTextLine) {
     };
     const std::vector<escape_case> cases = {
         {"printable ASCII stays", "value \"1.5\" ~{}\\", "value \"1.5\" ~{}\\"},
-        {"Latin-1 letters stay", "Gr\xfc\xdf" "e \xa0\xff", "Gr\xfc\xdf" "e \xa0\xff"},
+        {"Latin-1 letters stay",
+         "Gr\xfc\xdf"
+         "e \xa0\xff",
+         "Gr\xfc\xdf"
+         "e \xa0\xff"},
         {"line ends and tabs", "a\r\nb\tc\n", "a\\x0D\\x0Ab\\x09c\\x0A"},
         {"NUL, escape and DEL", std::string("a\0b\x1b\x7f", 5), "a\\x00b\\x1B\\x7F"},
         {"bytes 128 .. 159", "\x80\x9f", "\\x80\\x9F"},

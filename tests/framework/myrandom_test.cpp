@@ -1,6 +1,7 @@
+#include "framework/myrandom.h"
+
 #include <vector>
 
-#include "framework/myrandom.h"
 #include "support/krtest.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(RandomTest, CeilingDrawsTruncateTheTableValue) {
         int32_t result;
     };
     const Case cases[] = {
-        {1, 0.999, 0}, {0, 0.7, 0},   {10, 0.999, 9},  {10, 0.0, 0},
+        {1, 0.999, 0},   {0, 0.7, 0},    {10, 0.999, 9},  {10, 0.0, 0},
         {360, 0.5, 180}, {3, 0.6667, 2}, {-10, 0.55, -5}, {2147483647, 4294967295.0 / TWO_POW_32, 2147483646},
     };
     for (const Case& c : cases) {

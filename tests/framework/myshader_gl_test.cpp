@@ -1,8 +1,6 @@
 // Building GLSL programs under our Xvfb: our own shaders compile, link and draw; broken ones
 // stop the program with the named message and the compiler's log in the program log.
 #define GL_GLEXT_PROTOTYPES 1
-#include "framework/myshader.h"
-
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -10,6 +8,7 @@
 
 #include "framework/exitchain.h"
 #include "framework/mylog.h"
+#include "framework/myshader.h"
 #include "framework/textfile.h"
 #include "support/krtest.h"
 

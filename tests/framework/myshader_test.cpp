@@ -25,7 +25,8 @@ struct ShaderFolder : ::testing::Test {
 
 TEST_F(ShaderFolder, LinesJoinedWithCrLfAndCommentLinesDropped) {
     std::filesystem::create_directory("shader");
-    write_file("shader/vs001.txt", "#version 110\r\n// a comment\nvoid main() { // trailing\r\n\r\ngl_Position = ftransform();\n}");
+    write_file("shader/vs001.txt",
+               "#version 110\r\n// a comment\nvoid main() { // trailing\r\n\r\ngl_Position = ftransform();\n}");
     EXPECT_EQ(glsl_source(SHADERFILE, "vs001.txt"), "#version 110\r\n\r\ngl_Position = ftransform();\r\n}\r\n");
     write_file("shader/empty.txt", "");
     EXPECT_EQ(glsl_source(SHADERFILE, "empty.txt"), "");

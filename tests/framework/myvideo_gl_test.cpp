@@ -1,10 +1,9 @@
 // Opening the game's window under our Xvfb: the display and modes it resolves, the caption, the
 // OpenGL context, the icon, and the exit procedure; and the start-up chain on the demo data.
-#include "framework/myvideo.h"
-
 #include "framework/exitchain.h"
 #include "framework/imagex.h"
 #include "framework/mylog.h"
+#include "framework/myvideo.h"
 #include "support/krtest.h"
 
 namespace {

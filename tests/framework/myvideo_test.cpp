@@ -212,7 +212,7 @@ TEST_F(FakeMonitors, NearestModeTiesKeepTheEarlierEntry) {
     };
     const std::vector<Case> cases = {
         {1920, 1080, 50, 1}, {1920, 1080, 0, 0}, {1920, 1080, 55, 0}, {1600, 900, 60, 4},
-        {1280, 1030, 60, 4}, {1280, 800, 60, 2},  {1280, 900, 50, 4},  {0, 0, 0, 2},
+        {1280, 1030, 60, 4}, {1280, 800, 60, 2}, {1280, 900, 50, 4},  {0, 0, 0, 2},
     };
     for (const Case& c : cases) {
         VIDEOENTRY = -1;

@@ -1,9 +1,10 @@
+#include "framework/sdlinit.h"
+
 #include <SDL.h>
 
 #include <atomic>
 #include <cstdlib>
 
-#include "framework/sdlinit.h"
 #include "support/krtest.h"
 
 namespace {
@@ -99,9 +100,7 @@ TEST_F(SdlTest, AWorkerPublishesUnderItsHatchAndFinishes) {
     }
 }
 
-TEST(SdlThreads, ThreadedIsFalseBeforeStart) {
-    EXPECT_FALSE(THREADED());
-}
+TEST(SdlThreads, ThreadedIsFalseBeforeStart) { EXPECT_FALSE(THREADED()); }
 
 TEST_F(SdlTest, WorkerSignalsQuitAndItsSlotIsReused) {
     EXPECT_FALSE(THREADED());
@@ -128,7 +127,7 @@ TEST_F(SdlTest, RestartingAndRepeatedPausingLeaveOneTimerPerSlot) {
     int32_t id = TIMER[1].ID;
     START_TIMER(1, 10);  // the main loop starts its timers each time it is entered
     EXPECT_EQ(TIMER[1].ID, id);
-    RESUME_TIMER(1);     // never paused: nothing happens
+    RESUME_TIMER(1);  // never paused: nothing happens
     EXPECT_EQ(TIMER[1].ID, id);
     for (int focus = 0; focus < 2; focus++) {
         PAUSE_TIMER(1);

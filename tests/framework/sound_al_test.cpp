@@ -152,8 +152,10 @@ TEST(WaveWriter, PlayedSampleIsHeardInTheWrittenFile) {
     std::filesystem::create_directories("sound/samples");
     write_file("sound/samples/sn_tone.wav", tone_wav(22050, 440, 300, 0.5));
     const std::string out = dir.path + "/mix.wav";
-    write_file("alsoft.conf", "[general]\nchannels = mono\nsample-type = int16\nfrequency = 22050\n"
-                              "[wave]\nfile = " + out + "\n");
+    write_file("alsoft.conf",
+               "[general]\nchannels = mono\nsample-type = int16\nfrequency = 22050\n"
+               "[wave]\nfile = " +
+                   out + "\n");
     ProcessResult r = run_process(helper_path("sound_wave_helper"), {dir.path + "/alsoft.conf"}, dir.path);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("device 256 Wave File Writer"), std::string::npos) << r.out;

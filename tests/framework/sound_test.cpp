@@ -1,6 +1,8 @@
 // The sound unit without a sound card: WAV files read or refused, the sample folder, the
 // device list and the voice management, all on a fake OpenAL whose sources the tests stop,
 // pause and drain themselves.
+#include "framework/sound.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,7 +15,6 @@
 
 #include "framework/exitchain.h"
 #include "framework/mylog.h"
-#include "framework/sound.h"
 #include "framework/timer.h"
 #include "support/krtest.h"
 
@@ -24,8 +25,8 @@ namespace {
 struct FakeDevice {
     std::string name;
     bool opens = true;
-    bool context = true;         // a context can be created
-    bool current = true;         // and made current
+    bool context = true;  // a context can be created
+    bool current = true;  // and made current
     ALCint mono = 255;
     ALCint stereo = 1;
 };
@@ -46,16 +47,16 @@ struct Fake {
     bool enumerate = true;
     std::vector<FakeDevice> devices;
     std::string default_name;
-    std::string all_list;       // zero-separated names
+    std::string all_list;  // zero-separated names
     std::string default_list;
     int opens = 0, closes = 0, contexts = 0, destroyed = 0;
-    std::vector<const char*> opened_names;   // nullptr: the default device
+    std::vector<const char*> opened_names;  // nullptr: the default device
     std::map<ALuint, FakeSource> sources;
     std::map<ALuint, std::vector<uint8_t>> buffers;
     std::map<ALuint, ALsizei> buffer_freq;
     int uploads = 0;
     ALenum pending_error = AL_NO_ERROR;
-    ALenum fail_upload_of_size = -1;          // an upload of this many bytes fails
+    ALenum fail_upload_of_size = -1;  // an upload of this many bytes fails
     ALuint next_source = 1000;
     ALuint next_buffer = 1;
     char context_tag = 0;
@@ -245,7 +246,9 @@ std::string pcm(const std::vector<int16_t>& S) {
     for (int16_t v : S) d += u16(static_cast<uint16_t>(v));
     return d;
 }
-std::string riff(const std::string& CHUNKS) { return "RIFF" + u32(static_cast<uint32_t>(CHUNKS.size() + 4)) + "WAVE" + CHUNKS; }
+std::string riff(const std::string& CHUNKS) {
+    return "RIFF" + u32(static_cast<uint32_t>(CHUNKS.size() + 4)) + "WAVE" + CHUNKS;
+}
 std::string wav(uint32_t RATE, const std::vector<int16_t>& S) {
     return riff(chunk("fmt ", fmt_body(1, 1, RATE, 16)) + chunk("data", pcm(S)));
 }
@@ -307,8 +310,8 @@ struct VoiceTest : SoundTest {
         SOURCEFXRESET();
     }
     // A sample of N 16-bit values at 22050 Hz (lead-in 442 bytes) with the given settings.
-    int32_t add_sample(const std::string& NAME, bool POSITIONAL, float PRIORITY, uint32_t MAXN = 10,
-                       int32_t LOOP = 0, uint32_t N = 1000) {
+    int32_t add_sample(const std::string& NAME, bool POSITIONAL, float PRIORITY, uint32_t MAXN = 10, int32_t LOOP = 0,
+                       uint32_t N = 1000) {
         int32_t nr = SAMPLEFILES.N;
         GET_STRINGLIST(SAMPLEFILES, 1, true);
         SAMPLEFILES.LIST.back() = NAME;
@@ -347,7 +350,8 @@ struct VoiceTest : SoundTest {
     }
     std::vector<uint32_t> group(uint32_t HEAD) {
         std::vector<uint32_t> v;
-        for (uint32_t t = HEAD; t != SOUNDNONE && v.size() <= SOURCEDESCMAXN; t = SOURCEDESCS[t].GROUPNEXT) v.push_back(t);
+        for (uint32_t t = HEAD; t != SOUNDNONE && v.size() <= SOURCEDESCMAXN; t = SOURCEDESCS[t].GROUPNEXT)
+            v.push_back(t);
         return v;
     }
     ALuint buffer_of(int32_t S) { return AL_BUFFERS[SAMPLEDESCS[S].BUFFERMAIN]; }
@@ -409,7 +413,7 @@ TEST_F(SoundTest, WavFilesLoadOrAreRefusedWithTheirMessage) {
     struct Case {
         const char* what;
         std::string bytes;
-        std::string error;       // "" loads; "%" stands for the file name
+        std::string error;  // "" loads; "%" stands for the file name
         uint32_t silence = 442;
         uint32_t rate = 22050;
         std::vector<int16_t> sound = {100, -200, 300, -400, 32767, -32768};
@@ -523,8 +527,8 @@ TEST(SoundDevice, EvalAudioDeviceSplitsCountAndName) {
         int32_t chn;
         const char* dev;
     };
-    for (const Case& c : {Case{"256 No Output", 256, "No Output"}, Case{"21 A B ", 21, "A B "},
-                          Case{"x", 0, ""}, Case{"", 0, ""}, Case{"12x Card", 0, "Card"}}) {
+    for (const Case& c : {Case{"256 No Output", 256, "No Output"}, Case{"21 A B ", 21, "A B "}, Case{"x", 0, ""},
+                          Case{"", 0, ""}, Case{"12x Card", 0, "Card"}}) {
         int32_t chn = -5;
         std::string dev = "old";
         EVAL_AUDIODEVICE(c.text, chn, dev);
@@ -543,7 +547,13 @@ TEST_F(SoundTest, DeviceListKeepsUsableDevicesWithTheirVoices) {
         int32_t entrydefault;
     };
     const std::vector<Case> cases = {
-        {"255 mono and 2 stereo give 256 voices", true, true, {{"Big", true, true, true, 255, 2}}, "Big", {"256 Big"}, 0},
+        {"255 mono and 2 stereo give 256 voices",
+         true,
+         true,
+         {{"Big", true, true, true, 255, 2}},
+         "Big",
+         {"256 Big"},
+         0},
         {"too few sources, or none stereo, or no context, or no device",
          true,
          true,
@@ -556,11 +566,27 @@ TEST_F(SoundTest, DeviceListKeepsUsableDevicesWithTheirVoices) {
          "Ok",
          {"21 Ok", "256 Also"},
          0},
-        {"default not usable", true, true, {{"A", true, true, true, 30, 1}, {"B", true, true, true, 19, 1}}, "B", {"31 A"}, -1},
-        {"second default", true, true, {{"A", true, true, true, 30, 1}, {"B", true, true, true, 40, 1}}, "B",
-         {"31 A", "41 B"}, 1},
-        {"no enumeration: the default device only", false, false, {{"Sys", true, true, true, 63, 1}}, "Sys",
-         {"64 Default Audio Device"}, 0},
+        {"default not usable",
+         true,
+         true,
+         {{"A", true, true, true, 30, 1}, {"B", true, true, true, 19, 1}},
+         "B",
+         {"31 A"},
+         -1},
+        {"second default",
+         true,
+         true,
+         {{"A", true, true, true, 30, 1}, {"B", true, true, true, 40, 1}},
+         "B",
+         {"31 A", "41 B"},
+         1},
+        {"no enumeration: the default device only",
+         false,
+         false,
+         {{"Sys", true, true, true, 63, 1}},
+         "Sys",
+         {"64 Default Audio Device"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -599,8 +625,8 @@ TEST_F(SoundTest, SoundInitChoosesTheNamedThenTheDefaultThenTheFirstDevice) {
         std::string defname;
         std::string chosen;
     };
-    const std::vector<FakeDevice> devices = {{"Card A", true, true, true, 30, 1}, {"Card B", true, true, true, 62, 1},
-                                             {"Tiny", true, true, true, 5, 1}};
+    const std::vector<FakeDevice> devices = {
+        {"Card A", true, true, true, 30, 1}, {"Card B", true, true, true, 62, 1}, {"Tiny", true, true, true, 5, 1}};
     for (const Case& c : {Case{"?", "Card B", "63 Card B"}, Case{"31 Card A", "Card B", "31 Card A"},
                           Case{"99 Unplugged", "Card B", "63 Card B"}, Case{"?", "Tiny", "31 Card A"},
                           Case{"40 Unplugged", "Tiny", "31 Card A"}, Case{"", "Card A", "31 Card A"}}) {
@@ -648,7 +674,7 @@ TEST_F(VoiceTest, TransferUploadsEachPartIntoTheNextBuffer) {
     int32_t nointro = add_sample("nointro.wav", true, 1, 10, 2);
     SOUNDBUFFERS[nointro].INTRODATA = nullptr;
     SOUNDBUFFERS[nointro].INTROLEN = 0;
-    int32_t broken = add_sample("broken.wav", true, 1, 10, 2);   // loop mode without a loop part
+    int32_t broken = add_sample("broken.wav", true, 1, 10, 2);  // loop mode without a loop part
     SOUNDBUFFERS[broken].LOOPDATA = nullptr;
     SOUNDBUFFERS[broken].LOOPLEN = 0;
     TRANSFERSAMPLES();
@@ -678,7 +704,7 @@ TEST_F(VoiceTest, TransferUploadsEachPartIntoTheNextBuffer) {
 
 TEST_F(VoiceTest, TransferRefusesWhatDoesNotFitOrDoesNotUpload) {
     open(64, 64);
-    for (int i = 0; i < 134; i++) add_sample("s" + std::to_string(i) + ".wav", true, 1, 10, 2);   // 402 parts
+    for (int i = 0; i < 134; i++) add_sample("s" + std::to_string(i) + ".wav", true, 1, 10, 2);  // 402 parts
     EXPECT_EQ(fatal(TRANSFERSAMPLES), "too many sample parts (more than 400)");
     EXPECT_EQ(F.uploads, 0);
 
@@ -687,8 +713,8 @@ TEST_F(VoiceTest, TransferRefusesWhatDoesNotFitOrDoesNotUpload) {
     add_sample("fine.wav", true, 1, 10, 0);
     add_sample("bad.wav", true, 1, 10, 2);
     F.fail_upload_of_size = 400;
-    EXPECT_EQ(fatal(TRANSFERSAMPLES), "wav bad.wav transfering data (Loop) to al-buffer " +
-                                          std::to_string(AL_INVALID_VALUE));
+    EXPECT_EQ(fatal(TRANSFERSAMPLES),
+              "wav bad.wav transfering data (Loop) to al-buffer " + std::to_string(AL_INVALID_VALUE));
 }
 
 // ---- voices ----
@@ -698,8 +724,8 @@ TEST_F(VoiceTest, ClaimsDivideTheVoicesIntoGroups) {
         int32_t device, claim;
         int32_t used, fx3dn;
     };
-    for (const Case& c : {Case{256, 13, 13, 2}, Case{256, 64, 64, 53}, Case{256, 256, 256, 245},
-                          Case{64, 256, 64, 53}, Case{256, 5, 13, 2}, Case{21, 0, 13, 2}}) {
+    for (const Case& c : {Case{256, 13, 13, 2}, Case{256, 64, 64, 53}, Case{256, 256, 256, 245}, Case{64, 256, 64, 53},
+                          Case{256, 5, 13, 2}, Case{21, 0, 13, 2}}) {
         SCOPED_TRACE(std::to_string(c.device) + " voices, claim " + std::to_string(c.claim));
         CLOSE_DEVICE();
         reset_sound();
@@ -1016,7 +1042,7 @@ TEST_F(VoiceTest, GlobalFadeTakesElevenTicksAndThenPausesOrStops) {
     TRANSFERSAMPLES();
     int32_t v = get2d(s);
     SOURCEFXPLAY(v);
-    fake_play(AL_SOURCES[0]);   // something on the music voice, which effects fades never touch
+    fake_play(AL_SOURCES[0]);  // something on the music voice, which effects fades never touch
 
     SOUNDFADE(1);
     for (int t = 1; t <= 10; t++) {
@@ -1119,8 +1145,8 @@ TEST_F(VoiceTest, ListsStayConsistentThroughRandomPlay) {
             float prio = 0.1f * static_cast<float>(pick(20));
             int32_t v = SAMPLEDESCS[s]._3D
                             ? SOURCEFXGET(static_cast<uint32_t>(s), static_cast<uint32_t>(pick(50)), prio,
-                                          static_cast<float>(pick(40000) - 20000), static_cast<float>(pick(40000) - 20000), 0,
-                                          0, 0, 1, 1, pick(4) == 0)
+                                          static_cast<float>(pick(40000) - 20000),
+                                          static_cast<float>(pick(40000) - 20000), 0, 0, 0, 1, 1, pick(4) == 0)
                             : get2d(s, prio);
             if (pick(5) != 0) SOURCEFXPLAY(v);
         } else if (what == 4) {
@@ -1128,7 +1154,7 @@ TEST_F(VoiceTest, ListsStayConsistentThroughRandomPlay) {
             if (SOURCEDESCS[v].SAMPLEREF != SOUNDNONE) SOURCEFXSTOP(v);
         } else if (what == 5) {
             int32_t v = 2 + pick(SOURCEMAXN - 2);
-            if (SOURCEDESCS[v].SAMPLEREF != SOUNDNONE) source(v).state = AL_STOPPED;   // the sound ended
+            if (SOURCEDESCS[v].SAMPLEREF != SOUNDNONE) source(v).state = AL_STOPPED;  // the sound ended
         } else if (what == 6) {
             LISTENERX = static_cast<float>(pick(40000) - 20000);
             LISTENERY = static_cast<float>(pick(40000) - 20000);

@@ -1,5 +1,7 @@
 // The store unit against our fake store library (tests/framework/fakestore): loaded from a
 // file at run time, scripted through its fakestore_* functions, and absent or incomplete.
+#include "framework/steam.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "framework/mylog.h"
-#include "framework/steam.h"
 #include "support/krtest.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(StoreTest, ALibraryLackingAFunctionIsNotUsedAtAll) {
     script(0, 4);
     EXPECT_EQ(STEAM_INIT(APPID), 0);
     EXPECT_EQ(logged("steam_api.dll lacks SteamAPI_ISteamUserStats_ResetAllStats, store features off"), 1);
-    EXPECT_EQ(fake.call_lines(), std::vector<std::string>{});   // not even started
+    EXPECT_EQ(fake.call_lines(), std::vector<std::string>{});  // not even started
     EXPECT_EQ(STEAMLIB_HANDLE, nullptr);
     STEAM_UPDATE();
     STEAM_DEBUGUSERSTATS();
@@ -210,7 +211,7 @@ TEST_F(StoreTest, StatisticsArriveOnlyForOurGameAndASuccessfulResult) {
         fake.set_reply(r.game, r.result);
         fake.set_achievement("ACH_BOTTOM_OF_STAIRS", 1);
         ASSERT_EQ(STEAM_INIT(APPID), 1);
-        EXPECT_EQ(GET_ISTAT(1), -1);   // not yet arrived
+        EXPECT_EQ(GET_ISTAT(1), -1);  // not yet arrived
         STEAM_UPDATE();
         EXPECT_EQ(STATS_INITIALIZED, r.taken);
         EXPECT_EQ(GET_ISTAT(1), r.taken ? 4 : -1);
@@ -241,7 +242,7 @@ TEST_F(StoreTest, AnAchievementIsUnlockedOnceAndOnlyWhenStored) {
     start_with_stats();
     fake.clear_calls();
 
-    SETANDSTORE_ACHIEVEMENT(3);   // unlocked at the store already
+    SETANDSTORE_ACHIEVEMENT(3);  // unlocked at the store already
     SETANDSTORE_ACHIEVEMENT(-1);
     SETANDSTORE_ACHIEVEMENT(NUM_ACHIEVEMENTS);
     EXPECT_EQ(fake.call_lines(), std::vector<std::string>{});
@@ -251,7 +252,7 @@ TEST_F(StoreTest, AnAchievementIsUnlockedOnceAndOnlyWhenStored) {
     EXPECT_FALSE(ACHIEVEMENTS[5].M_BACHIEVED);
     fake.reset();
     script(1, 0);
-    SETANDSTORE_ACHIEVEMENT(5);   // tried again, since the store never confirmed
+    SETANDSTORE_ACHIEVEMENT(5);  // tried again, since the store never confirmed
     EXPECT_TRUE(ACHIEVEMENTS[5].M_BACHIEVED);
     EXPECT_EQ(fake.achievement("ACH_FIRST_SAVEPOINT"), 1);
     SETANDSTORE_ACHIEVEMENT(5);
@@ -308,7 +309,7 @@ TEST_F(StoreTest, CheckLogsEveryStatisticAndAchievementOnce) {
     fake.set_achievement("ACH_BOTTOM_OF_STAIRS", 1);
     fake.fail("GetAchievement ACH_DEAD_CAT");
     ASSERT_EQ(STEAM_INIT(APPID), 1);
-    STEAM_DEBUGUSERSTATS();   // nothing has arrived: waits
+    STEAM_DEBUGUSERSTATS();  // nothing has arrived: waits
     EXPECT_FALSE(STATS_DEBUGED);
     STEAM_UPDATE();
     STEAM_DEBUGUSERSTATS();
@@ -350,7 +351,7 @@ TEST_F(StoreTest, OnlyAnOlderStatVersionThatWasReadResetsTheStore) {
             EXPECT_EQ(fake.stat("StatVersion"), 1);
             EXPECT_EQ(GET_ISTAT(0), 1);
             EXPECT_EQ(logged("user stats requested"), 2);
-            STEAM_UPDATE();   // the reset values come back
+            STEAM_UPDATE();  // the reset values come back
             EXPECT_EQ(GET_ISTAT(1), 0);
             EXPECT_FALSE(ACHIEVEMENTS[0].M_BACHIEVED);
             STEAM_DEBUGUSERSTATS();

@@ -1,8 +1,9 @@
+#include "framework/surveyor.h"
+
 #include <cmath>
 #include <limits>
 #include <random>
 
-#include "framework/surveyor.h"
 #include "support/krtest.h"
 
 namespace {
@@ -16,21 +17,18 @@ TEST(Angles, DiffangleWrapsOnceAndRelangleIsZeroStraightAhead) {
         double alpha, beta, result;
     };
     const Diff diffs[] = {
-        {10, 350, 20}, {350, 10, -20}, {180, 0, 180}, {0, 180, -180}, {600, 0, 240},
-        {-600, 0, -240}, {181, 0, -179}, {0, 0, 0},
+        {10, 350, 20}, {350, 10, -20},  {180, 0, 180},  {0, 180, -180},
+        {600, 0, 240}, {-600, 0, -240}, {181, 0, -179}, {0, 0, 0},
     };
-    for (const Diff& d : diffs)
-        EXPECT_EQ(DIFFANGLE(d.alpha, d.beta), d.result) << d.alpha << " - " << d.beta;
+    for (const Diff& d : diffs) EXPECT_EQ(DIFFANGLE(d.alpha, d.beta), d.result) << d.alpha << " - " << d.beta;
 
     struct Rel {
         double refang, refx, refy, tarx, tary, result;
     };
     const Rel rels[] = {
-        {0, 0, 0, 10, 0, 0},        // (10, 0) is straight ahead for heading 0
-        {90, 0, 0, 0, -10, 0},      // heading 90 looks toward -y
-        {0, 0, 0, 0, -10, -90},
-        {0, 0, 0, 0, 10, 90},
-        {270, 5, 5, 5, 15, 0},
+        {0, 0, 0, 10, 0, 0},    // (10, 0) is straight ahead for heading 0
+        {90, 0, 0, 0, -10, 0},  // heading 90 looks toward -y
+        {0, 0, 0, 0, -10, -90}, {0, 0, 0, 0, 10, 90}, {270, 5, 5, 5, 15, 0},
     };
     for (const Rel& r : rels)
         EXPECT_NEAR(RELANGLE(r.refang, r.refx, r.refy, r.tarx, r.tary), r.result, EPS)
@@ -45,9 +43,8 @@ TEST(Angles, TablesHoldWholeDegreesExactlyAtTheQuarterTurns) {
         double sin, cos;
     };
     const Entry exact[] = {
-        {0, 0, 1},      {30, 0.5, COSINUS[30]}, {90, 1, 0},    {180, 0, -1},
-        {270, -1, 0},   {360, 0, 1},            {-90, -1, 0},  {-180, 0, -1},
-        {-360, 0, 1},   {60, SINUS[60], 0.5},
+        {0, 0, 1},   {30, 0.5, COSINUS[30]}, {90, 1, 0},    {180, 0, -1}, {270, -1, 0},
+        {360, 0, 1}, {-90, -1, 0},           {-180, 0, -1}, {-360, 0, 1}, {60, SINUS[60], 0.5},
     };
     for (const Entry& e : exact) {
         EXPECT_EQ(SINUS[e.deg], e.sin) << e.deg;
@@ -70,15 +67,14 @@ TEST(Frames, SurveyAndReltoabsUseTheObserversAxes) {
         double refang, refx, refy, tarx, tary, relx, rely;
     };
     const Case cases[] = {
-        {0, 0, 0, 10, 0, -10, 0},     // ahead: observer minus target
+        {0, 0, 0, 10, 0, -10, 0},  // ahead: observer minus target
         {90, 0, 0, 0, -10, -10, 0},
         {0, 0, 0, 0, 10, 0, -10},
-        {180, 3, 4, 3, 4, 0, 0},      // the observer's own place
+        {180, 3, 4, 3, 4, 0, 0},  // the observer's own place
         {45, 1, 1, 1 + std::sqrt(2.0), 1 - std::sqrt(2.0), -2, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "heading " << c.refang << " target " << c.tarx << ","
-                                        << c.tary);
+        SCOPED_TRACE(testing::Message() << "heading " << c.refang << " target " << c.tarx << "," << c.tary);
         double relx, rely, absx, absy;
         SURVEY(c.refang, c.refx, c.refy, c.tarx, c.tary, relx, rely);
         EXPECT_NEAR(relx, c.relx, EPS);
@@ -139,17 +135,16 @@ TEST(Distances, RangeAndDistanceTestsAtTheirBorders) {
         bool inside;
     };
     const Range ranges[] = {
-        {0, 0, 3, 4, 5, true},            // exactly RANGE counts
+        {0, 0, 3, 4, 5, true},  // exactly RANGE counts
         {0, 0, 3, 4.0001, 5, false},
         {1, 1, 1, 1, 0, true},
-        {0, 0, 46341, 0, 46341, true},    // RANGE^2 beyond 32 bits
+        {0, 0, 46341, 0, 46341, true},  // RANGE^2 beyond 32 bits
         {0, 0, 46342, 0, 46341, false},
         {0, 0, 3e9, 0, 2147483647, false},
         {0, 0, 1e9, 0, 2147483647, true},
     };
     for (const Range& r : ranges)
-        EXPECT_EQ(CHECKRANGE(r.x1, r.y1, r.x2, r.y2, r.range), r.inside)
-            << r.x2 << "," << r.y2 << " range " << r.range;
+        EXPECT_EQ(CHECKRANGE(r.x1, r.y1, r.x2, r.y2, r.range), r.inside) << r.x2 << "," << r.y2 << " range " << r.range;
 
     struct Dist {
         double x3, y3, size;
@@ -157,15 +152,12 @@ TEST(Distances, RangeAndDistanceTestsAtTheirBorders) {
     };
     // End points (0, 0) and (10, 0).
     const Dist dists[] = {
-        {3, 4, 5, false},      // exactly SIZE from the first end: not closer
-        {13, 4, 5, false},     // exactly SIZE from the second end
-        {2.9, 4, 5, true},
-        {12.9, 4, 5, true},
-        {5, 4.9, 5, false},    // near the middle of the segment only
+        {3, 4, 5, false},                                           // exactly SIZE from the first end: not closer
+        {13, 4, 5, false},                                          // exactly SIZE from the second end
+        {2.9, 4, 5, true}, {12.9, 4, 5, true}, {5, 4.9, 5, false},  // near the middle of the segment only
         {0, 0, 0, false},
     };
-    for (const Dist& d : dists)
-        EXPECT_EQ(INTHEDIST(0, 0, 10, 0, d.x3, d.y3, d.size), d.near) << d.x3 << "," << d.y3;
+    for (const Dist& d : dists) EXPECT_EQ(INTHEDIST(0, 0, 10, 0, d.x3, d.y3, d.size), d.near) << d.x3 << "," << d.y3;
 }
 
 TEST(Lines, ScaleCcwAndInthewayIncludingTheDegenerateCases) {
@@ -174,7 +166,7 @@ TEST(Lines, ScaleCcwAndInthewayIncludingTheDegenerateCases) {
     };
     const Scale scales[] = {
         {3, 4, 10, 6, 8, 5},
-        {0, 0, 1, 0, 0, 1.0 / 2147483647},   // zero vector: zero result, tiny length
+        {0, 0, 1, 0, 0, 1.0 / 2147483647},  // zero vector: zero result, tiny length
         {-6, 8, 5, -3, 4, 10},
         {3, 4, 0, 0, 0, 5},
     };
@@ -193,8 +185,8 @@ TEST(Lines, ScaleCcwAndInthewayIncludingTheDegenerateCases) {
     const Turn turns[] = {
         {0, 0, 1, 0, 0, 1, -1},
         {0, 0, 0, 1, 1, 0, 1},
-        {0, 0, 1, 1, 2, 2, 0},     // on one line
-        {0, 0, 0, 0, 5, 7, 0},     // two points the same
+        {0, 0, 1, 1, 2, 2, 0},  // on one line
+        {0, 0, 0, 0, 5, 7, 0},  // two points the same
     };
     for (const Turn& t : turns)
         EXPECT_EQ(CCW(t.x1, t.y1, t.x2, t.y2, t.x3, t.y3), t.result)
@@ -205,19 +197,16 @@ TEST(Lines, ScaleCcwAndInthewayIncludingTheDegenerateCases) {
         bool crosses;
     };
     const Way ways[] = {
-        {0, 0, 10, 0, 5, 0.5, 1, true},
-        {0, 0, 10, 0, 5, 3, 1, false},
-        {0, 0, 10, 0, 100, 0.5, 1, true},     // the line is unbounded
-        {0, 0, 10, 0, 5, 1, 1, true},         // touching the square's edge
-        {0, 0, 10, 10, 5, -5, 1, false},
-        {0, 0, 10, 10, 6, 4, 1, true},        // through the corner (5, 5)
-        {0, 0, 0, 10, 0.5, -50, 1, true},     // vertical line
-        {2, 2, 2, 2, 50, 50, 1, true},        // a point makes no line: everything is in its way
+        {0, 0, 10, 0, 5, 0.5, 1, true},   {0, 0, 10, 0, 5, 3, 1, false},
+        {0, 0, 10, 0, 100, 0.5, 1, true},                                 // the line is unbounded
+        {0, 0, 10, 0, 5, 1, 1, true},                                     // touching the square's edge
+        {0, 0, 10, 10, 5, -5, 1, false},  {0, 0, 10, 10, 6, 4, 1, true},  // through the corner (5, 5)
+        {0, 0, 0, 10, 0.5, -50, 1, true},                                 // vertical line
+        {2, 2, 2, 2, 50, 50, 1, true},  // a point makes no line: everything is in its way
     };
     for (const Way& w : ways)
         EXPECT_EQ(INTHEWAY(w.x1, w.y1, w.x2, w.y2, w.x3, w.y3, w.size), w.crosses)
-            << "line " << w.x1 << "," << w.y1 << " - " << w.x2 << "," << w.y2 << " square at "
-            << w.x3 << "," << w.y3;
+            << "line " << w.x1 << "," << w.y1 << " - " << w.x2 << "," << w.y2 << " square at " << w.x3 << "," << w.y3;
 }
 
 TEST(Angles, NonFiniteHeadingsGiveNanNotACrash) {

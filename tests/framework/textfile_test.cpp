@@ -155,8 +155,14 @@ TEST_F(TextFileTest, ReadingPastTheEndGivesEmptyLines) {
 }
 
 TEST_F(TextFileTest, TrickyLinesSurviveBothForms) {
-    lines_t lines = {"", std::string(255, 'x'), all_text_bytes(), "Gr\xfc\xdf" "e \xc6r\xf8", "  blanks  ",
-                     "// a comment is a line too", "last"};
+    lines_t lines = {"",
+                     std::string(255, 'x'),
+                     all_text_bytes(),
+                     "Gr\xfc\xdf"
+                     "e \xc6r\xf8",
+                     "  blanks  ",
+                     "// a comment is a line too",
+                     "last"};
     set(F_A, ".", "both.txt", MNORMAL, MNORMAL | MCRYPT);
     write_all(F_A, lines);
 
@@ -205,7 +211,9 @@ TEST_F(TextFileTest, GoldenTwinReadsAsItsPlainFile) {
 TEST_F(TextFileTest, BytesAScrambledLineCannotHoldAreReplacedWithAWarning) {
     RESETWARNING();
     set(F_A, ".", "odd.txt", MCRYPT, MCRYPT);
-    write_all(F_A, {"fine", std::string("y\xff" "es\xfd", 5)});
+    write_all(F_A, {"fine", std::string("y\xff"
+                                        "es\xfd",
+                                        5)});
     EXPECT_EQ(WARNINGCOUNTER(), 1);
     EXPECT_EQ(read_all(F_A), (lines_t{"fine", "y?es?"}));
     RESETWARNING();
@@ -272,7 +280,7 @@ TEST_F(TextFileTest, ReadLinesCountsNonCommentLinesAndNeverBlocks) {
     EXPECT_EQ(TEXT_LASTLINE, "");  // the empty line counts
     TEXT_READLINES(F_A, 1);
     EXPECT_EQ(TEXT_LASTLINE, "e");
-    TEXT_READLINES(F_A, 3);        // past the end
+    TEXT_READLINES(F_A, 3);  // past the end
     EXPECT_EQ(TEXT_LASTLINE, "");
     TEXT_CLOSE(F_A);
 }
@@ -285,13 +293,13 @@ TEST_F(TextFileTest, ReadSearchTellsWhetherItFound) {
     };
     std::vector<Case> cases = {
         {"a: 1\r\nkey: 5\r\nb: 2\r\n", "key", true, "key: 5"},
-        {"a: 1\r\nkey: 5", "key", true, "key: 5"},                      // the last line matches
+        {"a: 1\r\nkey: 5", "key", true, "key: 5"},  // the last line matches
         {"a: 1\r\nkey: 5\r\n// note\r\n", "key", true, "key: 5"},
-        {"a: 1\r\nb: 2\r\n// key\r\n", "key", false, "// key"},         // the last line is a comment
-        {"// key: 1\r\nb: 2\r\n", "key", false, "b: 2"},                // a match in a comment is none
+        {"a: 1\r\nb: 2\r\n// key\r\n", "key", false, "// key"},  // the last line is a comment
+        {"// key: 1\r\nb: 2\r\n", "key", false, "b: 2"},         // a match in a comment is none
         {"// key: 1\r\nkey: 2\r\nc\r\n", "key", true, "key: 2"},
         {"", "key", false, ""},
-        {"Key: 1\r\n", "key", false, "Key: 1"},                         // case-sensitive
+        {"Key: 1\r\n", "key", false, "Key: 1"},  // case-sensitive
     };
     set(F_A, ".", "s.txt");
     for (const Case& c : cases) {
@@ -365,7 +373,7 @@ TEST_F(CopyEditTest, CopyLinesLeavesOutTheNthLineUnlessLast) {
     EXPECT_EQ(TEXT_LASTLINE, "beta: 2");
     TEXT_WRITELN(F_TMP, "beta: 20");
     TEXT_COPYLINES(1, true);
-    TEXT_COPYLINES(5, true);   // stops at the end
+    TEXT_COPYLINES(5, true);  // stops at the end
     ASSERT_EQ(TEXT_COPYENDMOVE(err), 0);
     EXPECT_EQ(read_file("cfg/config.txt"), "// settings\r\nalpha: 1\r\n// about beta\r\nbeta: 20\r\ngamma: 3\r\n");
 }
@@ -449,14 +457,12 @@ TEST_F(TextFileTest, ResultCodesOfFailedOpens) {
         int32_t code;
     };
     std::vector<Case> cases = {
-        {".", "missing.txt", MNORMAL, 2},
-        {".", "missing.txt", MCRYPT, 1002},
-        {".", "plain.txt", MCRYPT, 1002},      // only the plain form exists
-        {"nowhere", "a.txt", MNORMAL, 3},
-        {"nowhere", "a.txt", MCRYPT, 1003},
-        {"plain.txt", "a.txt", MNORMAL, 3},    // a path through a file
-        {".", "folder.txt", MNORMAL, 5},       // a folder is no file
-        {"", "a.txt", MNORMAL, 3},             // no folder set yet
+        {".", "missing.txt", MNORMAL, 2},   {".", "missing.txt", MCRYPT, 1002},
+        {".", "plain.txt", MCRYPT, 1002},  // only the plain form exists
+        {"nowhere", "a.txt", MNORMAL, 3},   {"nowhere", "a.txt", MCRYPT, 1003},
+        {"plain.txt", "a.txt", MNORMAL, 3},  // a path through a file
+        {".", "folder.txt", MNORMAL, 5},     // a folder is no file
+        {"", "a.txt", MNORMAL, 3},           // no folder set yet
     };
     for (const Case& c : cases) {
         set(F_A, c.dir, c.name, c.rmode);
@@ -484,9 +490,9 @@ TEST_F(TextFileTest, ErrnoBecomesTheWindowsNumber) {
         int32_t code;
     };
     std::vector<Case> cases = {
-        {ENOENT, "here/a.txt", 2}, {ENOENT, "gone/a.txt", 3}, {ENOENT, "a.txt", 2}, {ENOTDIR, "x/a.txt", 3},
-        {EACCES, "a.txt", 5},      {EPERM, "a.txt", 5},       {EROFS, "a.txt", 5}, {EISDIR, "a.txt", 5},
-        {ENOSPC, "a.txt", ENOSPC},
+        {ENOENT, "here/a.txt", 2}, {ENOENT, "gone/a.txt", 3}, {ENOENT, "a.txt", 2},
+        {ENOTDIR, "x/a.txt", 3},   {EACCES, "a.txt", 5},      {EPERM, "a.txt", 5},
+        {EROFS, "a.txt", 5},       {EISDIR, "a.txt", 5},      {ENOSPC, "a.txt", ENOSPC},
     };
     for (const Case& c : cases) EXPECT_EQ(text_error_code(c.err, c.path), c.code) << c.err << " " << c.path;
 }
@@ -623,8 +629,7 @@ TEST_F(TextFileTest, FolderListingsAreSortedPlainFiles) {
         write_file(std::string("defs/") + name, "x");
     fs::create_symlink("alpha.txt", "defs/link.txt");
     fs::create_symlink("gone.txt", "defs/broken.txt");
-    EXPECT_EQ(text_list_folder("defs", "txt"),
-              (lines_t{"Beta.txt", "alpha.txt", "link.txt", "mid.TXT", "zeta.txt"}));
+    EXPECT_EQ(text_list_folder("defs", "txt"), (lines_t{"Beta.txt", "alpha.txt", "link.txt", "mid.TXT", "zeta.txt"}));
     EXPECT_EQ(text_list_folder("DEFS", "dat"), (lines_t{"other.dat"}));
     EXPECT_TRUE(text_list_folder("nowhere", "txt").empty());
 }

@@ -1,3 +1,5 @@
+#include "framework/timer.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "framework/mylog.h"
-#include "framework/timer.h"
 #include "support/krtest.h"
 
 namespace {
@@ -37,10 +38,10 @@ struct Request {
 struct ClockCase {
     const char* what;
     std::vector<Request> requests;
-    std::vector<uint32_t> ticks;      // tick count at each update
-    std::vector<int32_t> clock1;      // WATCH[1].CLOCK after each update
-    std::vector<int32_t> count1;      // WATCH[1].COUNT after each update
-    std::vector<int32_t> clock0;      // WATCH[0].CLOCK after each update
+    std::vector<uint32_t> ticks;  // tick count at each update
+    std::vector<int32_t> clock1;  // WATCH[1].CLOCK after each update
+    std::vector<int32_t> count1;  // WATCH[1].COUNT after each update
+    std::vector<int32_t> clock0;  // WATCH[0].CLOCK after each update
 };
 
 }  // namespace
@@ -49,23 +50,37 @@ TEST_F(TimerTest, ClocksAdvancePauseAndScaleFrameByFrame) {
     const std::vector<ClockCase> cases = {
         {"the first update advances nothing", {}, {5000}, {0}, {0}, {0}},
         {"500 ms still count, 501 ms count as nothing",
-         {}, {1000, 1500, 2001, 2011}, {0, 500, 0, 10}, {0, 500, 500, 510}, {0, 500, 0, 10}},
-        {"half speed halves a 500 ms frame",
-         {{0, 1, Request::ZOOM, 0.5}}, {1000, 1500}, {0, 250}, {0, 250}, {0, 500}},
+         {},
+         {1000, 1500, 2001, 2011},
+         {0, 500, 0, 10},
+         {0, 500, 500, 510},
+         {0, 500, 0, 10}},
+        {"half speed halves a 500 ms frame", {{0, 1, Request::ZOOM, 0.5}}, {1000, 1500}, {0, 250}, {0, 250}, {0, 500}},
         {"quarter speed loses no fraction (halves round to even)",
-         {{0, 1, Request::ZOOM, 0.25}}, {1000, 1001, 1002, 1003, 1004},
-         {0, 0, 0, 1, 0}, {0, 0, 0, 1, 1}, {0, 1, 1, 1, 1}},
+         {{0, 1, Request::ZOOM, 0.25}},
+         {1000, 1001, 1002, 1003, 1004},
+         {0, 0, 0, 1, 0},
+         {0, 0, 0, 1, 1},
+         {0, 1, 1, 1, 1}},
         {"a speed change applies from the update after the request",
-         {{2, 1, Request::ZOOM, 2.0}}, {1000, 1010, 1020, 1030},
-         {0, 10, 10, 20}, {0, 10, 20, 40}, {0, 10, 10, 10}},
+         {{2, 1, Request::ZOOM, 2.0}},
+         {1000, 1010, 1020, 1030},
+         {0, 10, 10, 20},
+         {0, 10, 20, 40},
+         {0, 10, 10, 10}},
         {"a pause requested mid-frame stops the clock one update later",
-         {{2, 1, Request::PAUSE, 0}}, {1000, 1010, 1020, 1030, 1040},
-         {0, 10, 10, 0, 0}, {0, 10, 20, 20, 20}, {0, 10, 10, 10, 10}},
+         {{2, 1, Request::PAUSE, 0}},
+         {1000, 1010, 1020, 1030, 1040},
+         {0, 10, 10, 0, 0},
+         {0, 10, 20, 20, 20},
+         {0, 10, 10, 10, 10}},
         {"a resumed clock does not jump by the time it stood",
-         {{0, 1, Request::PAUSE, 0}, {3, 1, Request::RUN, 0}}, {1000, 1300, 1700, 1710, 1720},
-         {0, 0, 0, 0, 10}, {0, 0, 0, 0, 10}, {0, 300, 400, 10, 10}},
-        {"the tick counter's wrap is a normal frame",
-         {}, {4294967290u, 4, 14}, {0, 10, 10}, {0, 10, 20}, {0, 10, 10}},
+         {{0, 1, Request::PAUSE, 0}, {3, 1, Request::RUN, 0}},
+         {1000, 1300, 1700, 1710, 1720},
+         {0, 0, 0, 0, 10},
+         {0, 0, 0, 0, 10},
+         {0, 300, 400, 10, 10}},
+        {"the tick counter's wrap is a normal frame", {}, {4294967290u, 4, 14}, {0, 10, 10}, {0, 10, 20}, {0, 10, 10}},
     };
     for (const ClockCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,8 +89,10 @@ TEST_F(TimerTest, ClocksAdvancePauseAndScaleFrameByFrame) {
         for (size_t f = 0; f < c.ticks.size(); f++) {
             for (const Request& r : c.requests) {
                 if (r.frame != static_cast<int>(f)) continue;
-                if (r.what == Request::ZOOM) TIMER_ZOOM(r.watch, r.fak);
-                else TIMER_PAUSE(r.watch, r.what == Request::PAUSE);
+                if (r.what == Request::ZOOM)
+                    TIMER_ZOOM(r.watch, r.fak);
+                else
+                    TIMER_PAUSE(r.watch, r.what == Request::PAUSE);
             }
             update_at(c.ticks[f]);
             EXPECT_EQ(WATCH[1].CLOCK, c.clock1[f]) << "update " << f;

@@ -1,10 +1,11 @@
 // Campaign lists, the selection of a campaign with its episode file header, the header rewrite,
 // the episode list and the editor's file utilities.
+#include "game/campaigns.h"
+
 #include <cerrno>
 #include <string>
 #include <vector>
 
-#include "game/campaigns.h"
 #include "game/catalogue.h"
 #include "gamedir_fixture.h"
 
@@ -79,13 +80,13 @@ TEST_F(Campaigns, SelectingACampaignReadsItsHeaderAndPointsTheFileTable) {
     EXPECT_EQ(CAMPAIGN, 0);
     EXPECT_EQ(CMPNAME[0], "Alpha de");
     EXPECT_EQ(CMPNAME[1], "Alpha");
-    EXPECT_EQ(CMPCLASS, CCKR);   // 770 = 3 * 256 + 2
+    EXPECT_EQ(CMPCLASS, CCKR);  // 770 = 3 * 256 + 2
     EXPECT_EQ(CMPTYP, 2);
     EXPECT_EQ(CMPIMAGE, 4);
     EXPECT_EQ(CMPRACE, 1);
     EXPECT_TRUE(CMPSYSTEM);
     EXPECT_FALSE(CMPPLAYABLE);
-    EXPECT_TRUE(CMPAVAILABLE);   // the low byte of 257
+    EXPECT_TRUE(CMPAVAILABLE);  // the low byte of 257
     EXPECT_FALSE(CMPEDITABLE);
     EXPECT_EQ(CMPAUTHOR, "Korvath team");
     EXPECT_EQ(CMPDESCLINEN, (MULTILINENTYP{2, 1}));
@@ -111,7 +112,7 @@ TEST_F(Campaigns, HeaderEdgeCases) {
     EXPECT_EQ(CMPAUTHOR, "");
     EXPECT_EQ(CMPDESCLINEN, (MULTILINENTYP{0, 5}));
     EXPECT_EQ(CMPDESCRIPTION[1][4], "5");
-    EXPECT_EQ(EPIN, 3);   // the count is found after an empty description
+    EXPECT_EQ(EPIN, 3);  // the count is found after an empty description
     EXPECT_EQ(WARNINGCOUNTER(), 1);
     EXPECT_TRUE(logged("WARNING: file campaign/beta/episode.txt: description lines beyond the 5th ignored"));
 }
@@ -158,11 +159,33 @@ TEST_F(Campaigns, ChangeCampaignRewritesTheHeaderAndKeepsTheEpisodes) {
     CMPDESCRIPTION[1][1] = "#2";
     CHANGE_CAMPAIGN("alpha");
     ASSERT_FALSE(ISERROR());
-    EXPECT_EQ(episode("alpha"), (std::vector<std::string>{
-                                    "// version", "0", "2", "#de#Alpha de", "#en#Alpha Reach", "513, dummy, 4, terran",
-                                    "1, 0, 1, 1", "Us   and / them", "#de#", " ", "#de#", "#en#", "Line one", " 2",
-                                    "// the English text", "#en#", "// episodes", "2", "#de#Anfang",
-                                    "#en#Start", "2", "L00.MIS", "L01.MIS", "#de#Ende", "#en#End", "1", "L02.MIS"}));
+    EXPECT_EQ(episode("alpha"), (std::vector<std::string>{"// version",
+                                                          "0",
+                                                          "2",
+                                                          "#de#Alpha de",
+                                                          "#en#Alpha Reach",
+                                                          "513, dummy, 4, terran",
+                                                          "1, 0, 1, 1",
+                                                          "Us   and / them",
+                                                          "#de#",
+                                                          " ",
+                                                          "#de#",
+                                                          "#en#",
+                                                          "Line one",
+                                                          " 2",
+                                                          "// the English text",
+                                                          "#en#",
+                                                          "// episodes",
+                                                          "2",
+                                                          "#de#Anfang",
+                                                          "#en#Start",
+                                                          "2",
+                                                          "L00.MIS",
+                                                          "L01.MIS",
+                                                          "#de#Ende",
+                                                          "#en#End",
+                                                          "1",
+                                                          "L02.MIS"}));
     // What was written reads back as written.
     SET_CAMPAIGN(0);
     EXPECT_EQ(CMPCLASS, CCMERC);
@@ -183,8 +206,8 @@ TEST_F(Campaigns, ChangeCampaignRewritesTheHeaderAndKeepsTheEpisodes) {
 }
 
 TEST_F(Campaigns, AHeaderThatCannotBeRewrittenStaysAsItWas) {
-    const std::vector<std::string> cut = {"0", "2", "#de#A", "#en#A", "0, dummy, 0, terran", "1, 1, 1, 0", "x",
-                                          "#de#", "text"};
+    const std::vector<std::string> cut = {"0",          "2", "#de#A", "#en#A", "0, dummy, 0, terran",
+                                          "1, 1, 1, 0", "x", "#de#",  "text"};
     make_campaign("alpha", cut);
     EXPECT_THROW(CHANGE_CAMPAIGN("alpha"), HalvornError);
     EXPECT_EQ(error_message(), "file campaign/alpha/episode.txt ends in its header");
@@ -201,19 +224,40 @@ TEST_F(Campaigns, AOneLanguageEpisodeFileIsUpgradedOnItsFirstSelection) {
     set_list(CAMPAIGNDEFNAMELIST, {"old"});
     SET_CAMPAIGN(0);
     ASSERT_FALSE(ISERROR());
-    EXPECT_EQ(episode("old"),
-              (std::vector<std::string>{"0", "2", "#de#Alt", "#en#", "0, dummy, 2, terran", "1, 1, 1, 1", "Autor",
-                                        "#de#", "Text", "#de#", "#en#", " ", "#en#", "// two episodes", "2",
-                                        "#de#Eins", "#en#", "1", "A.MIS", "#de#Zwei", "#en#", "2", "B.MIS", "C.MIS"}));
+    EXPECT_EQ(episode("old"), (std::vector<std::string>{"0",
+                                                        "2",
+                                                        "#de#Alt",
+                                                        "#en#",
+                                                        "0, dummy, 2, terran",
+                                                        "1, 1, 1, 1",
+                                                        "Autor",
+                                                        "#de#",
+                                                        "Text",
+                                                        "#de#",
+                                                        "#en#",
+                                                        " ",
+                                                        "#en#",
+                                                        "// two episodes",
+                                                        "2",
+                                                        "#de#Eins",
+                                                        "#en#",
+                                                        "1",
+                                                        "A.MIS",
+                                                        "#de#Zwei",
+                                                        "#en#",
+                                                        "2",
+                                                        "B.MIS",
+                                                        "C.MIS"}));
     EXPECT_EQ(CMPNAME[1], "");
     EXPECT_EQ(CMPDESCLINEN, (MULTILINENTYP{1, 1}));
     EXPECT_EQ(GET_MISFILENAME(1, 1), "C.MIS");
 }
 
 TEST_F(Campaigns, ALanguageBeyondTheSecondIsDroppedWhenTheHeaderIsWritten) {
-    make_campaign("tri", {"0", "3", "#de#D", "#en#E", "#fr#F", "0, dummy, 0, terran", "1, 1, 1, 0", "a", "#de#",
-                          "d", "#de#", "#en#", "e", "#en#", "#fr#", "f", "#fr#", "1", "#de#1", "#en#1", "#fr#1", "1",
-                          "X.MIS"});
+    make_campaign("tri", {"0",          "3",     "#de#D", "#en#E", "#fr#F", "0, dummy, 0, terran",
+                          "1, 1, 1, 0", "a",     "#de#",  "d",     "#de#",  "#en#",
+                          "e",          "#en#",  "#fr#",  "f",     "#fr#",  "1",
+                          "#de#1",      "#en#1", "#fr#1", "1",     "X.MIS"});
     set_list(CAMPAIGNDEFNAMELIST, {"tri"});
     SET_CAMPAIGN(0);
     EXPECT_EQ(CMPNAME[1], "E");
@@ -221,9 +265,9 @@ TEST_F(Campaigns, ALanguageBeyondTheSecondIsDroppedWhenTheHeaderIsWritten) {
     EXPECT_EQ(GET_MISFILENAME(0, 0), "X.MIS");
     EXPECT_EQ(WARNINGCOUNTER(), 1);
     CHANGE_CAMPAIGN("tri");
-    EXPECT_EQ(episode("tri"), (std::vector<std::string>{"0", "2", "#de#D", "#en#E", "0, dummy, 0, terran",
-                                                        "1, 1, 1, 0", "a", "#de#", "d", "#de#", "#en#", "e", "#en#",
-                                                        "1", "#de#1", "#en#1", "1", "X.MIS"}));
+    EXPECT_EQ(episode("tri"),
+              (std::vector<std::string>{"0", "2", "#de#D", "#en#E", "0, dummy, 0, terran", "1, 1, 1, 0", "a", "#de#",
+                                        "d", "#de#", "#en#", "e", "#en#", "1", "#de#1", "#en#1", "1", "X.MIS"}));
     EXPECT_EQ(GET_MISFILENAME(0, 0), "X.MIS");
 }
 
@@ -238,8 +282,8 @@ TEST_F(Campaigns, GetCampaignsBuildsBothListsAndFindsTheSystemCampaign) {
     EXPECT_EQ(CAMPAIGNDEFNAMELIST.LIST, (std::vector<std::string>{"menus", "main"}));
     EXPECT_EQ(CAMPAIGNNAMELIST.LIST, (std::vector<std::string>{"Menus", "Main"}));
     EXPECT_EQ(FIRSTFANCAMPAIGN, 2);
-    EXPECT_EQ(SYSCAMPAIGN, 1);   // the later of the two flagged ones
-    EXPECT_EQ(CAMPAIGN, 1);      // 99 is cut to the last
+    EXPECT_EQ(SYSCAMPAIGN, 1);  // the later of the two flagged ones
+    EXPECT_EQ(CAMPAIGN, 1);     // 99 is cut to the last
     EXPECT_EQ(WARNINGCOUNTER(), 2);
     std::vector<std::string> l = log();
     EXPECT_NE(std::find(l.begin(), l.end(), "2 campaigns listed"), l.end());
@@ -302,9 +346,9 @@ TEST(CampaignNames, FoldersAndMissionFilesThatStayInTheirFolder) {
         bool folder, mission;
     };
     const Case cases[] = {
-        {"main", true, true},       {"my-saves_2", true, true}, {"", false, false},       {"..", false, false},
-        {"../x", false, false},     {"a/b", false, false},      {"a\\b", false, false},   {".hidden", false, false},
-        {"L00.MIS", false, true},   {"with space", false, true}, {"ümlaut", false, true},
+        {"main", true, true},     {"my-saves_2", true, true},  {"", false, false},      {"..", false, false},
+        {"../x", false, false},   {"a/b", false, false},       {"a\\b", false, false},  {".hidden", false, false},
+        {"L00.MIS", false, true}, {"with space", false, true}, {"ümlaut", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(campaign_folder_ok(c.name), c.folder) << c.name;
@@ -331,8 +375,8 @@ TEST_F(Campaigns, FileDeleteRetriesTenTimes) {
 TEST_F(Campaigns, DeleteClipboardsRemovesOnlyClipboardFiles) {
     for (const char* f : {"clipboard_main.xml", "Clipboard_fan.XML", "clipboard.txt", "other.xml"}) write_file(f, "x");
     DELETE_CLIPBOARDS();
-    EXPECT_EQ(names_in("."), (std::vector<std::string>{"campaign", "clipboard.txt", "log.txt", "objectdef",
-                                                       "other.xml"}));
+    EXPECT_EQ(names_in("."),
+              (std::vector<std::string>{"campaign", "clipboard.txt", "log.txt", "objectdef", "other.xml"}));
     write_file("clipboard_a.xml", "x");
     text_remove_hook = refusing_remove;
     text_sleep_hook = counting_sleep;

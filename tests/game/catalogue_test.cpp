@@ -1,12 +1,13 @@
 // The mission catalogue: episode lists, mission positions and names, the lock of a mission file,
 // and loading a mission of another campaign without losing the selected one.
+#include "game/catalogue.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/dialogx.h"
 #include "game/campaigns.h"
-#include "game/catalogue.h"
 #include "gamedir_fixture.h"
 #include "model/kormission.h"
 
@@ -14,13 +15,39 @@ namespace {
 
 // A two-language campaign with three episodes; FIRST.MIS is listed twice, the last episode is
 // empty and has no English name.
-const std::vector<std::string> ALPHA = {
-    "// version", "0", "// number of languages", "2", "#de#Alpha de", "#en#Alpha", "0, dummy, 0, terran",
-    "1, 1, 1, 1", "Korvath team", "#de#", "Text", "#de#", "#en#", "Text", "#en#", "// number of episodes", "3",
-    "// episode - name", "#de#Anfang", "#en#Start", "// episode - number of missions", "2",
-    "// list of *.MIS-files in logically order", "FIRST.MIS", "SECOND.MIS",
-    "#de#Ende", "#en#End", "2", "THIRD.MIS", "FIRST.MIS",
-    "#de#Leer", "#en#", "0"};
+const std::vector<std::string> ALPHA = {"// version",
+                                        "0",
+                                        "// number of languages",
+                                        "2",
+                                        "#de#Alpha de",
+                                        "#en#Alpha",
+                                        "0, dummy, 0, terran",
+                                        "1, 1, 1, 1",
+                                        "Korvath team",
+                                        "#de#",
+                                        "Text",
+                                        "#de#",
+                                        "#en#",
+                                        "Text",
+                                        "#en#",
+                                        "// number of episodes",
+                                        "3",
+                                        "// episode - name",
+                                        "#de#Anfang",
+                                        "#en#Start",
+                                        "// episode - number of missions",
+                                        "2",
+                                        "// list of *.MIS-files in logically order",
+                                        "FIRST.MIS",
+                                        "SECOND.MIS",
+                                        "#de#Ende",
+                                        "#en#End",
+                                        "2",
+                                        "THIRD.MIS",
+                                        "FIRST.MIS",
+                                        "#de#Leer",
+                                        "#en#",
+                                        "0"};
 
 // The head of a mission file: version line, one name per language, a one-line description per
 // language, the flag line.
@@ -125,11 +152,17 @@ TEST_F(Catalogue, MissionFileNameByPosition) {
         bool listed;
     };
     const Case cases[] = {
-        {0, 0, "FIRST.MIS", true},   {0, 1, "SECOND.MIS", true}, {1, 0, "THIRD.MIS", true},
-        {1, 1, "FIRST.MIS", true},   {0, NOLINK, "", true},
+        {0, 0, "FIRST.MIS", true},
+        {0, 1, "SECOND.MIS", true},
+        {1, 0, "THIRD.MIS", true},
+        {1, 1, "FIRST.MIS", true},
+        {0, NOLINK, "", true},
         // Past the end of an episode the next episode's lines are no file names.
-        {0, 2, "", false},           {2, 0, "", false},          {3, 0, "", false},
-        {-1, 0, "", false},          {0, -1, "", false},
+        {0, 2, "", false},
+        {2, 0, "", false},
+        {3, 0, "", false},
+        {-1, 0, "", false},
+        {0, -1, "", false},
     };
     for (const Case& c : cases) {
         RESETWARNING();
@@ -151,14 +184,10 @@ TEST_F(Catalogue, PositionOfAMissionByFileOrDisplayName) {
         int32_t epi, mis;
     };
     const Case cases[] = {
-        {"FIRST.MIS", false, 1, 0, 0},   // listed twice: the first wins
-        {"THIRD.MIS", false, 1, 1, 0},
-        {"first.mis", false, 1, -1, -1},   // file names compare exactly
-        {"GONE.MIS", false, 1, -1, -1},
-        {"Second", true, 1, 0, 1},
-        {"Zweite", true, 0, 0, 1},
-        {"Second", true, 0, -1, -1},
-        {"Dritte", true, 1, 1, 0},   // a one-language mission shows its first name
+        {"FIRST.MIS", false, 1, 0, 0},                                     // listed twice: the first wins
+        {"THIRD.MIS", false, 1, 1, 0},   {"first.mis", false, 1, -1, -1},  // file names compare exactly
+        {"GONE.MIS", false, 1, -1, -1},  {"Second", true, 1, 0, 1},       {"Zweite", true, 0, 0, 1},
+        {"Second", true, 0, -1, -1},     {"Dritte", true, 1, 1, 0},  // a one-language mission shows its first name
         {"SECOND.MIS", true, 1, -1, -1},
     };
     for (const Case& c : cases) {
@@ -230,8 +259,9 @@ TEST_F(Catalogue, DisplayNamesOfTheBufferedFileNames) {
 
 TEST_F(Catalogue, LockFlagOfAMissionFile) {
     // A German text that quotes the English tag must not be taken for the English texts.
-    const std::vector<std::string> quoting = {"6", "2", "#de#Name #en#", "#en#Name", "#de#", "Schreib #en# nie",
-                                              "#de#", "#en#", "Text", "#en#", "0, 0, 0, 0, 1, 0"};
+    const std::vector<std::string> quoting = {
+        "6",    "2",    "#de#Name #en#", "#en#Name",        "#de#", "Schreib #en# nie", "#de#",
+        "#en#", "Text", "#en#",          "0, 0, 0, 0, 1, 0"};
     struct Case {
         const char* file;
         std::vector<std::string> lines;
@@ -241,8 +271,8 @@ TEST_F(Catalogue, LockFlagOfAMissionFile) {
         {"L6.MIS", mission_head("6", {"A", "B"}, "0, 0, 0, 0, 1, 2"), true},
         {"U6.MIS", mission_head("6", {"A", "B"}, "1, 1, 1, 1, 0, 2"), false},
         {"L3.MIS", mission_head("3", {"A", "B"}, "0, 1, 0, 1, 1"), true},
-        {"L2.MIS", mission_head("2", {"A", "B"}, "0, 0, 0, 0, 1"), false},   // no lock before version 3
-        {"LOW.MIS", mission_head("6", {"A", "B"}, "0, 0, 0, 0, 256, 2"), false},   // its low byte
+        {"L2.MIS", mission_head("2", {"A", "B"}, "0, 0, 0, 0, 1"), false},        // no lock before version 3
+        {"LOW.MIS", mission_head("6", {"A", "B"}, "0, 0, 0, 0, 256, 2"), false},  // its low byte
         {"ONE.MIS", mission_head("6", {"A"}, "0, 0, 0, 0, 1, 2"), true},
         {"ESC.MIS", mission_head("6, 1", {"A", "B"}, "0, 0, 0, 0, 1, 2"), true},
         {"QUOTE.MIS", quoting, true},
@@ -274,7 +304,12 @@ TEST_F(Catalogue, AFileThatCannotBeOpenedIsFatal) {
     const std::vector<Case> missions = {
         {"name", [] { GET_MISSIONNAME("GONE.MIS"); }, "file GONE.MIS 2"},
         {"lock", [] { GET_MISSIONLOCK("GONE.MIS"); }, "file GONE.MIS 2"},
-        {"names", [] { TEXTBUFF_ADD("GONE.MIS"); GET_MISSIONNAMES(); }, "file GONE.MIS 2"},
+        {"names",
+         [] {
+             TEXTBUFF_ADD("GONE.MIS");
+             GET_MISSIONNAMES();
+         },
+         "file GONE.MIS 2"},
         {"outside", [] { GET_MISSIONNAME("../alpha/episode.txt"); }, "file ../alpha/episode.txt 123"},
     };
     const std::vector<Case> episodes = {
@@ -296,8 +331,10 @@ TEST_F(Catalogue, AFileThatCannotBeOpenedIsFatal) {
 
 TEST_F(Catalogue, AnEpisodeFileOfOneLanguage) {
     // Read as it stands: the queries never rewrite the file, that is the selection's business.
-    const std::vector<std::string> old = {"1", "1", "#de#Alt", "0, dummy, 2, terran", "1, 1, 1, 1", "Autor", "#de#",
-                                          "Text", "#de#", "2", "#de#Eins", "1", "A.MIS", "#de#Zwei", "2", "B.MIS",
+    const std::vector<std::string> old = {"1",          "1",        "#de#Alt",  "0, dummy, 2, terran",
+                                          "1, 1, 1, 1", "Autor",    "#de#",     "Text",
+                                          "#de#",       "2",        "#de#Eins", "1",
+                                          "A.MIS",      "#de#Zwei", "2",        "B.MIS",
                                           "C.MIS"};
     make_campaign("old", old);
     TEXT_CHDIR(FID_EPI, "campaign/old");
@@ -321,8 +358,8 @@ TEST_F(Catalogue, AnEpisodeFileOfOneLanguage) {
 }
 
 TEST_F(Catalogue, ABrokenEpisodeListIsReportedAndReadUpToTheFault) {
-    const std::vector<std::string> head = {"0", "2", "#de#B", "#en#B", "0, dummy, 0, terran", "1, 1, 1, 1", "x",
-                                           "#de#", "#de#", "#en#", "#en#"};
+    const std::vector<std::string> head = {"0",    "2",    "#de#B", "#en#B", "0, dummy, 0, terran", "1, 1, 1, 1", "x",
+                                           "#de#", "#de#", "#en#",  "#en#"};
     auto with = [&](std::vector<std::string> TAIL) {
         std::vector<std::string> l = head;
         l.insert(l.end(), TAIL.begin(), TAIL.end());
@@ -336,11 +373,20 @@ TEST_F(Catalogue, ABrokenEpisodeListIsReportedAndReadUpToTheFault) {
     };
     const Case cases[] = {
         // The last episode is listed, its missing file is not counted.
-        {with({"3", "#de#A", "#en#A", "1", "A.MIS", "#de#B", "#en#B", "2", "B.MIS"}), 1, 3, {"A", "B"},
+        {with({"3", "#de#A", "#en#A", "1", "A.MIS", "#de#B", "#en#B", "2", "B.MIS"}),
+         1,
+         3,
+         {"A", "B"},
          "file campaign/bad/episode.txt ends in episode 1"},
-        {with({"2", "#de#A", "#en#A", "two", "A.MIS", "B.MIS"}), 0, 2, {},
+        {with({"2", "#de#A", "#en#A", "two", "A.MIS", "B.MIS"}),
+         0,
+         2,
+         {},
          "file campaign/bad/episode.txt: number of missions of episode 0 \"two\" is no count"},
-        {with({"2", "#de#A", "#en#A", "-1", "#de#B", "#en#B", "0"}), 0, 2, {},
+        {with({"2", "#de#A", "#en#A", "-1", "#de#B", "#en#B", "0"}),
+         0,
+         2,
+         {},
          "file campaign/bad/episode.txt: number of missions of episode 0 \"-1\" is no count"},
         {with({"many"}), 0, 0, {}, "file campaign/bad/episode.txt: episode count \"many\" is no count"},
         {{"0", "2", "#de#B", "#en#B", "#de#"}, 0, 0, {}, "file campaign/bad/episode.txt ends in its header"},
@@ -356,7 +402,7 @@ TEST_F(Catalogue, ABrokenEpisodeListIsReportedAndReadUpToTheFault) {
         TEXTBUFFN = 0;
         GET_EPISODES();
         EXPECT_EQ(textbuff(), c.names) << c.warning;
-        EXPECT_EQ(WARNINGCOUNTER(), 2) << c.warning;   // once per query
+        EXPECT_EQ(WARNINGCOUNTER(), 2) << c.warning;  // once per query
         EXPECT_TRUE(logged(std::string("WARNING: ") + c.warning)) << c.warning;
         EXPECT_FALSE(ISERROR());
     }

@@ -23,8 +23,8 @@
 namespace {
 
 // The items the start equipment names; the item file has to define every one of them.
-const std::vector<std::string> PRESETITEMS = {"it_weapon_pulse",   "it_weapon_scatter", "it_consume_repair",
-                                              "it_scrap_metal",    "it_device_scanner", "it_oneshot_flare",
+const std::vector<std::string> PRESETITEMS = {"it_weapon_pulse", "it_weapon_scatter", "it_consume_repair",
+                                              "it_scrap_metal",  "it_device_scanner", "it_oneshot_flare",
                                               "it_armor_plate"};
 
 // A region object named with "it_" anywhere is a drop of the item of that name, not a ship: in
@@ -55,12 +55,12 @@ void check_tree(const DEMOTREETYP& TREE) {
     expect_demo_fx_sprites();
 
     LOAD_STDKEYS();
-    EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_AHEAD], 26);   // W
-    EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_FIRE], 518);   // left mouse button
-    EXPECT_EQ(GAMECTRLKEYSTD[1][GAMECTRL_FIRE], 529);   // the pad's right trigger
-    EXPECT_EQ(GAMECTRLKEYSTD[1][GAMECTRL_MENU], 542);   // its start button
+    EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_AHEAD], 26);  // W
+    EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_FIRE], 518);  // left mouse button
+    EXPECT_EQ(GAMECTRLKEYSTD[1][GAMECTRL_FIRE], 529);  // the pad's right trigger
+    EXPECT_EQ(GAMECTRLKEYSTD[1][GAMECTRL_MENU], 542);  // its start button
     // The break-off hint names the menu key: bound in both rows (the pad's above).
-    EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_MENU], 41);    // Escape
+    EXPECT_EQ(GAMECTRLKEYSTD[0][GAMECTRL_MENU], 41);  // Escape
     EXPECT_FALSE(GET_KEYNAME(GAMECTRLKEYSTD[0][GAMECTRL_MENU]).empty());
     LOAD_CFG();
     SAVE_CFG();

@@ -5,8 +5,8 @@
 #pragma once
 #include <SDL.h>
 
-#include "framework/myrandom.h"
 #include "framework/mylog.h"
+#include "framework/myrandom.h"
 #include "framework/timer.h"
 #include "game/missionplay.h"
 #include "model/kormain.h"

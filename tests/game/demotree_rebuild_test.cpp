@@ -33,11 +33,11 @@ struct TreeRebuild : GameDir {
         const std::string src = "-DSRC=" + dir.path + "/src", dev = dir.path + "/dev";
         ProcessResult d = run_process(KR_CMAKE, {src, gen, "-DDST=" + dev, "-P", MAKETREE}, dir.path);
         EXPECT_EQ(d.status, 0) << d.out;
-        ProcessResult n = run_process(KR_CMAKE,
-                                      {src, gen, "-DDST=" + dir.path + "/normal", std::string("-DCTXTOOL=") + KR_CTXTOOL,
-                                       "-DSTAMP=" + dir.path + "/normal.stamp", "-DKORPACK=" + KORPACK,
-                                       "-DDEVTREE=" + dev, "-P", MAKETREE},
-                                      dir.path);
+        ProcessResult n = run_process(
+            KR_CMAKE,
+            {src, gen, "-DDST=" + dir.path + "/normal", std::string("-DCTXTOOL=") + KR_CTXTOOL,
+             "-DSTAMP=" + dir.path + "/normal.stamp", "-DKORPACK=" + KORPACK, "-DDEVTREE=" + dev, "-P", MAKETREE},
+            dir.path);
         return n.status;
     }
 

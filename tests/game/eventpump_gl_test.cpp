@@ -98,17 +98,19 @@ void asking_screen() {
 TEST(PumpProcess, FollowsAScriptAndEndsCleanlyOnTheCloseRequestItPushes) {
     TempDir dir;
     write_icon("korvath.bmp");
-    write_file("input.txt", "wait_log pump running\n"
-                            "key Return\n"
-                            "click 100 50\n"
-                            "frames 3\n"
-                            "shot shot.ppm\n"
-                            "close\n");
+    write_file("input.txt",
+               "wait_log pump running\n"
+               "key Return\n"
+               "click 100 50\n"
+               "frames 3\n"
+               "shot shot.ppm\n"
+               "close\n");
     // A script runs only while the window has the input focus: a display of its own.
     OwnDisplay x;
     ASSERT_FALSE(x.name.empty());
-    ProcessResult r = run_process(helper_path("pump_script_helper"), {}, dir.path,
-                                  {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"});
+    ProcessResult r =
+        run_process(helper_path("pump_script_helper"), {}, dir.path,
+                    {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"});
     std::vector<std::string> log = log_texts(dir.path + "/output/log.txt");
     std::string all;
     for (const std::string& l : log) all += l + "\n";

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "framework/exitchain.h"
-#include "framework/mylog.h"
 #include "framework/myinput.h"
+#include "framework/mylog.h"
 #include "framework/myview.h"
 #include "framework/sdlinit.h"
 #include "framework/timer.h"
@@ -144,50 +144,110 @@ TEST_F(Pump, EveryEventReachesTheInputStateAsItsKindSays) {
     struct Case {
         const char* what;
         std::vector<SDL_Event> events;
-        std::function<void()> first;    // after the pump that saw the events
-        std::function<void()> second;   // after the next pump, which sees nothing new
+        std::function<void()> first;   // after the pump that saw the events
+        std::function<void()> second;  // after the next pump, which sees nothing new
     };
     const std::vector<Case> cases = {
-        {"key down stays down", {key_event(SDL_SCANCODE_A, true)},
-         [] { EXPECT_TRUE(FETCH_KEY(SDL_SCANCODE_A, false)); }, [] { EXPECT_TRUE(FETCH_KEY(SDL_SCANCODE_A, false)); }},
-        {"key down and up in one frame", {key_event(SDL_SCANCODE_A, true), key_event(SDL_SCANCODE_A, false)},
-         [] { EXPECT_FALSE(FETCH_KEY(SDL_SCANCODE_A, false)); }, [] {}},
-        {"left button", {button_event(SDL_BUTTON_LEFT, true)},
-         [m] { EXPECT_EQ(MOUSEBUT, 1u); EXPECT_TRUE(FETCH_KEY(m + 6, false)); },
-         [m] { EXPECT_TRUE(FETCH_KEY(m + 6, false)); }},
-        {"right button", {button_event(SDL_BUTTON_RIGHT, true)},
-         [m] { EXPECT_EQ(MOUSEBUT, 2u); EXPECT_TRUE(FETCH_KEY(m + 5, false)); }, [] {}},
-        {"middle button", {button_event(SDL_BUTTON_MIDDLE, true)},
-         [m] { EXPECT_EQ(MOUSEBUT, 4u); EXPECT_TRUE(FETCH_KEY(m + 4, false)); }, [] {}},
-        {"first extra button", {button_event(SDL_BUTTON_X1, true)},
-         [m] { EXPECT_EQ(MOUSEBUT, 8u); EXPECT_TRUE(FETCH_KEY(m + 3, false)); }, [] {}},
-        {"second extra button", {button_event(SDL_BUTTON_X2, true)},
-         [m] { EXPECT_EQ(MOUSEBUT, 16u); EXPECT_TRUE(FETCH_KEY(m + 2, false)); }, [] {}},
-        {"a click", {button_event(SDL_BUTTON_LEFT, true), button_event(SDL_BUTTON_LEFT, false)},
-         [m] { EXPECT_EQ(MOUSEBUT, 0u); EXPECT_FALSE(FETCH_KEY(m + 6, false)); }, [] {}},
-        {"wheel up: its key for one frame", {wheel_event(2)},
-         [m] { EXPECT_TRUE(FETCH_KEY(m + 1, false)); EXPECT_FALSE(FETCH_KEY(m, false)); EXPECT_EQ(MOUSEWHEEL, 2); },
-         [m] { EXPECT_FALSE(FETCH_KEY(m + 1, false)); EXPECT_EQ(MOUSEWHEEL, 0); }},
-        {"wheel down: its key for one frame", {wheel_event(-1)},
-         [m] { EXPECT_TRUE(FETCH_KEY(m, false)); EXPECT_EQ(MOUSEWHEEL, -1); },
-         [m] { EXPECT_FALSE(FETCH_KEY(m, false)); }},
-        {"a wheel event without a turn", {wheel_event(0)}, [] { EXPECT_EQ(KEYDOWN, 0); EXPECT_EQ(MOUSEWHEEL, 0); },
+        {"key down stays down",
+         {key_event(SDL_SCANCODE_A, true)},
+         [] { EXPECT_TRUE(FETCH_KEY(SDL_SCANCODE_A, false)); },
+         [] { EXPECT_TRUE(FETCH_KEY(SDL_SCANCODE_A, false)); }},
+        {"key down and up in one frame",
+         {key_event(SDL_SCANCODE_A, true), key_event(SDL_SCANCODE_A, false)},
+         [] { EXPECT_FALSE(FETCH_KEY(SDL_SCANCODE_A, false)); },
          [] {}},
-        {"motion", {motion_event(5, -3), motion_event(1, 0)},
+        {"left button",
+         {button_event(SDL_BUTTON_LEFT, true)},
+         [m] {
+             EXPECT_EQ(MOUSEBUT, 1u);
+             EXPECT_TRUE(FETCH_KEY(m + 6, false));
+         },
+         [m] { EXPECT_TRUE(FETCH_KEY(m + 6, false)); }},
+        {"right button",
+         {button_event(SDL_BUTTON_RIGHT, true)},
+         [m] {
+             EXPECT_EQ(MOUSEBUT, 2u);
+             EXPECT_TRUE(FETCH_KEY(m + 5, false));
+         },
+         [] {}},
+        {"middle button",
+         {button_event(SDL_BUTTON_MIDDLE, true)},
+         [m] {
+             EXPECT_EQ(MOUSEBUT, 4u);
+             EXPECT_TRUE(FETCH_KEY(m + 4, false));
+         },
+         [] {}},
+        {"first extra button",
+         {button_event(SDL_BUTTON_X1, true)},
+         [m] {
+             EXPECT_EQ(MOUSEBUT, 8u);
+             EXPECT_TRUE(FETCH_KEY(m + 3, false));
+         },
+         [] {}},
+        {"second extra button",
+         {button_event(SDL_BUTTON_X2, true)},
+         [m] {
+             EXPECT_EQ(MOUSEBUT, 16u);
+             EXPECT_TRUE(FETCH_KEY(m + 2, false));
+         },
+         [] {}},
+        {"a click",
+         {button_event(SDL_BUTTON_LEFT, true), button_event(SDL_BUTTON_LEFT, false)},
+         [m] {
+             EXPECT_EQ(MOUSEBUT, 0u);
+             EXPECT_FALSE(FETCH_KEY(m + 6, false));
+         },
+         [] {}},
+        {"wheel up: its key for one frame",
+         {wheel_event(2)},
+         [m] {
+             EXPECT_TRUE(FETCH_KEY(m + 1, false));
+             EXPECT_FALSE(FETCH_KEY(m, false));
+             EXPECT_EQ(MOUSEWHEEL, 2);
+         },
+         [m] {
+             EXPECT_FALSE(FETCH_KEY(m + 1, false));
+             EXPECT_EQ(MOUSEWHEEL, 0);
+         }},
+        {"wheel down: its key for one frame",
+         {wheel_event(-1)},
+         [m] {
+             EXPECT_TRUE(FETCH_KEY(m, false));
+             EXPECT_EQ(MOUSEWHEEL, -1);
+         },
+         [m] { EXPECT_FALSE(FETCH_KEY(m, false)); }},
+        {"a wheel event without a turn",
+         {wheel_event(0)},
+         [] {
+             EXPECT_EQ(KEYDOWN, 0);
+             EXPECT_EQ(MOUSEWHEEL, 0);
+         },
+         [] {}},
+        {"motion",
+         {motion_event(5, -3), motion_event(1, 0)},
          [] {
              EXPECT_EQ(MOUSERELX, 6);
              EXPECT_EQ(MOUSERELY, -3);
-             EXPECT_EQ(MOUSEX, 406);   // the dialog cursor, run once by the pump
+             EXPECT_EQ(MOUSEX, 406);  // the dialog cursor, run once by the pump
              EXPECT_EQ(MOUSEY, 297);
          },
-         [] { EXPECT_EQ(MOUSERELX, 0); EXPECT_EQ(MOUSEX, 406); }},
+         [] {
+             EXPECT_EQ(MOUSERELX, 0);
+             EXPECT_EQ(MOUSEX, 406);
+         }},
         {"typed text, one Latin-1 character", {text_event("\xc3\xa9t")}, [] { EXPECT_EQ(READKEY(), '\xe9'); }, [] {}},
-        {"window and game controller events", {window_event(SDL_WINDOWEVENT_RESIZED), [] {
-             SDL_Event e{};
-             e.type = SDL_CONTROLLERBUTTONDOWN;
-             return e;
-         }()},
-         [] { EXPECT_EQ(KEYDOWN, 0); EXPECT_EQ(MOUSEBUT, 0u); }, [] {}},
+        {"window and game controller events",
+         {window_event(SDL_WINDOWEVENT_RESIZED),
+          [] {
+              SDL_Event e{};
+              e.type = SDL_CONTROLLERBUTTONDOWN;
+              return e;
+          }()},
+         [] {
+             EXPECT_EQ(KEYDOWN, 0);
+             EXPECT_EQ(MOUSEBUT, 0u);
+         },
+         [] {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,18 +275,23 @@ TEST_F(Pump, TheHoldEndsOnlyWithFocusAndLeaveToWakeAndGivesEachClockItsOwnStateB
     struct Case {
         const char* what;
         bool fullscreen;
-        bool keyboard, pointer;   // the focus when the pump starts
-        bool game_clock_paused;   // a pause or the map view held the game clock before
+        bool keyboard, pointer;  // the focus when the pump starts
+        bool game_clock_paused;  // a pause or the map view held the game clock before
         std::vector<Round> rounds;
-        int32_t held_rounds;      // -1: not held at all
+        int32_t held_rounds;  // -1: not held at all
     };
     const std::vector<Case> cases = {
         {"focused: no hold", false, true, true, false, {}, -1},
         {"window: focus alone does not wake, a click does", false, false, true, false, {{1, focus}, {3, release}}, 3},
         {"window: focus, then the window is exposed", false, false, true, true, {{1, focus}, {2, expose}}, 2},
         {"window: exposed wakes even before focus", false, false, true, false, {{2, expose}}, 2},
-        {"window: a click before the focus came does not count later", false, false, true, false,
-         {{1, release}, {2, focus}, {4, release}}, 4},
+        {"window: a click before the focus came does not count later",
+         false,
+         false,
+         true,
+         false,
+         {{1, release}, {2, focus}, {4, release}},
+         4},
         {"window: the mouse left, a click inside brings it back", false, true, false, true, {{1, release}}, 1},
         {"fullscreen: focus alone wakes", true, false, true, true, {{2, focus}}, 2},
         {"fullscreen: the mouse left, keyboard focus kept", true, true, false, false, {}, 0},
@@ -261,7 +326,7 @@ TEST_F(Pump, TheHoldEndsOnlyWithFocusAndLeaveToWakeAndGivesEachClockItsOwnStateB
             EXPECT_FALSE(INPUTFOCUS);
             for (const Round& r : now->rounds)
                 if (r.after == rounds) r.act();
-            if (rounds > 20) {   // a wrong hold would never end
+            if (rounds > 20) {  // a wrong hold would never end
                 ADD_FAILURE() << "still held";
                 keyboard_focus = true;
                 push(window_event(SDL_WINDOWEVENT_EXPOSED));
@@ -348,7 +413,7 @@ TEST_F(Pump, TheFixedTickAdvancesTheClocksAStepAPumpAndPostsTheTimersFromThatTim
     START_TIMER(2, 50);
     START_TIMER(3, 50);
     for (int frame = 1; frame <= 4; frame++) {
-        SDL_Delay(15);   // the system's own timers post meanwhile; they do not count
+        SDL_Delay(15);  // the system's own timers post meanwhile; they do not count
         UPDATE_EVENT();
         TIMER_UPDATE();
         EXPECT_EQ(job_calls[1], 5 * frame);
@@ -371,36 +436,58 @@ TEST_F(Pump, TheFixedTickAdvancesTheClocksAStepAPumpAndPostsTheTimersFromThatTim
         SCOPED_TRACE(bad);
         reset_eventpump();
         setenv("KR_FIXED_TICK", bad, 1);
-        EXPECT_EQ(fatal_message([] { UPDATE_EVENT(); }), std::string("KR_FIXED_TICK ") + bad + " is no step of 1 .. 500 ms");
+        EXPECT_EQ(fatal_message([] { UPDATE_EVENT(); }),
+                  std::string("KR_FIXED_TICK ") + bad + " is no step of 1 .. 500 ms");
     }
 }
 
 TEST_F(Pump, AScriptIsPerformedACommandAFrameWithRealEvents) {
-    write_file("input.txt", "# a comment, then commands\r\n"
-                            "key Return\r\n"
-                            "hold 4 3\r\n"
-                            "\r\n"
-                            "wheel 1\r\n"
-                            "text x\r\n"
-                            "move 4 -2\r\n"
-                            "click 100 50 right\r\n"
-                            "log scripted\r\n"
-                            "wait_log scripted\r\n"
-                            "frames 2\r\n"
-                            "close\r\n");
+    write_file("input.txt",
+               "# a comment, then commands\r\n"
+               "key Return\r\n"
+               "hold 4 3\r\n"
+               "\r\n"
+               "wheel 1\r\n"
+               "text x\r\n"
+               "move 4 -2\r\n"
+               "click 100 50 right\r\n"
+               "log scripted\r\n"
+               "wait_log scripted\r\n"
+               "frames 2\r\n"
+               "close\r\n");
     setenv("KR_SCRIPT", "input.txt", 1);
     add_exitproc(note_exit);
-    const int32_t a = SDL_SCANCODE_A;   // 4
+    const int32_t a = SDL_SCANCODE_A;  // 4
     const std::vector<std::function<void()>> frames = {
         [] { EXPECT_TRUE(FETCH_KEY(SDL_SCANCODE_RETURN, false)); },
-        [a] { EXPECT_FALSE(FETCH_KEY(SDL_SCANCODE_RETURN, false)); EXPECT_TRUE(FETCH_KEY(a, false)); },
-        [a] { EXPECT_TRUE(FETCH_KEY(a, false)); EXPECT_EQ(MOUSEWHEEL, 1); },
-        [a] { EXPECT_TRUE(FETCH_KEY(a, false)); EXPECT_EQ(READKEY(), 'x'); },
-        [a] { EXPECT_FALSE(FETCH_KEY(a, false)); EXPECT_EQ(MOUSERELX, 4); EXPECT_EQ(MOUSERELY, -2); },
-        [] { EXPECT_EQ(MOUSEX, 100); EXPECT_EQ(MOUSEY, 50); EXPECT_EQ(MOUSEBUT, 2u); },
-        [this] { EXPECT_EQ(MOUSEBUT, 0u); EXPECT_TRUE(logged("scripted")); },
-        [] {},   // the log line is there
-        [] {},   // two frames of nothing
+        [a] {
+            EXPECT_FALSE(FETCH_KEY(SDL_SCANCODE_RETURN, false));
+            EXPECT_TRUE(FETCH_KEY(a, false));
+        },
+        [a] {
+            EXPECT_TRUE(FETCH_KEY(a, false));
+            EXPECT_EQ(MOUSEWHEEL, 1);
+        },
+        [a] {
+            EXPECT_TRUE(FETCH_KEY(a, false));
+            EXPECT_EQ(READKEY(), 'x');
+        },
+        [a] {
+            EXPECT_FALSE(FETCH_KEY(a, false));
+            EXPECT_EQ(MOUSERELX, 4);
+            EXPECT_EQ(MOUSERELY, -2);
+        },
+        [] {
+            EXPECT_EQ(MOUSEX, 100);
+            EXPECT_EQ(MOUSEY, 50);
+            EXPECT_EQ(MOUSEBUT, 2u);
+        },
+        [this] {
+            EXPECT_EQ(MOUSEBUT, 0u);
+            EXPECT_TRUE(logged("scripted"));
+        },
+        [] {},  // the log line is there
+        [] {},  // two frames of nothing
         [] { EXPECT_TRUE(script_running()); },
     };
     for (size_t f = 0; f < frames.size(); f++) {
@@ -454,8 +541,9 @@ TEST_F(Pump, ABadScriptIsAFatalErrorNamingItsLine) {
         {"click 10 20 sideways\n", "script s.txt line 1: bad arguments \"10 20 sideways\" for click"},
         {"frames -1\n", "script s.txt line 1: bad arguments \"-1\" for frames"},
         {"wait_log\n", "script s.txt line 1: bad arguments \"\" for wait_log"},
-        {"text abcdefghijabcdefghijabcdefghij12\n", "script s.txt line 1: bad arguments "
-                                                    "\"abcdefghijabcdefghijabcdefghij12\" for text"},
+        {"text abcdefghijabcdefghijabcdefghij12\n",
+         "script s.txt line 1: bad arguments "
+         "\"abcdefghijabcdefghijabcdefghij12\" for text"},
     };
     setenv("KR_SCRIPT", "s.txt", 1);
     for (const Case& c : cases) {

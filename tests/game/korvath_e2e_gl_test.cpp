@@ -23,27 +23,30 @@ const std::string KORVATH = std::string(KR_BINARY_DIR) + "/app/korvath";
 const std::string NOTENDED = "wait_log the program has not ended\n";
 
 // Escape during the first intro, then Escape in the main menu, which chooses exit.
-const std::string ESCAPE_TO_EXIT = "wait_log INTRO1.MIS read\n"
-                                   "key Escape\n"
-                                   "wait_log MNU_MAIN.MIS read\n"
-                                   "frames 3\n"
-                                   "key Escape\n" +
-                                   NOTENDED;
+const std::string ESCAPE_TO_EXIT =
+    "wait_log INTRO1.MIS read\n"
+    "key Escape\n"
+    "wait_log MNU_MAIN.MIS read\n"
+    "frames 3\n"
+    "key Escape\n" +
+    NOTENDED;
 // The same, with a picture of the menu taken before it closes.
-const std::string ESCAPE_TO_EXIT_SHOT = "wait_log INTRO1.MIS read\n"
-                                        "key Escape\n"
-                                        "wait_log MNU_MAIN.MIS read\n"
-                                        "frames 3\n"
-                                        "shot menu.ppm\n"
-                                        "key Escape\n" +
-                                        NOTENDED;
+const std::string ESCAPE_TO_EXIT_SHOT =
+    "wait_log INTRO1.MIS read\n"
+    "key Escape\n"
+    "wait_log MNU_MAIN.MIS read\n"
+    "frames 3\n"
+    "shot menu.ppm\n"
+    "key Escape\n" +
+    NOTENDED;
 // The same way into the menu, then the window is asked to close.
-const std::string CLOSE_IN_MENU = "wait_log INTRO1.MIS read\n"
-                                  "key Escape\n"
-                                  "wait_log MNU_MAIN.MIS read\n"
-                                  "frames 3\n"
-                                  "close\n" +
-                                  NOTENDED;
+const std::string CLOSE_IN_MENU =
+    "wait_log INTRO1.MIS read\n"
+    "key Escape\n"
+    "wait_log MNU_MAIN.MIS read\n"
+    "frames 3\n"
+    "close\n" +
+    NOTENDED;
 
 struct Started {
     ProcessResult result;
@@ -62,9 +65,9 @@ Started run_in(const TempDir& dir, const std::string& SCRIPT = ESCAPE_TO_EXIT) {
     // A script runs only while the window has the input focus.
     OwnDisplay x;
     if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
-    s.result = run_process(KORVATH, {}, dir.path,
-                           {"DISPLAY=" + x.name, "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "KR_SCRIPT=input.txt",
-                            "KR_FIXED_TICK=20"});
+    s.result = run_process(
+        KORVATH, {}, dir.path,
+        {"DISPLAY=" + x.name, "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "KR_SCRIPT=input.txt", "KR_FIXED_TICK=20"});
     s.log = log_texts(log);
     if (file_exists(dir.path + "/error.txt")) s.report = read_file(dir.path + "/error.txt");
     return s;
@@ -88,7 +91,8 @@ bool logged(const Started& S, const std::string& TEXT) {
 }
 
 bool logged_part(const Started& S, const std::string& PART) {
-    return std::any_of(S.log.begin(), S.log.end(), [&](const std::string& l) { return l.find(PART) != std::string::npos; });
+    return std::any_of(S.log.begin(), S.log.end(),
+                       [&](const std::string& l) { return l.find(PART) != std::string::npos; });
 }
 
 // The log as one text, for failure messages.
@@ -151,10 +155,20 @@ TEST(Program, StartsInBothTreesAndReachesTheMainLoop) {
         EXPECT_EQ(s.result.status, 0) << s.result.out << s.report;
         EXPECT_TRUE(s.report.empty()) << s.report;
         // The start-up's milestones, in their order.
-        const std::vector<std::string> milestones = {
-            "begin", "v 17", "desired audiodevice loaded", "desired display loaded", "opengl extensions loaded",
-            "begin of loading thread", "spritepack loaded", "sound features loaded", "object-definitions prepared",
-            "end of loading thread", "data loaded", "begin main loop", "end main loop", "NO ERROR"};
+        const std::vector<std::string> milestones = {"begin",
+                                                     "v 17",
+                                                     "desired audiodevice loaded",
+                                                     "desired display loaded",
+                                                     "opengl extensions loaded",
+                                                     "begin of loading thread",
+                                                     "spritepack loaded",
+                                                     "sound features loaded",
+                                                     "object-definitions prepared",
+                                                     "end of loading thread",
+                                                     "data loaded",
+                                                     "begin main loop",
+                                                     "end main loop",
+                                                     "NO ERROR"};
         in_order(s, milestones);
         // After "data loaded": the byte sizes of the world's object and particle pools.
         auto loaded = std::find(s.log.begin(), s.log.end(), "data loaded");
@@ -229,8 +243,7 @@ TEST(Program, ABrokenInstallationEndsWithStatusOneAndKeepsTheSavedRun) {
     const std::vector<Case> cases = {
         {"missing sprite pack", [](const std::string& d) { std::filesystem::remove(d + "/grafic/imgpack.dat"); },
          "grafic/imgpack.dat"},
-        {"missing strings file",
-         [](const std::string& d) { std::filesystem::remove(d + "/objectdef/strings_en.txt"); },
+        {"missing strings file", [](const std::string& d) { std::filesystem::remove(d + "/objectdef/strings_en.txt"); },
          "objectdef/strings_en.txt"},
         {"broken definition",
          [](const std::string& d) {

@@ -115,9 +115,12 @@ TEST_F(MainLoop, TheContinueEntryOffersOnlyAStoredLevelOfTheRun) {
         bool selectable;
     };
     const Case cases[] = {
-        {0, menutest::menu_text(3), false},  {1, menutest::menu_text(3) + "  Lvl 2", true},
-        {4, menutest::menu_text(3) + "  Lvl 5", true}, {9, menutest::menu_text(3) + "  Lvl 10", true},
-        {10, menutest::menu_text(3), false}, {99, menutest::menu_text(3), false},
+        {0, menutest::menu_text(3), false},
+        {1, menutest::menu_text(3) + "  Lvl 2", true},
+        {4, menutest::menu_text(3) + "  Lvl 5", true},
+        {9, menutest::menu_text(3) + "  Lvl 10", true},
+        {10, menutest::menu_text(3), false},
+        {99, menutest::menu_text(3), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lvl);
@@ -136,8 +139,8 @@ TEST_F(MainLoop, TheDeveloperEntriesShowOnlyInADeveloperInstallationAndMode) {
         bool place, mode;
         bool check, cluster;
     };
-    const Case cases[] = {{false, false, false, false}, {true, false, true, false}, {true, true, true, true},
-                          {false, true, false, true}};
+    const Case cases[] = {
+        {false, false, false, false}, {true, false, true, false}, {true, true, true, true}, {false, true, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.place) + std::to_string(c.mode));
         DEVPLACE = c.place;
@@ -172,12 +175,12 @@ TEST_F(MainLoop, TheMenuStandsInOneColumnTopToBottom) {
     };
     struct Case {
         bool place, mode;
-        std::vector<std::vector<int32_t>> clusters;   // the entries of each cluster, top to bottom
+        std::vector<std::vector<int32_t>> clusters;  // the entries of each cluster, top to bottom
     };
     const std::vector<int32_t> main_plain = {MM_CONTINUE, MM_NEWGAME, MM_DATABASE, MM_OPTIONS, MM_EXIT};
     const std::vector<int32_t> main_dev = {MM_CONTINUE, MM_NEWGAME, MM_DATABASE, MM_OPTIONS, MM_DEVMODE, MM_EXIT};
-    const std::vector<int32_t> dev = {MM_STARTLEVEL, MM_EDITOR,      MM_CHECKMISSIONS, MM_REPORTS,
-                                      MM_PASSIVETOOL, MM_EXPLOSIONTOOL, MM_SOUNDTOOL,   MM_REREADDEFS};
+    const std::vector<int32_t> dev = {MM_STARTLEVEL,  MM_EDITOR,        MM_CHECKMISSIONS, MM_REPORTS,
+                                      MM_PASSIVETOOL, MM_EXPLOSIONTOOL, MM_SOUNDTOOL,     MM_REREADDEFS};
     const Case cases[] = {
         {false, false, {main_plain, {MM_CREDITS}}},
         {true, false, {main_dev, {MM_CREDITS}}},
@@ -244,7 +247,7 @@ TEST_F(MainLoop, TheLevelRadioSetsTheDeveloperStartLevel) {
         each_frame = [&](int32_t F) { click_cell(MM_STARTLEVEL, c.cell, F, 2); };
         DIALOGINOUT = 0;
         EXPECT_TRUE(main_menu_round());
-        UPDATE_MOUSEBUT(-1);   // the menu closed on the press
+        UPDATE_MOUSEBUT(-1);  // the menu closed on the press
         EXPECT_EQ(DIALOGSTATE, D_FINISH);
         EXPECT_EQ(DIALOGINOUT, MM_STARTLEVEL);
         EXPECT_EQ(DEVSTARTLEVEL, c.level);
@@ -390,14 +393,14 @@ TEST_F(Hooked, TheDatabaseShowsTheChosenEnemysMissionOrTheDefault) {
         int32_t mis;
     };
     const Case cases[] = {
-        {entry(EATTACKER, 0), 1},   // the raider is not known: the next attacker, the marauder
+        {entry(EATTACKER, 0), 1},  // the raider is not known: the next attacker, the marauder
         {entry(EATTACKER, 1), 1},
-        {entry(EATTACKER, 2), 0},   // the ghost's mission is not listed
-        {entry(EATTACKER, 3), 0},   // past the last attacker
+        {entry(EATTACKER, 2), 0},  // the ghost's mission is not listed
+        {entry(EATTACKER, 3), 0},  // past the last attacker
         {entry(EATTACKER, 200), 0},
-        {entry(EHAZARD, 0), 1},     // known by its passive model
+        {entry(EHAZARD, 0), 1},  // known by its passive model
         {entry(EBOSS, 0), 0},
-        {(2 << 16) | 1, 0},         // no enemy entry
+        {(2 << 16) | 1, 0},  // no enemy entry
         {5, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(database_showcase(c.code), c.mis) << std::hex << c.code;
@@ -408,8 +411,8 @@ TEST_F(Hooked, TheDatabaseShowsTheChosenEnemysMissionOrTheDefault) {
     DO_DATA_HOOK = scripted_screen;
     calls.clear();
     act_on_menu(MM_DATABASE);
-    EXPECT_EQ(calls, (std::vector<std::string>{"load 0:2/0", "play 3", "load 0:2/1", "play 3", "load 0:2/0",
-                                               "play 3", "load 0:2/0", "play 3"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"load 0:2/0", "play 3", "load 0:2/1", "play 3", "load 0:2/0", "play 3",
+                                               "load 0:2/0", "play 3"}));
     EXPECT_FALSE(ISERROR()) << error_message();
     SHIPARRAY.clear();
     PASSIVEARRAY.clear();
@@ -417,8 +420,9 @@ TEST_F(Hooked, TheDatabaseShowsTheChosenEnemysMissionOrTheDefault) {
 
 TEST_F(Hooked, TheMissionCheckReportsABrokenMissionAndGoesOn) {
     set_list(SHIPNAMELIST, {"sh_player"});
-    const std::vector<std::string> head = {"// version info", "6", "// language number", "1", "#de#Name",
-                                           "#de#", "Zeile", "#de#", "0, 0, 0, 0, 0, 1", "Dummy, 0"};
+    const std::vector<std::string> head = {
+        "// version info", "6",    "// language number", "1",       "#de#Name", "#de#",
+        "Zeile",           "#de#", "0, 0, 0, 0, 0, 1",   "Dummy, 0"};
     auto mission = [&](const std::string& MODEL, bool WHOLE) {
         std::vector<std::string> l = head;
         l.push_back(MODEL +
@@ -439,16 +443,15 @@ TEST_F(Hooked, TheMissionCheckReportsABrokenMissionAndGoesOn) {
     EXPECT_EQ(done, (std::vector<std::string>{"links+unused", "links+unused"}));
     std::vector<std::string> l = log();
     auto at = [&](const std::string& T) { return std::find(l.begin(), l.end(), T) - l.begin(); };
-    const std::vector<std::string> order = {
-        "3 main",
-        "checking missionfile main/a_broken.mis",
-        "checking missionfile main/b_warned.mis",
-        "WARNING: > sh_unknown< not found",
-        "mission campaign/main/mission/b_warned.mis has 1 warnings",
-        "report of b_warned.mis",
-        "checking missionfile main/c_fine.mis",
-        "report of c_fine.mis",
-        "missions checked"};
+    const std::vector<std::string> order = {"3 main",
+                                            "checking missionfile main/a_broken.mis",
+                                            "checking missionfile main/b_warned.mis",
+                                            "WARNING: > sh_unknown< not found",
+                                            "mission campaign/main/mission/b_warned.mis has 1 warnings",
+                                            "report of b_warned.mis",
+                                            "checking missionfile main/c_fine.mis",
+                                            "report of c_fine.mis",
+                                            "missions checked"};
     for (size_t i = 0; i < order.size(); i++) {
         ASSERT_LT(at(order[i]), static_cast<long>(l.size())) << order[i];
         if (i > 0) {
@@ -465,7 +468,7 @@ TEST_F(Hooked, TheDeveloperStartInventoryLeavesUnknownItemsOut) {
     set_list(ITEMDEFNAMELIST, {"it_weapon_boltmg", "it_consume_oildrum", "it_device_rearturret"});
     DEVMODE = true;
     DEVSTARTLEVEL = 2;
-    INVENTORY[7].MAGAZINE = 9;   // left from an earlier run
+    INVENTORY[7].MAGAZINE = 9;  // left from an earlier run
     AMMOSTORE[0] = 5;
     act_on_menu(MM_NEWGAME);
     EXPECT_EQ(done, (std::vector<std::string>{"run 2"}));
@@ -494,9 +497,15 @@ TEST_F(MainLoop, TheStartChecksNameWhatTheFrontEndLacks) {
         {{"main"}, {{"A", "B", "C"}, {"T"}, {"S"}, {"I", "J"}, {"O"}, {"L01.MIS"}}, ""},
         {{"other"}, menutest::FRONTEND, "campaign main not found"},
         {{"main"}, {{"A", "B"}, {"T"}, {"S"}, {"I", "J"}}, "system campaign main has 4 episodes, 5 needed"},
-        {{"main"}, {{"A"}, {"T"}, {"S"}, {"I", "J"}, {"O"}}, "system campaign main: episode 0 has 1 missions, 2 needed"},
-        {{"main"}, {{"A", "B"}, {"T"}, {"S"}, {"I"}, {"O"}}, "system campaign main: episode 3 has 1 missions, 2 needed"},
-        {{"main"}, {{"A", "B"}, {"T"}, {"S"}, {"I", "J"}, {}}, "system campaign main: episode 4 has 0 missions, 1 needed"},
+        {{"main"},
+         {{"A"}, {"T"}, {"S"}, {"I", "J"}, {"O"}},
+         "system campaign main: episode 0 has 1 missions, 2 needed"},
+        {{"main"},
+         {{"A", "B"}, {"T"}, {"S"}, {"I"}, {"O"}},
+         "system campaign main: episode 3 has 1 missions, 2 needed"},
+        {{"main"},
+         {{"A", "B"}, {"T"}, {"S"}, {"I", "J"}, {}},
+         "system campaign main: episode 4 has 0 missions, 1 needed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -64,7 +64,7 @@ struct MenuGl : menutest::MenuDir {
         C_BUTTON_TXT_NORMAL = C_BUTTON_TXT_FOCUS = C_BUTTON_TXT_VOID = c(0.95f, 0.95f, 1);
         C_CONTENT_BG = C_CHECK_BG = c(0.05f, 0.08f, 0.15f);
         C_CONTENT_TXT = C_LETTERING = c(0.95f, 0.95f, 0.9f);
-        MOUSEX = MOUSEY = 0;   // no entry lit up
+        MOUSEX = MOUSEY = 0;  // no entry lit up
     }
     void TearDown() override {
         FONT_FREE();
@@ -83,7 +83,7 @@ TEST_F(MenuGl, TheMenuIsDrawnTopToBottomOnTheScreen) {
         KRGAME.LVL = 4;
         glscreen::standing_state(NIGHT);
         DIALOGBEGIN(DO_MAIN_MENU);
-        DO_MAIN_MENU();   // the first frame builds and draws
+        DO_MAIN_MENU();  // the first frame builds and draws
         const std::vector<uint8_t> shot = glscreen::read_screen();
         const std::string name =
             std::string(KR_BINARY_DIR) + "/artifacts/mainmenu_gl_test_" + (c.dev ? "dev" : "plain") + ".bmp";
@@ -97,7 +97,7 @@ TEST_F(MenuGl, TheMenuIsDrawnTopToBottomOnTheScreen) {
             if (DIALOGOBJARRAY[i].TYP == DLGFRAME && DIALOGOBJARRAY[i].DRAWCNTBG == MY_DRAW_BG) clusters.push_back(i);
         ASSERT_EQ(clusters.size(), c.clusters);
         CHANGE_FONT(0.7, 0.7);
-        const int32_t gap = FONTH / 2;   // the gap between lines the menu was built with
+        const int32_t gap = FONTH / 2;  // the gap between lines the menu was built with
         CHANGE_FONT(0.5, 0.5);
         for (size_t k = 0; k < clusters.size(); k++) {
             SCOPED_TRACE(k);

@@ -20,9 +20,23 @@ namespace menutest {
 
 // The system campaign's episode file: episodes with the given mission file names.
 inline std::vector<std::string> episode_file(const std::vector<std::vector<std::string>>& EPISODES) {
-    std::vector<std::string> l = {"// version", "0", "// number of languages", "2", "#de#Haupt", "#en#Main",
-                                  "768, dummy, 0, terran", "1, 1, 1, 0", "Korvath team", "#de#", "Text", "#de#",
-                                  "#en#", "Text", "#en#", "// number of episodes", std::to_string(EPISODES.size())};
+    std::vector<std::string> l = {"// version",
+                                  "0",
+                                  "// number of languages",
+                                  "2",
+                                  "#de#Haupt",
+                                  "#en#Main",
+                                  "768, dummy, 0, terran",
+                                  "1, 1, 1, 0",
+                                  "Korvath team",
+                                  "#de#",
+                                  "Text",
+                                  "#de#",
+                                  "#en#",
+                                  "Text",
+                                  "#en#",
+                                  "// number of episodes",
+                                  std::to_string(EPISODES.size())};
     int n = 0;
     for (const auto& e : EPISODES) {
         l.push_back("#de#E" + std::to_string(n));

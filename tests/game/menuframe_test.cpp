@@ -145,9 +145,8 @@ TEST_F(MenuFrame, EachScreenRunsOverItsBackgroundMission) {
         int32_t bg, mis;
         const char* load;
     };
-    const Case cases[] = {{BG_MAINMENU, 0, "load 0:0/0"}, {BG_SCREEN, 0, "load 0:0/1"},
-                          {BG_DATABASE, 0, "load 0:2/0"}, {BG_DATABASE, 3, "load 0:2/3"},
-                          {BG_INTRO, 1, "load 0:3/1"},    {BG_OUTRO, 0, "load 0:4/0"},
+    const Case cases[] = {{BG_MAINMENU, 0, "load 0:0/0"}, {BG_SCREEN, 0, "load 0:0/1"}, {BG_DATABASE, 0, "load 0:2/0"},
+                          {BG_DATABASE, 3, "load 0:2/3"}, {BG_INTRO, 1, "load 0:3/1"},  {BG_OUTRO, 0, "load 0:4/0"},
                           {BG_TOOLTEST, 0, "load 0:1/0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.load);

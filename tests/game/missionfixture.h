@@ -26,12 +26,12 @@
 
 #include "model/kormission.h"
 
-constexpr int32_t FXHOME = 0, FXRAIDNORTH = 1, FXRAIDSOUTH = 2;            // regions
-constexpr int32_t FXSCOUTNR = FXHOME * WOBJMAXN, FXRAIDERNR = FXRAIDNORTH * WOBJMAXN;   // start numbers
-constexpr int32_t FXBRIEFING = 0, FXALARM = 1;                             // message series
-constexpr int32_t FXPATROLEAST = 0, FXPATROLWEST = 1, FXDOCK = 2;          // courses
-constexpr int32_t FXGATE = 0, FXNAV1 = 1, FXNAV2 = 2;                      // triggers
-constexpr int32_t FXSTART = 0, FXGATEBLOCK = 1, FXEND = 2;                 // control blocks
+constexpr int32_t FXHOME = 0, FXRAIDNORTH = 1, FXRAIDSOUTH = 2;                        // regions
+constexpr int32_t FXSCOUTNR = FXHOME * WOBJMAXN, FXRAIDERNR = FXRAIDNORTH * WOBJMAXN;  // start numbers
+constexpr int32_t FXBRIEFING = 0, FXALARM = 1;                                         // message series
+constexpr int32_t FXPATROLEAST = 0, FXPATROLWEST = 1, FXDOCK = 2;                      // courses
+constexpr int32_t FXGATE = 0, FXNAV1 = 1, FXNAV2 = 2;                                  // triggers
+constexpr int32_t FXSTART = 0, FXGATEBLOCK = 1, FXEND = 2;                             // control blocks
 // Table indices of the user entries.
 constexpr int32_t FXSCORE = COUNTERRESERVEDN, FXWAVES = COUNTERRESERVEDN + 1;
 constexpr int32_t FXCOUNTDOWN = CLOCKRESERVEDN, FXDELAY = CLOCKRESERVEDN + 1;

@@ -1,6 +1,8 @@
 // The mission start: the state every play begins from, the names of conditions, actions and
 // messages turned into indices, actions with values outside their range set aside, and the
 // same start for a mission played a second time.
+#include "game/missioninit.h"
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -9,7 +11,6 @@
 #include "framework/dialogx.h"
 #include "framework/sound.h"
 #include "game/campaigns.h"
-#include "game/missioninit.h"
 #include "gamedir_fixture.h"
 #include "missionfixture.h"
 #include "model/kormission.h"
@@ -41,13 +42,13 @@ int32_t accepted_value(int32_t KIND) {
 // (region 3) and a second trigger "nav_2" (trigger 3), a user counter and a user switch whose
 // names read as implied names, and system and fan campaigns.
 void add_lookup_traps() {
-    add_region_object(MISSION, FXHOME, "twin");        // start number 1
-    add_region_object(MISSION, FXRAIDSOUTH, "twin");   // 100
+    add_region_object(MISSION, FXHOME, "twin");         // start number 1
+    add_region_object(MISSION, FXRAIDSOUTH, "twin");    // 100
     add_region_object(MISSION, FXRAIDNORTH, "falcon");  // 51
     MISSION.WAVES[MISSION.WAVEN++].WAVENAME = "raid_south";
     MISSION.TRIGGERS[MISSION.TRIGGERN++].TRIGGERNAME = "nav_2";
-    MISSION.COUNTERS[COUNTERRESERVEDN + MISSION.COUNTERN++].COUNTERNAME = "aggressors list";   // 25
-    MISSION.SWITCHES[SWITCHRESERVEDN + MISSION.SWITCHN++].SWITCHNAME = "object list";        // 78
+    MISSION.COUNTERS[COUNTERRESERVEDN + MISSION.COUNTERN++].COUNTERNAME = "aggressors list";  // 25
+    MISSION.SWITCHES[SWITCHRESERVEDN + MISSION.SWITCHN++].SWITCHNAME = "object list";         // 78
     set_list(CAMPAIGNDEFNAMELIST, {"main", "extra", "fanstuff"});
     FIRSTFANCAMPAIGN = 2;
     set_list(SAMPLEFILES, {"beep.wav", "boom.wav"});
@@ -70,14 +71,14 @@ TEST_F(MissionStart, ConditionNamesResolveToTheirIndexOrStayUnresolved) {
         {CONDCOUNTER, "", NONE, 0},
         {CONDCOUNTER, "waypoint raider", FXRAIDERNR, 1},
         {CONDCOUNTER, "waypoint_raider", FXRAIDERNR, 1},
-        {CONDCOUNTER, "waypointraider", NONE, 1},   // the character after the word is dropped: "aider"
+        {CONDCOUNTER, "waypointraider", NONE, 1},  // the character after the word is dropped: "aider"
         {CONDCOUNTER, "waypoint", NONE, 1},
         {CONDCOUNTER, "waypoint ghost", NONE, 1},
         {CONDCOUNTER, "waypoint twin", 2 * WOBJMAXN, 1},
         {CONDCOUNTER, "waypoint falcon", STARTNRPLAYER, 1},
         {CONDCOUNTER, "aggressors scout", FXSCOUTNR, 2},
         {CONDCOUNTER, "aggressors-scout", FXSCOUTNR, 2},
-        {CONDCOUNTER, "aggressors list", NONE, 2},   // a user counter of that name cannot be read
+        {CONDCOUNTER, "aggressors list", NONE, 2},  // a user counter of that name cannot be read
         // clocks: reserved, user and region clocks
         {CONDCLOCK, "mission", CLOCKMISSION, 0},
         {CONDCLOCK, "special ability", CLOCKSPECIAL, 0},
@@ -86,7 +87,7 @@ TEST_F(MissionStart, ConditionNamesResolveToTheirIndexOrStayUnresolved) {
         {CONDCLOCK, "region home", CLOCKWAVEINDEX + FXHOME, 0},
         {CONDCLOCK, "region.raid_north", CLOCKWAVEINDEX + FXRAIDNORTH, 0},
         {CONDCLOCK, "region raid_south", CLOCKWAVEINDEX + 3, 0},
-        {CONDCLOCK, "region nowhere", NONE, 0},   // not clock 4 "special ability"
+        {CONDCLOCK, "region nowhere", NONE, 0},  // not clock 4 "special ability"
         {CONDCLOCK, "region", NONE, 0},
         {CONDCLOCK, "ghost", NONE, 0},
         // switches: reserved, user, trigger, object and campaign
@@ -97,16 +98,16 @@ TEST_F(MissionStart, ConditionNamesResolveToTheirIndexOrStayUnresolved) {
         {CONDSWITCH, "trigger gate", SWITCHTRIGGERINDEX + FXGATE, 0},
         {CONDSWITCH, "trigger_nav_1", SWITCHTRIGGERINDEX + FXNAV1, 0},
         {CONDSWITCH, "trigger nav_2", SWITCHTRIGGERINDEX + 3, 0},
-        {CONDSWITCH, "trigger nowhere", NONE, 0},   // not switch 15 "bosses killed"
+        {CONDSWITCH, "trigger nowhere", NONE, 0},  // not switch 15 "bosses killed"
         {CONDSWITCH, "object scout", FXSCOUTNR, 1},
         {CONDSWITCH, "objectXraider", FXRAIDERNR, 1},
         {CONDSWITCH, "object falcon", STARTNRPLAYER, 1},
         {CONDSWITCH, "object twin", 2 * WOBJMAXN, 1},
         {CONDSWITCH, "object nobody", NONE, 1},
-        {CONDSWITCH, "object list", NONE, 1},   // a user switch of that name cannot be read
+        {CONDSWITCH, "object list", NONE, 1},  // a user switch of that name cannot be read
         {CONDSWITCH, "campaign main", 0, 2},
         {CONDSWITCH, "campaign extra", 1, 2},
-        {CONDSWITCH, "campaign fanstuff", NONE, 2},   // a fan campaign is no system campaign
+        {CONDSWITCH, "campaign fanstuff", NONE, 2},  // a fan campaign is no system campaign
         {CONDSWITCH, "ghost", NONE, 0},
         // a kind outside the three
         {3, "score", NONE, 0},
@@ -117,7 +118,7 @@ TEST_F(MissionStart, ConditionNamesResolveToTheirIndexOrStayUnresolved) {
         CONTROLTYP& b = MISSION.CONTROLS[add_block(MISSION, "c" + std::to_string(i), false, false)];
         for (size_t j = i; j < cases.size() && j < i + CONDMAXN; j++) {
             CONDTYP& c = add_condition(b, cases[j].TYPUS, cases[j].NAME, 0, 0);
-            c.CONDINDEX = 1234;   // what the last play left
+            c.CONDINDEX = 1234;  // what the last play left
             c.CONDBYPASS = 7;
         }
     }
@@ -125,7 +126,8 @@ TEST_F(MissionStart, ConditionNamesResolveToTheirIndexOrStayUnresolved) {
     ASSERT_FALSE(ISERROR());
     for (size_t i = 0; i < cases.size(); i++) {
         const CONDTYP& c = MISSION.CONTROLS[i / CONDMAXN].CONDS[i % CONDMAXN];
-        SCOPED_TRACE(std::string(CONDTYPUSNAME[cases[i].TYPUS < 3 ? cases[i].TYPUS : 0]) + " \"" + cases[i].NAME + "\"");
+        SCOPED_TRACE(std::string(CONDTYPUSNAME[cases[i].TYPUS < 3 ? cases[i].TYPUS : 0]) + " \"" + cases[i].NAME +
+                     "\"");
         EXPECT_EQ(c.CONDINDEX, cases[i].INDEX);
         EXPECT_EQ(c.CONDBYPASS, cases[i].BYPASS);
     }
@@ -197,7 +199,7 @@ TEST_F(MissionStart, ActionNamesResolveToTheirIndexOrStayUnresolved) {
         CONTROLTYP& b = MISSION.CONTROLS[add_block(MISSION, "b" + std::to_string(i), false, false)];
         for (size_t j = i; j < cases.size() && j < i + ACTMAXN; j++) {
             ACTTYP& a = add_action(b, cases[j].KIND, cases[j].NAME, accepted_value(cases[j].KIND));
-            a.ACTINDEX = 1234;   // what the last play left
+            a.ACTINDEX = 1234;  // what the last play left
         }
     }
     INIT_MISSION();
@@ -215,8 +217,8 @@ TEST_F(MissionStart, ActionNamesResolveToTheirIndexOrStayUnresolved) {
 
 TEST_F(MissionStart, MessageSpeakersResolveToAvatarOrObject) {
     add_lookup_traps();
-    MISSION.AVATARNAMES[MISSION.AVATARNAMEN++] = "scout";   // an avatar of an object's name
-    MISSION.AVATARNAMES[MISSION.AVATARNAMEN++] = "Command";   // the later avatar wins
+    MISSION.AVATARNAMES[MISSION.AVATARNAMEN++] = "scout";    // an avatar of an object's name
+    MISSION.AVATARNAMES[MISSION.AVATARNAMEN++] = "Command";  // the later avatar wins
     TEXTSERIESTYP& s = MISSION.TEXTSERIES[MISSION.TEXTSERIESN++];
     s.TEXTSERIESNAME = "chatter";
     s.TEXTN = 3;
@@ -229,11 +231,11 @@ TEST_F(MissionStart, MessageSpeakersResolveToAvatarOrObject) {
         int32_t NAMEINDEX, OBJINDEX;
     };
     const std::vector<CASE> cases = {
-        {FXBRIEFING, 0, 2, NONE},                // "Command"
-        {FXBRIEFING, 1, 1, FXSCOUTNR},            // "scout": both an avatar and an object
-        {FXALARM, 0, NONE, STARTNRPLAYER},        // "falcon": the player over region 1's falcon
-        {2, 0, NONE, 2 * WOBJMAXN},               // "twin"
-        {2, 1, NONE, NONE},                       // nobody speaks
+        {FXBRIEFING, 0, 2, NONE},           // "Command"
+        {FXBRIEFING, 1, 1, FXSCOUTNR},      // "scout": both an avatar and an object
+        {FXALARM, 0, NONE, STARTNRPLAYER},  // "falcon": the player over region 1's falcon
+        {2, 0, NONE, 2 * WOBJMAXN},         // "twin"
+        {2, 1, NONE, NONE},                 // nobody speaks
         {2, 2, NONE, NONE},
     };
     for (const CASE& c : cases) {
@@ -252,16 +254,16 @@ TEST_F(MissionStart, ValuesOutsideTheirRangeAreSetAsideAndLogged) {
         bool INVALID;
     };
     const std::vector<CASE> cases = {
-        {ACTACTIVATEREGIONOBJECT, "home", 0, true},     // the value picks a region object
+        {ACTACTIVATEREGIONOBJECT, "home", 0, true},  // the value picks a region object
         {ACTACTIVATEREGIONOBJECT, "home", 1, false},
         {ACTACTIVATEREGIONOBJECT, "home", 50, false},
         {ACTACTIVATEREGIONOBJECT, "home", 51, true},
         {ACTENABLEMINIONOVERWRITE, "home", -5, true},
-        {ACTSHOWMESSAGE, "briefing", 0, true},          // a message of the series
+        {ACTSHOWMESSAGE, "briefing", 0, true},  // a message of the series
         {ACTSHOWMESSAGE, "briefing", 20, false},
         {ACTSHOWMESSAGE, "briefing", 21, true},
-        {ACTSHOWMESSAGE, "briefing", NOLINK, true},     // written without its number
-        {ACTMOVETRIGGERTOWAYPOINT, "gate", 1, false},   // a course point
+        {ACTSHOWMESSAGE, "briefing", NOLINK, true},    // written without its number
+        {ACTMOVETRIGGERTOWAYPOINT, "gate", 1, false},  // a course point
         {ACTMOVETRIGGERTOWAYPOINT, "gate", 21, true},
         {ACTSETCOUNTER, "score", -999999, false},
         {ACTSETCOUNTER, "score", -1000000, true},
@@ -271,10 +273,10 @@ TEST_F(MissionStart, ValuesOutsideTheirRangeAreSetAsideAndLogged) {
         {ACTSHOWCLOCK, "countdown", 0, false},
         {ACTSHOWCLOCK, "countdown", -1, true},
         {ACTSHOWCLOCK, "countdown", 999999, false},
-        {ACTSHOWCLOCK, "countdown", 2147483000, true},   // seconds that overflow as milliseconds
+        {ACTSHOWCLOCK, "countdown", 2147483000, true},  // seconds that overflow as milliseconds
         {ACTREPAIROBJECTPERCENT, "scout", 100, false},
         {ACTDAMAGEOBJECTPERCENT, "scout", 101, true},
-        {ACTPUTOBJECTINTOGROUP, "scout", 9, true},      // a side bit of eight
+        {ACTPUTOBJECTINTOGROUP, "scout", 9, true},  // a side bit of eight
         {ACTTAKEOBJECTFROMGROUP, "scout", 0, true},
         {ACTATTACKDIST, "raider", 30000, false},
         {ACTATTACKDIST, "raider", 30001, true},
@@ -297,7 +299,7 @@ TEST_F(MissionStart, ValuesOutsideTheirRangeAreSetAsideAndLogged) {
         CONTROLTYP& b = MISSION.CONTROLS[add_block(MISSION, "values" + std::to_string(i / ACTMAXN), false, false)];
         for (size_t j = i; j < cases.size() && j < i + ACTMAXN; j++) {
             ACTTYP& a = add_action(b, cases[j].KIND, cases[j].NAME, cases[j].VALUE);
-            a.ACTINVALID = !cases[j].INVALID;   // what the last play left
+            a.ACTINVALID = !cases[j].INVALID;  // what the last play left
         }
     }
     int32_t invalid = 0;
@@ -359,9 +361,12 @@ void play_on(MISSIONTYP& M) {
     }
     M.COURSES[FXDOCK].SWITCH = true;
     for (int32_t s = 0; s < M.TEXTSERIESN; s++)
-        for (int32_t m = 0; m < M.TEXTSERIES[s].TEXTN; m++) M.TEXTSERIES[s].TEXTS[m].NAMEINDEX = M.TEXTSERIES[s].TEXTS[m].OBJINDEX = 9;
-    for (int32_t i : std::initializer_list<int32_t>{COUNTERKILLS, COUNTERENEMIES, COUNTERINVENTORY, FXSCORE, FXWAVES}) M.COUNTERS[i].COUNTERVAL = 5;
-    for (int32_t i : std::initializer_list<int32_t>{CLOCKMISSION, CLOCKSPECIAL, CLOCKWAVEINDEX + FXRAIDNORTH, FXCOUNTDOWN, FXDELAY}) {
+        for (int32_t m = 0; m < M.TEXTSERIES[s].TEXTN; m++)
+            M.TEXTSERIES[s].TEXTS[m].NAMEINDEX = M.TEXTSERIES[s].TEXTS[m].OBJINDEX = 9;
+    for (int32_t i : std::initializer_list<int32_t>{COUNTERKILLS, COUNTERENEMIES, COUNTERINVENTORY, FXSCORE, FXWAVES})
+        M.COUNTERS[i].COUNTERVAL = 5;
+    for (int32_t i : std::initializer_list<int32_t>{CLOCKMISSION, CLOCKSPECIAL, CLOCKWAVEINDEX + FXRAIDNORTH,
+                                                    FXCOUNTDOWN, FXDELAY}) {
         M.CLOCKS[i].LOCK = false;
         M.CLOCKS[i].CLOCKVAL = 61000;
     }
@@ -405,7 +410,7 @@ TEST_F(MissionStart, StartsArmedLockedAndAtZero) {
     EXPECT_EQ(M.OBJMARK, NONE);
     EXPECT_EQ(M.TARGETTYPEMARK, NONE);
     EXPECT_EQ(M.SPAWNCOURSE, NONE);
-    EXPECT_EQ(M.NEXTMISSION, 3);   // only loading and the script set it
+    EXPECT_EQ(M.NEXTMISSION, 3);  // only loading and the script set it
     for (int32_t r = 0; r < M.WAVEN; r++) EXPECT_FALSE(M.WAVES[r].ACTIVATED) << r;
 
     // Triggers as designed: the gate armed, the two navigation points locked.
@@ -439,7 +444,8 @@ TEST_F(MissionStart, StartsArmedLockedAndAtZero) {
     EXPECT_EQ(end.CONDS[2].CONDINDEX, FXRAIDERNR);
     EXPECT_EQ(end.CONDS[2].CONDBYPASS, 1);
     for (int32_t b = 0; b < M.CONTROLN; b++)
-        for (int32_t j = 0; j < M.CONTROLS[b].ACTN; j++) EXPECT_TRUE(action_runs(M.CONTROLS[b].ACTS[j])) << b << "/" << j;
+        for (int32_t j = 0; j < M.CONTROLS[b].ACTN; j++)
+            EXPECT_TRUE(action_runs(M.CONTROLS[b].ACTS[j])) << b << "/" << j;
 }
 
 // The parts of the record that differ, for a readable failure.
@@ -451,12 +457,14 @@ std::vector<std::string> differences(const MISSIONTYP& A, const MISSIONTYP& B) {
     for (int32_t i = 0; i < WAVEMAXN; i++) part(A.WAVES[i] == B.WAVES[i], "region " + std::to_string(i));
     for (int32_t i = 0; i < TRIGGERMAXN; i++) part(A.TRIGGERS[i] == B.TRIGGERS[i], "trigger " + std::to_string(i));
     for (int32_t i = 0; i < COURSEMAXN; i++) part(A.COURSES[i] == B.COURSES[i], "course " + std::to_string(i));
-    for (int32_t i = 0; i < TEXTSERIESMAXN; i++) part(A.TEXTSERIES[i] == B.TEXTSERIES[i], "series " + std::to_string(i));
+    for (int32_t i = 0; i < TEXTSERIESMAXN; i++)
+        part(A.TEXTSERIES[i] == B.TEXTSERIES[i], "series " + std::to_string(i));
     for (int32_t i = 0; i < COUNTERMAXN; i++) part(A.COUNTERS[i] == B.COUNTERS[i], "counter " + std::to_string(i));
     for (int32_t i = 0; i < CLOCKTABLEN; i++) part(A.CLOCKS[i] == B.CLOCKS[i], "clock " + std::to_string(i));
     for (int32_t i = 0; i < SWITCHMAXN; i++) part(A.SWITCHES[i] == B.SWITCHES[i], "switch " + std::to_string(i));
     for (int32_t i = 0; i < CONTROLMAXN; i++) part(A.CONTROLS[i] == B.CONTROLS[i], "block " + std::to_string(i));
-    for (int32_t i = 0; i < STARTNRLISTN; i++) part(A.STARTNRLIST[i] == B.STARTNRLIST[i], "start number " + std::to_string(i));
+    for (int32_t i = 0; i < STARTNRLISTN; i++)
+        part(A.STARTNRLIST[i] == B.STARTNRLIST[i], "start number " + std::to_string(i));
     if (d.empty() && !(A == B)) d.push_back("a field of the mission itself");
     return d;
 }
@@ -485,16 +493,30 @@ TEST_F(MissionStart, ASecondPlayStartsLikeTheFirst) {
     forget_dormant(MISSION);
     EXPECT_EQ(differences(MISSION, first), std::vector<std::string>{});
     EXPECT_EQ(SHOWTRIGGERS, firstshown);
-    for (int32_t t = 0; t < TRIGGERMAXN; t++) EXPECT_EQ(HORIZONTRIGGERS[t].CODE, firstmarkers[static_cast<size_t>(t)]) << t;
+    for (int32_t t = 0; t < TRIGGERMAXN; t++)
+        EXPECT_EQ(HORIZONTRIGGERS[t].CODE, firstmarkers[static_cast<size_t>(t)]) << t;
 }
 
 // Kinds 71 and 72 ask the catalogue: the gallery episode of the system campaign and the
 // selected campaign's episode of the running mission.
 struct MissionStartCatalogue : MissionStart {
     static std::vector<std::string> episode_file(const std::vector<std::vector<std::string>>& EPISODES) {
-        std::vector<std::string> l = {"// version", "0", "// number of languages", "2", "#de#Kampagne", "#en#Campaign",
-                                      "0, dummy, 0, terran", "1, 1, 1, 1", "Korvath team", "#de#", "Text", "#de#",
-                                      "#en#", "Text", "#en#", "// number of episodes",
+        std::vector<std::string> l = {"// version",
+                                      "0",
+                                      "// number of languages",
+                                      "2",
+                                      "#de#Kampagne",
+                                      "#en#Campaign",
+                                      "0, dummy, 0, terran",
+                                      "1, 1, 1, 1",
+                                      "Korvath team",
+                                      "#de#",
+                                      "Text",
+                                      "#de#",
+                                      "#en#",
+                                      "Text",
+                                      "#en#",
+                                      "// number of episodes",
                                       std::to_string(EPISODES.size())};
         for (size_t e = 0; e < EPISODES.size(); e++) {
             l.push_back("#de#Episode " + std::to_string(e));
@@ -506,7 +528,8 @@ struct MissionStartCatalogue : MissionStart {
     }
     void SetUp() override {
         MissionStart::SetUp();
-        for (const char* c : {"sys", "fan"}) std::filesystem::create_directories(std::string("campaign/") + c + "/mission");
+        for (const char* c : {"sys", "fan"})
+            std::filesystem::create_directories(std::string("campaign/") + c + "/mission");
         write_file("campaign/sys/episode.txt",
                    crlf(episode_file({{"M0.MIS"}, {"T0.MIS"}, {"G0.MIS", "G1.MIS", "G0.MIS"}})));
         write_file("campaign/fan/episode.txt", crlf(episode_file({{"A.MIS", "B.MIS"}, {"C.MIS", "A.MIS"}})));
@@ -546,7 +569,8 @@ TEST_F(MissionStartCatalogue, GalleryAndNextMissionFromAFanCampaign) {
     EXPECT_EQ(FILES[FID_EPI].DIRNAME, "campaign/fan");
     EXPECT_EQ(EPIN, 2);
     EXPECT_EQ(TEXTBUFFN, 2);
-    EXPECT_EQ((std::vector<std::string>(TEXTBUFF, TEXTBUFF + 4)), (std::vector<std::string>{"X.MIS", "Y.MIS", "Ex", "Why"}));
+    EXPECT_EQ((std::vector<std::string>(TEXTBUFF, TEXTBUFF + 4)),
+              (std::vector<std::string>{"X.MIS", "Y.MIS", "Ex", "Why"}));
 }
 
 TEST_F(MissionStartCatalogue, GalleryAndNextMissionInTheSystemCampaign) {

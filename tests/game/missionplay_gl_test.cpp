@@ -26,9 +26,9 @@ Played play_in(const TempDir& dir, const std::string& TREE, const std::string& S
     // A script runs only while the window has the input focus: a display of its own.
     OwnDisplay x;
     if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
-    p.result = run_process(helper_path("mission_play_helper"), {}, dir.path,
-                           {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_FIXED_TICK=20", "KR_NO_EDITOR=1",
-                            "ALSOFT_DRIVERS=null"});
+    p.result = run_process(
+        helper_path("mission_play_helper"), {}, dir.path,
+        {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_FIXED_TICK=20", "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"});
     p.log = log_texts(dir.path + "/output/log.txt");
     if (file_exists(dir.path + "/error.txt")) p.report = read_file(dir.path + "/error.txt");
     return p;
@@ -53,10 +53,11 @@ long count_after(const std::string& LINE, const std::string& PREFIX) {
 TEST(MissionPlayProcess, TheDemoMissionPlaysUntilEscapeBreaksItOffAndLogsItsPools) {
     // A second of play first, so the world steps and draws; the last line stops a run that
     // did not end on the Escape, after 30 s, with a fatal error naming it.
-    const std::string script = "wait_log demo mission loaded\n"
-                               "frames 50\n"
-                               "key Escape\n"
-                               "wait_log the mission has not ended\n";
+    const std::string script =
+        "wait_log demo mission loaded\n"
+        "frames 50\n"
+        "key Escape\n"
+        "wait_log the mission has not ended\n";
     for (const std::string tree : {"dev", "normal"}) {
         SCOPED_TRACE(tree);
         TempDir dir;

@@ -1,6 +1,8 @@
 // Mission play on our demo definitions with the drawing stubbed: the world a mission start
 // builds, the frame's order in every mode, the camera glides, the damage indicator, the shake
 // and the death turn against hand-computed values, and the end-of-mission log.
+#include "game/missionplay.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,17 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "demoplay_fixture.h"
 #include "framework/dialogx.h"
-#include "framework/myinput.h"
-#include "framework/surveyor.h"
 #include "framework/myerror.h"
+#include "framework/myinput.h"
 #include "framework/mylog.h"
 #include "framework/myrandom.h"
-#include "framework/myview.h"
 #include "framework/myvideo.h"
+#include "framework/myview.h"
+#include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "demoplay_fixture.h"
-#include "game/missionplay.h"
 #include "game/pause.h"
 #include "game/settings.h"
 #include "model/korcommon.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-std::vector<std::string> calls;   // what the hooks saw, in order
-int32_t frames_left = 0;          // frames until the test's phase machine stops the loop
+std::vector<std::string> calls;  // what the hooks saw, in order
+int32_t frames_left = 0;         // frames until the test's phase machine stops the loop
 uint32_t fake_ticks = 0;
 uint32_t clock_seed = 1;
 
@@ -113,11 +114,10 @@ TEST_F(MissionPlay, AsteroidFieldsHoldTheRocksTheirSizeAndDensityAsk) {
         size_t ROCKS;
     };
     const std::vector<CASE> cases = {
-        {rock, 5, 2, 3},    // (5 / 5)^2 x 2 = 2, and one more
-        {rock, 10, 1, 5},   // (10 / 5)^2 x 1 = 4, and one more
-        {rock, 7, 1, 2},    // 1.96 cut to 1, and one more
-        {rock, 5, 0, 1},
-        {bare, 5, 2, 0},    // a material without passives makes none
+        {rock, 5, 2, 3},                    // (5 / 5)^2 x 2 = 2, and one more
+        {rock, 10, 1, 5},                   // (10 / 5)^2 x 1 = 4, and one more
+        {rock, 7, 1, 2},                    // 1.96 cut to 1, and one more
+        {rock, 5, 0, 1},  {bare, 5, 2, 0},  // a material without passives makes none
     };
     for (const CASE& c : cases) {
         load_fixture();
@@ -148,7 +148,8 @@ TEST_F(MissionPlay, SeededFieldIsTheSameAtEveryPlayAndTheClockReseedsAroundIt) {
     play(M_DEMO, 1);
     EXPECT_EQ(rocks_near(9000, 0, 1250), seeded);
     EXPECT_NE(rocks_near(-9000, 0, 1250), unseeded) << "the field before it follows the clock";
-    EXPECT_NE(static_cast<uint32_t>(random_int(1000000)), after) << "the generator is reseeded from the clock after the fields";
+    EXPECT_NE(static_cast<uint32_t>(random_int(1000000)), after)
+        << "the generator is reseeded from the clock after the fields";
 }
 
 TEST_F(MissionPlay, FieldOfATurnedRegionLiesTurnedWhereTheRegionWasPlaced) {
@@ -176,8 +177,8 @@ TEST_F(MissionPlay, WithoutAWindowTheWarpFieldStillSwallowsWhatLiesBeyondIt) {
     struct CASE {
         bool BLOCKED;
         int32_t FRAMES;
-        bool FARROCKS;   // rocks round (9000, 0) still in the pool
-        bool MARKED;     // and marked for the next purge
+        bool FARROCKS;  // rocks round (9000, 0) still in the pool
+        bool MARKED;    // and marked for the next purge
     };
     const std::vector<CASE> cases = {
         {false, 1, true, true},    // swallowed in the first frame, still there until the purge
@@ -221,8 +222,8 @@ TEST_F(MissionPlay, RegionsNamedWithRComeOnlyInTheSecondPassAtTheEdge) {
     EDGEWAVE_COVERPLAYER_HOOK = [] { note("cover player"); };
     play(M_DEMO, 1);
     const std::vector<std::string> setup(calls.begin(), std::find(calls.begin(), calls.end(), "phase"));
-    EXPECT_EQ(setup, (std::vector<std::string>{"region 1", "player ship", "cover player", "region 0 edge",
-                                               "region 1 edge"}));
+    EXPECT_EQ(setup,
+              (std::vector<std::string>{"region 1", "player ship", "cover player", "region 0 edge", "region 1 edge"}));
 }
 
 TEST_F(MissionPlay, TriggersOfFiftyPassesAreShownFromTheStart) {
@@ -241,7 +242,7 @@ TEST_F(MissionPlay, ReservedSwitchesCountersAndClocksAfterAFrame) {
     VIEW.ZOOMMIN = 2;
     CONTROL_MISSION_HOOK = [] {
         SHIPPARTTYP& S = as_ship(VIEW.REFOBJ);
-        S.SPEEDSET = -S.MAXSPEED;   // full speed back
+        S.SPEEDSET = -S.MAXSPEED;  // full speed back
         AUTOPILOT = APA;
     };
     MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL = 12345;
@@ -345,8 +346,8 @@ void record_frame_hooks() {
     DRAW_DEBUG_HOOK = [] { note("debug"); };
     // A carrier for the played level, as its region would bring it.
     INIT_PLAYERSHIP_HOOK = [] {
-        GET_SHIP(IOBJS[VIEW.REFOBJ].ship.SHIPTYPUS, 3000, 0, 0, 0, false, 1, false, NONE, false, false,
-                 VALWEAPONEMPTY, VALROCKETEMPTY, 0, 0, "Carrier", "", "", "", false);
+        GET_SHIP(IOBJS[VIEW.REFOBJ].ship.SHIPTYPUS, 3000, 0, 0, 0, false, 1, false, NONE, false, false, VALWEAPONEMPTY,
+                 VALROCKETEMPTY, 0, 0, "Carrier", "", "", "", false);
     };
 }
 
@@ -361,11 +362,12 @@ TEST_F(MissionPlay, FrameRunsItsStepsInOrderInEveryMode) {
         V FRAMES;
     };
     const std::vector<CASE> cases = {
-        {M_DEMO, {"phase", "script", "keys", "trigger", "scene", "debug",   // the scan runs in the second
-                  "phase", "script", "keys", "scene", "debug",
-                  "phase", "script", "keys", "trigger", "scene", "debug"}},
-        {M_ACTION, {"phase", "script", "keys", "landing", "trigger", "scene", "debug",
-                    "phase", "script", "keys", "landing", "scene", "debug"}},
+        {M_DEMO,
+         {"phase", "script", "keys", "trigger", "scene", "debug",  // the scan runs in the second
+          "phase", "script", "keys", "scene", "debug", "phase", "script", "keys", "trigger", "scene", "debug"}},
+        {M_ACTION,
+         {"phase", "script", "keys", "landing", "trigger", "scene", "debug", "phase", "script", "keys", "landing",
+          "scene", "debug"}},
         {M_DIALOG, {"phase", "script", "keys", "trigger", "scene", "dialog", "debug"}},
     };
     for (const CASE& c : cases) {
@@ -390,8 +392,8 @@ TEST_F(MissionPlay, PausedFrameDrawsAndReadsKeysButStepsNothing) {
     play(M_DEMO, 3);
     // The menu opens in the first frame's keys: from there on nothing of the world steps.
     EXPECT_EQ(frames_after_setup(),
-              (std::vector<std::string>{"phase", "script", "keys", "scene", "debug", "phase", "keys", "scene",
-                                        "debug", "phase", "keys", "scene", "debug"}));
+              (std::vector<std::string>{"phase", "script", "keys", "scene", "debug", "phase", "keys", "scene", "debug",
+                                        "phase", "keys", "scene", "debug"}));
     EXPECT_EQ(GAMEPAUSED, 0) << "the end of the loop removes every pause reason";
 }
 
@@ -423,24 +425,24 @@ TEST_F(MissionPlay, EndOfTheLoopLogsTheMissionAndThePoolsHighWaterMarks) {
 TEST_F(MissionPlay, ShipExitusCountersAreClearedForEveryModel) {
     for (SHIPMODELTYP& M : SHIPARRAY) M.EXITUS[0] = M.EXITUS[1] = M.EXITUS[2] = 4;
     RESET_SHIP_EXITUS();
-    for (const SHIPMODELTYP& M : SHIPARRAY) EXPECT_EQ(std::vector<int32_t>(M.EXITUS, M.EXITUS + 3), std::vector<int32_t>(3, 0));
+    for (const SHIPMODELTYP& M : SHIPARRAY)
+        EXPECT_EQ(std::vector<int32_t>(M.EXITUS, M.EXITUS + 3), std::vector<int32_t>(3, 0));
 }
 
 // ---- frame steps against hand-computed values ----
 
 TEST(MissionPlaySteps, GlideLandsExactlyAndNeverOvershoots) {
     struct CASE {
-        double V, S, D, STEP200;   // value, target, rate, CLOCK_0_200
+        double V, S, D, STEP200;  // value, target, rate, CLOCK_0_200
         double V1, D1;
     };
     const std::vector<CASE> cases = {
-        {0, 10, 10, 0.5, 5, 10},      // half way
-        {0, 10, 10, 1.0, 10, 10},     // a step of exactly the rest lands, the next one ends it
-        {10, 10, 10, 0.5, 10, 0},     // arrived: the rate goes
-        {0, 10, 10, 1.5, 10, 0},      // would pass: lands on the target
-        {4, -6, -10, 0.25, 1.5, -10}, // downward
-        {4, -6, -10, 2.0, -6, 0},
-        {3, 9, 0, 1.0, 3, 0},         // no rate, no glide
+        {0, 10, 10, 0.5, 5, 10},                             // half way
+        {0, 10, 10, 1.0, 10, 10},                            // a step of exactly the rest lands, the next one ends it
+        {10, 10, 10, 0.5, 10, 0},                            // arrived: the rate goes
+        {0, 10, 10, 1.5, 10, 0},                             // would pass: lands on the target
+        {4, -6, -10, 0.25, 1.5, -10},                        // downward
+        {4, -6, -10, 2.0, -6, 0},     {3, 9, 0, 1.0, 3, 0},  // no rate, no glide
     };
     for (const CASE& c : cases) {
         CLOCK_0_200 = c.STEP200;
@@ -457,10 +459,10 @@ TEST(MissionPlaySteps, AngleGlidesTheShortWayRoundAndStaysBelow360) {
         double V, S, STEP200, V1;
     };
     const std::vector<CASE> cases = {
-        {350, 10, 0.25, 355},   // rest +20
-        {350, 10, 0.75, 5},     // through 360
-        {350, 10, 2.0, 10},     // lands
-        {10, 350, 0.5, 0},      // rest -20
+        {350, 10, 0.25, 355},  // rest +20
+        {350, 10, 0.75, 5},    // through 360
+        {350, 10, 2.0, 10},    // lands
+        {10, 350, 0.5, 0},     // rest -20
         {10, 350, 0.75, 355},
     };
     for (const CASE& c : cases) {
@@ -489,7 +491,7 @@ TEST(MissionPlaySteps, DamageIndicatorRunsItsPatternEvery100Ms) {
         int32_t TOTAL, ORBIT, ACCU;
     };
     const std::vector<STEP> steps = {
-        {50, 1, 1},  {100, 1, 1},  {151, 3, 0},  {200, 3, 0}, {252, 6, 0},
+        {50, 1, 1},   {100, 1, 1},  {151, 3, 0},  {200, 3, 0}, {252, 6, 0},
         {353, 12, 0}, {454, 24, 0}, {555, 16, 0}, {656, 0, 0}, {900, 0, 0},
     };
     for (const STEP& s : steps) {
@@ -520,7 +522,8 @@ TEST(MissionPlaySteps, ShakeHalvesAndFlipsEvery25MsAndMovesTheCentre) {
         double X;
         int32_t CX, CY;
     };
-    const std::vector<STEP> steps = {{10, -4, 396, 302}, {20, -4, 396, 302}, {36, 2, 402, 299}, {61, 2, 402, 299}, {62, -1, 399, 300}};
+    const std::vector<STEP> steps = {
+        {10, -4, 396, 302}, {20, -4, 396, 302}, {36, 2, 402, 299}, {61, 2, 402, 299}, {62, -1, 399, 300}};
     for (const STEP& s : steps) {
         WATCH[1].COUNT = s.TOTAL;
         step_screen_shake();

@@ -47,10 +47,10 @@ struct Pause : testing::Test {
 
 TEST_F(Pause, ReasonsComeAndGoWithTheWorkOnTheTwoEdgesOnly) {
     struct Step {
-        bool start;          // START_BREAK, else FINISH_BREAK
+        bool start;  // START_BREAK, else FINISH_BREAK
         int32_t reasons;
-        int32_t paused;      // GAMEPAUSED after the step
-        bool edge;           // the step began or ended the pause
+        int32_t paused;  // GAMEPAUSED after the step
+        bool edge;       // the step began or ended the pause
     };
     struct Case {
         const char* what;
@@ -59,14 +59,22 @@ TEST_F(Pause, ReasonsComeAndGoWithTheWorkOnTheTwoEdgesOnly) {
     const std::vector<Case> cases = {
         {"one reason", {{true, BRIGD, BRIGD, true}, {false, BRIGD, 0, true}}},
         {"titles, then the menu over them",
-         {{true, BRSCOPE, BRSCOPE, true}, {true, BRIGD, BRSCOPE | BRIGD, false},
-          {false, BRSCOPE, BRIGD, false}, {false, BRIGD, 0, true}}},
+         {{true, BRSCOPE, BRSCOPE, true},
+          {true, BRIGD, BRSCOPE | BRIGD, false},
+          {false, BRSCOPE, BRIGD, false},
+          {false, BRIGD, 0, true}}},
         {"the store overlay opens during the in-game menu",
-         {{true, BRIGD, BRIGD, true}, {true, BRDLG, BRIGD | BRDLG, false}, {false, BRIGD, BRDLG, false},
+         {{true, BRIGD, BRIGD, true},
+          {true, BRDLG, BRIGD | BRDLG, false},
+          {false, BRIGD, BRDLG, false},
           {false, BRDLG, 0, true}}},
         {"nothing to add or remove",
-         {{true, 0, 0, false}, {false, BRIGD, 0, false}, {true, BRDLG, BRDLG, true}, {true, BRDLG, BRDLG, false},
-          {false, BRSCOPE, BRDLG, false}, {false, BRALL, 0, true}}},
+         {{true, 0, 0, false},
+          {false, BRIGD, 0, false},
+          {true, BRDLG, BRDLG, true},
+          {true, BRDLG, BRDLG, false},
+          {false, BRSCOPE, BRDLG, false},
+          {false, BRALL, 0, true}}},
         {"several at once", {{true, BRSCOPE | BRIGD, BRSCOPE | BRIGD, true}, {false, BRALL, 0, true}}},
     };
     for (const Case& c : cases) {
@@ -143,23 +151,20 @@ TEST_F(Pause, TheGameSpeedGlidesGeometricallyAndLandsExactlyOnItsTarget) {
 TEST_F(Pause, TheSteeringCursorStandsOnTheShipsHeadingSeenFromTheView) {
     VIEW.W = 1000;
     VIEW.H = 800;
-    VIEW.RADARRADMAX = 200;   // the cursor circle: 250
+    VIEW.RADARRADMAX = 200;  // the cursor circle: 250
     const int32_t ship = 7;
     VIEW.REFOBJ = ship;
     IOBJS[ship].TYP = SHIP;
     IOBJS[ship].VANGLEMAX = 3;
     struct Case {
         double ship_angle, view_angle;
-        int32_t x, y;         // the cursor from the view's centre, y down
+        int32_t x, y;  // the cursor from the view's centre, y down
     };
     const std::vector<Case> cases = {
-        {0, 0, 0, -250},      // ahead is up
-        {90, 0, -250, 0},
-        {180, 0, 0, 250},
-        {30, 120, 250, 0},    // the view turned past the ship
-        {10, -350, 0, -250},  // a full turn apart is the same heading
-        {350, -100, -250, 0},
-        {45, 0, -177, -177},
+        {0, 0, 0, -250},                                               // ahead is up
+        {90, 0, -250, 0},     {180, 0, 0, 250},    {30, 120, 250, 0},  // the view turned past the ship
+        {10, -350, 0, -250},                                           // a full turn apart is the same heading
+        {350, -100, -250, 0}, {45, 0, -177, -177},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ship_angle);

@@ -272,8 +272,8 @@ TEST_F(Regions, AnEdgeRegionArrivesInsideTheFieldAndOutlivesItsNextPass) {
             rim = std::max(rim, std::hypot(IOBJS[a].X, IOBJS[a].Y));
             for (size_t j = 0; j < i; j++) {
                 const int32_t b = ship_of(nr, static_cast<int32_t>(j));
-                const double want = std::hypot(c.OFFSETS[i].first - c.OFFSETS[j].first,
-                                               c.OFFSETS[i].second - c.OFFSETS[j].second);
+                const double want =
+                    std::hypot(c.OFFSETS[i].first - c.OFFSETS[j].first, c.OFFSETS[i].second - c.OFFSETS[j].second);
                 EXPECT_NEAR(std::hypot(IOBJS[a].X - IOBJS[b].X, IOBJS[a].Y - IOBJS[b].Y), want, 2.0)
                     << "ships " << j << " and " << i << " keep their distance";
             }

@@ -1,11 +1,12 @@
 // The run record: the saved run, the start equipment, the statistics and the discoveries they
 // record.
+#include "game/runrecord.h"
+
 #include <string>
 #include <vector>
 
 #include "game/campaigns.h"
 #include "game/gamefiles.h"
-#include "game/runrecord.h"
 #include "gamedir_fixture.h"
 #include "model/items.h"
 #include "model/kortypes.h"
@@ -19,7 +20,8 @@ struct ITEMROW {
     int32_t AMMO;
 };
 // The kit's stray ammunition type must not make it count as ammunition.
-const ITEMROW ITEMROWS[] = {{"it_gun", IWEAPON, 0}, {"it_ammo_a", IAMMO, 2}, {"it_kit", ICONSUME, 2}, {"it_ammo_b", IAMMO, 5}};
+const ITEMROW ITEMROWS[] = {
+    {"it_gun", IWEAPON, 0}, {"it_ammo_a", IAMMO, 2}, {"it_kit", ICONSUME, 2}, {"it_ammo_b", IAMMO, 5}};
 
 int32_t& state(int32_t I) { return ITEMS[I].DISCOVERSTATE; }
 
@@ -147,7 +149,7 @@ TEST_F(Run, ASavedRunWithBadEntriesReadsAsFarAsItMakesSense) {
     LOAD_KRGAME();
     EXPECT_EQ(KRGAME.LVL, 3);
     EXPECT_DOUBLE_EQ(KRGAME.HP, 1.0);
-    EXPECT_EQ(KRGAME.INV[0].ITEM, NONE);   // an item that is not defined leaves a clean empty slot
+    EXPECT_EQ(KRGAME.INV[0].ITEM, NONE);  // an item that is not defined leaves a clean empty slot
     EXPECT_EQ(KRGAME.INV[0].STACKSIZE, 0);
     EXPECT_EQ(KRGAME.INV[0].MAGAZINE, 0);
     EXPECT_EQ(KRGAME.INV[1].ITEM, 2);
@@ -168,8 +170,8 @@ TEST_F(Run, ResumingTheStoredRunMarksItsItemsFoundAndClearsIt) {
     KRGAME.LVL = 5;
     KRGAME.HP = 0.5;
     KRGAME.INV[2] = {0, 1, 0, 8, 0};
-    KRGAME.AMMO[2] = 10;   // the rounds of it_ammo_a
-    state(3) = 0;    // it_ammo_b: type 5 has no rounds
+    KRGAME.AMMO[2] = 10;  // the rounds of it_ammo_a
+    state(3) = 0;         // it_ammo_b: type 5 has no rounds
     state(2) = 2;
     GET_KRGAME();
     EXPECT_EQ(AGAME.PLAYERLEVEL, 5);
@@ -177,8 +179,7 @@ TEST_F(Run, ResumingTheStoredRunMarksItsItemsFoundAndClearsIt) {
     EXPECT_EQ(INVENTORY[2].ITEM, 0);
     EXPECT_EQ(INVENTORY[2].MAGAZINE, 8);
     EXPECT_EQ(AMMOSTORE[2], 10);
-    EXPECT_EQ((std::vector<int32_t>{state(0), state(1), state(2), state(3)}),
-              (std::vector<int32_t>{1, 1, 2, 0}));
+    EXPECT_EQ((std::vector<int32_t>{state(0), state(1), state(2), state(3)}), (std::vector<int32_t>{1, 1, 2, 0}));
     // Quitting before the next win leaves nothing to continue.
     EXPECT_EQ(KRGAME.LVL, 0);
     EXPECT_DOUBLE_EQ(KRGAME.HP, 1.0);
@@ -209,8 +210,8 @@ TEST_F(Run, StartEquipmentComesFromTheBlockOfTheLevel) {
     EXPECT_EQ(INVENTORY[0].MAGAZINE, 20);
     EXPECT_EQ(AMMOSTORE[2], 30);
     EXPECT_EQ(state(0), 1);
-    EXPECT_EQ(state(1), 1);   // rounds of its type
-    EXPECT_EQ(state(2), 0);   // no ammunition item
+    EXPECT_EQ(state(1), 1);  // rounds of its type
+    EXPECT_EQ(state(2), 0);  // no ammunition item
     EXPECT_EQ(WARNINGCOUNTER(), 0);
 
     // No block: the equipment stays as the caller emptied it.
@@ -259,9 +260,9 @@ TEST_F(Run, StatisticsRecordExactlyTheNamesTheyHold) {
     READ_MAXLEVEL();
     READ_DISCOVERSTATE();
     EXPECT_EQ(MAXLEVEL, 5);
-    EXPECT_EQ(SHIPARRAY[0].DISCOVERSTATE, 0);   // "sh_scout+" is another enemy
+    EXPECT_EQ(SHIPARRAY[0].DISCOVERSTATE, 0);  // "sh_scout+" is another enemy
     EXPECT_EQ(SHIPARRAY[1].DISCOVERSTATE, 2);
-    EXPECT_EQ(SHIPARRAY[2].DISCOVERSTATE, 0);   // an empty name is never recorded
+    EXPECT_EQ(SHIPARRAY[2].DISCOVERSTATE, 0);  // an empty name is never recorded
     EXPECT_EQ(PASSIVEARRAY[0].DISCOVERSTATE, 2);
     EXPECT_EQ(state(1), 2);
     EXPECT_EQ(state(0), 0);
@@ -274,8 +275,8 @@ TEST_F(Run, StatisticsRecordExactlyTheNamesTheyHold) {
 TEST_F(Run, ANewRunStartsFromTheFirstMissionOfTheCampaign) {
     std::filesystem::create_directories("campaign/main/mission");
     write_file("campaign/main/episode.txt",
-               crlf({"0", "2", "#de#H", "#en#M", "0, dummy, 0, x", "1, 1, 1, 0", "a", "#de#", "d", "#de#", "#en#",
-                     "e", "#en#", "1", "#de#E", "#en#E", "2", "MENU00.MIS", "MENU01.MIS"}));
+               crlf({"0", "2", "#de#H", "#en#M", "0, dummy, 0, x", "1, 1, 1, 0", "a", "#de#", "d", "#de#", "#en#", "e",
+                     "#en#", "1", "#de#E", "#en#E", "2", "MENU00.MIS", "MENU01.MIS"}));
     set_list(CAMPAIGNDEFNAMELIST, {"main"});
     SET_CAMPAIGN(0);
     AGAME.DEMO = true;

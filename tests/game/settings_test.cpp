@@ -1,4 +1,6 @@
 // The settings file, its key/value access, the default key bindings and the joystick keys.
+#include "game/settings.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,7 +10,6 @@
 #include "framework/sound.h"
 #include "game/gamefiles.h"
 #include "game/keybindings.h"
-#include "game/settings.h"
 #include "gamedir_fixture.h"
 
 namespace {
@@ -48,21 +49,20 @@ TEST_F(Settings, ReadIniFindsTheLineWhoseWholeKeyMatches) {
                                  "brightness: 50",
                                  "brightness: 60",
                                  "display: DP-1 X 0 Y 0",
-                             }) +
-                                 "last: no line break");
+                             }) + "last: no line break");
     struct Case {
         const char* key;
         const char* expected;
     };
     const Case cases[] = {
-        {"display", "DP-1 X 0 Y 0"},          // not the comment, not the audio device's value
+        {"display", "DP-1 X 0 Y 0"},              // not the comment, not the audio device's value
         {"audio_device", "2 display hub: left"},  // a value keeps its own colons
-        {"joystick_axis1", "3"},               // a prefix of an earlier key
+        {"joystick_axis1", "3"},                  // a prefix of an earlier key
         {"joystick_axis10", "7"},
         {"joystick_axis", "default"},
-        {"x", "default"},                      // "x+" is another key
-        {"vsync", "1"},                        // blanks and tabs trimmed
-        {"brightness", "50"},                  // the first line wins
+        {"x", "default"},      // "x+" is another key
+        {"vsync", "1"},        // blanks and tabs trimmed
+        {"brightness", "50"},  // the first line wins
         {"last", "no line break"},
         {"", "default"},
     };
@@ -71,14 +71,14 @@ TEST_F(Settings, ReadIniFindsTheLineWhoseWholeKeyMatches) {
 }
 
 TEST_F(Settings, WriteIniReplacesOrAppendsAndKeepsEveryOtherLine) {
-    const std::vector<std::string> before = {"// settings", "x+: 1", "brightness: 5", "// about vsync", "vsync: 0",
-                                             "// the end"};
+    const std::vector<std::string> before = {"// settings",    "x+: 1",    "brightness: 5",
+                                             "// about vsync", "vsync: 0", "// the end"};
     write_file("config.txt", crlf(before));
     WRITE_INI(FID_CFG, "vsync", "1");
     WRITE_INI(FID_CFG, "x", "2");
     WRITE_INI(FID_CFG, "brightness", "-20");
-    EXPECT_EQ(config(), crlf({"// settings", "x+: 1", "brightness: -20", "// about vsync", "vsync: 1",
-                              "// the end", "x: 2"}));
+    EXPECT_EQ(config(),
+              crlf({"// settings", "x+: 1", "brightness: -20", "// about vsync", "vsync: 1", "// the end", "x: 2"}));
     EXPECT_EQ(READ_INI(FID_CFG, "x+", ""), "1");
     EXPECT_EQ(READ_INI(FID_CFG, "x", ""), "2");
     EXPECT_EQ(names_in("."), (std::vector<std::string>{"campaign", "config.txt", "log.txt", "objectdef"}));
@@ -106,7 +106,7 @@ TEST_F(Settings, TheScratchFileOfARewriteLivesBesideTheSettingsFile) {
     EXPECT_EQ(renames, (std::vector<std::string>{"user/cfg/config.txt.tmp > user/cfg/config.txt",
                                                  "user/cfg/config.txt.tmp > user/cfg/config.txt"}));
     EXPECT_EQ(names_in("user/cfg"), std::vector<std::string>{"config.txt"});
-    EXPECT_EQ(READ_INI(FID_CFG, "vsync", ""), "0");   // SAVE_CFG wrote the global again
+    EXPECT_EQ(READ_INI(FID_CFG, "vsync", ""), "0");  // SAVE_CFG wrote the global again
     // The scratch entry is back as it was for the next user of it.
     EXPECT_EQ(FILES[FID_TMP0].DIRNAME, ".");
     EXPECT_EQ(FILES[FID_TMP0].FNAME, "temp.txt");
@@ -150,7 +150,7 @@ TEST_F(Settings, LoadCfgTakesValuesAndDefaults) {
     EXPECT_EQ(SCREENSHAKE, 50);
     EXPECT_DOUBLE_EQ(SCREENSHAKEF, 0.5);
     EXPECT_TRUE(MOVERELATIVE);
-    EXPECT_FALSE(CROSSHAIRCAM);   // only "1" is true
+    EXPECT_FALSE(CROSSHAIRCAM);  // only "1" is true
     EXPECT_TRUE(SCROLLBOUNDS);
     // A value that is no number takes the key's default, not 0, and says so.
     EXPECT_EQ(AUDIOCHANNELCLAIM, 256);
@@ -194,15 +194,36 @@ TEST_F(Settings, SaveCfgWritesTheWholeFileInItsOrder) {
     GAMECTRLKEY[0][GAMECTRL_MENU] = NONE;
     SAVE_CFG();
 
-    std::vector<std::string> expected = {
-        "audio_default: 0", "audio_device: 64 Null Output", "channel_claim: 64", "volume_sound: 128", "//",
-        "display: Screen X 0 Y 0", "fullscreen: 0", "vsync: 0", "brightness: 50",
-        "resolution_fullscreen: > 1920x1080x60", "resolution_window: 1280x720", "//", "shake_factor: 80", "//",
-        "move_relative: 1", "//", "crosshair_camera: 0", "//", "mouse_speed: -40", "//", "scroll_bounds: 1", "//",
-        "steering_device: 0", "//", "joystick_number: 0", "//", "//"};
+    std::vector<std::string> expected = {"audio_default: 0",
+                                         "audio_device: 64 Null Output",
+                                         "channel_claim: 64",
+                                         "volume_sound: 128",
+                                         "//",
+                                         "display: Screen X 0 Y 0",
+                                         "fullscreen: 0",
+                                         "vsync: 0",
+                                         "brightness: 50",
+                                         "resolution_fullscreen: > 1920x1080x60",
+                                         "resolution_window: 1280x720",
+                                         "//",
+                                         "shake_factor: 80",
+                                         "//",
+                                         "move_relative: 1",
+                                         "//",
+                                         "crosshair_camera: 0",
+                                         "//",
+                                         "mouse_speed: -40",
+                                         "//",
+                                         "scroll_bounds: 1",
+                                         "//",
+                                         "steering_device: 0",
+                                         "//",
+                                         "joystick_number: 0",
+                                         "//",
+                                         "//"};
     for (int32_t j = 0; j < GAMECTRLFUNCN; j++)
-        expected.push_back(std::string(GAMECTRLDEFNAME[j]) + "0: " +
-                           (j == GAMECTRL_MENU ? "-1" : std::to_string(100 + j)));
+        expected.push_back(std::string(GAMECTRLDEFNAME[j]) +
+                           "0: " + (j == GAMECTRL_MENU ? "-1" : std::to_string(100 + j)));
     EXPECT_EQ(config(), crlf(expected));
 
     // Without a device or display list the native choice is written, never a stray entry.
@@ -263,7 +284,7 @@ TEST_F(Settings, ABindingTheInputCannotHoldIsUnbound) {
     GAMECTRLKEYSTD[0].fill(41);
     LOAD_CFG();
     EXPECT_EQ(GAMECTRLKEY[0][GAMECTRL_FIRE], NONE);
-    EXPECT_EQ(GAMECTRLKEY[0][GAMECTRL_RAM], NONE);   // unbound on purpose: no warning
+    EXPECT_EQ(GAMECTRLKEY[0][GAMECTRL_RAM], NONE);  // unbound on purpose: no warning
     EXPECT_EQ(GAMECTRLKEY[0][GAMECTRL_MENU], 41);
     EXPECT_EQ(GAMECTRLKEY[0][GAMECTRL_AHEAD], 41);
     EXPECT_EQ(WARNINGCOUNTER(), 2);
@@ -273,7 +294,7 @@ TEST_F(Settings, TheSteeringDeviceIsStoredByGuidAndSteersOnlyWhenAttached) {
     set_list(JOYSTICKGUIDLIST, {"guidA", "guidB"});
     write_file("config.txt", crlf({"steering_device: 2"}));
     LOAD_CFG();
-    EXPECT_EQ(STEERINGDEVICE, 0);   // pad B is not attached
+    EXPECT_EQ(STEERINGDEVICE, 0);  // pad B is not attached
     EXPECT_EQ(binding_row(), 0);
 
     // Pad B attached as the only device: it is device 1 and keeps its own row 2.

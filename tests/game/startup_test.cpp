@@ -1,3 +1,5 @@
+#include "game/startup.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "framework/sdlinit.h"
-#include "game/startup.h"
 #include "support/krtest.h"
 
 TEST(CommandLine, SwitchesCountOnlyAtTheStartOfAnArgument) {

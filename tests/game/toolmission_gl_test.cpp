@@ -25,9 +25,9 @@ using namespace glscreen;
 
 namespace {
 
-constexpr int32_t TOOLEPISODE = 1;   // the system campaign's tools episode, its mission 0
+constexpr int32_t TOOLEPISODE = 1;      // the system campaign's tools episode, its mission 0
 constexpr int32_t FRAMEMS = 20;         // fixed frames: the show runs the same every time
-constexpr int32_t SHOWLIMITMS = 15000;   // by then it must all have been on screen at once
+constexpr int32_t SHOWLIMITMS = 15000;  // by then it must all have been on screen at once
 
 uint32_t fake_ticks = 0;
 uint32_t next_tick() { return fake_ticks += FRAMEMS; }
@@ -35,27 +35,27 @@ uint32_t fixed_seed() { return 7; }
 
 // What the world holds on screen in one frame.
 struct WORLDSEENTYP {
-    bool BEAM = false;        // a beam reaching out from its gun
-    bool TOWEDROCK = false;   // a tow line whose far end is a rock, not one of its own links
-    bool TRAIL = false;       // a rocket's trail
-    bool HAZE = false;        // a see-through passive
-    bool MIRRORED = false;    // a mirrored ship
+    bool BEAM = false;       // a beam reaching out from its gun
+    bool TOWEDROCK = false;  // a tow line whose far end is a rock, not one of its own links
+    bool TRAIL = false;      // a rocket's trail
+    bool HAZE = false;       // a see-through passive
+    bool MIRRORED = false;   // a mirrored ship
     bool all() const { return BEAM && TOWEDROCK && TRAIL && HAZE && MIRRORED; }
 };
 
 // A ship on screen: its place from the camera's view coordinates and the look it is drawn with.
 struct SHOWNSHIPTYP {
     std::string MODEL;
-    double SX, SY;      // GL window pixels, y up
-    double TEXELPX;     // screen pixels per sprite pixel
+    double SX, SY;   // GL window pixels, y up
+    double TEXELPX;  // screen pixels per sprite pixel
     OBJECTLOOKTYP LOOK;
 };
 
 struct FRAMETYP {
     bool KEPT = false;
     int32_t GAMEMS = 0;
-    std::vector<uint8_t> SCREEN;      // the game's frame
-    std::vector<uint8_t> SHIPSONLY;   // the same world with nothing but its ships drawn
+    std::vector<uint8_t> SCREEN;     // the game's frame
+    std::vector<uint8_t> SHIPSONLY;  // the same world with nothing but its ships drawn
     std::vector<SHOWNSHIPTYP> SHIPS;
     WORLDSEENTYP SEEN;
 };

@@ -26,8 +26,8 @@ namespace {
 // references the game relies on resolve, and each ship file is what the ship editor would write.
 void check_definitions(const std::string& TREE) {
     const std::vector<std::pair<const char*, size_t>> kinds = {
-        {"ship", 199},     {"weapon", 68}, {"rocket", 71}, {"missile", 71},   {"explosion", 78}, {"beam", 139},
-        {"chain", 12},     {"effect", 18}, {"particle", 50}, {"passive", 36}, {"spawn", 28},     {"emitter", 16}};
+        {"ship", 199}, {"weapon", 68}, {"rocket", 71},   {"missile", 71}, {"explosion", 78}, {"beam", 139},
+        {"chain", 12}, {"effect", 18}, {"particle", 50}, {"passive", 36}, {"spawn", 28},     {"emitter", 16}};
     for (const auto& [kind, lines] : kinds)
         for (const auto& f : std::filesystem::directory_iterator(TREE + "/objectdef/" + kind)) {
             size_t values = 0;
@@ -179,8 +179,10 @@ void check_definitions(const std::string& TREE) {
 // lists are those of the definition folders, which hold the same names.
 void load_demo_missions() {
     if (SHIPARRAY.empty()) {
-        const std::pair<int32_t, STRINGLIST*> kinds[] = {
-            {FID_OSH, &SHIPNAMELIST}, {FID_OWP, &WEAPONNAMELIST}, {FID_ORC, &ROCKETNAMELIST}, {FID_OSP, &SPAWNNAMELIST}};
+        const std::pair<int32_t, STRINGLIST*> kinds[] = {{FID_OSH, &SHIPNAMELIST},
+                                                         {FID_OWP, &WEAPONNAMELIST},
+                                                         {FID_ORC, &ROCKETNAMELIST},
+                                                         {FID_OSP, &SPAWNNAMELIST}};
         for (const auto& [fid, list] : kinds) GET_STRINGLIST_FROM_DIR(FILES[fid].DIRNAME, TXTEXTS, *list, false, true);
     }
     int32_t missions = 0;
@@ -262,7 +264,8 @@ std::vector<std::vector<uint8_t>> loaded_store() {
                                  it.CONSUMESOUND, it.AMMOTYP, it.CLIPSIZE});
     }
     for (int32_t r = 0; r < RECIPEN; r++)
-        add(std::vector<int32_t>(RECIPES[r].INGREDIENTS, RECIPES[r].INGREDIENTS + RECIPES[r].INGREDIENTN)), add(RECIPES[r].ITEM);
+        add(std::vector<int32_t>(RECIPES[r].INGREDIENTS, RECIPES[r].INGREDIENTS + RECIPES[r].INGREDIENTN)),
+            add(RECIPES[r].ITEM);
     for (int32_t e = 0; e < ENEMYN; e++) {
         const ENEMYTYP& en = ENEMIES[e];
         add(std::vector<std::string>{en.DEFNAME, en.NAME[0], en.NAME[1], en.DESC[0], en.DESC[1], en.DEFS});

@@ -1,5 +1,7 @@
 // The HUD layout, colour and system-object files read from small fixtures in a temporary
 // installation, with their malformed forms.
+#include "model/hud.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "framework/textfile.h"
-#include "model/hud.h"
 #include "model/kormain.h"
 #include "support/datadir_fixture.h"
 
@@ -33,8 +34,10 @@ std::string numbered_colors(int N) {
     std::vector<std::string> lines = {"// numbered colours"};
     for (int n = 1; n <= N; n++) {
         char buf[80];
-        if (n % 2 == 0) std::snprintf(buf, sizeof buf, "c%d: %02X%02X80FF", n, n, 255 - n);
-        else std::snprintf(buf, sizeof buf, "c%d: %.17g, %.17g, 0.5, 1", n, n / 255.0, (255 - n) / 255.0);
+        if (n % 2 == 0)
+            std::snprintf(buf, sizeof buf, "c%d: %02X%02X80FF", n, n, 255 - n);
+        else
+            std::snprintf(buf, sizeof buf, "c%d: %.17g, %.17g, 0.5, 1", n, n / 255.0, (255 - n) / 255.0);
         lines.push_back(buf);
         if (n % 40 == 0) lines.push_back("// more");
     }
@@ -61,13 +64,13 @@ TEST(ValColor, CommaAndHexadecimalFormsAndWhatAMalformedValueGives) {
         {"0.25,0.5,0.75,0.125", 0.25, 0.5, 0.75, 0.125, false},
         {"FF8000FF", 1, 128 / 255.0, 0, 1, false},
         {"ff8000cc", 1, 128 / 255.0, 0, 204 / 255.0, false},
-        {"1, x, 0, 1", 1, 0, 0, 1, true},                 // a part that is no number is 0
-        {"1, 0.5, 0", 1, 0.5, 0, 0, true},                // so is a missing one
+        {"1, x, 0, 1", 1, 0, 0, 1, true},   // a part that is no number is 0
+        {"1, 0.5, 0", 1, 0.5, 0, 0, true},  // so is a missing one
         {"1, 0.5, 0, 1, 7", 1, 0.5, 0, 1, true},
-        {"1 ,0.5,0,1", 0, 0.5, 0, 1, true},               // strict: no blank after a number
-        {"FF8000", 1, 128 / 255.0, 0, 1, true},           // no alpha pair: opaque
+        {"1 ,0.5,0,1", 0, 0.5, 0, 1, true},      // strict: no blank after a number
+        {"FF8000", 1, 128 / 255.0, 0, 1, true},  // no alpha pair: opaque
         {"FF80", 1, 128 / 255.0, 0, 1, true},
-        {"FG8000FF", 0, 128 / 255.0, 0, 1, true},         // a bad pair is 0, the others stand
+        {"FG8000FF", 0, 128 / 255.0, 0, 1, true},  // a bad pair is 0, the others stand
         {"FF8000F", 1, 128 / 255.0, 0, 0, true},
         {"FF8000FF00", 1, 128 / 255.0, 0, 1, true},
         {"", 0, 0, 0, 1, true},
@@ -176,11 +179,11 @@ TEST_F(HudData, HudElementsWithNoneOrTooManyContentRectanglesStayAligned) {
         for (const std::string& r : RECTS) lines.push_back(r);
     };
     element(100, 1, {"0, 0, 99, 49"});
-    element(200, 0, {});                    // the next element's size follows at once
+    element(200, 0, {});  // the next element's size follows at once
     element(300, 5, {"1, 2, 3, 4", "5, 6, 7, 8", "9, 10, 11, 12", "13, 14, 15, 16", "17, 18, 19, 20"});
     element(400, -2, {});
     element(500, 2, {"0, 0, 10, 10", "// between", "20, 20, 30, 30"});
-    element(600, 1, {"x, 1, 2, 3"});        // no number: 0
+    element(600, 1, {"x, 1, 2, 3"});  // no number: 0
     element(700, 0, {});
     write_file("grafic/hud/hud.txt", crlf(lines));
     READ_HUD();

@@ -1,13 +1,14 @@
 // Items, recipes, item levels and enemies read from fixtures and small files in a temporary
 // installation: every class of item, the reader's rules and its errors, the table limits, and
 // the enemy lookups.
+#include "model/items.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "kordefs_fixture.h"
-#include "model/items.h"
 #include "model/tuning.h"
 
 namespace {
@@ -57,10 +58,10 @@ struct ItemTree : DefTree {
 };
 
 // An item record of the given class lines.
-std::vector<std::string> item(const std::string& NAME, const std::string& CLASS, const std::vector<std::string>& MORE = {},
-                              const std::string& NAMES = "Name, Name") {
-    std::vector<std::string> l = {"DefName: " + NAME, "Name: " + NAMES, "Desc0: d", "Desc1: d", "StackMax: 3",
-                                  "Passive:", "Class: " + CLASS};
+std::vector<std::string> item(const std::string& NAME, const std::string& CLASS,
+                              const std::vector<std::string>& MORE = {}, const std::string& NAMES = "Name, Name") {
+    std::vector<std::string> l = {"DefName: " + NAME, "Name: " + NAMES, "Desc0: d",       "Desc1: d",
+                                  "StackMax: 3",      "Passive:",       "Class: " + CLASS};
     l.insert(l.end(), MORE.begin(), MORE.end());
     return l;
 }
@@ -101,11 +102,11 @@ TEST_F(Items, EveryClassReadsItsOwnLines) {
     // Magazine 1: the gun's repeat time x 50, whatever the file says.
     EXPECT_EQ(ITEMS[1].RELOADTIME, 350);
     EXPECT_EQ(ITEMS[1].RELOADSOUND, -1);
-    EXPECT_EQ(ITEMS[1].NAME[1], "Einzel");   // one name serves both languages
+    EXPECT_EQ(ITEMS[1].NAME[1], "Einzel");  // one name serves both languages
     EXPECT_EQ(ITEMS[2].ITEMCLASS, IDEVICE);
     EXPECT_EQ(ITEMS[2].DEVICECODE, 4294967295u);
     EXPECT_EQ(ITEMS[2].NAME[0], "Abtaster");
-    EXPECT_EQ(ITEMS[2].NAME[1], "");         // "A," leaves the second empty
+    EXPECT_EQ(ITEMS[2].NAME[1], "");  // "A," leaves the second empty
     EXPECT_EQ(ITEMS[3].ITEMCLASS, IONESHOT);
     EXPECT_EQ(ITEMS[3].ONESHOTWDEF, 0);
     EXPECT_TRUE(ITEMS[3].WARPSAVER);
@@ -179,8 +180,8 @@ TEST_F(Items, ValuesAndWarningsOfSingleRecords) {
          {" - >Weapon< not found"},
          [](const ITEMTYP& I) { EXPECT_EQ(I.ITEMCLASS, ISCRAP); }},
         {"a single-shot weapon of an unknown gun keeps the file's reload time",
-         item("it_x", "weapon", {"Weapon: wp_gone", "AmmoType: 1", "ReloadTime: 800", "ReloadSound: sn_gone.wav",
-                                 "MagazineSize: 1"}),
+         item("it_x", "weapon",
+              {"Weapon: wp_gone", "AmmoType: 1", "ReloadTime: 800", "ReloadSound: sn_gone.wav", "MagazineSize: 1"}),
          {" - >wp_gone< not found", " - >sn_gone.wav< not found"},
          [](const ITEMTYP& I) {
              EXPECT_EQ(I.WEAPONDEF, -1);
@@ -265,7 +266,8 @@ TEST_F(Items, AFileWithMoreItemsThanTheTableKeepsTheFirstAndWarnsOnce) {
     EXPECT_EQ(ITEMN, ITEMMAXN);
     EXPECT_EQ(ITEMDEFNAMELIST.N, ITEMMAXN);
     EXPECT_EQ(ITEMS[ITEMMAXN - 1].DEFNAME, "it_99");
-    EXPECT_EQ(warnings(), std::vector<std::string>{"file objectdef/itemdef.txt holds more than 100 items, the rest are left out"});
+    EXPECT_EQ(warnings(),
+              std::vector<std::string>{"file objectdef/itemdef.txt holds more than 100 items, the rest are left out"});
 }
 
 TEST_F(Items, AMissingFileOrOneWithoutItemsIsFatal) {
@@ -295,9 +297,11 @@ TEST_F(Recipes, UnknownNamesStayMinusOneAndLongLinesAreCut) {
     read_fixture_items();
     std::string eleven = "it_can";
     for (int k = 0; k < 10; k++) eleven += ", it_cells";
-    std::vector<std::string> lines = {"Result: it_gone", "Ingredients: it_can, it_gone", "Result: it_kit",
-                                      "Ingredients: " + eleven, "Result: it_plate", "Ingredients:"};
-    for (int32_t r = 0; r < RECIPEMAXN; r++) lines = lines + std::vector<std::string>{"Result: it_can", "Ingredients: it_can"};
+    std::vector<std::string> lines = {"Result: it_gone",  "Ingredients: it_can, it_gone",
+                                      "Result: it_kit",   "Ingredients: " + eleven,
+                                      "Result: it_plate", "Ingredients:"};
+    for (int32_t r = 0; r < RECIPEMAXN; r++)
+        lines = lines + std::vector<std::string>{"Result: it_can", "Ingredients: it_can"};
     lines.push_back("");
     put("itemrecipes.txt", lines);
     READ_RECIPES();
@@ -308,10 +312,11 @@ TEST_F(Recipes, UnknownNamesStayMinusOneAndLongLinesAreCut) {
     EXPECT_EQ(RECIPES[1].INGREDIENTN, INGREDIENTMAXN);
     EXPECT_EQ(RECIPES[1].INGREDIENTS[9], 6);
     EXPECT_EQ(RECIPES[2].INGREDIENTN, 0);
-    EXPECT_EQ(warnings(), (std::vector<std::string>{
-                              " - >it_gone< not found", " - >it_gone< not found",
-                              "file objectdef/itemrecipes.txt: recipe 2 has more than 10 ingredients, the rest are left out",
-                              "file objectdef/itemrecipes.txt holds more than 50 recipes, the rest are left out"}));
+    EXPECT_EQ(warnings(),
+              (std::vector<std::string>{
+                  " - >it_gone< not found", " - >it_gone< not found",
+                  "file objectdef/itemrecipes.txt: recipe 2 has more than 10 ingredients, the rest are left out",
+                  "file objectdef/itemrecipes.txt holds more than 50 recipes, the rest are left out"}));
 }
 
 TEST_F(Enemies, CatalogueAndTheModelsItNames) {
@@ -359,8 +364,9 @@ TEST_F(Enemies, CatalogueAndTheModelsItNames) {
 TEST_F(Enemies, UnknownClassesAndLootAndTooManyEntries) {
     read_fixture_items();
     auto enemy = [](const std::string& NAME, const std::string& CLASS, const std::string& LOOT) {
-        return std::vector<std::string>{"DefName: " + NAME, "Name: n", "Desc0:", "Desc1:", "Class: " + CLASS,
-                                        "Defs: sh_raider", "Loot: " + LOOT, "LootProb: 5", "LootNum: 1"};
+        return std::vector<std::string>{
+            "DefName: " + NAME, "Name: n",       "Desc0:",      "Desc1:",    "Class: " + CLASS,
+            "Defs: sh_raider",  "Loot: " + LOOT, "LootProb: 5", "LootNum: 1"};
     };
     std::string many = "it_can";
     for (int k = 0; k < LOOTMAXN; k++) many += ", it_plate";

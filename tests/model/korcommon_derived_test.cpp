@@ -49,7 +49,7 @@ TEST_F(Projectiles, DamageAndEnergyRating) {
     MISSLEARRAY.assign(2, projectile());
     MISSLEARRAY[0].DAMFAC[0] = 2;
     MISSLEARRAY[0].ERG = 5;
-    MISSLEARRAY[1].DAMFAC[3] = -1;   // the shock wave: damage 1, energy 2
+    MISSLEARRAY[1].DAMFAC[3] = -1;  // the shock wave: damage 1, energy 2
     MISSLEARRAY[1].ERG = 2;
     EXPLOSIONARRAY.assign(1, explosion());
     EXPLOSIONMODELTYP& e = EXPLOSIONARRAY[0];
@@ -59,13 +59,13 @@ TEST_F(Projectiles, DamageAndEnergyRating) {
     e.MISN[4] = 0.5;
     MISSLEMODELTYP rocket = projectile();
     rocket.ERG = 77;
-    EXPECT_EQ(CALC_MISSLEERG(&rocket), 77);      // no explosion: the file's energy
+    EXPECT_EQ(CALC_MISSLEERG(&rocket), 77);  // no explosion: the file's energy
     rocket.EXPLOSION = 0;
-    EXPECT_EQ(CALC_MISSLEERG(&rocket), 150);     // 10 x 2 x (3 x 0.5 x 5)
+    EXPECT_EQ(CALC_MISSLEERG(&rocket), 150);  // 10 x 2 x (3 x 0.5 x 5)
     e.SHOCKMISSLETYP = 1;
-    EXPECT_EQ(CALC_MISSLEERG(&rocket), 790);     // + 10 x 1 x (2 x 32)
+    EXPECT_EQ(CALC_MISSLEERG(&rocket), 790);  // + 10 x 1 x (2 x 32)
     e.DURATION = -1;
-    EXPECT_EQ(CALC_MISSLEERG(&rocket), 0);       // length from the object's area
+    EXPECT_EQ(CALC_MISSLEERG(&rocket), 0);  // length from the object's area
 }
 
 TEST_F(Projectiles, LifetimesAndTheirCascades) {
@@ -112,16 +112,16 @@ TEST_F(Projectiles, LifetimesAndTheirCascades) {
     m.TOTALDURATION = 10;
     CALC_MISSLEDUREXPLOSION(&m);
     EXPECT_EQ(m.TOTALDURATION, 43);
-    m.TOTALDURATION = NOLINK - 20;   // the sum saturates
+    m.TOTALDURATION = NOLINK - 20;  // the sum saturates
     CALC_MISSLEDUREXPLOSION(&m);
     EXPECT_EQ(m.TOTALDURATION, NOLINK);
-    m.TOTALDURATION = 10;            // an endless fragment makes the cascade endless
+    m.TOTALDURATION = 10;  // an endless fragment makes the cascade endless
     e.MISN[2] = 1;
     CALC_MISSLEDUREXPLOSION(&m);
     EXPECT_EQ(m.TOTALDURATION, NOLINK);
-    for (void (*skip)(MISSLEMODELTYP&) : {+[](MISSLEMODELTYP& M) { M.FIXED = true; },
-                                          +[](MISSLEMODELTYP& M) { M.CREATEOBJ = 0; },
-                                          +[](MISSLEMODELTYP& M) { M.EXPLOSION = -1; }}) {
+    for (void (*skip)(MISSLEMODELTYP&) :
+         {+[](MISSLEMODELTYP& M) { M.FIXED = true; }, +[](MISSLEMODELTYP& M) { M.CREATEOBJ = 0; },
+          +[](MISSLEMODELTYP& M) { M.EXPLOSION = -1; }}) {
         MISSLEMODELTYP s = projectile();
         s.EXPLOSION = 0;
         s.TOTALDURATION = 10;
@@ -197,9 +197,9 @@ TEST_F(Projectiles, RatingsAndFixedFlagsFollowTheModelOrder) {
     EFFECTARRAY[0].SFAKTOR = 1, EFFECTARRAY[0].FXSPREADMASK = 0xFFFFFFFFu;
 
     PREPARE_OBJDEFS();
-    EXPECT_EQ(ROCKETARRAY[0].ERG, 4);    // rated while missile 0 still held its file energy
+    EXPECT_EQ(ROCKETARRAY[0].ERG, 4);  // rated while missile 0 still held its file energy
     EXPECT_EQ(MISSLEARRAY[0].ERG, 6);
-    EXPECT_EQ(MISSLEARRAY[1].ERG, 6);    // with missile 0 already rated
+    EXPECT_EQ(MISSLEARRAY[1].ERG, 6);  // with missile 0 already rated
     EXPECT_EQ(MISSLEARRAY[2].ERG, 3);
     EXPECT_EQ(EXPLOSIONARRAY[1].MISSPREADN[0], 1);
     EXPECT_FALSE(MISSLEARRAY[2].FIXED);
@@ -254,7 +254,7 @@ struct Mounts : RichTree {
 }  // namespace
 
 TEST_F(Mounts, TheRichFixtureShipAndItsOriginalGetTheirMounts) {
-    ASSERT_TRUE(read_rich_ship());   // a clone of sh_base
+    ASSERT_TRUE(read_rich_ship());  // a clone of sh_base
     SHIPARRAY[0].KLON = -1;
     SHIPARRAY[0].FIRSTIMAGE = 0;
     SHIPARRAY[0].SFAKTOR = 1;
@@ -298,7 +298,7 @@ TEST_F(Mounts, ShipsWithoutScansOrShapesAreWarnedAbout) {
                                                     "missing function point scan with Ship 2",
                                                     "missing function point scan with Ship 3"}));
     const SHIPMODELTYP& a = SHIPARRAY[0];
-    EXPECT_EQ(a.GUNX[19], 2 * 19 - 16);   // only 20 of the 25 pixels
+    EXPECT_EQ(a.GUNX[19], 2 * 19 - 16);  // only 20 of the 25 pixels
     EXPECT_EQ(a.GUNY[19], 24 - 19);
     EXPECT_EQ(a.JETN, JETMAXN);
     EXPECT_EQ(a.JETX[7], 14 - 16);
@@ -334,5 +334,6 @@ TEST_F(Mounts, PassivesAreCountedPerTypeHoweverManyTypesThereAre) {
     EXPECT_EQ(PSTYPESN[140], 2);
     EXPECT_EQ(PSTYPESN[3], 1);
     EXPECT_EQ(PSTYPESN[0], 0);
-    EXPECT_EQ(warnings(), (std::vector<std::string>{"passive without quadtree -1 Rock 2", "passive without quadtree 3 Rock 3"}));
+    EXPECT_EQ(warnings(),
+              (std::vector<std::string>{"passive without quadtree -1 Rock 2", "passive without quadtree 3 Rock 3"}));
 }

@@ -47,7 +47,8 @@ PARTICLEMODELTYP rich_particle() {
     const float colour[4] = {1, 0.75f, 0.5f, 1}, change[4] = {0, -0.01f, -0.02f, -0.05f};
     const float edge[4] = {0.5f, 0.25f, 0, 0.5f}, edgechange[4] = {0, 0, 0, -0.025f};
     for (int32_t k = 0; k < 4; k++)
-        m.COLOR[k] = colour[k], m.COLORCHANGING[k] = change[k], m.COLOREDGE[k] = edge[k], m.COLORCHANGINGEDGE[k] = edgechange[k];
+        m.COLOR[k] = colour[k], m.COLORCHANGING[k] = change[k], m.COLOREDGE[k] = edge[k],
+        m.COLORCHANGINGEDGE[k] = edgechange[k];
     m.COLORADD = true, m.LEVEL = 76;
     return m;
 }
@@ -59,7 +60,9 @@ struct ExplosionDefs : KindTree {
         EXPLOSIONARRAY.assign(2, EXPLOSIONMODELTYP{});
     }
     EXPLOSIONMODELTYP& rich() { return EXPLOSIONARRAY[1]; }
-    bool read_explosion(const CHANGES& C = {}) { return read_rich(FID_OEX, "ex_rich.txt", read_explosion_def, rich(), C); }
+    bool read_explosion(const CHANGES& C = {}) {
+        return read_rich(FID_OEX, "ex_rich.txt", read_explosion_def, rich(), C);
+    }
     std::string written() const { return read_file("objectdef/explosion/ex_rich.txt"); }
 };
 
@@ -107,11 +110,11 @@ TEST_F(ExplosionDefs, UnusedSlotsAndTheShockWaveWrittenBare) {
     WRITE_EXPLOSION(1);
     const std::vector<std::string> lines = split_lines(written());
     ASSERT_EQ(lines.size(), 78u);
-    for (const char* l : {"Missile1:", "Missile1NumberPerFrame:", "Missile1Start:", "Missile1Stop:",
-                          "Missile1Sound: sn_boom.wav", "Missile1ScatterAngle:", "Missile1Scatter:",
-                          "Missile2NumberPerFrame: 0.333", "Missile3Sound: sn_hiss.wav", "Missile2Sound: em_crackle",
-                          "Missile4Scatter: 00000000000000000000000000000000", "ShockwaveMissile:", "ShockwaveStart:",
-                          "Sound:", "InheritCreator:"})
+    for (const char* l :
+         {"Missile1:", "Missile1NumberPerFrame:", "Missile1Start:", "Missile1Stop:", "Missile1Sound: sn_boom.wav",
+          "Missile1ScatterAngle:", "Missile1Scatter:", "Missile2NumberPerFrame: 0.333", "Missile3Sound: sn_hiss.wav",
+          "Missile2Sound: em_crackle", "Missile4Scatter: 00000000000000000000000000000000",
+          "ShockwaveMissile:", "ShockwaveStart:", "Sound:", "InheritCreator:"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), l), lines.end()) << l;
 
     ASSERT_TRUE(read_def(FID_OEX, "ex_rich", read_explosion_def, m));
@@ -186,7 +189,8 @@ TEST_F(EffectDefs, EveryFieldOfARichFileIsReadWithoutWarnings) {
     EXPECT_TRUE(warnings().empty()) << testing::PrintToString(warnings());
     EFFECTMODELTYP expected = rich_effect();
     expected.FXSPREADN = 3;
-    EXPECT_EQ(differing_fields(m, expected, 1e-12), std::vector<int32_t>{}) << offsets_text(differing_fields(m, expected, 1e-12));
+    EXPECT_EQ(differing_fields(m, expected, 1e-12), std::vector<int32_t>{})
+        << offsets_text(differing_fields(m, expected, 1e-12));
 }
 
 TEST_F(EffectDefs, TheSpreadMaskHasNoDefault) {
@@ -198,7 +202,8 @@ TEST_F(EffectDefs, TheSpreadMaskHasNoDefault) {
         reset_myerror();
     }
     EFFECTMODELTYP m;
-    ASSERT_TRUE(read_rich(FID_OEF, "fx_rich.txt", read_effect_def, m, {{"FXSPREADMASK", "0"}, {"IMAGECYCLE", "endless"}}));
+    ASSERT_TRUE(
+        read_rich(FID_OEF, "fx_rich.txt", read_effect_def, m, {{"FXSPREADMASK", "0"}, {"IMAGECYCLE", "endless"}}));
     EXPECT_EQ(m.FXSPREADMASK, 0u);
     EXPECT_EQ(m.IMAGECYCLE, NOLINK);
     // An emitter is a sound as well as a sample.
@@ -215,7 +220,8 @@ TEST_F(ParticleDefs, EveryFieldOfARichFileIsReadWithoutWarnings) {
     EXPECT_TRUE(warnings().empty()) << testing::PrintToString(warnings());
     PARTICLEMODELTYP expected = rich_particle();
     expected.STATN = 7, expected.STATMAXN = 9;
-    EXPECT_EQ(differing_fields(m, expected, 1e-12), std::vector<int32_t>{}) << offsets_text(differing_fields(m, expected, 1e-12));
+    EXPECT_EQ(differing_fields(m, expected, 1e-12), std::vector<int32_t>{})
+        << offsets_text(differing_fields(m, expected, 1e-12));
 }
 
 TEST_F(ParticleDefs, DelayIntervalAndLevel) {

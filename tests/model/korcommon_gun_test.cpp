@@ -39,7 +39,7 @@ TEST_F(GunDefs, TurningType) {
         int32_t left, right, turntyp;
     };
     const std::vector<Row> rows = {
-        {"0.500", "", 0, 0, TNOTURN},       // no room to turn: fixed, whatever the factor
+        {"0.500", "", 0, 0, TNOTURN},  // no room to turn: fixed, whatever the factor
         {"0.000", "yes", 30, 0, TTURNABLE | TPERMATURN},
         {"0.000", "yes", 0, 0, TNOTURN},
         {"0.500", "", 10, 0, TTURNABLE},
@@ -48,7 +48,8 @@ TEST_F(GunDefs, TurningType) {
         {"0.500", "Yes", 10, 10, TTURNABLE},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.factor) + " " + r.perma + " " + std::to_string(r.left) + " " + std::to_string(r.right));
+        SCOPED_TRACE(std::string(r.factor) + " " + r.perma + " " + std::to_string(r.left) + " " +
+                     std::to_string(r.right));
         WEAPONMODELTYP m;
         ASSERT_TRUE(read_rich_gun(m, {{"TURNINGFACTOR", r.factor},
                                       {"PERMATURN", r.perma},
@@ -59,9 +60,9 @@ TEST_F(GunDefs, TurningType) {
 }
 
 TEST_F(GunDefs, FireModeCallbackAndBarrels) {
-    const std::vector<std::pair<const char*, int32_t>> modes = {
-        {"never", GCTRLNEVER}, {"always", GCTRLALWAYS}, {"random", GCTRLRANDOM},
-        {"Never", GCTRLNORMAL}, {"", GCTRLNORMAL},      {"auto", GCTRLNORMAL}};
+    const std::vector<std::pair<const char*, int32_t>> modes = {{"never", GCTRLNEVER},   {"always", GCTRLALWAYS},
+                                                                {"random", GCTRLRANDOM}, {"Never", GCTRLNORMAL},
+                                                                {"", GCTRLNORMAL},       {"auto", GCTRLNORMAL}};
     for (const auto& [text, mode] : modes) {
         WEAPONMODELTYP m;
         ASSERT_TRUE(read_rich_gun(m, {{"FIRESPEC", text}}));
@@ -77,7 +78,8 @@ TEST_F(GunDefs, FireModeCallbackAndBarrels) {
     std::vector<std::pair<std::string, std::string>> flags;
     for (int32_t j = 0; j < PIPEMAXN; j++)
         for (int32_t k = 0; k < 4; k++)
-            flags.push_back({"PIPEMASK" + std::to_string(j + 1) + "_BIT" + std::to_string(k), j == 1 && k == 1 ? "yes" : ""});
+            flags.push_back(
+                {"PIPEMASK" + std::to_string(j + 1) + "_BIT" + std::to_string(k), j == 1 && k == 1 ? "yes" : ""});
     WEAPONMODELTYP m;
     ASSERT_TRUE(read_rich_gun(m, flags));
     EXPECT_EQ(std::vector<int32_t>(m.PIPEMASK, m.PIPEMASK + PIPEMAXN), (std::vector<int32_t>{0, 2, 0, 0}));
@@ -107,8 +109,8 @@ TEST_F(GunDefs, ProjectileEditorTypeAndSpreadMask) {
     }
 
     // The weapon type by its definition name, else by its name in the interface language.
-    const std::vector<std::pair<const char*, int32_t>> types = {
-        {"laser", 1}, {"Laser", 1}, {"Kanone", 0}, {"cannon", 0}, {"Cannon", -1}, {"", -1}};
+    const std::vector<std::pair<const char*, int32_t>> types = {{"laser", 1},  {"Laser", 1},   {"Kanone", 0},
+                                                                {"cannon", 0}, {"Cannon", -1}, {"", -1}};
     for (const auto& [text, type] : types) {
         WEAPONMODELTYP m;
         ASSERT_TRUE(read_rich_gun(m, {{"EDITTYP", text}}));

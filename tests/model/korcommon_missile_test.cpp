@@ -111,8 +111,8 @@ TEST_F(ProjectileDefs, CreatedObjectAndRace) {
     }
 
     // A race that is not listed is the first race, silently.
-    for (const auto& [text, race] : std::vector<std::pair<const char*, int32_t>>{
-             {"vesk", 1}, {"terran", 0}, {"zorg", 0}, {"", 0}, {"Vesk", 0}}) {
+    for (const auto& [text, race] :
+         std::vector<std::pair<const char*, int32_t>>{{"vesk", 1}, {"terran", 0}, {"zorg", 0}, {"", 0}, {"Vesk", 0}}) {
         std::filesystem::remove(dir.path + "/log.txt");
         MISSLEMODELTYP m;
         ASSERT_TRUE(read_rocket(m, {{"RACE", text}, {"CREATEOBJ", "ps_twin"}}));
@@ -149,8 +149,9 @@ TEST_F(ProjectileDefs, NamesAndKeywordsThatMiss) {
         MISSLEMODELTYP m;
         ASSERT_TRUE(read_rocket(m, {{r.label, r.value}}));
         EXPECT_EQ(m.*r.field, -1);
-        EXPECT_EQ(warnings(), r.warns ? std::vector<std::string>{std::string(" - rk_rich.txt - >") + r.value + "< not found"}
-                                      : std::vector<std::string>{});
+        EXPECT_EQ(warnings(),
+                  r.warns ? std::vector<std::string>{std::string(" - rk_rich.txt - >") + r.value + "< not found"}
+                          : std::vector<std::string>{});
     }
 }
 

@@ -156,7 +156,7 @@ TEST_F(Packs, BrokenPacksAreRefused) {
     struct broken {
         const char* what;
         int32_t kind;
-        std::function<void()> store;                      // a change made before packing
+        std::function<void()> store;                       // a change made before packing
         std::function<void(std::vector<uint8_t>&)> bytes;  // a change of the written bytes
         std::string message;
     };
@@ -164,7 +164,8 @@ TEST_F(Packs, BrokenPacksAreRefused) {
     const std::string weapon = "file objectdef/weapon/objpack.dat: ";
     const std::vector<broken> cases = {
         {"missing", DKPASSIVE, nullptr, nullptr, "file objectdef/passive/objpack.dat"},
-        {"empty", DKEFFECT, nullptr, [](std::vector<uint8_t>& B) { B.clear(); }, "file objectdef/effect/objpack.dat: no model count"},
+        {"empty", DKEFFECT, nullptr, [](std::vector<uint8_t>& B) { B.clear(); },
+         "file objectdef/effect/objpack.dat: no model count"},
         {"one byte short", DKCHAIN, nullptr, [](std::vector<uint8_t>& B) { B.pop_back(); },
          "file objectdef/chain/objpack.dat: 623 bytes, 2 models take 624"},
         {"one byte more", DKCHAIN, nullptr, [](std::vector<uint8_t>& B) { B.push_back(0); },
@@ -193,10 +194,11 @@ TEST_F(Packs, BrokenPacksAreRefused) {
          ship + "model 0 (sh_a): JETSOUND 1 is outside -1 .. 0"},
         {"a sound past the emitters", DKSHIP, [] { SHIPARRAY[0].JETSOUND = EMITTERSOUNDBASE + 1; }, nullptr,
          ship + "model 0 (sh_a): JETSOUND 100001 is outside the samples and 100000 + the emitters"},
-        {"an emitter where only a sample may stand", DKSHIP, [] { SHIPARRAY[0].WAKEUPSOUND = EMITTERSOUNDBASE; }, nullptr,
-         ship + "model 0 (sh_a): WAKEUPSOUND 100000 is outside -1 .. 0"},
-        {"a created ship past the ships", DKMISSILE, [] { MISSLEARRAY[0].CREATEFLAG = true, MISSLEARRAY[0].CREATEOBJ = 2; },
-         nullptr, "file objectdef/missile/objpack.dat: model 0 (ms_a): CREATEOBJ 2 is outside -1 .. 1"},
+        {"an emitter where only a sample may stand", DKSHIP, [] { SHIPARRAY[0].WAKEUPSOUND = EMITTERSOUNDBASE; },
+         nullptr, ship + "model 0 (sh_a): WAKEUPSOUND 100000 is outside -1 .. 0"},
+        {"a created ship past the ships", DKMISSILE,
+         [] { MISSLEARRAY[0].CREATEFLAG = true, MISSLEARRAY[0].CREATEOBJ = 2; }, nullptr,
+         "file objectdef/missile/objpack.dat: model 0 (ms_a): CREATEOBJ 2 is outside -1 .. 1"},
         {"more rays than a beam has", DKBEAM, [] { BEAMARRAY[0].RAYN = 5; }, nullptr,
          "file objectdef/beam/objpack.dat: model 0 (bm_a): RAYN 5 is outside 0 .. 4"},
         {"a drawing order outside the rays", DKBEAM, [] { BEAMARRAY[0].RAYORDER[1] = 2; }, nullptr,
@@ -318,8 +320,9 @@ TEST(Korpack, ChecksPacksAgainstTheDefinitionFiles) {
     put_bytes("packs/objectdef/ship/objpack.dat", ships);
     ProcessResult stale = korpack("--check '" + DEVTREE + "' --out packs");
     EXPECT_EQ(stale.status, 1);
-    EXPECT_NE(stale.out.find("objectdef/ship/objpack.dat does not match the definition files: model 1, record byte 545"),
-              std::string::npos)
+    EXPECT_NE(
+        stale.out.find("objectdef/ship/objpack.dat does not match the definition files: model 1, record byte 545"),
+        std::string::npos)
         << stale.out;
 
     std::filesystem::remove("packs/objectdef/beam/objpack.dat");

@@ -110,9 +110,26 @@ TEST_F(PassiveDefs, EveryBareFormReadsBackAsTheValueItStandsFor) {
              M.CARRYEXPLOSION = -1, M.METAL = false, M.CHILD[0] = -1;
              M.EXPLOSIONTXT = "", M.EXPLOSION = -1;
          },
-         {"Name: Rich Rock, ", "Type:", "Metal:", "DamageMissile:", "Image:", "GraficLevel:", "Child1:",
-          "DebrisImageFirst:", "ImpactEffect:", "Explosion:", "ChangeToPassive:", "Duration:", "Speed:", "Agility:",
-          "Effect:", "EffectLocation:", "EffectWait:", "EffectWaitScatter:", "EffectDuration:", "CarryExplosion:"},
+         {"Name: Rich Rock, ",
+          "Type:",
+          "Metal:",
+          "DamageMissile:",
+          "Image:",
+          "GraficLevel:",
+          "Child1:",
+          "DebrisImageFirst:",
+          "ImpactEffect:",
+          "Explosion:",
+          "ChangeToPassive:",
+          "Duration:",
+          "Speed:",
+          "Agility:",
+          "Effect:",
+          "EffectLocation:",
+          "EffectWait:",
+          "EffectWaitScatter:",
+          "EffectDuration:",
+          "CarryExplosion:"},
          {" - ps_rich.txt -> no entry for explosion"}},
         {[](PASSIVEMODELTYP& M) {
              M.LEVEL = 0, M.DURATION = 0, M.EFFECTLOCATION = 1, M.EFFECTDURATION = 1234, M.SPEED = -2;
@@ -185,9 +202,9 @@ TEST_F(PassiveDefs, LinesWithRulesOfTheirOwn) {
     EXPECT_EQ(rich().TYP, -1);
     EXPECT_EQ(rich().CARRYEXPLOSION, -1);
     EXPECT_EQ(rich().CHILD[9], -1);
-    EXPECT_EQ(warnings(), (std::vector<std::string>{" - ps_rich.txt - >granite< not found",
-                                                    " - ps_rich.txt - >ps_none< not found",
-                                                    " - ps_rich.txt - >ex_hit< not found"}));
+    EXPECT_EQ(warnings(),
+              (std::vector<std::string>{" - ps_rich.txt - >granite< not found", " - ps_rich.txt - >ps_none< not found",
+                                        " - ps_rich.txt - >ex_hit< not found"}));
 }
 
 TEST_F(PassiveDefs, TheExplosionIsChosenBySize) {
@@ -208,7 +225,11 @@ TEST_F(PassiveDefs, TheExplosionIsChosenBySize) {
         {12346, "im_hull", "ex_hit", 1, {}},  // area 250: 150 from both, the earlier stays
         {12840, "", "ex_hit", 1, {}},         // no image: area 0
         {12840, "im_hull", "ex_other", 2, {}},
-        {12840, "im_hull", "ex_none", -1, {" - ps_rich.txt - >ex_none< not found", " - ps_rich.txt -> no entry for explosion"}},
+        {12840,
+         "im_hull",
+         "ex_none",
+         -1,
+         {" - ps_rich.txt - >ex_none< not found", " - ps_rich.txt -> no entry for explosion"}},
         {12840, "im_hull", "", -1, {" - ps_rich.txt -> no entry for explosion"}},
     };
     for (const Row& r : rows) {
@@ -261,7 +282,8 @@ TEST_F(BeamDefs, RaysAreDrawnInTheOrderOfTheirLevels) {
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::PrintToString(r.levels));
         CHANGES c;
-        for (int32_t j = 0; j < RAYMAXN; j++) c.push_back({"LOCALLEVEL" + std::to_string(j + 1), r.levels[static_cast<size_t>(j)]});
+        for (int32_t j = 0; j < RAYMAXN; j++)
+            c.push_back({"LOCALLEVEL" + std::to_string(j + 1), r.levels[static_cast<size_t>(j)]});
         BEAMMODELTYP m;
         ASSERT_TRUE(read_rich(FID_OBM, "bm_rich.txt", read_beam_def, m, c));
         EXPECT_EQ(std::vector<int32_t>(m.RAYORDER, m.RAYORDER + RAYMAXN), r.order);
@@ -281,16 +303,23 @@ TEST_F(BeamDefs, TheRayCountCountsFoundEffects) {
         {{"fx_flame", "fx_glow", "", ""}, 2, {1, 0, -1, -1}, {1, 0, -1, -1}, {}},
         {{"", "", "", ""}, 0, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {}},
         // Effects on rays 0 and 2: the count covers rays 0 and 1, and ray 1 has nothing to draw.
-        {{"fx_flame", "", "fx_impact", ""}, 2, {1, 0, -1, -1}, {-1, 0, -1, -1},
+        {{"fx_flame", "", "fx_impact", ""},
+         2,
+         {1, 0, -1, -1},
+         {-1, 0, -1, -1},
          {" - bm_rich.txt -> ray 3 follows an empty slot"}},
-        {{"fx_flame", "fx_none", "fx_impact", "fx_glow"}, 3, {1, 2, 0, -1}, {-1, 2, 0, -1},
+        {{"fx_flame", "fx_none", "fx_impact", "fx_glow"},
+         3,
+         {1, 2, 0, -1},
+         {-1, 2, 0, -1},
          {" - bm_rich.txt - >fx_none< not found", " - bm_rich.txt -> ray 3 follows an empty slot"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::PrintToString(r.effects));
         std::filesystem::remove(dir.path + "/log.txt");
         CHANGES c;
-        for (int32_t j = 0; j < RAYMAXN; j++) c.push_back({"EFFECTTYP" + std::to_string(j + 1), r.effects[static_cast<size_t>(j)]});
+        for (int32_t j = 0; j < RAYMAXN; j++)
+            c.push_back({"EFFECTTYP" + std::to_string(j + 1), r.effects[static_cast<size_t>(j)]});
         BEAMMODELTYP m;
         ASSERT_TRUE(read_rich(FID_OBM, "bm_rich.txt", read_beam_def, m, c));
         EXPECT_EQ(m.RAYN, r.rayn);
@@ -307,12 +336,14 @@ TEST_F(ChainDefs, EveryFieldOfARichFileIsReadWithoutWarnings) {
     ASSERT_TRUE(read_rich(FID_OCH, "ch_rich.txt", read_chain_def, m));
     EXPECT_TRUE(warnings().empty()) << testing::PrintToString(warnings());
     CHAINMODELTYP e;
-    e.PASSIVETYP = 1, e.EFFECTTYP = 2, e.SPRINGCONST = 0.4, e.SPRINGLENGTH = 12.5, e.SPRINGN = 8, e.SPRINGMODE = SPAIRBAG;
-    e.OFFSET = -3, e.CHAINFRICTION = 0.05, e.COLLIDE = true, e.PERMANENT = true, e.CUTSPRINGDUR = 1500, e.DURATION = 20000;
+    e.PASSIVETYP = 1, e.EFFECTTYP = 2, e.SPRINGCONST = 0.4, e.SPRINGLENGTH = 12.5, e.SPRINGN = 8,
+    e.SPRINGMODE = SPAIRBAG;
+    e.OFFSET = -3, e.CHAINFRICTION = 0.05, e.COLLIDE = true, e.PERMANENT = true, e.CUTSPRINGDUR = 1500,
+    e.DURATION = 20000;
     EXPECT_EQ(differing_fields(m, e, 1e-12), std::vector<int32_t>{}) << offsets_text(differing_fields(m, e, 1e-12));
 
-    for (const auto& [text, mode] :
-         std::vector<std::pair<const char*, int32_t>>{{"rope", SPROPE}, {"spring", SPSPRING}, {"Airbag", -1}, {"", -1}}) {
+    for (const auto& [text, mode] : std::vector<std::pair<const char*, int32_t>>{
+             {"rope", SPROPE}, {"spring", SPSPRING}, {"Airbag", -1}, {"", -1}}) {
         ASSERT_TRUE(read_rich(FID_OCH, "ch_rich.txt", read_chain_def, m, {{"SPRINGMODE", text}}));
         EXPECT_EQ(m.SPRINGMODE, mode) << text;
     }

@@ -21,7 +21,7 @@ SHIPMODELTYP rich_ship() {
     m.BEHAV = AVOID | SHAKEOFF | HUNT | IRAM | GRAV;
     m.FOLLOWDURATION = 3000, m.DISTVMAX = 900, m.DISTV0 = 120, m.DISTFLANKON = 400, m.DISTFLANKOFF = -50;
     m.FLANKSPEED = 0.75;
-    const uint32_t presets[TARGTYPN] = {142, 0, 142, 3000000000u, 0xFFFFFFFFu, 7, 0, 0, 1, 2,
+    const uint32_t presets[TARGTYPN] = {142, 0, 142, 3000000000u, 0xFFFFFFFFu, 7, 0,  0,  1,  2,
                                         3,   4, 5,   6,           8,           9, 10, 11, 12, 13};
     for (int32_t k = 0; k < TARGTYPN; k++) m.TARGPRESET[k] = presets[k];
     for (int32_t& g : m.GUNS) g = -1;
@@ -87,24 +87,24 @@ TEST_F(ShipDefs, WrittenLinesOfTheWritersOwnForms) {
     m.TARGTYP = -1;
     m.KLON = -1;
     m.IMAGECYCLE = 12;
-    m.GUNS[1] = -1;          // an emptied mount: its level and direction go too
-    m.GUNANG[3] = -1;        // a used mount without a direction
+    m.GUNS[1] = -1;    // an emptied mount: its level and direction go too
+    m.GUNANG[3] = -1;  // a used mount without a direction
     m.MISDROPANG[1] = -1;
     m.JETDIRMASK[2] = 0x25;  // a mask beyond four digits keeps its bits
     m.TARGPRESET[0] = 0x80000001u;
-    m.SPECIAL[1] = 2;        // profile 2: the profile's own value
+    m.SPECIAL[1] = 2;  // profile 2: the profile's own value
     m.JETSOUND = 0;
     m.WAKEUPSOUND = -1;
     WRITE_SHIP(1);
     const std::vector<std::string> lines = split_lines(read_file("objectdef/ship/sh_rich.txt"));
     ASSERT_EQ(lines.size(), 199u);
-    for (const char* l : {"Type:", "KlonOfObject:", "AnimationRepeatNumber: 12", "Weapon2:", "Weapon2Level:",
-                          "Weapon2Orientation:", "Weapon4: wp_a", "Weapon4Level: 44", "Weapon4Orientation:",
-                          "Rocket2DropDirection:", "Rocket2DropSpeed: 6", "Engine3DirectionMask: 100101",
-                          "Engine4DirectionMask: 0000", "SpecialFactor1: 1.000", "EngineSound: sn_engine.wav",
-                          "WakeUpSound:", "ForcefieldScatter: 10000000000000000000000000000101",
-                          "TargetPresets: 2147483649, 0, 142, 3000000000, -1, 7, 0, 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, "
-                          "11, 12, 13, -1, -1, -1, -1, -1"})
+    for (const char* l :
+         {"Type:", "KlonOfObject:", "AnimationRepeatNumber: 12", "Weapon2:", "Weapon2Level:", "Weapon2Orientation:",
+          "Weapon4: wp_a", "Weapon4Level: 44", "Weapon4Orientation:", "Rocket2DropDirection:", "Rocket2DropSpeed: 6",
+          "Engine3DirectionMask: 100101", "Engine4DirectionMask: 0000", "SpecialFactor1: 1.000",
+          "EngineSound: sn_engine.wav", "WakeUpSound:", "ForcefieldScatter: 10000000000000000000000000000101",
+          "TargetPresets: 2147483649, 0, 142, 3000000000, -1, 7, 0, 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, "
+          "11, 12, 13, -1, -1, -1, -1, -1"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), l), lines.end()) << l;
 
     // Every value written reads back, priorities with the top bit set included.
@@ -168,9 +168,9 @@ TEST_F(ShipDefs, TheExplosionIsChosenBySize) {
         std::vector<std::string> warnings;
     };
     const std::vector<Row> rows = {
-        {12840, "ex_hit", 3, {}},    // area 260: 140 from the later, 160 from the earlier
-        {12346, "ex_hit", 1, {}},    // area 250: 150 from both, the earlier stays
-        {0, "ex_hit", 1, {}},        // no pixels: area 0
+        {12840, "ex_hit", 3, {}},  // area 260: 140 from the later, 160 from the earlier
+        {12346, "ex_hit", 1, {}},  // area 250: 150 from both, the earlier stays
+        {0, "ex_hit", 1, {}},      // no pixels: area 0
         {12840, "ex_other", 2, {}},
         {12840, "ex_none", -1, {" - sh_rich.txt - >ex_none< not found", " - sh_rich.txt -> no entry for explosion"}},
         {12840, "", -1, {" - sh_rich.txt -> no entry for explosion"}},
@@ -226,7 +226,10 @@ TEST_F(ShipDefs, BrokenLines) {
         {"Engine2Type", "pulse", {}, ""},
         {"ForcefieldScatter", "", {}, "file sh_rich.txt: mask >< is not binary"},
         {"ForcefieldScatter", "0x5", {}, "file sh_rich.txt: mask >0x5< is not binary"},
-        {"ForcefieldScatter", std::string(33, '1'), {}, "file sh_rich.txt: mask >" + std::string(33, '1') + "< has more than 32 digits"},
+        {"ForcefieldScatter",
+         std::string(33, '1'),
+         {},
+         "file sh_rich.txt: mask >" + std::string(33, '1') + "< has more than 32 digits"},
         {"Engine8DirectionMask", "", {}, "file sh_rich.txt: mask >< is not binary"},
         {"Engine4DirectionMask", "0102", {}, "file sh_rich.txt: mask >0102< is not binary"},
     };

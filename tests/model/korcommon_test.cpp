@@ -35,20 +35,40 @@ TEST_F(Values, EachKindOfValue) {
         const char* warning;
     };
     const std::vector<Row> rows = {
-        {INT, "42", 42, ""},          {INT, "-7", -7, ""},        {INT, "+5", 5, ""},
-        {INT, "", 0, ""},             {INT, "4x", 0, ""},         {INT, "1.5", 0, ""},
-        {INT, "2147483648", 0, ""},   {REAL, "0.5", 0.5, ""},     {REAL, "-1e3", -1000, ""},
-        {REAL, ".25", 0.25, ""},      {REAL, "", 0, ""},          {REAL, "1,5", 0, ""},
-        {REAL, "x", 0, ""},           {FLAG, "yes", 1, ""},       {FLAG, "Yes", 0, ""},
-        {FLAG, "no", 0, ""},          {FLAG, "", 0, ""},          {KEYWORD, "ne", 7, ""},
-        {KEYWORD, "NE", -1, ""},      {KEYWORD, "-1", -1, ""},    {KEYWORD, "", -1, ""},
-        {NAME, "fx_b", 1, ""},        {NAME, "", -1, ""},         {NAME, "fx_c", -1, " - v.txt - >fx_c< not found"},
+        {INT, "42", 42, ""},
+        {INT, "-7", -7, ""},
+        {INT, "+5", 5, ""},
+        {INT, "", 0, ""},
+        {INT, "4x", 0, ""},
+        {INT, "1.5", 0, ""},
+        {INT, "2147483648", 0, ""},
+        {REAL, "0.5", 0.5, ""},
+        {REAL, "-1e3", -1000, ""},
+        {REAL, ".25", 0.25, ""},
+        {REAL, "", 0, ""},
+        {REAL, "1,5", 0, ""},
+        {REAL, "x", 0, ""},
+        {FLAG, "yes", 1, ""},
+        {FLAG, "Yes", 0, ""},
+        {FLAG, "no", 0, ""},
+        {FLAG, "", 0, ""},
+        {KEYWORD, "ne", 7, ""},
+        {KEYWORD, "NE", -1, ""},
+        {KEYWORD, "-1", -1, ""},
+        {KEYWORD, "", -1, ""},
+        {NAME, "fx_b", 1, ""},
+        {NAME, "", -1, ""},
+        {NAME, "fx_c", -1, " - v.txt - >fx_c< not found"},
         {NAME, "FX_A", -1, " - v.txt - >FX_A< not found"},
         {SOUND, "sn_both.wav", 1, ""},  // a sample before an emitter of the same name
         {SOUND, "em_only", EMITTERSOUNDBASE + 1, ""},
-        {SOUND, "", -1, ""},          {SOUND, "sn_none", -1, " - v.txt - >sn_none< not found"},
-        {SAMPLE, "sn_one.wav", 0, ""}, {SAMPLE, "em_only", -1, " - v.txt - >em_only< not found"},
-        {COUNT, "endless", NOLINK, ""}, {COUNT, "Endless", 0, ""}, {COUNT, "12", 12, ""},
+        {SOUND, "", -1, ""},
+        {SOUND, "sn_none", -1, " - v.txt - >sn_none< not found"},
+        {SAMPLE, "sn_one.wav", 0, ""},
+        {SAMPLE, "em_only", -1, " - v.txt - >em_only< not found"},
+        {COUNT, "endless", NOLINK, ""},
+        {COUNT, "Endless", 0, ""},
+        {COUNT, "12", 12, ""},
         {COUNT, "", 0, ""},
     };
     for (const Row& row : rows) {
@@ -88,9 +108,14 @@ TEST_F(Values, LabelsAndComments) {
 
 TEST_F(Values, NamesPairs) {
     const std::vector<std::tuple<const char*, const char*, const char*>> rows = {
-        {"Anna", "Anna", "Anna"},   {"Anna, Bert", "Anna", "Bert"}, {"Anna,", "Anna", ""},
-        {"Anna,   ", "Anna", ""},   {"Anna, Bert, Carl", "Anna", "Bert"}, {" Anna ,  Bert ", "Anna", "Bert"},
-        {"", "", ""},               {", Bert", "", "Bert"},
+        {"Anna", "Anna", "Anna"},
+        {"Anna, Bert", "Anna", "Bert"},
+        {"Anna,", "Anna", ""},
+        {"Anna,   ", "Anna", ""},
+        {"Anna, Bert, Carl", "Anna", "Bert"},
+        {" Anna ,  Bert ", "Anna", "Bert"},
+        {"", "", ""},
+        {", Bert", "", "Bert"},
     };
     for (const auto& [text, first, second] : rows) {
         open({std::string("Name: ") + text});
@@ -106,9 +131,11 @@ TEST_F(Values, NamesPairs) {
 }
 
 TEST_F(Values, Masks) {
-    const std::vector<std::pair<std::string, uint32_t>> good = {
-        {"101", 5u}, {"0", 0u}, {std::string(32, '1'), 0xFFFFFFFFu}, {"1" + std::string(31, '0'), 0x80000000u},
-        {"0001", 1u}};
+    const std::vector<std::pair<std::string, uint32_t>> good = {{"101", 5u},
+                                                                {"0", 0u},
+                                                                {std::string(32, '1'), 0xFFFFFFFFu},
+                                                                {"1" + std::string(31, '0'), 0x80000000u},
+                                                                {"0001", 1u}};
     for (const auto& [text, mask] : good) {
         open({"Scatter: " + text});
         uint32_t m = 7;
@@ -172,12 +199,12 @@ TEST_F(DefTree, ReadingAllKindsInOrder) {
     // One model per kind; files of one line give every field that line's text ("0"), which
     // is a valid mask and an unknown name everywhere.
     const std::vector<std::tuple<const char*, STRINGLIST*, const char*>> kinds = {
-        {"ship", &SHIPNAMELIST, "sh_a"},       {"weapon", &WEAPONNAMELIST, "wp_a"},
-        {"rocket", &ROCKETNAMELIST, "rk_a"},   {"missile", &MISSLENAMELIST, "ms_a"},
+        {"ship", &SHIPNAMELIST, "sh_a"},           {"weapon", &WEAPONNAMELIST, "wp_a"},
+        {"rocket", &ROCKETNAMELIST, "rk_a"},       {"missile", &MISSLENAMELIST, "ms_a"},
         {"explosion", &EXPLOSIONNAMELIST, "ex_a"}, {"beam", &BEAMNAMELIST, "bm_a"},
-        {"chain", &CHAINNAMELIST, "ch_a"},     {"effect", &EFFECTNAMELIST, "fx_a"},
-        {"particle", &PARTICLENAMELIST, "pt_a"}, {"passive", &PASSIVENAMELIST, "ps_a"},
-        {"spawn", &SPAWNNAMELIST, "sp_a"},     {"emitter", &EMITTERNAMELIST, "em_a"}};
+        {"chain", &CHAINNAMELIST, "ch_a"},         {"effect", &EFFECTNAMELIST, "fx_a"},
+        {"particle", &PARTICLENAMELIST, "pt_a"},   {"passive", &PASSIVENAMELIST, "ps_a"},
+        {"spawn", &SPAWNNAMELIST, "sp_a"},         {"emitter", &EMITTERNAMELIST, "em_a"}};
     for (const auto& [kind, list, name] : kinds) {
         set_list(*list, {name});
         write_lines(std::string("objectdef/") + kind + "/" + name + ".txt", {"0"});

@@ -19,10 +19,9 @@
 
 inline const std::vector<STRINGLIST*>& definition_lists() {
     static const std::vector<STRINGLIST*> lists = {
-        &SHIPNAMELIST,      &WEAPONNAMELIST,   &ROCKETNAMELIST, &MISSLENAMELIST,   &EXPLOSIONNAMELIST,
-        &BEAMNAMELIST,      &CHAINNAMELIST,    &EFFECTNAMELIST, &PARTICLENAMELIST, &PASSIVENAMELIST,
-        &SPAWNNAMELIST,     &EMITTERNAMELIST,  &RACEDEFNAMELIST, &SPRITENAMELIST,  &WPTYPDEFNAMELIST,
-        &WPTYPNAMELIST,     &PSTYPDEFNAMELIST, &SAMPLEFILES};
+        &SHIPNAMELIST,    &WEAPONNAMELIST, &ROCKETNAMELIST,   &MISSLENAMELIST,  &EXPLOSIONNAMELIST, &BEAMNAMELIST,
+        &CHAINNAMELIST,   &EFFECTNAMELIST, &PARTICLENAMELIST, &PASSIVENAMELIST, &SPAWNNAMELIST,     &EMITTERNAMELIST,
+        &RACEDEFNAMELIST, &SPRITENAMELIST, &WPTYPDEFNAMELIST, &WPTYPNAMELIST,   &PSTYPDEFNAMELIST,  &SAMPLEFILES};
     return lists;
 }
 
@@ -125,7 +124,8 @@ std::vector<int32_t> differing_fields(const REC& A, const REC& B, double TOL) {
 inline std::vector<std::string> fixture_lines(const std::string& NAME,
                                               const std::vector<std::pair<std::string, std::string>>& CHANGES = {}) {
     std::vector<std::string> lines;
-    for (const std::string& l : split_lines(read_file(std::string(KR_SOURCE_DIR) + "/tests/fixtures/korcommon/" + NAME)))
+    for (const std::string& l :
+         split_lines(read_file(std::string(KR_SOURCE_DIR) + "/tests/fixtures/korcommon/" + NAME)))
         if (l.find("//") == std::string::npos) lines.push_back(l);
     for (const auto& [label, value] : CHANGES) {
         bool found = false;

@@ -8,9 +8,9 @@
 namespace {
 // One step of a walk along a line: which call, and what it must give.
 struct Step {
-    char kind;          // 's' GETS, 'v' GETV, 'f' GETF, 'g' GETFS
-    std::string text;   // for GETS
-    double number;      // for the others
+    char kind;         // 's' GETS, 'v' GETV, 'f' GETF, 'g' GETFS
+    std::string text;  // for GETS
+    double number;     // for the others
 };
 }  // namespace
 
@@ -22,14 +22,17 @@ TEST(FieldTokenizer, WalksAlongLines) {
     const std::string far = std::string(299, 'x') + ",7";
     const std::vector<Case> cases = {
         {"12,abc,,7", {{'v', "", 12}, {'s', "abc", 0}, {'s', "", 0}, {'v', "", 7}, {'v', "", 0}}},
-        {"12 ,5", {{'v', "", 0}, {'v', "", 5}}},                       // a trailing blank spoils a number
-        {"   name  ,x", {{'s', "name  ", 0}, {'s', "x", 0}}},          // only leading blanks go
-        {far, {{'s', std::string(299, 'x'), 0}, {'v', "", 7}}},       // cut at the first comma, however far
+        {"12 ,5", {{'v', "", 0}, {'v', "", 5}}},                 // a trailing blank spoils a number
+        {"   name  ,x", {{'s', "name  ", 0}, {'s', "x", 0}}},    // only leading blanks go
+        {far, {{'s', std::string(299, 'x'), 0}, {'v', "", 7}}},  // cut at the first comma, however far
         {"1.5e2,1,5", {{'f', "", 150}, {'f', "", 1}, {'f', "", 5}}},
         {"-1,2147483648,-2147483648,+5", {{'v', "", -1}, {'v', "", 0}, {'v', "", -2147483648.0}, {'v', "", 5}}},
-        {"$1F,-$10,$FFFFFFFF,$7FFFFFFF,$", {{'v', "", 31}, {'v', "", -16}, {'v', "", 0}, {'v', "", 2147483647}, {'v', "", 0}}},
-        {"  42, 0.25,1e,.5,5.,-.5e-1", {{'v', "", 42}, {'f', "", 0.25}, {'f', "", 0}, {'f', "", 0.5}, {'f', "", 5}, {'f', "", -0.05}}},
-        {"inf,nan,1e400,0x10,1,5", {{'f', "", 0}, {'f', "", 0}, {'f', "", 0}, {'v', "", 0}, {'g', "", 1}, {'v', "", 5}}},
+        {"$1F,-$10,$FFFFFFFF,$7FFFFFFF,$",
+         {{'v', "", 31}, {'v', "", -16}, {'v', "", 0}, {'v', "", 2147483647}, {'v', "", 0}}},
+        {"  42, 0.25,1e,.5,5.,-.5e-1",
+         {{'v', "", 42}, {'f', "", 0.25}, {'f', "", 0}, {'f', "", 0.5}, {'f', "", 5}, {'f', "", -0.05}}},
+        {"inf,nan,1e400,0x10,1,5",
+         {{'f', "", 0}, {'f', "", 0}, {'f', "", 0}, {'v', "", 0}, {'g', "", 1}, {'v', "", 5}}},
         {"0.1", {{'g', "", static_cast<float>(0.1)}}},
         {"", {{'s', "", 0}, {'v', "", 0}, {'f', "", 0}}},
     };
@@ -62,9 +65,15 @@ TEST(FieldTokenizer, WalksAlongLines) {
 TEST(FieldTokenizer, WordsTakeEveryBitPattern) {
     // Any 32-bit integer as its bits, or an unsigned decimal written the way integers are.
     const std::vector<std::pair<std::string, uint32_t>> good = {
-        {"0", 0u},                   {"-1", 0xFFFFFFFFu},          {"-2147483648", 0x80000000u},
-        {"2147483648", 0x80000000u}, {"4294967295", 0xFFFFFFFFu},  {"+3000000000", 3000000000u},
-        {" \t3000000000", 3000000000u}, {"004294967295", 0xFFFFFFFFu}, {"$10", 16u},
+        {"0", 0u},
+        {"-1", 0xFFFFFFFFu},
+        {"-2147483648", 0x80000000u},
+        {"2147483648", 0x80000000u},
+        {"4294967295", 0xFFFFFFFFu},
+        {"+3000000000", 3000000000u},
+        {" \t3000000000", 3000000000u},
+        {"004294967295", 0xFFFFFFFFu},
+        {"$10", 16u},
     };
     for (const auto& [text, word] : good) {
         uint32_t got = 7;

@@ -36,8 +36,8 @@ struct MissionTest : DataFolder {
         clear_mission(BUFFMISSION);
     }
     void TearDown() override {
-        for (STRINGLIST* sl : {&LANGUAGESHORTNAMELIST, &SHIPNAMELIST, &WEAPONNAMELIST, &ROCKETNAMELIST,
-                               &SPAWNNAMELIST, &SAMPLEFILES})
+        for (STRINGLIST* sl :
+             {&LANGUAGESHORTNAMELIST, &SHIPNAMELIST, &WEAPONNAMELIST, &ROCKETNAMELIST, &SPAWNNAMELIST, &SAMPLEFILES})
             FREE_STRINGLIST(*sl);
         clear_mission(MISSION);
         clear_mission(BUFFMISSION);
@@ -246,7 +246,7 @@ TEST_F(MissionTest, ReservedEntriesComeFirstAndUserEntriesFollowThem) {
     EXPECT_EQ(MISSION.CLOCKS[54].CLOCKNAME, "");
     EXPECT_EQ(SWITCHTRIGGERINDEX + TRIGGERMAXN - 1, 75);
     EXPECT_EQ(MISSION.SWITCHES[75].SWITCHNAME, "");
-    EXPECT_EQ(CLOCKTABLEN, 105);   // 50 regions and 50 user clocks fit
+    EXPECT_EQ(CLOCKTABLEN, 105);  // 50 regions and 50 user clocks fit
     EXPECT_EQ(MISSION.SWITCHTRIGGERINDEX, 76 - 60);
     EXPECT_EQ(BUFFMISSION.COUNTERS[1].COUNTERNAME, "prime enemies kills");
     EXPECT_EQ(TEMPMISSION.SWITCHES[0].SWITCHNAME, "autopilot");
@@ -327,15 +327,16 @@ TEST_F(MissionTest, TrickyTextsAreStoredEscaped) {
     EXPECT_TRUE(has("C:\\\\path\\\\to\\\\x"));
     EXPECT_TRUE(has("byte \\xFF and \xE4"));
     EXPECT_TRUE(has("\\# still a line"));
-    EXPECT_TRUE(has("#en##not a tag"));    // after a tag nothing ends a block
+    EXPECT_TRUE(has("#en##not a tag"));   // after a tag nothing ends a block
     EXPECT_TRUE(has("Kommandant, alt"));  // whole-line names keep their commas
     EXPECT_TRUE(has("x/\\/y"));
-    EXPECT_TRUE(has("#hash"));             // a whole line, not a block line
+    EXPECT_TRUE(has("#hash"));  // a whole line, not a block line
     EXPECT_TRUE(has("t/\\/two, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"));
     EXPECT_TRUE(has("c\\,comma, 1, 0"));
     bool player = false;
     for (const std::string& l : lines)
-        if (l.starts_with("sh_player, -100, 200, 90, 5, 1, 1, 0, 0, 1, 500, 1, 1, 0, 142, 2147483648, 4294967294, -1,")) {
+        if (l.starts_with(
+                "sh_player, -100, 200, 90, 5, 1, 1, 0, 0, 1, 500, 1, 1, 0, 142, 2147483648, 4294967294, -1,")) {
             player = true;
             EXPECT_TRUE(l.ends_with(", 7, -1, -1, -1, -1, -1, Leader\\, one, \\ lead,, esc/\\/ort")) << l;
         }
@@ -355,18 +356,62 @@ TEST_F(MissionTest, PlainMissionIsWrittenInTheCommonForm) {
     save_ok();
     std::string prior;
     for (int32_t i = 0; i < 25; i++) prior += ", -1";
-    EXPECT_EQ(read_file(path("demo.mis")),
-              crlf({"// version info", "6", "// language number", "2", "// name", "#de#Demo", "#en#Demo", "//",
-                    "// description", "#de#", "#de#", "#en#", "#en#", "//",
-                    "// demo, no briefing, no return, camera, lock, difficulty", "0, 0, 0, 0, 0, 0", "//",
-                    "// player name and picture", "Dummy, 0", "//", "// player", "// sh_player",
-                    "sh_player, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0" + prior + ",,,,", "//",
-                    "// number of passives, spawners", "0, 0", "// passives", "// spawners", "//",
-                    "// number of triggers", "0", "// triggers", "//", "// number of courses", "0", "//",
-                    "// number of regions", "0", "//", "// number of messages", "0", "//",
-                    "// number of avatarnames", "0", "//", "// number of counters", "0", "//",
-                    "// number of clocks", "0", "//", "// number of switches", "0", "//",
-                    "// number of controlblocks", "0"}));
+    EXPECT_EQ(read_file(path("demo.mis")), crlf({"// version info",
+                                                 "6",
+                                                 "// language number",
+                                                 "2",
+                                                 "// name",
+                                                 "#de#Demo",
+                                                 "#en#Demo",
+                                                 "//",
+                                                 "// description",
+                                                 "#de#",
+                                                 "#de#",
+                                                 "#en#",
+                                                 "#en#",
+                                                 "//",
+                                                 "// demo, no briefing, no return, camera, lock, difficulty",
+                                                 "0, 0, 0, 0, 0, 0",
+                                                 "//",
+                                                 "// player name and picture",
+                                                 "Dummy, 0",
+                                                 "//",
+                                                 "// player",
+                                                 "// sh_player",
+                                                 "sh_player, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0" + prior + ",,,,",
+                                                 "//",
+                                                 "// number of passives, spawners",
+                                                 "0, 0",
+                                                 "// passives",
+                                                 "// spawners",
+                                                 "//",
+                                                 "// number of triggers",
+                                                 "0",
+                                                 "// triggers",
+                                                 "//",
+                                                 "// number of courses",
+                                                 "0",
+                                                 "//",
+                                                 "// number of regions",
+                                                 "0",
+                                                 "//",
+                                                 "// number of messages",
+                                                 "0",
+                                                 "//",
+                                                 "// number of avatarnames",
+                                                 "0",
+                                                 "//",
+                                                 "// number of counters",
+                                                 "0",
+                                                 "//",
+                                                 "// number of clocks",
+                                                 "0",
+                                                 "//",
+                                                 "// number of switches",
+                                                 "0",
+                                                 "//",
+                                                 "// number of controlblocks",
+                                                 "0"}));
 }
 
 TEST_F(MissionTest, EscapedFormDecoding) {
@@ -374,8 +419,8 @@ TEST_F(MissionTest, EscapedFormDecoding) {
         std::string stored, text;
     };
     const std::vector<Case> cases = {
-        {"a/\\/b", "a//b"},       {"\\\\", "\\"},          {"\\x41\\x0d", "A\r"}, {"\\,\\ \\#", ", #"},
-        {"\\q stays", "\\q stays"}, {"end\\", "end\\"},     {"\\x4", "\\x4"},      {"\\xZZ", "\\xZZ"},
+        {"a/\\/b", "a//b"},         {"\\\\", "\\"},     {"\\x41\\x0d", "A\r"}, {"\\,\\ \\#", ", #"},
+        {"\\q stays", "\\q stays"}, {"end\\", "end\\"}, {"\\x4", "\\x4"},      {"\\xZZ", "\\xZZ"},
     };
     for (const Case& c : cases) EXPECT_EQ(mission_text_decode(c.stored), c.text) << c.stored;
     EXPECT_FALSE(mission_escaped("6"));
@@ -403,8 +448,8 @@ TEST_F(OldMission, Version0GetsTheDefaultsOfEverythingItLacks) {
     EXPECT_EQ(m.DESCRIPTION[1][1], "Second line");
     EXPECT_TRUE(m.DEMO);
     EXPECT_TRUE(m.NORETURN);
-    EXPECT_FALSE(m.LOCK);          // the flag line's fifth value is not read before version 3
-    EXPECT_EQ(m.DIFFICULTY, 0);    // nor its sixth before version 5
+    EXPECT_FALSE(m.LOCK);        // the flag line's fifth value is not read before version 3
+    EXPECT_EQ(m.DIFFICULTY, 0);  // nor its sixth before version 5
 
     const WOBJTYP& p = m.PLAYER;
     EXPECT_EQ(p.TYP, 0);
@@ -416,7 +461,7 @@ TEST_F(OldMission, Version0GetsTheDefaultsOfEverythingItLacks) {
     EXPECT_EQ(p.SHIPNAME, "hero");
     EXPECT_EQ(p.COURSENAME, "c_one");
     EXPECT_EQ(p.COMMANDNAME, "");
-    EXPECT_EQ(p.ESCORTNAME, "");   // not in version 0 files: the "escort" field is not read
+    EXPECT_EQ(p.ESCORTNAME, "");  // not in version 0 files: the "escort" field is not read
     EXPECT_EQ(p.PREDAMAGE, 0);
     EXPECT_EQ(p.SHIPSPACENR, -1);
     EXPECT_EQ(p.GUNS[0], 0);
@@ -425,12 +470,12 @@ TEST_F(OldMission, Version0GetsTheDefaultsOfEverythingItLacks) {
     EXPECT_EQ(p.GUNS[3], 1);
     EXPECT_EQ(p.ROCKETS, VALROCKETEMPTY);
     // ten group values 7, 0, 16, 1, 2, 4, 32, 64, 128, 8 spread over the twenty target types
-    const VALPRIORTYP expected = {0x8E, PRIORNONE, 0x110, 0x2,  0x84, 0x8,  0x220, 0x330, 0x440, 0x0,
-                                  0x8E, 0x110,     0x8,   0x8,  0x220, 0x220, 0x220, 0x0,  0x0,  0x0};
+    const VALPRIORTYP expected = {0x8E, PRIORNONE, 0x110, 0x2, 0x84,  0x8,   0x220, 0x330, 0x440, 0x0,
+                                  0x8E, 0x110,     0x8,   0x8, 0x220, 0x220, 0x220, 0x0,   0x0,   0x0};
     EXPECT_EQ(p.TARGPRIOR, expected);
 
     ASSERT_EQ(m.ASTN, 1);
-    EXPECT_EQ(m.SPAWNERN, 0);      // the count line had no spawner count
+    EXPECT_EQ(m.SPAWNERN, 0);  // the count line had no spawner count
     EXPECT_TRUE(m.AST[0] == (MASTTYP{100, 200, 0, 5, 0, -1, 300, 10, -1}));
     ASSERT_EQ(m.TRIGGERN, 1);
     EXPECT_EQ(m.TRIGGERS[0].TRIGGERNAME, "t_gate");
@@ -467,8 +512,8 @@ TEST_F(OldMission, Version0GetsTheDefaultsOfEverythingItLacks) {
     EXPECT_EQ(c.CONDS[0].CONDTYPUS, CONDSWITCH);
     EXPECT_EQ(c.ACTN, 2);
     EXPECT_EQ(c.ACTS[0].ACTTYPUS, ACTWINMISSION);
-    EXPECT_EQ(c.ACTS[0].ACTVAL, NOLINK);   // two fields: no value
-    EXPECT_EQ(c.ACTS[1].ACTTYPUS, ACTTYPUSNONAMEINDEX);   // an unknown keyword
+    EXPECT_EQ(c.ACTS[0].ACTVAL, NOLINK);                 // two fields: no value
+    EXPECT_EQ(c.ACTS[1].ACTTYPUS, ACTTYPUSNONAMEINDEX);  // an unknown keyword
     EXPECT_EQ(c.ACTS[1].ACTNAME, "r_one");
     EXPECT_EQ(c.ACTS[1].ACTVAL, 3);
 
@@ -476,7 +521,7 @@ TEST_F(OldMission, Version0GetsTheDefaultsOfEverythingItLacks) {
     // action without value on two fields.
     save_ok();
     std::vector<std::string> lines = split_lines(read_file(path("v0.mis")));
-    EXPECT_EQ(lines[1], "6, 1");   // the counter's backslashes now need escaping
+    EXPECT_EQ(lines[1], "6, 1");  // the counter's backslashes now need escaping
     auto has = [&](const std::string& L) { return std::find(lines.begin(), lines.end(), L) != lines.end(); };
     EXPECT_TRUE(has("win mission,"));
     EXPECT_TRUE(has("end of episode, r_one, 3"));
@@ -528,9 +573,9 @@ TEST_F(OldMission, Version5HasDifficultyRndAndAnglesButOldPriorities) {
     EXPECT_EQ(m.DIFFICULTY, 4);
     EXPECT_TRUE(m.PLAYER.RND);
     EXPECT_EQ(m.PLAYER.ATTDIST, 250);
-    EXPECT_EQ(m.PLAYER.TARGPRIOR[0], 0x196u);   // 19 = 16 + 2 + 1
-    EXPECT_EQ(m.PLAYER.TARGPRIOR[1], 0x0u);     // 48: two groups at once give nothing
-    EXPECT_EQ(m.PLAYER.TARGPRIOR[2], 0x8Eu);    // -1
+    EXPECT_EQ(m.PLAYER.TARGPRIOR[0], 0x196u);  // 19 = 16 + 2 + 1
+    EXPECT_EQ(m.PLAYER.TARGPRIOR[1], 0x0u);    // 48: two groups at once give nothing
+    EXPECT_EQ(m.PLAYER.TARGPRIOR[2], 0x8Eu);   // -1
     EXPECT_EQ(m.PLAYER.TARGPRIOR[3], PRIORNONE);
     EXPECT_EQ(m.PLAYER.TARGPRIOR[10], 0x196u);
     EXPECT_EQ(m.PLAYER.TARGPRIOR[11], 0x8Eu);
@@ -545,7 +590,7 @@ TEST_F(OldMission, OneLanguageGivesTheSecondItsEmptyTexts) {
     EXPECT_EQ(m.DESCLINEN, (MULTILINENTYP{1, 1}));
     EXPECT_EQ(m.DESCRIPTION[0][0], "Eine Zeile");
     EXPECT_EQ(m.DESCRIPTION[1][0], " ");
-    EXPECT_EQ(m.DESCRIPTION[1][1], "kept");   // lines past the count are left alone
+    EXPECT_EQ(m.DESCRIPTION[1][1], "kept");  // lines past the count are left alone
     EXPECT_EQ(m.DIFFICULTY, 1);
     EXPECT_EQ(m.TRIGGERS[0].TRIGGERTEXT, (MULTINAMETYP{"Tor", ""}));
     EXPECT_EQ(m.COURSES[0].PTS[0].PTTEXT, (MULTINAMETYP{"Punkt", ""}));
@@ -562,8 +607,8 @@ TEST_F(OldMission, OneLanguageGivesTheSecondItsEmptyTexts) {
 // only its own part and line numbers stay plain: the version is line 1, the player line 11,
 // the count lines 12 (asteroid fields, spawners) to 21 (control blocks).
 struct FileParts {
-    std::vector<std::string> head = {"6",    "2",    "#de#N", "#en#N", "#de#", "#de#", "#en#",
-                                     "#en#", "0, 0, 0, 0, 0, 0", "Dummy, 0"};
+    std::vector<std::string> head = {
+        "6", "2", "#de#N", "#en#N", "#de#", "#de#", "#en#", "#en#", "0, 0, 0, 0, 0, 0", "Dummy, 0"};
     std::vector<std::string> player = {player_line("sh_player")};
     std::vector<std::string> passives = {"0, 0"};
     std::vector<std::string> triggers = {"0"}, courses = {"0"}, regions = {"0"}, messages = {"0"};
@@ -615,9 +660,12 @@ TEST_F(MissionTest, BrokenFilesAreRefusedNamingFileAndLine) {
          at + "15: the number of regions is no number: \"3,\""},
         {"a negative trigger count", [](FileParts& f) { f.triggers = {"-1"}; },
          at + "13: the number of triggers is below 0: -1"},
-        {"an empty count line", [](FileParts& f) { f.clocks = {""}; }, at + "19: the number of clocks is no number: \"\""},
+        {"an empty count line", [](FileParts& f) { f.clocks = {""}; },
+         at + "19: the number of clocks is no number: \"\""},
         {"more objects than the file holds",
-         [](FileParts& f) { f.regions = {"1", "r, , 0, 0, 2000000000, 0", FileParts::player_line("sh_drone")}; },
+         [](FileParts& f) {
+             f.regions = {"1", "r, , 0, 0, 2000000000, 0", FileParts::player_line("sh_drone")};
+         },
          at + "24: the file ends before an object line"},
     };
     for (const Case& c : cases) {
@@ -654,7 +702,11 @@ TEST_F(MissionTest, UnknownNamesAreCountedAndFailTheLoad) {
     };
     const std::vector<Case> cases = {
         {"ship", [](FileParts& f) { f.player = {FileParts::player_line("sh_nope")}; }, {"> sh_nope< not found"}},
-        {"spawner", [](FileParts& f) { f.passives = {"0, 1", "sp_nope, 1, 2, 3"}; }, {">sp_nope< not found"}},
+        {"spawner",
+         [](FileParts& f) {
+             f.passives = {"0, 1", "sp_nope, 1, 2, 3"};
+         },
+         {">sp_nope< not found"}},
         {"message sound",
          [](FileParts& f) {
              f.messages = {"1", "s, 1, 1", ", sn_nope.wav, -1, -1, -1, -1, 0, 1, 0, 0", "#de#", "#de#", "#en#", "#en#"};
@@ -727,8 +779,12 @@ TEST_F(MissionTest, DataBeyondATableIsCutAndWarned) {
          at + "16: 51 objects of region r, room for 50: the rest is dropped",
          [] { EXPECT_EQ(MISSION.WAVES[0].OBJN, 50); }},
         {"description lines",
-         [](FileParts& f) { f.head = {"6", "2", "#de#N", "#en#N", "#de#", "1", "2", "3", "4", "5", "6", "#de#",
-                                      "#en#", "#en#", "0, 0, 0, 0, 0, 0", "Dummy, 0"}; },
+         [](FileParts& f) {
+             f.head = {"6",       "2",    "#de#N", "#en#N", "#de#",
+                       "1",       "2",    "3",     "4",     "5",
+                       "6",       "#de#", "#en#",  "#en#",  "0, 0, 0, 0, 0, 0",
+                       "Dummy, 0"};
+         },
          at + "12: the description of 6 lines, room for 5: the rest is dropped",
          [] {
              EXPECT_EQ(MISSION.DESCLINEN[0], 5);
@@ -808,10 +864,16 @@ TEST_F(MissionTest, PriorityWordsReadBackAsWritten) {
         std::string field;
         uint32_t word;
     };
-    const std::vector<Case> cases = {{"-1", PRIORNONE},         {"0", 0},          {"142", 0x8E},
-                                     {"2147483648", 0x80000000}, {"4294967294", 0xFFFFFFFE},
-                                     {"4294967295", PRIORNONE},  {"-2", 0xFFFFFFFE}, {"4294967296", 0},
-                                     {"x", 0},                   {"$10", 16}};
+    const std::vector<Case> cases = {{"-1", PRIORNONE},
+                                     {"0", 0},
+                                     {"142", 0x8E},
+                                     {"2147483648", 0x80000000},
+                                     {"4294967294", 0xFFFFFFFE},
+                                     {"4294967295", PRIORNONE},
+                                     {"-2", 0xFFFFFFFE},
+                                     {"4294967296", 0},
+                                     {"x", 0},
+                                     {"$10", 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         FileParts f;
@@ -887,8 +949,7 @@ TEST_F(MissionTest, DemoMissionIsInTheWrittenForm) {
     set_list(SHIPNAMELIST, {"sh_terran_player", "sh_vesk_marauder", "sh_vesk_raider"});
     set_list(WEAPONNAMELIST, {"wp_terran_cannon", "wp_vesk_blaster", "wp_vesk_repeater"});
     set_list(SPAWNNAMELIST, {"sp_stars"});
-    const std::string source =
-        read_file(std::string(KR_SOURCE_DIR) + "/data/tree/campaign/main/mission/mis001.mis");
+    const std::string source = read_file(std::string(KR_SOURCE_DIR) + "/data/tree/campaign/main/mission/mis001.mis");
     write_file(path("mis001.mis"), source);
     load_ok("mis001.mis");
     EXPECT_EQ(MISSION.PLAYER.TYP, 0);

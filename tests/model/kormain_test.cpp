@@ -1,3 +1,5 @@
+#include "model/kormain.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -6,7 +8,6 @@
 #include "framework/textfile.h"
 #include "model/hud.h"
 #include "model/items.h"
-#include "model/kormain.h"
 #include "model/namelists.h"
 #include "model/sounddef.h"
 #include "model/tuning.h"
@@ -38,11 +39,16 @@ TEST_F(DataDir, FileTableEntriesAndTheScrambledInstallation) {
         const char* name;
     };
     const Row rows[] = {
-        {FID_EPI, "", "episode.txt"},     {FID_OCH, "objectdef/chain", "*.txt"},
-        {FID_MIS, "", "*.mis"},           {FID_CFG, ".", "config.txt"},
-        {FID_LOG, "output", "log.txt"},   {FID_SHD, "shader", "*.txt"},
-        {FID_SND, "sound", "sounddef.txt"}, {FID_TMP3, "", "*.txt"},
-        {FID_OEM, "objectdef/emitter", "*.txt"}, {FID_CRD, "objectdef", "credits.txt"},
+        {FID_EPI, "", "episode.txt"},
+        {FID_OCH, "objectdef/chain", "*.txt"},
+        {FID_MIS, "", "*.mis"},
+        {FID_CFG, ".", "config.txt"},
+        {FID_LOG, "output", "log.txt"},
+        {FID_SHD, "shader", "*.txt"},
+        {FID_SND, "sound", "sounddef.txt"},
+        {FID_TMP3, "", "*.txt"},
+        {FID_OEM, "objectdef/emitter", "*.txt"},
+        {FID_CRD, "objectdef", "credits.txt"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(FILES[r.id].DIRNAME, r.dir) << r.id;
@@ -228,9 +234,9 @@ TEST_F(DataDir, AGameSpeedChangeOutsideZeroToOneIsKeptInsideWithAWarning) {
         double stored;
         bool warned;
     };
-    for (const Case& c : {Case{"0.8", 0.8, false}, Case{"0.99", 0.99, false}, Case{"1", 0.99, true},
-                          Case{"27.5", 0.99, true}, Case{"0", 0.01, true}, Case{"-0.5", 0.01, true},
-                          Case{"x", 0.01, true}}) {
+    for (const Case& c :
+         {Case{"0.8", 0.8, false}, Case{"0.99", 0.99, false}, Case{"1", 0.99, true}, Case{"27.5", 0.99, true},
+          Case{"0", 0.01, true}, Case{"-0.5", 0.01, true}, Case{"x", 0.01, true}}) {
         SCOPED_TRACE(c.value);
         std::vector<std::string> lines;
         for (int i = 1; i <= 31; i++) lines.push_back("Label " + std::to_string(i) + ": " + (i == 27 ? c.value : "1"));
@@ -255,9 +261,9 @@ TEST_F(DataDir, AReadFailureInAnyDataFileIsAFatalErrorAndClosesTheFile) {
         const char* path;
     };
     const Reader readers[] = {
-        {READ_TUNING, FID_TUN, "objectdef/tuning.txt"},       {READ_HUD, FID_HDF, "grafic/hud/hud.txt"},
-        {READ_COLORS, FID_COL, "grafic/color/color.txt"},     {READ_SYSTEMOBJS, FID_SYS, "objectdef/systemobjs.txt"},
-        {READ_SOUNDDEF, FID_SND, "sound/sounddef.txt"},       {READ_ITEMS, FID_ITM, "objectdef/itemdef.txt"},
+        {READ_TUNING, FID_TUN, "objectdef/tuning.txt"},    {READ_HUD, FID_HDF, "grafic/hud/hud.txt"},
+        {READ_COLORS, FID_COL, "grafic/color/color.txt"},  {READ_SYSTEMOBJS, FID_SYS, "objectdef/systemobjs.txt"},
+        {READ_SOUNDDEF, FID_SND, "sound/sounddef.txt"},    {READ_ITEMS, FID_ITM, "objectdef/itemdef.txt"},
         {READ_ENEMIES, FID_ENM, "objectdef/enemydef.txt"},
     };
     // The file opens, but every read of it fails.

@@ -210,8 +210,8 @@ TEST_F(DefTree, RaceProfiles) {
         if (i % 21 == 0) lines.push_back("// race " + std::to_string(i / 21));
         lines.push_back("Value" + std::to_string(i) + ": " + std::to_string(i) + ".5");
     }
-    lines[5] = "HPFactor: much";   // the fourth value of race 0
-    lines[6] = "Shield:";          // and the fifth
+    lines[5] = "HPFactor: much";  // the fourth value of race 0
+    lines[6] = "Shield:";         // and the fifth
     write_lines("objectdef/profiles.txt", lines);
     READ_RACEDEFS();
     EXPECT_FALSE(ISERROR());
@@ -240,9 +240,9 @@ TEST_F(DefTree, RaceProfiles) {
 
 TEST_F(DefTree, TheLoaderListsEveryFolderThenReadsTheFiles) {
     const std::vector<std::pair<const char*, const char*>> kinds = {
-        {"ship", "ships"},         {"weapon", "weapons"}, {"rocket", "rockets"}, {"missile", "missiles"},
-        {"explosion", "explosions"}, {"beam", "beams"},   {"chain", "chains"},   {"effect", "effects"},
-        {"particle", "particles"}, {"passive", "passives"}, {"spawn", "spawners"}, {"emitter", "emitters"}};
+        {"ship", "ships"},           {"weapon", "weapons"},   {"rocket", "rockets"}, {"missile", "missiles"},
+        {"explosion", "explosions"}, {"beam", "beams"},       {"chain", "chains"},   {"effect", "effects"},
+        {"particle", "particles"},   {"passive", "passives"}, {"spawn", "spawners"}, {"emitter", "emitters"}};
     // One-line files: every value "0", a valid mask and an unknown name.
     for (const auto& [kind, what] : kinds) write_lines(std::string("objectdef/") + kind + "/b_" + kind + ".txt", {"0"});
     write_lines("objectdef/ship/a_second.txt", {"0"});

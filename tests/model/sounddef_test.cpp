@@ -1,6 +1,8 @@
 // The sound definitions file: fields read into the sample settings, looping samples cut into
 // their parts, bad lines warned about, and the file written back in its column layout,
 // safely and the same in every locale.
+#include "model/sounddef.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include "framework/sound.h"
 #include "framework/textfile.h"
 #include "model/kormain.h"
-#include "model/sounddef.h"
 #include "support/datadir_fixture.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(SoundDef, LoopPointsCutTheSampleAfterItsLeadIn) {
         const char* e;
         int32_t loop;
         Part intro, loopp, extro;
-        const char* warning;   // "" for none
+        const char* warning;  // "" for none
     };
     const Part none;
     const std::vector<Case> cases = {
@@ -98,9 +99,12 @@ TEST_F(SoundDef, LoopPointsCutTheSampleAfterItsLeadIn) {
         {"first", "99999", 2, none, {442, 10000}, none, ""},
         {"-5", "1000", 2, none, {442, 2000}, {2442, 8000}, ""},
         {"0", "5000", 2, none, {442, 10000}, none, ""},
-        {"6000", "last", 0, none, none, none, "sound >s.wav< loop points 6000, last hold no loop part, played without loop"},
-        {"1000", "500", 0, none, none, none, "sound >s.wav< loop points 1000, 500 hold no loop part, played without loop"},
-        {"first", "0", 0, none, none, none, "sound >s.wav< loop points first, 0 hold no loop part, played without loop"},
+        {"6000", "last", 0, none, none, none,
+         "sound >s.wav< loop points 6000, last hold no loop part, played without loop"},
+        {"1000", "500", 0, none, none, none,
+         "sound >s.wav< loop points 1000, 500 hold no loop part, played without loop"},
+        {"first", "0", 0, none, none, none,
+         "sound >s.wav< loop points first, 0 hold no loop part, played without loop"},
         {"start", "last", 0, none, none, none, "sound >s.wav< loop points start, last malformed, played without loop"},
         {"first", "", 0, none, none, none, "sound >s.wav< loop points first,  malformed, played without loop"},
         {"first", "1e3", 0, none, none, none, "sound >s.wav< loop points first, 1e3 malformed, played without loop"},
@@ -133,8 +137,7 @@ TEST_F(SoundDef, LoopPointsCutTheSampleAfterItsLeadIn) {
 TEST_F(SoundDef, FieldsFillTheSampleSettings) {
     int32_t x = add_sample("sn_x.wav");
     int32_t y = add_sample("sn_y.wav");
-    read_def({"// a comment line, anywhere",
-              "sn_x.wav, 0.75, 3, yes, , , 0.8, 0.2, 10, 2000, frontal",
+    read_def({"// a comment line, anywhere", "sn_x.wav, 0.75, 3, yes, , , 0.8, 0.2, 10, 2000, frontal",
               "sn_y.wav,1.5,,Yes,,,0.4,,2.5,300"});
     EXPECT_FALSE(ISERROR());
     const TSAMPLEDESC& a = SAMPLEDESCS[x];
@@ -162,7 +165,8 @@ TEST_F(SoundDef, FieldsFillTheSampleSettings) {
         const char* text;
         uint32_t maxn;
     };
-    for (const Limit& l : {Limit{"0", 0}, Limit{"12", 12}, Limit{"-3", 0}, Limit{"many", 0}, Limit{"2147483647", SOUNDNONE}}) {
+    for (const Limit& l :
+         {Limit{"0", 0}, Limit{"12", 12}, Limit{"-3", 0}, Limit{"many", 0}, Limit{"2147483647", SOUNDNONE}}) {
         read_def({std::string("sn_x.wav, 1, ") + l.text + ", yes, , , 1, , 1, 10"});
         EXPECT_EQ(SAMPLEDESCS[x].MAXN, l.maxn) << l.text;
     }
@@ -237,10 +241,11 @@ TEST_F(SoundDef, WriterLaysOutItsColumns) {
     ASSERT_FALSE(ISERROR());
     const std::string want =
         "//" + spaces(50) + "filename" + "    Pri" + "   MaxN" + "    3D" + "   LoopStart" + "     LoopEnd" +
-        "    Vol" + "   Vol+" + "   MinDist" + "       MaxDist" + "   Spread" + "\r\n" +
-        spaces(52) + "sn_x.wav" + ",  0.75,     3,  yes,      first,       1000,  0.80,  0.20,     10.0,       2000.0, frontal\r\n" +
-        spaces(41) + "sn_player_click.wav" + ",  0.50,      ,     ,           ,           ,  1.00,      ,      1.0,       1000.0,        \r\n" +
-        spaces(52) + "sn_z.wav" + ",  0.50,    10,  yes,           ,           ,  1.00,      ,      1.0, 1000000000.0,        \r\n";
+        "    Vol" + "   Vol+" + "   MinDist" + "       MaxDist" + "   Spread" + "\r\n" + spaces(52) + "sn_x.wav" +
+        ",  0.75,     3,  yes,      first,       1000,  0.80,  0.20,     10.0,       2000.0, frontal\r\n" + spaces(41) +
+        "sn_player_click.wav" +
+        ",  0.50,      ,     ,           ,           ,  1.00,      ,      1.0,       1000.0,        \r\n" + spaces(52) +
+        "sn_z.wav" + ",  0.50,    10,  yes,           ,           ,  1.00,      ,      1.0, 1000000000.0,        \r\n";
     EXPECT_EQ(read_file("sound/sounddef.txt"), want);
 }
 
@@ -267,10 +272,10 @@ TEST_F(SoundDef, WhatIsWrittenReadsBackTheSame) {
     for (size_t i = settings.size(); i-- > 0;) {
         const Setting& s = settings[i];
         lines.push_back(std::string(s.name) + ", " + format_fixed(s.priority, 2) + ", " +
-                        (s.maxn == SOUNDNONE ? std::string() : std::to_string(s.maxn)) + ", " + (s.positional ? "yes" : "") +
-                        ", " + s.s + ", " + s.e + ", " + format_fixed(s.volume, 2) + ", " + format_fixed(s.plus, 2) +
-                        ", " + format_fixed(s.mindist, 1) + ", " + format_fixed(s.maxdist, 1) + ", " +
-                        (s.frontal ? "frontal" : ""));
+                        (s.maxn == SOUNDNONE ? std::string() : std::to_string(s.maxn)) + ", " +
+                        (s.positional ? "yes" : "") + ", " + s.s + ", " + s.e + ", " + format_fixed(s.volume, 2) +
+                        ", " + format_fixed(s.plus, 2) + ", " + format_fixed(s.mindist, 1) + ", " +
+                        format_fixed(s.maxdist, 1) + ", " + (s.frontal ? "frontal" : ""));
     }
     read_def(lines);
     std::vector<TSAMPLEDESC> first(SAMPLEDESCS, SAMPLEDESCS + settings.size());

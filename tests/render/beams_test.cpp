@@ -1,12 +1,13 @@
 // Beams and chains as quad lists: tapering and colour along the beam, the head fade, rays that
 // follow ray 0, the skipped cases, and chain bands with their fade before the cut.
+#include "render/beams.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "render/beams.h"
 #include "render/levels.h"
 #include "world/testworld.h"
 #include "world/world.h"
@@ -71,7 +72,7 @@ TEST_F(Beams, AHalfExtendedBeamStartsWithTheFullBeamsValuesAtThatDistance) {
     const TEXQUADTYP& at500 = full[5];
     ASSERT_DOUBLE_EQ(at500.V[0].Y, 500);
     ASSERT_DOUBLE_EQ(half[0].V[0].Y, 500);
-    EXPECT_NEAR(half[0].V[0].X, at500.V[0].X, 1e-9);   // head half width 20, not 10
+    EXPECT_NEAR(half[0].V[0].X, at500.V[0].X, 1e-9);  // head half width 20, not 10
     EXPECT_NEAR(half[0].V[0].X, 20, 1e-9);
     EXPECT_NEAR(half[0].V[0].C.R, at500.V[0].C.R, 1e-6);
     EXPECT_NEAR(half[0].V[0].C.B, at500.V[0].C.B, 1e-6);
@@ -139,13 +140,13 @@ TEST_F(Beams, RaysThatFollowRayZeroAddItsOffsets) {
 TEST_F(Beams, WidthsNarrowToTheEndsTheModelDamps) {
     beam().WIDTHDAMPBACK[0] = true;
     std::vector<TEXQUADTYP> q = ray(0);
-    EXPECT_NEAR(q.back().V[3].X, 0, 1e-9);           // at the emitter
-    EXPECT_NEAR(q.front().V[0].X, 10, 1e-9);         // the head half is not damped
-    EXPECT_NEAR(q[4].V[3].X, 20, 1e-9);                         // the middle: sin(pi / 2)
+    EXPECT_NEAR(q.back().V[3].X, 0, 1e-9);    // at the emitter
+    EXPECT_NEAR(q.front().V[0].X, 10, 1e-9);  // the head half is not damped
+    EXPECT_NEAR(q[4].V[3].X, 20, 1e-9);       // the middle: sin(pi / 2)
     EXPECT_NEAR(q[5].V[3].X, 22 * std::sin(M_PI * 0.4), 1e-9);
     beam().WIDTHDAMPBACK[0] = false;
     beam().WIDTHDAMPFRONT[0] = true;
-    IOBJS[bullet].mis.DIFFX = 800;                   // a damped width also narrows with the length
+    IOBJS[bullet].mis.DIFFX = 800;  // a damped width also narrows with the length
     q = ray(0);
     EXPECT_NEAR(q.front().V[0].X, 0, 1e-9);
     EXPECT_NEAR(q.back().V[3].X, 30 * 0.8, 1e-9);
@@ -213,15 +214,13 @@ TEST(ChainFade, LinksFadeOverTheirLastMomentsBeforeTheCut) {
         double fade;
     };
     const std::vector<Case> cases = {
-        {10000, 1000, 8000, 1},      // two fade times before the cut
-        {10000, 1000, 9000, 1},      // the fade begins
-        {10000, 1000, 9500, 0.5},    // half way through it
-        {10000, 1000, 10000, 0},     // at the cut
-        {10000, 1000, 12000, 0},     // after it
-        {NOLINK, 1000, 2000000000, 1},
-        {10000, 0, 9999, 1},         // no fade time: whole until the cut
-        {10000, 0, 10000, 0},
-        {10000, -50, 5000, 1},
+        {10000, 1000, 8000, 1},                              // two fade times before the cut
+        {10000, 1000, 9000, 1},                              // the fade begins
+        {10000, 1000, 9500, 0.5},                            // half way through it
+        {10000, 1000, 10000, 0},                             // at the cut
+        {10000, 1000, 12000, 0},                             // after it
+        {NOLINK, 1000, 2000000000, 1}, {10000, 0, 9999, 1},  // no fade time: whole until the cut
+        {10000, 0, 10000, 0},          {10000, -50, 5000, 1},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(chain_link_fade(c.cut, c.dur, c.now), c.fade) << c.now;
 }

@@ -2,6 +2,8 @@
 // view edges of a landscape view, and the view flags CALC_VIEW gives objects, particles and
 // trigger areas, including the things that are drawn from off screen: long beams, chains with
 // a link on screen, traces whose owner is on screen.
+#include "render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "framework/myview.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
-#include "render/camera.h"
 #include "world/testworld.h"
 #include "world/world.h"
 
@@ -51,7 +52,7 @@ struct Camera : TestWorld {
 
 struct SETTERCASE {
     std::string what;
-    std::function<void()> before;   // the live values, perhaps partly glided
+    std::function<void()> before;  // the live values, perhaps partly glided
     std::function<void()> call;
     // live value, target, rest: (first, second) pairs for the two-axis setters
     std::function<std::vector<double>()> got;
@@ -71,33 +72,115 @@ TEST_F(Camera, SettersSnapOrStoreTheRestFromTheLiveValue) {
                                    VIEW.CYWORK, static_cast<double>(VIEW.CYSET), VIEW.CYDELTA};
     };
     const std::vector<SETTERCASE> cases = {
-        {"zoom hard", [] { VIEW.ZOOMCUR = 1.0; VIEW.ZOOMDELTA = 0.3; }, [] { SET_ZOOM(6, true); }, zoom, {2.0, 6, 0}},
+        {"zoom hard",
+         [] {
+             VIEW.ZOOMCUR = 1.0;
+             VIEW.ZOOMDELTA = 0.3;
+         },
+         [] { SET_ZOOM(6, true); },
+         zoom,
+         {2.0, 6, 0}},
         {"zoom soft", [] { VIEW.ZOOMCUR = 1.0; }, [] { SET_ZOOM(6, false); }, zoom, {1.0, 6, 1.0}},
-        {"zoom again mid-glide", [] { VIEW.ZOOMCUR = 1.0; SET_ZOOM(6, false); VIEW.ZOOMCUR = 1.75; },
-         [] { SET_ZOOM(6, false); }, zoom, {1.75, 6, 0.25}},
-        {"zoom back out mid-glide", [] { VIEW.ZOOMCUR = 1.0; SET_ZOOM(6, false); VIEW.ZOOMCUR = 1.75; },
-         [] { SET_ZOOM(0, false); }, zoom, {1.75, 0, -1.25}},
-        {"offset hard", [] { VIEW.XOFS = 10; VIEW.YOFS = -4; }, [] { SET_XYOFS(50, 20, true); }, ofs,
+        {"zoom again mid-glide",
+         [] {
+             VIEW.ZOOMCUR = 1.0;
+             SET_ZOOM(6, false);
+             VIEW.ZOOMCUR = 1.75;
+         },
+         [] { SET_ZOOM(6, false); },
+         zoom,
+         {1.75, 6, 0.25}},
+        {"zoom back out mid-glide",
+         [] {
+             VIEW.ZOOMCUR = 1.0;
+             SET_ZOOM(6, false);
+             VIEW.ZOOMCUR = 1.75;
+         },
+         [] { SET_ZOOM(0, false); },
+         zoom,
+         {1.75, 0, -1.25}},
+        {"offset hard",
+         [] {
+             VIEW.XOFS = 10;
+             VIEW.YOFS = -4;
+         },
+         [] { SET_XYOFS(50, 20, true); },
+         ofs,
          {50, 50, 0, 20, 20, 0}},
-        {"offset soft", [] { VIEW.XOFS = 10; VIEW.YOFS = -4; }, [] { SET_XYOFS(50, 20, false); }, ofs,
+        {"offset soft",
+         [] {
+             VIEW.XOFS = 10;
+             VIEW.YOFS = -4;
+         },
+         [] { SET_XYOFS(50, 20, false); },
+         ofs,
          {10, 50, 40, -4, 20, 24}},
-        {"offset again mid-glide", [] { VIEW.XOFS = 10; VIEW.YOFS = -4; SET_XYOFS(50, 20, false); VIEW.XOFS = 30; VIEW.YOFS = 8; },
-         [] { SET_XYOFS(50, 20, false); }, ofs, {30, 50, 20, 8, 20, 12}},
-        {"object angle 350 from 10 goes back 20", [] { VIEW.ANGLEOBJ = 10; }, [] { SET_ANGLEOBJ(350, false); }, obj,
+        {"offset again mid-glide",
+         [] {
+             VIEW.XOFS = 10;
+             VIEW.YOFS = -4;
+             SET_XYOFS(50, 20, false);
+             VIEW.XOFS = 30;
+             VIEW.YOFS = 8;
+         },
+         [] { SET_XYOFS(50, 20, false); },
+         ofs,
+         {30, 50, 20, 8, 20, 12}},
+        {"object angle 350 from 10 goes back 20",
+         [] { VIEW.ANGLEOBJ = 10; },
+         [] { SET_ANGLEOBJ(350, false); },
+         obj,
          {10, 350, -20}},
-        {"object angle hard", [] { VIEW.ANGLEOBJ = 10; VIEW.ANGLEOBJDELTA = 5; }, [] { SET_ANGLEOBJ(350, true); }, obj,
+        {"object angle hard",
+         [] {
+             VIEW.ANGLEOBJ = 10;
+             VIEW.ANGLEOBJDELTA = 5;
+         },
+         [] { SET_ANGLEOBJ(350, true); },
+         obj,
          {350, 350, 0}},
-        {"object angle again mid-glide", [] { VIEW.ANGLEOBJ = 10; SET_ANGLEOBJ(350, false); VIEW.ANGLEOBJ = 0; },
-         [] { SET_ANGLEOBJ(350, false); }, obj, {0, 350, -10}},
-        {"viewport angle 10 from 350 goes on 20", [] { VIEW.ANGLEVP = 350; }, [] { SET_ANGLEVP(10, false); }, vp,
+        {"object angle again mid-glide",
+         [] {
+             VIEW.ANGLEOBJ = 10;
+             SET_ANGLEOBJ(350, false);
+             VIEW.ANGLEOBJ = 0;
+         },
+         [] { SET_ANGLEOBJ(350, false); },
+         obj,
+         {0, 350, -10}},
+        {"viewport angle 10 from 350 goes on 20",
+         [] { VIEW.ANGLEVP = 350; },
+         [] { SET_ANGLEVP(10, false); },
+         vp,
          {350, 10, 20}},
         {"viewport angle hard", [] { VIEW.ANGLEVP = 350; }, [] { SET_ANGLEVP(10, true); }, vp, {10, 10, 0}},
-        {"centre hard", [] { VIEW.CXWORK = 400; VIEW.CYWORK = 200; }, [] { SET_CXY(480, 300, true); }, cxy,
+        {"centre hard",
+         [] {
+             VIEW.CXWORK = 400;
+             VIEW.CYWORK = 200;
+         },
+         [] { SET_CXY(480, 300, true); },
+         cxy,
          {480, 480, 0, 300, 300, 0}},
-        {"centre soft", [] { VIEW.CXWORK = 400; VIEW.CYWORK = 200; }, [] { SET_CXY(480, 300, false); }, cxy,
+        {"centre soft",
+         [] {
+             VIEW.CXWORK = 400;
+             VIEW.CYWORK = 200;
+         },
+         [] { SET_CXY(480, 300, false); },
+         cxy,
          {400, 480, 80, 200, 300, 100}},
-        {"centre again mid-glide", [] { VIEW.CXWORK = 400; VIEW.CYWORK = 200; SET_CXY(480, 300, false); VIEW.CXWORK = 440.5; VIEW.CYWORK = 290; },
-         [] { SET_CXY(480, 300, false); }, cxy, {440.5, 480, 39.5, 290, 300, 10}},
+        {"centre again mid-glide",
+         [] {
+             VIEW.CXWORK = 400;
+             VIEW.CYWORK = 200;
+             SET_CXY(480, 300, false);
+             VIEW.CXWORK = 440.5;
+             VIEW.CYWORK = 290;
+         },
+         [] { SET_CXY(480, 300, false); },
+         cxy,
+         {440.5, 480, 39.5, 290, 300, 10}},
     };
     for (const SETTERCASE& c : cases) {
         c.before();
@@ -112,12 +195,12 @@ TEST_F(Camera, SettersSnapOrStoreTheRestFromTheLiveValue) {
 
 TEST_F(Camera, EdgesOfALandscapeViewWithTheCentreLow) {
     VIEW.CX = 480;
-    VIEW.CY = 200;     // the ship sits a third up the screen
+    VIEW.CY = 200;  // the ship sits a third up the screen
     VIEW.ZOOMDRAW = 2;
     CALC_VIEW();
-    EXPECT_DOUBLE_EQ(VRTOP, 1.2);          // 480 / 400
-    EXPECT_DOUBLE_EQ(VRBOTTOM, 2.4);       // 480 / 200
-    EXPECT_DOUBLE_EQ(ZOOMEDGEH1, -200);    // 400 above the centre, at 2 units a world unit
+    EXPECT_DOUBLE_EQ(VRTOP, 1.2);        // 480 / 400
+    EXPECT_DOUBLE_EQ(VRBOTTOM, 2.4);     // 480 / 200
+    EXPECT_DOUBLE_EQ(ZOOMEDGEH1, -200);  // 400 above the centre, at 2 units a world unit
     EXPECT_DOUBLE_EQ(ZOOMEDGEH2, 100);
     EXPECT_DOUBLE_EQ(ZOOMEDGEW1, -240);
     EXPECT_DOUBLE_EQ(ZOOMEDGEW2, 240);
@@ -165,7 +248,7 @@ int32_t chain_effect(int32_t OWNER) {
 
 struct OBJCASE {
     std::string what;
-    std::function<int32_t()> build;   // returns the object looked at
+    std::function<int32_t()> build;  // returns the object looked at
     bool posinview, inview;
 };
 
@@ -181,32 +264,40 @@ TEST_F(Camera, ObjectFlags) {
         {"a ray whose beam reaches in from off screen", [] { return ray_at(-700, 0, 50, 450); }, false, true},
         {"a ray whose beam falls short", [] { return ray_at(-700, 0, 50, 300); }, false, false},
         {"a flame effect does not count a beam", [] { return ray_at(-700, 0, 50, 450, EFFECTFLAME); }, false, false},
-        {"a chain whose middle link is on screen", [] {
+        {"a chain whose middle link is on screen",
+         [] {
              const int32_t owner = object_at(-2000, 0, 10), a = object_at(-1000, 0, 10), b = object_at(0, 0, 10),
                            end = object_at(1000, 0, 10), other = object_at(-3000, 0, 10);
              link(owner, a, 7);
-             link(owner, other, 3);   // another chain of the owner, first in its list: not this one
+             link(owner, other, 3);  // another chain of the owner, first in its list: not this one
              link(a, b, 7);
              link(b, end, 7);
              return chain_effect(owner);
-         }, false, true},
-        {"a chain with no spring of its code", [] {
+         },
+         false, true},
+        {"a chain with no spring of its code",
+         [] {
              const int32_t owner = object_at(-2000, 0, 10), b = object_at(0, 0, 10);
              link(owner, b, 3);
              return chain_effect(owner);
-         }, false, false},
-        {"a chain wholly off screen, to a fixed point", [] {
+         },
+         false, false},
+        {"a chain wholly off screen, to a fixed point",
+         [] {
              const int32_t owner = object_at(-2000, 0, 10), a = object_at(-1000, 0, 10);
              link(owner, a, 7);
              link(a, NONE, 7);
              return chain_effect(owner);
-         }, false, false},
-        {"a chain off screen that loops back on itself", [] {
+         },
+         false, false},
+        {"a chain off screen that loops back on itself",
+         [] {
              const int32_t owner = object_at(-2000, 0, 10), a = object_at(-1000, 0, 10);
              link(owner, a, 7);
              link(a, owner, 7);
              return chain_effect(owner);
-         }, false, false},
+         },
+         false, false},
     };
     for (const OBJCASE& c : cases) {
         fresh();
@@ -225,7 +316,7 @@ TEST_F(Camera, ViewPositionsFollowTheCameraAndItsRotation) {
     CALC_VIEW();
     EXPECT_NEAR(IOBJS[o].XVIEW, -350, 1e-9);
     EXPECT_NEAR(IOBJS[o].YVIEW, -120, 1e-9);
-    EXPECT_FALSE(IOBJS[o].INVIEW);   // 350 up is off a 300-high half screen
+    EXPECT_FALSE(IOBJS[o].INVIEW);  // 350 up is off a 300-high half screen
     // Turned a quarter, the world's X axis lies across the screen, where there is room.
     VIEW.ANGLE = 90;
     CALC_VIEW();
@@ -258,8 +349,10 @@ int32_t trace(PARTICLESET& S, int32_t OWNER, const std::vector<double>& XS) {
     for (double x : XS) {
         const int32_t p = S.add(x, 0);
         POBJS[p].PREDLINK = pred;
-        if (last == NONE) IOBJS[OWNER].PARTICLES = p;
-        else POBJS[last].NEXTLINK = p;
+        if (last == NONE)
+            IOBJS[OWNER].PARTICLES = p;
+        else
+            POBJS[last].NEXTLINK = p;
         pred = last = p;
     }
     return last;
@@ -298,7 +391,7 @@ TEST_F(Camera, AttachedParticleFollowsItsOwnerWithoutAWorldStep) {
     PARTICLESET S;
     const int32_t p = S.add(0, 0);
     POBJS[p].PARENT = owner;
-    POBJS[p].ATX = 10;     // ten ahead of the owner's nose
+    POBJS[p].ATX = 10;  // ten ahead of the owner's nose
     CALC_VIEW();
     EXPECT_NEAR(POBJS[p].X, 100, 1e-9);
     EXPECT_NEAR(POBJS[p].Y, 10, 1e-9);
@@ -315,8 +408,8 @@ TEST_F(Camera, AttachedParticleFollowsItsOwnerWithoutAWorldStep) {
 TEST_F(Camera, ParticleMarginIsItsScaledSize) {
     PARTICLESET S;
     const int32_t small = S.add(-330, 0, 20), big = S.add(-330, 0, 20);
-    POBJS[small].SIZEFAK = 1;    // 20: short of the edge by 10
-    POBJS[big].SIZEFAK = 2;      // 40: over it
+    POBJS[small].SIZEFAK = 1;  // 20: short of the edge by 10
+    POBJS[big].SIZEFAK = 2;    // 40: over it
     CALC_VIEW();
     EXPECT_FALSE(POBJS[small].INVIEW);
     EXPECT_TRUE(POBJS[big].INVIEW);
@@ -341,7 +434,7 @@ TEST_F(Camera, OnlyShownUnlockedPlayerEntryAreasGetViewFields) {
         {"off screen, its radius reaching in", true, false, true, true, -350, 60, true, true},
     };
     MISSION.TRIGGERN = static_cast<int32_t>(areas.size());
-    SHOWTRIGGERS = uint64_t{1} << 63;   // a bit beyond the areas there are: nothing to do
+    SHOWTRIGGERS = uint64_t{1} << 63;  // a bit beyond the areas there are: nothing to do
     for (size_t i = 0; i < areas.size(); i++) {
         TRIGGERTYP& T = MISSION.TRIGGERS[i];
         T.X = areas[i].x;
@@ -350,7 +443,7 @@ TEST_F(Camera, OnlyShownUnlockedPlayerEntryAreasGetViewFields) {
         T.LOCK = areas[i].lock;
         T.PLAYERFLAG = areas[i].player;
         T.DIRECTION = areas[i].entry;
-        T.XVIEW = T.YVIEW = 12345;   // last frame's
+        T.XVIEW = T.YVIEW = 12345;  // last frame's
         T.INVIEW = T.POSINVIEW = false;
         if (areas[i].shown) SHOWTRIGGERS |= uint64_t{1} << i;
     }

@@ -46,8 +46,8 @@ struct TraceGl : TestWorld {
         for (size_t i = 0; i < ids.size(); i++) {
             // headed as the trace runs, toward its newer particle: ahead of a heading A lies (cos A, -sin A)
             const size_t a = i + 1 < ids.size() ? i : i - 1;
-            POBJS[ids[i]].ANGLE = std::atan2(-(PTS[a + 1].second - PTS[a].second), PTS[a + 1].first - PTS[a].first) *
-                                  180 / M_PI;
+            POBJS[ids[i]].ANGLE =
+                std::atan2(-(PTS[a + 1].second - PTS[a].second), PTS[a + 1].first - PTS[a].first) * 180 / M_PI;
             POBJS[ids[i]].NEXTLINK = i == 0 ? POBJLIMIT : ids[i - 1];
             POBJS[ids[i]].PREDLINK = i + 1 < ids.size() ? ids[i + 1] : POBJLIMIT;
         }
@@ -66,8 +66,8 @@ TEST_F(TraceGl, OverlappingPiecesOfOneTraceShowOneAlphaAndTheStencilIsLeftClear)
     const std::vector<uint8_t> screen = glscreen::read_screen();
     glscreen::save_bmp(screen, std::string(KR_BINARY_DIR) + "/test-output/render/trace_overlap.bmp");
     const int top = brightest(screen);
-    EXPECT_GE(top, 124);   // the centre line at the trace's alpha, white over black
-    EXPECT_LE(top, 131);   // and nowhere brighter, though caps and both halves overlap
+    EXPECT_GE(top, 124);  // the centre line at the trace's alpha, white over black
+    EXPECT_LE(top, 131);  // and nowhere brighter, though caps and both halves overlap
 
     std::vector<uint8_t> stencil(static_cast<size_t>(glscreen::WIDTH) * glscreen::HEIGHT, 0xFF);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

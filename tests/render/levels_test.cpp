@@ -1,5 +1,7 @@
 // The level drawing without GL: what each entry shows, the order of the lists, particles that
 // wait, lights, trace ribbons and the world transform, read from a recorder of the drawing calls.
+#include "render/levels.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 #include "framework/drawx_recorder.h"
 #include "framework/myview.h"
 #include "framework/surveyor.h"
-#include "render/levels.h"
 #include "world/testworld.h"
 #include "world/world.h"
 
@@ -304,13 +305,15 @@ std::vector<LightCall> light_calls;
 TEST_F(Levels, LightsTakeTheirOwnersHeadingAndEachEndsOnAClearStencil) {
     light_calls.clear();
     DRAW_LIGHT_HOOK = [](double X, double Y, bool, int32_t SIZE, double ANGLE, int32_t, int32_t, const COLORTYP&,
-                         const COLORTYP&) { light_calls.push_back({X, Y, ANGLE, SIZE}); };
+                         const COLORTYP&) {
+        light_calls.push_back({X, Y, ANGLE, SIZE});
+    };
     const int32_t owner = visible(SHIP);
     IOBJS[owner].ANGLE = 33;
     const int32_t lit = add_particle(NONE, 5, 6);
     POBJS[lit].ANGLEA = 40;
     POBJS[lit].PARENT = owner;
-    POBJS[lit].SIZEFAK = 2.5;   // 25: rounded as it is
+    POBJS[lit].SIZEFAK = 2.5;  // 25: rounded as it is
     const int32_t orphan = add_particle(NONE, 7, 8);
     POBJS[orphan].ANGLEA = 40;
     DRAW_LEVELS();
@@ -364,7 +367,7 @@ TEST_F(Levels, ATraceEndsAtItsLastParticleOrAtItsOwnersEmitter) {
         ASSERT_TRUE(build_trace(t[0], R));
         EXPECT_EQ(R.BACKCAP.size(), 20u);
         EXPECT_EQ(R.BACKCAP[0].Y, 200);
-        EXPECT_EQ(R.SIDE1.size(), 6u);   // all three particles
+        EXPECT_EQ(R.SIDE1.size(), 6u);  // all three particles
         EXPECT_FALSE(build_trace(t[1], R)) << "only the end particle draws the trace";
     }
     {
@@ -373,7 +376,7 @@ TEST_F(Levels, ATraceEndsAtItsLastParticleOrAtItsOwnersEmitter) {
         IOBJS[owner].SIZEB = 40;
         IOBJS[owner].SIZEH = 60;
         const int32_t model = add_particle_model(PTRACE);
-        PARTICLEARRAY[model].POSXFACTOR = 1;   // the emitter at the owner's tail
+        PARTICLEARRAY[model].POSXFACTOR = 1;  // the emitter at the owner's tail
         const std::vector<int32_t> t = add_trace({{100, 0}, {200, 0}, {300, 0}}, owner);
         POBJS[t[0]].PSOURCE = model;
         IOBJS[owner].PARTICLES = t[2];
@@ -398,7 +401,7 @@ TEST_F(Levels, ATraceIsDrawnInTwoStencilPassesAndLeavesTheStateAsFound) {
     add_trace({{0, 0}, {0, 100}}, NONE);
     DRAW_LEVELS();
     // the newer particle draws nothing by itself but is an entry like any other
-    const std::vector<std::string> want = {"identity",  "alpha",     "alpha",       "stencil on", "mark",
+    const std::vector<std::string> want = {"identity",    "alpha",     "alpha",       "stencil on", "mark",
                                            "clear marks", "colour on", "stencil off", "alpha"};
     EXPECT_EQ(state_calls(), want);
     EXPECT_EQ(rec.count(drawrec::BEGIN), 8);
@@ -410,8 +413,11 @@ TEST_F(Levels, TheWorldTransformPutsWorldXUpAndWorldYRight) {
     struct Case {
         double angle, x, y, sx, sy;
     };
-    for (const Case& c : std::vector<Case>{{0, 110, 50, 480, 320}, {0, 100, 60, 500, 300}, {90, 110, 50, 500, 300},
-                                           {-270, 110, 50, 500, 300}, {360, 110, 50, 480, 320}}) {
+    for (const Case& c : std::vector<Case>{{0, 110, 50, 480, 320},
+                                           {0, 100, 60, 500, 300},
+                                           {90, 110, 50, 500, 300},
+                                           {-270, 110, 50, 500, 300},
+                                           {360, 110, 50, 480, 320}}) {
         SCOPED_TRACE(c.angle);
         VIEW.ANGLE = c.angle;
         rec.clear();

@@ -1,6 +1,8 @@
 // The scene's decisions, recorded instead of drawn: which passes run by mode, phase and view;
 // the developer switch that stops before the cover; the warp field's beat on the game clock;
 // where the fade pages stand while they scroll; the break-off hint and its length.
+#include "render/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +20,6 @@
 #include "model/kormission.h"
 #include "model/namelists.h"
 #include "render/camera.h"
-#include "render/scene.h"
 #include "world/testworld.h"
 #include "world/world.h"
 
@@ -27,12 +28,14 @@ namespace {
 // Each hook draws a display list of its own number, so the recording holds the passes in the
 // order they ran, among the scene's own drawing.
 constexpr uint32_t PASSLIST = 9000;
-const char* const PASSNAMES[] = {"bgobjs",     "backmarks",    "levels",   "warpfield", "viewshadow", "quadrants",
-                                 "courses",    "frontmarks",   "frontdisplay", "mapmarks", "edgeobjs", "message"};
+const char* const PASSNAMES[] = {"bgobjs",  "backmarks",  "levels",       "warpfield", "viewshadow", "quadrants",
+                                 "courses", "frontmarks", "frontdisplay", "mapmarks",  "edgeobjs",   "message"};
 template <uint32_t K>
-void pass() { draw_backend.CALLLIST(PASSLIST + K); }
+void pass() {
+    draw_backend.CALLLIST(PASSLIST + K);
+}
 
-constexpr uint32_t CURSORLIST = 777;   // the display list of the cursor's sprite
+constexpr uint32_t CURSORLIST = 777;  // the display list of the cursor's sprite
 constexpr uint32_t FONT0LIST = 1000, FONT1LIST = 2000;
 
 struct Scene : TestWorld {
@@ -106,7 +109,7 @@ struct Scene : TestWorld {
         GAMEPAUSED = 0;
         AUTOPILOT = 0;
         CURSORRUDDERMODE = false;
-        WARPFIELDBLOCKED = true;   // its beat has a test of its own
+        WARPFIELDBLOCKED = true;  // its beat has a test of its own
     }
 
     // The passes of one frame in order, with the scene's clear, target cursor and corner frame
@@ -137,7 +140,8 @@ struct PASSCASE {
 TEST_F(Scene, PassesByModePhaseAndView) {
     const std::vector<PASSCASE> cases = {
         {"playing", [] {}, "clear bgobjs backmarks levels viewshadow frontmarks cursor frontdisplay"},
-        {"a zoom glide: no markers", [] { VIEW.ZOOMCUR = 0.999; }, "clear bgobjs levels viewshadow cursor frontdisplay"},
+        {"a zoom glide: no markers", [] { VIEW.ZOOMCUR = 0.999; },
+         "clear bgobjs levels viewshadow cursor frontdisplay"},
         {"paused: no cursor, the rest stays", [] { GAMEPAUSED = BRIGD; },
          "clear bgobjs backmarks levels viewshadow frontmarks frontdisplay"},
         {"rudder steering: no cursor", [] { CURSORRUDDERMODE = true; },
@@ -150,10 +154,19 @@ TEST_F(Scene, PassesByModePhaseAndView) {
         {"the opening sequence: no HUD", [] { INGAMESTATE = IGS_INITIAL; }, "clear bgobjs levels viewshadow"},
         {"free camera: the frame and the map marks", [] { FREECAMERAMODE = 1; },
          "clear bgobjs levels viewshadow frame mapmarks edgeobjs"},
-        {"free camera while paused, zoom gliding", [] { FREECAMERAMODE = 1; GAMEPAUSED = BRIGD; VIEW.ZOOMCUR = 2; },
+        {"free camera while paused, zoom gliding",
+         [] {
+             FREECAMERAMODE = 1;
+             GAMEPAUSED = BRIGD;
+             VIEW.ZOOMCUR = 2;
+         },
          "clear bgobjs levels viewshadow frame mapmarks edgeobjs"},
         {"self-running mission: its messages", [] { GAMEMODE = M_DEMO; }, "clear bgobjs levels viewshadow message"},
-        {"self-running mission, opening", [] { GAMEMODE = M_DEMO; INGAMESTATE = IGS_INITIAL; },
+        {"self-running mission, opening",
+         [] {
+             GAMEMODE = M_DEMO;
+             INGAMESTATE = IGS_INITIAL;
+         },
          "clear bgobjs levels viewshadow"},
         {"menu over the mission: no HUD", [] { GAMEMODE = M_DIALOG; }, "clear bgobjs levels viewshadow"},
         {"grid and courses instead of the decorations", [] { INFOFLAG[9] = true; },
@@ -197,8 +210,8 @@ TEST_F(Scene, TargetCursorAtThePointerTurnedToTheWantedHeading) {
         {"less the viewport's turn, brought above 0", 30, 100, 50, 340},
         {"no wanted heading: the ship's own", NOLINK, 100, 20, 80},
     };
-    MOUSEX = 40;     // right of the centre
-    MOUSEY = -100;   // above it (the pointer counts downward)
+    MOUSEX = 40;    // right of the centre
+    MOUSEY = -100;  // above it (the pointer counts downward)
     for (const CASE& c : cases) {
         IOBJS[ship].DEBITANGLE = c.debit;
         IOBJS[ship].ANGLE = c.angle;
@@ -287,7 +300,7 @@ struct Fades : Scene {
         FADEPAGECUR = 0;
         FADESCROLL = 0;
         page(0, {{1, "WON"}});
-        SELECT_FONT(0);   // as the texts leave it
+        SELECT_FONT(0);  // as the texts leave it
         CHANGE_FONT(0.5, 0.5);
     }
 };
@@ -342,8 +355,10 @@ TEST_F(Fades, PagesScrollUpTogether) {
     };
     const uint32_t F0 = FONT0LIST, F1 = FONT1LIST;
     auto page0 = [=](double TOP) {
-        return std::vector<TEXTDRAWN>{{F1, 468, TOP - 31, "TITLE"}, {F1, 468, TOP - 31, "TITLE"},
-                                      {F0, 470, TOP - 51, "ABCD"}, {F0, 475, TOP - 71, "XY"}};
+        return std::vector<TEXTDRAWN>{{F1, 468, TOP - 31, "TITLE"},
+                                      {F1, 468, TOP - 31, "TITLE"},
+                                      {F0, 470, TOP - 51, "ABCD"},
+                                      {F0, 475, TOP - 71, "XY"}};
     };
     auto with = [](std::vector<TEXTDRAWN> A, const std::vector<TEXTDRAWN>& B) {
         A.insert(A.end(), B.begin(), B.end());
@@ -376,7 +391,7 @@ TEST_F(Fades, PageHeightsByClass) {
     page(1, {{9, "A"}, {1, "B"}, {9, "C"}});
     SELECT_FONT(0);
     EXPECT_EQ(CALC_TEXTHEIGHT(0), 30 + 20 + 20);
-    SELECT_FONT(1);   // a first line of no class keeps the font in use
+    SELECT_FONT(1);  // a first line of no class keeps the font in use
     EXPECT_EQ(CALC_TEXTHEIGHT(1), 30 + 30 + 30);
     SELECT_FONT(0);
     EXPECT_EQ(CALC_TEXTHEIGHT(1), 20 + 30 + 30);
@@ -416,10 +431,25 @@ TEST_F(Fades, BreakOffHintWhenItCanBeBrokenOff) {
         {"closing sequence, no key yet", [] { ABORTKEYPRESS = false; }, false, {}},
         {"closing sequence, cover fading in", [] { FADESTATE = FINAL_FADEIN_COVER; }, false, {}},
         {"running level", [] { INGAMESTATE = IGS_RUNNING; }, false, {}},
-        {"self-running mission after a key", [] { GAMEMODE = M_DEMO; INGAMESTATE = IGS_RUNNING; }, true, C_LETTERING},
-        {"self-running mission in its end phase", [] { GAMEMODE = M_DEMO; FADESTATE = FINAL_FADEIN_COVER; }, true,
-         C_LETTERING},
-        {"self-running mission broken off", [] { GAMEMODE = M_DEMO; MISSION.OUTCOME = 2; }, false, {}},
+        {"self-running mission after a key",
+         [] {
+             GAMEMODE = M_DEMO;
+             INGAMESTATE = IGS_RUNNING;
+         },
+         true, C_LETTERING},
+        {"self-running mission in its end phase",
+         [] {
+             GAMEMODE = M_DEMO;
+             FADESTATE = FINAL_FADEIN_COVER;
+         },
+         true, C_LETTERING},
+        {"self-running mission broken off",
+         [] {
+             GAMEMODE = M_DEMO;
+             MISSION.OUTCOME = 2;
+         },
+         false,
+         {}},
         {"menu over the mission", [] { GAMEMODE = M_DIALOG; }, false, {}},
     };
     for (const CASE& c : cases) {
@@ -473,13 +503,13 @@ TEST_F(Fades, HintNamesTheMenuKeyOfTheSteeringDevicesRow) {
 
 TEST_F(Scene, WarpFieldRecomputedOnTheGameClockPausedOrNot) {
     WARPFIELDBLOCKED = false;
-    WARPFIELDCOUNTER = 0;   // forced: the next frame recomputes
+    WARPFIELDCOUNTER = 0;  // forced: the next frame recomputes
     FIRSTSWALLOW = true;
     struct STEP {
         std::string what;
         int32_t clock;
         bool paused, force;
-        int32_t counter;   // WARPFIELDCOUNTER after the frame
+        int32_t counter;  // WARPFIELDCOUNTER after the frame
     };
     const std::vector<STEP> steps = {
         {"the first frame after the force", 5000, false, false, 6000},

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "framework/imagex.h"
 #include "framework/myerror.h"
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
-#include "framework/textfile.h"
-#include "framework/imagex.h"
 #include "framework/sound.h"
+#include "framework/textfile.h"
 #include "model/defkinds.h"
 #include "model/hud.h"
 #include "model/items.h"
 #include "model/korcommon.h"
-#include "model/loadsteps.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
+#include "model/loadsteps.h"
 #include "model/namelists.h"
 #include "model/tuning.h"
 #include "support/krtest.h"
@@ -83,7 +83,7 @@ struct DEMOTREETYP {
     bool tree_ok = false, loaded = false;
     INSTALLATIONTYP saved;
     std::string oldcwd;
-    std::unique_ptr<TempDir> COPY;   // the temporary folder of a copied tree, removed at unloading
+    std::unique_ptr<TempDir> COPY;  // the temporary folder of a copied tree, removed at unloading
 };
 // Makes T's tree a copy of it in a fresh temporary folder, for a test that writes into the tree
 // (the settings are rewritten at every start, a lost ship goes into the statistics).
@@ -132,8 +132,8 @@ inline void expect_demo_fx_sprites() {
         bool EFFECT;
     };
     const std::vector<FXTYP> fx = {
-        {"fx_engine_flame", "flame", true}, {"fx_muzzle_flash", "muzzle", true},
-        {"fx_impact_spark", "impact", true}, {"fx_structure_damage", "damage", true},
+        {"fx_engine_flame", "flame", true},      {"fx_muzzle_flash", "muzzle", true},
+        {"fx_impact_spark", "impact", true},     {"fx_structure_damage", "damage", true},
         {"pt_engine_exhaust", "exhaust", false}, {"pt_smoke", "smoke", false},
         {"pt_rocket_trail", "trail", false},
     };

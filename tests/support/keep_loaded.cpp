@@ -18,11 +18,11 @@ constexpr int KEEPFLAGS = RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE;
 
 // The libraries of tests/lsan.supp that are opened at run time rather than linked.
 const char* const KEPT[] = {
-    "libdbus-1.so.3",   // SDL's D-Bus support
-    "libX11.so.6",      // SDL's X11 video driver
-    "libGL.so.1",       // SDL's OpenGL loader
+    "libdbus-1.so.3",  // SDL's D-Bus support
+    "libX11.so.6",     // SDL's X11 video driver
+    "libGL.so.1",      // SDL's OpenGL loader
 };
-const char* const GLXMESA = "libGLX_mesa.so.0";   // the GL dispatcher's Mesa vendor library
+const char* const GLXMESA = "libGLX_mesa.so.0";  // the GL dispatcher's Mesa vendor library
 
 // Mesa's software driver, which draws under Xvfb.  Mesa looks for it in LIBGL_DRIVERS_PATH,
 // else in the "dri" folder beside its own libraries; keeping the driver keeps the libraries it

@@ -1,9 +1,9 @@
 #include "support/krtest.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,8 +40,8 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path, ec);
 }
 
-ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::string>& ARGS,
-                          const std::string& CWD, const std::vector<std::string>& ENV) {
+ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::string>& ARGS, const std::string& CWD,
+                          const std::vector<std::string>& ENV) {
     ProcessResult result;
     int pipefd[2];
     if (pipe(pipefd) != 0) return result;

@@ -20,13 +20,13 @@ struct TempDir {
 };
 
 struct ProcessResult {
-    int status = -1;          // exit status, or 128 + signal number
-    std::string out;          // standard output
+    int status = -1;  // exit status, or 128 + signal number
+    std::string out;  // standard output
 };
 
 // Runs PROGRAM with ARGS in folder CWD, with ENV ("NAME=value") added to the environment.
-ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::string>& ARGS,
-                          const std::string& CWD, const std::vector<std::string>& ENV = {});
+ProcessResult run_process(const std::string& PROGRAM, const std::vector<std::string>& ARGS, const std::string& CWD,
+                          const std::vector<std::string>& ENV = {});
 std::string helper_path(const std::string& NAME);
 
 // An X server of its own (Xvfb) for a program a test starts, so no window of a test running

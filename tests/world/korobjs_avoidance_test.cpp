@@ -342,7 +342,7 @@ TEST_F(Avoidance, OnlyLargeObjectsAheadOfTheShipAndShortOfTheGoalAreObstacles) {
         const char* what;
         uint8_t kind = ASTEROID;
         double x = SIDE, y = 1000;
-        double size = 120;       // SHIPSIZE or ASTEROIDSIZE
+        double size = 120;  // SHIPSIZE or ASTEROIDSIZE
         MEMBER member = FREE;
         bool is_target = false;
         bool by_camera = false, by_ship = false;

@@ -9,7 +9,7 @@
 namespace {
 
 struct Background : TestWorld {
-    int32_t SPRITE = NONE;   // 40 x 20: half its longer side is 20
+    int32_t SPRITE = NONE;  // 40 x 20: half its longer side is 20
 
     void SetUp() override {
         TestWorld::SetUp();
@@ -110,10 +110,10 @@ TEST_F(Background, DecorationsDriftAndTurn) {
     const std::vector<Case> cases = {
         {359, 3, 30, 0, 0, 100, 200, 2},
         {1, -3, 30, 0, 0, 100, 200, 358},
-        {10, 1.5, 60, 2, -1, 100.6, 199.7, 13},   // 60 ms: two turn steps, 0.3 drift steps
+        {10, 1.5, 60, 2, -1, 100.6, 199.7, 13},  // 60 ms: two turn steps, 0.3 drift steps
         {0, 0, 50, 4, 8, 101, 202, 0},
     };
-    VIEW.SPAWNDIST = 1000;   // well out of reach of dropping
+    VIEW.SPAWNDIST = 1000;  // well out of reach of dropping
     const int32_t S = GET_SOBJ(model(10), 0, 0, 1000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -133,18 +133,15 @@ TEST_F(Background, DecorationsDriftAndTurn) {
 TEST_F(Background, FarDecorationsAreDropped) {
     struct Case {
         const char* what;
-        double siz;     // sprite scale: 0 gives half size 0
-        double x, y;    // from the camera
+        double siz;   // sprite scale: 0 gives half size 0
+        double x, y;  // from the camera
         bool kept;
     };
     // Level 50, SPAWNDIST 1000: R = 2000 (+ round(round(20 x 2) x 0.5) = 20 at scale 2).
     const std::vector<Case> cases = {
-        {"on the limit", 0, 4000, 0, true},
-        {"just beyond on x", 0, 4000.5, 0, false},
-        {"beyond on y", 0, 0, -4001, false},
-        {"near both limits", 0, -3999, 3999, true},
-        {"half size counts", 2, 4040, -4040, true},
-        {"beyond with half size", 2, 0, 4041, false},
+        {"on the limit", 0, 4000, 0, true},         {"just beyond on x", 0, 4000.5, 0, false},
+        {"beyond on y", 0, 0, -4001, false},        {"near both limits", 0, -3999, 3999, true},
+        {"half size counts", 2, 4040, -4040, true}, {"beyond with half size", 2, 0, 4041, false},
     };
     VIEW.SPAWNDIST = 1000;
     VIEW.X = -500;
@@ -170,7 +167,7 @@ TEST_F(Background, FirstCallScattersAroundTheSpawner) {
     // Draws of one decoration: level, image, two distance shares, direction, angle, turn,
     // drift x, drift y.
     set_random_list({0.5, 0, 0.25, 0.5, 0.25, 0.5, 0.75, 0.75, 0.25});
-    VIEW.SPAWNDIST = 10000;   // no part in the scatter, and far enough to keep it
+    VIEW.SPAWNDIST = 10000;  // no part in the scatter, and far enough to keep it
     const int32_t S = GET_SOBJ(model(3, 20, 60, 1.5, 4, 2), 1000, 2000, 5000);
     EXPECT_TRUE(SOBJFIRSTTIME);
     DO_SOBJS();
@@ -204,12 +201,12 @@ TEST_F(Background, FirstCallScattersAroundTheSpawner) {
 TEST_F(Background, LaterDecorationsComeAroundTheCamera) {
     const int32_t S = GET_SOBJ(model(2, 20, 60, 1.5), 0, 0, 10000);
     VIEW.SPAWNDIST = 1000;
-    VIEW.X = 20000;   // out of range: the first call makes nothing
+    VIEW.X = 20000;  // out of range: the first call makes nothing
     DO_SOBJS();
     EXPECT_TRUE(listed().empty());
     EXPECT_FALSE(SOBJFIRSTTIME);
 
-    VIEW.X = 9999;    // range is open: |0 - 9999| < 10000 on x, but not on y
+    VIEW.X = 9999;  // range is open: |0 - 9999| < 10000 on x, but not on y
     VIEW.Y = -10000;
     DO_SOBJS();
     EXPECT_TRUE(listed().empty());
@@ -253,7 +250,7 @@ TEST_F(Background, LandmarkIsPlacedOnceAndKept) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        VIEW.SPAWNDIST = 3000;   // the dust scattered up to 15000 away is kept
+        VIEW.SPAWNDIST = 3000;  // the dust scattered up to 15000 away is kept
         const int32_t L = GET_SOBJ(model(1, 30, 30, 1, 0, c.angfak), 500000, -300000, 10);
         const int32_t D = GET_SOBJ(model(5), 0, 0, 3000);
         EXPECT_EQ(SOBJS[L].SIZE, NOLINK);
@@ -288,13 +285,13 @@ TEST_F(Background, LandmarkIsPlacedOnceAndKept) {
 TEST_F(Background, FullPoolEndsThePass) {
     VIEW.SPAWNDIST = 1000;
     const int32_t A = GET_SOBJ(model(50), 0, 0, 5000);
-    const int32_t B = GET_SOBJ(model(50), 0, 0, 5000);   // newer: its turn comes first
+    const int32_t B = GET_SOBJ(model(50), 0, 0, 5000);  // newer: its turn comes first
     for (int32_t k = 0; k < MAXBGOBJS - 1; k++) ASSERT_NE(decoration(NONE, 20 + k % 50), NONE);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     const int32_t start = IRANDOM;
     DO_SOBJS();
-    EXPECT_EQ(IRANDOM - start, 9);   // the draws of one first-call decoration: A was not looked at
+    EXPECT_EQ(IRANDOM - start, 9);  // the draws of one first-call decoration: A was not looked at
     EXPECT_EQ(BGOBJN, MAXBGOBJS);
     EXPECT_EQ(SOBJS[B].BGN, 1);
     EXPECT_EQ(SOBJS[A].BGN, 0);
@@ -303,7 +300,7 @@ TEST_F(Background, FullPoolEndsThePass) {
 
     const int32_t drawn = IRANDOM;
     DO_SOBJS();
-    EXPECT_EQ(IRANDOM, drawn);   // not one spawner was looked at
+    EXPECT_EQ(IRANDOM, drawn);  // not one spawner was looked at
     EXPECT_EQ(SOBJS[A].BGN, 0);
     EXPECT_EQ(BGOBJMAXN, MAXBGOBJS);
     EXPECT_EQ(VALIDATE_WORLD(), "");

@@ -96,7 +96,7 @@ TEST_F(CollisionTest, TwoShipsPushedApartAndBouncingByHand) {
     for (const Case& c : cases) {
         reset_test_world();
         SetUp();
-        const int32_t a = ship(0, 0, NONE, 1, 180);   // the two outlines face each other
+        const int32_t a = ship(0, 0, NONE, 1, 180);  // the two outlines face each other
         const int32_t b = ship(c.bx, c.by);
         IOBJS[a].OJ = IOBJS[b].OJ = c.inertia;
         IOBJS[a].RX = 10;
@@ -141,7 +141,7 @@ TEST_F(CollisionTest, PairsInTheSameOrAdjacentCellsMeetOncePerFrame) {
         frame(c.name);
         EXPECT_DOUBLE_EQ(IOBJS[a].OHP, hpa - 3) << c.name;
         EXPECT_DOUBLE_EQ(IOBJS[b].OHP, hpb - 2) << c.name;
-        EXPECT_DOUBLE_EQ(IOBJS[a].X, c.ax) << c.name;   // a permeable passive is not pushed
+        EXPECT_DOUBLE_EQ(IOBJS[a].X, c.ax) << c.name;  // a permeable passive is not pushed
         EXPECT_DOUBLE_EQ(IOBJS[b].X, c.bx) << c.name;
         IOBJS[a].STATE |= KILL;
         IOBJS[b].STATE |= KILL;
@@ -193,13 +193,13 @@ TEST_F(CollisionTest, WhatAShipMadeTouchesItAsAnAreaUntilTheyHaveParted) {
     EXPECT_EQ(IOBJS[p].CREATORCOLLISION, 0);
     EXPECT_DOUBLE_EQ(IOBJS[s].OHP, 100);
 
-    move_and_refile(p, 70, 0);   // within reach of the box test, not overlapping
+    move_and_refile(p, 70, 0);  // within reach of the box test, not overlapping
     frame("apart");
     EXPECT_EQ(IOBJS[p].CREATORCOLLISION, 1);
     move_and_refile(p, 50, 0);
     frame("back");
     EXPECT_GT(IOBJS[p].X, 50);
-    EXPECT_DOUBLE_EQ(IOBJS[s].OHP, 100);   // still its own: it never hurts its creator
+    EXPECT_DOUBLE_EQ(IOBJS[s].OHP, 100);  // still its own: it never hurts its creator
 
     const int32_t q = passive(spiky, -50, 0);
     IOBJS[q].CREATEDBY = s;
@@ -210,7 +210,7 @@ TEST_F(CollisionTest, WhatAShipMadeTouchesItAsAnAreaUntilTheyHaveParted) {
 }
 
 TEST_F(CollisionTest, AShipAndAPassiveBounceAndTheSpikesHurt) {
-    const int32_t s = ship(0, 0, NONE, 100, 180);   // the heavier: its outline decides
+    const int32_t s = ship(0, 0, NONE, 100, 180);  // the heavier: its outline decides
     const int32_t p = passive(passive_model(damage_model(4), false), 50, 0);
     IOBJS[s].RX = 10;
     frame();
@@ -319,7 +319,7 @@ TEST_F(CollisionTest, StructuresStayPutAndTheirMembersNeverMeet) {
     EXPECT_DOUBLE_EQ(IOBJS[st].Y, sy);
     EXPECT_DOUBLE_EQ(IOBJS[st].RX, 0);
     EXPECT_DOUBLE_EQ(IOBJS[st].VANGLE, 0);
-    EXPECT_NEAR(IOBJS[f].X, -50 - std::sqrt(700.0), 1e-9);   // the whole depth is the ship's
+    EXPECT_NEAR(IOBJS[f].X, -50 - std::sqrt(700.0), 1e-9);  // the whole depth is the ship's
     // The impulse takes the structure's mass as it is, though the structure does not move.
     EXPECT_NEAR(IOBJS[f].RX, 10 - 10 / (1 + 1 / IOBJS[st].OM), 1e-9);
     EXPECT_FALSE(overlap(f, m1));
@@ -364,7 +364,7 @@ TEST_F(CollisionTest, AShipPressingAgainstAStructureForHalfASecondIsStuck) {
         EXPECT_EQ(S.STUCKCOUNTER, c.counter) << c.name;
         EXPECT_EQ(S.STUCKOBJ, c.counter == 0 ? NONE : wall) << c.name;
         if (c.stuck) {
-            EXPECT_DOUBLE_EQ(S.STUCKX, 0) << c.name;   // where it touched the wall
+            EXPECT_DOUBLE_EQ(S.STUCKX, 0) << c.name;  // where it touched the wall
             EXPECT_DOUBLE_EQ(S.STUCKY, 0) << c.name;
         }
         VIEW.REFOBJ = 0;
@@ -382,7 +382,7 @@ TEST_F(CollisionTest, AHardTouchShowsItsEffectsAndMarksTheTarget) {
     SHIPARRAY[ship_model].METAL = true;
     IMPACTMETALSOUND = 7;
     const int32_t a = ship(0, 0, NONE, 1000), b = ship(50, 0, NONE, 1000);
-    IOBJS[a].RX = 10;   // an impulse of 10 / (1/1000 + 1/1000) / 100 = 50
+    IOBJS[a].RX = 10;  // an impulse of 10 / (1/1000 + 1/1000) / 100 = 50
     SET_TARGET(a, b);
     frame();
     int32_t sparks = 0;

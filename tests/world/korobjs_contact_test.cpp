@@ -60,7 +60,7 @@ TEST_F(ContactTest, PushApartByInverseMasses) {
         double massa, massb;
         bool fixa, fixb;
         double nx, ny, diff;
-        double ax, ay, bx, by;   // how far each moves
+        double ax, ay, bx, by;  // how far each moves
     };
     const std::vector<Case> cases = {
         {"masses 1 and 3, depth 4", 1, 3, false, false, 1, 0, 4, -3, 0, 1, 0},
@@ -141,8 +141,8 @@ TEST_F(ContactTest, ImpulseKeepsMomentumAndTheSlidingMotion) {
         double ax, ay, bx, by;
         Velocity va, vb;
         double wa, wb;
-        double normal;   // heading of the normal
-        double cx, cy;   // contact point
+        double normal;  // heading of the normal
+        double cx, cy;  // contact point
     };
     const std::vector<Case> cases = {
         {1, 3, 1, 1, 0, 0, 10, 0, {4, 0}, {0, 0}, 0, 0, 0, 5, 0},
@@ -229,7 +229,7 @@ TEST_F(ContactTest, WeightlessBodiesStayFinite) {
 
 TEST_F(ContactTest, BoltKicksAlongItsFlightAndSpinsAboutTheHit) {
     int32_t O = enter_body(SHIP, -1, 0, 0);
-    int32_t P = enter_body(MISSLE, -1, 2, 10, 90);   // flying along -Y
+    int32_t P = enter_body(MISSLE, -1, 2, 10, 90);  // flying along -Y
     IOBJS[O].OM = 2;
     IOBJS[O].OJ = 4;
     // E = 10 x 1: pushed by E / OM = 5; the hit is 2 beside the centre: 0.15 x 10 x 2 / 4 rad.

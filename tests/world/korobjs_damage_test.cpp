@@ -26,7 +26,7 @@ struct DamageTest : TestWorld {
         smoke = add_effect_model(box);
         scrap = add_effect_model(box);
         spark = add_effect_model(box);
-        EFFECTARRAY[smoke].IMAGERATE = 0;   // lasting
+        EFFECTARRAY[smoke].IMAGERATE = 0;  // lasting
         STRUCTDAMAGEEFFECT = smoke;
         DEBRIESEFFECT = scrap;
         ACTIVEDEVICES = 0;
@@ -78,10 +78,8 @@ struct DamageTest : TestWorld {
         return n;
     }
     static int32_t sounds() {
-        return static_cast<int32_t>(
-            std::count_if(test_sound.CALLS.begin(), test_sound.CALLS.end(), [](const SOUNDCALLTYP& C) {
-                return C.CALL == "fx_get";
-            }));
+        return static_cast<int32_t>(std::count_if(test_sound.CALLS.begin(), test_sound.CALLS.end(),
+                                                  [](const SOUNDCALLTYP& C) { return C.CALL == "fx_get"; }));
     }
 };
 
@@ -130,12 +128,12 @@ TEST_F(DamageTest, StunsSlowingAndDrainByKind) {
     for (int32_t s : {enemy, player}) GET_IMPACT(s, shot(), 10, 0, 10, F, nullptr, 0);
     EXPECT_EQ(VALIDATE_WORLD(), "");
     for (int32_t s : {enemy, player}) {
-        EXPECT_EQ(IOBJS[s].ship.ELECTRICVAL, 10);   // 2 x 10 x 0.5
+        EXPECT_EQ(IOBJS[s].ship.ELECTRICVAL, 10);  // 2 x 10 x 0.5
         EXPECT_EQ(IOBJS[s].ship.MOVEVAL, 5);
         EXPECT_EQ(IOBJS[s].WARPVAL, 30);
         EXPECT_DOUBLE_EQ(IOBJS[s].OHP, 100);
     }
-    EXPECT_EQ(IOBJS[enemy].ship.CONTROLVAL, 0);   // only the player's pilot is stunned
+    EXPECT_EQ(IOBJS[enemy].ship.CONTROLVAL, 0);  // only the player's pilot is stunned
     EXPECT_EQ(IOBJS[player].ship.CONTROLVAL, 10);
 }
 
@@ -149,7 +147,7 @@ TEST_F(DamageTest, TheShockAbsorberTakesTwoThirdsOfAShockWave) {
         IOBJS[wave].mis.CLAS = MSHOCK;
         GET_IMPACT(p, wave, 10, 0, 30, structure_only(), nullptr, 0);
         EXPECT_NEAR(IOBJS[p].OHP, absorber ? 90 : 70, 1e-9) << absorber;
-        EXPECT_EQ(PLAYERDMGACCU, 10) << absorber;   // 10 or 30 points lost: the display holds 10 at most
+        EXPECT_EQ(PLAYERDMGACCU, 10) << absorber;  // 10 or 30 points lost: the display holds 10 at most
     }
 }
 
@@ -203,14 +201,14 @@ TEST_F(DamageTest, PassivesLoseHitPointsUnlessTheyAreInAStructure) {
     IOBJS[held].pas.STRUCTABLE = true;
     IOBJS[held].ATTACHCODE = ATTACHCOUNTER++;
     ADDTO_STRUCT(held, NOLINK);
-    const double hp = IOBJS[free_rock].OHP;   // 1600 pixels x 0.009 x 1.5^2 = 32
+    const double hp = IOBJS[free_rock].OHP;  // 1600 pixels x 0.009 x 1.5^2 = 32
     ASSERT_DOUBLE_EQ(hp, 32);
     GET_IMPACT(free_rock, shot(), 10, 0, 3.5, structure_only(), nullptr, 0);
     EXPECT_DOUBLE_EQ(IOBJS[free_rock].OHP, 28.5);
-    EXPECT_EQ(scrap_pieces(), 4);   // 32 -> 28
+    EXPECT_EQ(scrap_pieces(), 4);  // 32 -> 28
     GET_IMPACT(held, shot(510, 0), 510, 0, 3.5, structure_only(), nullptr, 0);
     EXPECT_DOUBLE_EQ(IOBJS[held].OHP, 32);
-    EXPECT_EQ(scrap_pieces(), 7);   // trunc(3.5) more
+    EXPECT_EQ(scrap_pieces(), 7);  // trunc(3.5) more
     GET_IMPACT(free_rock, shot(), 10, 0, 40, structure_only(), nullptr, 0);
     EXPECT_DOUBLE_EQ(IOBJS[free_rock].OHP, 0);
     EXPECT_NE(IOBJS[free_rock].STATE & KILL, 0);
@@ -262,11 +260,11 @@ TEST_F(DamageTest, TheImpactEffectFacesAwayFromTheSideHit) {
     const MISSLEMODELTYP* mp = &MISSLEARRAY[m];
     struct Case {
         uint8_t border;
-        int32_t angle;   // -1: no effect
+        int32_t angle;  // -1: no effect
     };
     const std::vector<Case> cases = {
-        {1, 270}, {2, 0},   {3, 315},  {4, 90},   {6, 45},  {8, 180}, {9, 225}, {12, 135},
-        {5, -1},  {10, -1}, {15, -1},  {0, -1},   {7, 0},   {13, 180}, {11, 270}, {14, 90},
+        {1, 270}, {2, 0},   {3, 315}, {4, 90}, {6, 45}, {8, 180},  {9, 225},  {12, 135},
+        {5, -1},  {10, -1}, {15, -1}, {0, -1}, {7, 0},  {13, 180}, {11, 270}, {14, 90},
     };
     const int32_t s = ship(100);
     for (const Case& c : cases) {
@@ -289,7 +287,7 @@ TEST_F(DamageTest, TheImpactEffectFacesAwayFromTheSideHit) {
     EFFECTARRAY[metal].SOUND = 3;
     GET_MISIMPACT(s, 0, 5, 0, mp, 2, snd);
     EXPECT_EQ(snd, -1);
-    GET_MISIMPACT(s, 0, 5, 0, nullptr, 2, snd);   // no projectile model: nothing
+    GET_MISIMPACT(s, 0, 5, 0, nullptr, 2, snd);  // no projectile model: nothing
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
@@ -311,7 +309,7 @@ struct LootTest : DamageTest {
         ITEMS[0].PASSIVEDEF = item_passive;
         ITEMS[1].PASSIVEDEF = item_passive;
         ITEMS[2].PASSIVEDEF = item_passive;
-        ITEMS[3].PASSIVEDEF = NONE;   // an item nothing shows in space
+        ITEMS[3].PASSIVEDEF = NONE;  // an item nothing shows in space
         ENEMYN = 1;
         ENEMIES[0] = ENEMYTYP{};
     }
@@ -369,7 +367,7 @@ TEST_F(LootTest, SeveralItemsAreDrawnWithoutRepetitionIntoFlotsam) {
     random_seed(7);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) IOBJS[i].STATE |= KILL;
     PURGE_IOBJS();
-    EXPECT_EQ(kill_enemy(carrier), first);   // the same seed, the same loot
+    EXPECT_EQ(kill_enemy(carrier), first);  // the same seed, the same loot
     std::vector<std::string> L = log();
     EXPECT_EQ(L[2], " loot n 3");
     EXPECT_EQ(L[3].rfind(" loot nr ", 0), 0u);

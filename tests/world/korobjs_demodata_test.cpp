@@ -71,7 +71,7 @@ TEST_F(DemoWorld, RocksBreakIntoSmallerRocks) {
     const int32_t rock = GET_ASTEROID(middle, 0, 5000, 0, 0, NONE, false, false, SFAKTORNORM);
     const int32_t before = IOBJN;
     EXPECT_TRUE(KILL_ASTEROID(rock));
-    ASSERT_EQ(IOBJN - before, 3);   // the explosion and two small rocks
+    ASSERT_EQ(IOBJN - before, 3);  // the explosion and two small rocks
     for (int32_t d : {IOBJHEAD, IOBJS[IOBJHEAD].PRED}) EXPECT_EQ(IOBJS[d].pas.PASSIVETYPUS, small);
     EXPECT_EQ(VALIDATE_WORLD(), "");
     EXPECT_EQ(WARNINGCOUNTER(), 0);
@@ -146,8 +146,8 @@ TEST_F(DemoWorld, RocketAndMissileExplosions) {
 TEST_F(DemoWorld, TheEmergencyKitSendsItsPulseAndSavesThePlayerAtTheEdge) {
     VALROCKETTYP rockets;
     rockets.fill(NONE);
-    const int32_t player = GET_SHIP(named(SHIPNAMELIST, "sh_terran_player"), 0, 2600, 0, 0, true, 1, false, 0,
-                                    false, false, VALWEAPONEMPTY, rockets, 0, 0, "", "", "", "", false);
+    const int32_t player = GET_SHIP(named(SHIPNAMELIST, "sh_terran_player"), 0, 2600, 0, 0, true, 1, false, 0, false,
+                                    false, VALWEAPONEMPTY, rockets, 0, 0, "", "", "", "", false);
     VIEW.REFOBJ = player;
     put_in_slot(0, named(ITEMDEFNAMELIST, "it_oneshot_emp"), 1);
     put_in_slot(5, named(ITEMDEFNAMELIST, "it_device_emergencykit"), 1);
@@ -156,7 +156,7 @@ TEST_F(DemoWorld, TheEmergencyKitSendsItsPulseAndSavesThePlayerAtTheEdge) {
     UPDATE_PLAYERWEAPONS();
     UPDATE_DEVICES();
     ASSERT_EQ(ACTIVEDEVICES, DEVICEEMERGENCYKIT);
-    for (int32_t g : PLAYERWEAPONOBJS) ASSERT_NE(g, NONE);   // the demo ship has mounts 1, 4 and 5
+    for (int32_t g : PLAYERWEAPONOBJS) ASSERT_NE(g, NONE);  // the demo ship has mounts 1, 4 and 5
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     WARPFIELDINIT = true;
@@ -193,8 +193,8 @@ TEST_F(DemoWorld, TheTailTurretItemMountsTheRearTurretAndTakesItOffWhenItGoes) {
     VALROCKETTYP rockets;
     rockets.fill(NONE);
     const int32_t model = named(SHIPNAMELIST, "sh_terran_player");
-    const int32_t player = GET_SHIP(model, 0, 0, 0, 0, true, 1, false, 0, false, false, VALWEAPONEMPTY, rockets, 0,
-                                    0, "", "", "", "", false);
+    const int32_t player = GET_SHIP(model, 0, 0, 0, 0, true, 1, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0,
+                                    "", "", "", "", false);
     VIEW.REFOBJ = player;
     TURRET_WEAPONDEF = named(WEAPONNAMELIST, "wp_terra_arms_s_collider");
     const SHIPMODELTYP& M = SHIPARRAY[static_cast<size_t>(model)];
@@ -210,7 +210,7 @@ TEST_F(DemoWorld, TheTailTurretItemMountsTheRearTurretAndTakesItOffWhenItGoes) {
     EXPECT_EQ(ITEMS[tailgun].DEVICECODE, DEVICEREARTURRET);
     struct STEPTYP {
         const char* WHAT;
-        int32_t ITEM;       // put into slot 3 before the update, -1: slot 3 loses its unit
+        int32_t ITEM;  // put into slot 3 before the update, -1: slot 3 loses its unit
         bool TURRET;
     };
     const std::vector<STEPTYP> steps{

@@ -17,9 +17,9 @@ struct Effects : TestWorld {
 
     // A ship at (X, Y) that can go 100 ahead, 60 back, 40 sideways and turn 6 degrees.
     int32_t make_ship(int32_t X = 0, int32_t Y = 0) {
-        const int32_t N = enter_object(SHIP, X, Y, 0,
-                                       {.SPRITE = SPRITE, .SFAKTOR = SFAKTORNORM, .IMAGECYCLE = NOLINK,
-                                        .TARGTYP = TARGSFIGHTER, .VANGLEMAX = 6});
+        const int32_t N = enter_object(
+            SHIP, X, Y, 0,
+            {.SPRITE = SPRITE, .SFAKTOR = SFAKTORNORM, .IMAGECYCLE = NOLINK, .TARGTYP = TARGSFIGHTER, .VANGLEMAX = 6});
         SHIPPARTTYP& S = IOBJS[N].ship;
         S.MAXSPEED = 100;
         S.BACKMAXSPEED = 60;
@@ -121,8 +121,8 @@ TEST_F(Effects, PhaseIsOneRunOfTheAnimation) {
         int32_t PHASE;
     };
     const std::vector<CASE> cases = {
-        {8, 0.5, 16}, {1, 0.05, 20}, {5, 2, 2},   // 2.5 ticks round to the even 2
-        {7, 2, 4},    {0, 1, 0},     {3, 0, NOLINK},   // no rate: it never ends
+        {8, 0.5, 16}, {1, 0.05, 20}, {5, 2, 2},       // 2.5 ticks round to the even 2
+        {7, 2, 4},    {0, 1, 0},     {3, 0, NOLINK},  // no rate: it never ends
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << c.IMAGEN << " frames at " << c.IMAGERATE);
@@ -142,8 +142,8 @@ TEST_F(Effects, SoundOfTheModel) {
         const char* WHAT;
         int32_t SOUND;
         bool GRANT;
-        int32_t EMITTER;            // the effect's own emitter afterwards
-        int32_t PLAYED;             // sample played once, -1 none
+        int32_t EMITTER;  // the effect's own emitter afterwards
+        int32_t PLAYED;   // sample played once, -1 none
         bool STARTED;
     };
     const std::vector<CASE> cases = {
@@ -190,7 +190,7 @@ TEST_F(Effects, SoundOfTheModel) {
 TEST_F(Effects, AModelWithAProjectileLaunchesItsFan) {
     struct CASE {
         int32_t GRAIN;
-        std::vector<double> HEADINGS;   // newest first
+        std::vector<double> HEADINGS;  // newest first
     };
     for (const CASE& c : std::vector<CASE>{{0, {90, 67.5, 45}}, {15, {41, 41, 41}}}) {
         SCOPED_TRACE(c.GRAIN);
@@ -274,7 +274,7 @@ TEST_F(Effects, TheEffectSectionCutsAChainOnTime) {
 TEST_F(Effects, AScheduledFadeStartsOnTime) {
     set_game_clock(1000);
     const int32_t model = add_effect_model(SPRITE);
-    EFFECTARRAY[model].IMAGERATE = 0;   // lasting
+    EFFECTARRAY[model].IMAGERATE = 0;  // lasting
     const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, model, NONE, NONE, 300, -0.2);
     const int32_t never = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, model, NONE, NONE, NONE, -0.2);
     // A delay too long for the clock stays endless instead of coming round to the past.
@@ -293,13 +293,13 @@ TEST_F(Effects, ApplyEffectFadeFadesOverTheLastSliceOfLife) {
     struct CASE {
         int32_t PHASE;
         double SLICE;
-        int32_t FADECOUNT;   // with the clock at 1000; NOLINK: unchanged
+        int32_t FADECOUNT;  // with the clock at 1000; NOLINK: unchanged
         double FADEVAL;
     };
     const std::vector<CASE> cases = {
-        {40, 0.25, 2500, -0.1}, {20, 1, 1000, -0.05}, {25, 0.2, 2000, -0.2},
-        {40, 0, NOLINK, 0},     // no slice: nothing to fade over
-        {0, 0.5, NOLINK, 0},    // no ticks left
+        {40, 0.25, 2500, -0.1}, {20, 1, 1000, -0.05},
+        {25, 0.2, 2000, -0.2},  {40, 0, NOLINK, 0},  // no slice: nothing to fade over
+        {0, 0.5, NOLINK, 0},                         // no ticks left
     };
     const int32_t model = add_effect_model(SPRITE);
     for (const CASE& c : cases) {
@@ -319,7 +319,7 @@ TEST_F(Effects, ATimedEffectCountsItsTicksAndDies) {
     EFFECTARRAY[model].IMAGERATE = 0.5;
     const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, model, NONE, NONE, NONE, 0);
     ASSERT_EQ(as_effect(E).EFFECTPHASE, 16);
-    APPLY_EFFECTFADE(E, 0.25);   // the last 4 ticks: from 600 ms on, a quarter per tick
+    APPLY_EFFECTFADE(E, 0.25);  // the last 4 ticks: from 600 ms on, a quarter per tick
     EXPECT_EQ(as_effect(E).FADECOUNT, 600);
     for (int32_t t = 20; t <= 1000; t += 20) {
         run_frame(20);
@@ -434,13 +434,13 @@ TEST_F(Effects, AnIdleFlameLetsItsTrailGo) {
     const int32_t newest = trail_particle();
     ASSERT_EQ(IOBJS[F].PARTICLES, newest);
     run_frame(20);
-    EXPECT_EQ(IOBJS[F].PARTICLES, newest);   // burning: the trail stays on
+    EXPECT_EQ(IOBJS[F].PARTICLES, newest);  // burning: the trail stays on
 
     IOBJS[ship].ship.SPEEDSET = 0;
     run_frame(20);
     EXPECT_EQ(IOBJS[F].PARTICLES, NOLINK);
     EXPECT_EQ(POBJS[newest].PREDLINK, NOLINK);
-    EXPECT_EQ(POBJS[newest].NEXTLINK, old);   // the trail keeps its own links
+    EXPECT_EQ(POBJS[newest].NEXTLINK, old);  // the trail keeps its own links
     EXPECT_EQ(POBJN, 2);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
@@ -495,7 +495,7 @@ TEST_F(Rays, AFractalRayClosesItsRing) {
         EXPECT_DOUBLE_EQ(points()[k], expected) << k;
     }
     EXPECT_DOUBLE_EQ(points()[31] - points()[0], -0.0625);
-    EXPECT_DOUBLE_EQ(points()[32], 8);   // the closing point, kept unscaled for the next shape
+    EXPECT_DOUBLE_EQ(points()[32], 8);  // the closing point, kept unscaled for the next shape
     // The ray's width is its sprite's, half on each side, times the beam's width factor.
     EXPECT_DOUBLE_EQ(as_effect(BEAM).ray.WFRONT[0], IOBJS[RAYEFFECT].SIZEB * 0.5 * 4);
     EXPECT_FLOAT_EQ(as_effect(BEAM).ray.COLFRONT[0].A, 1);
@@ -507,13 +507,13 @@ TEST_F(Rays, EveryFrameWithTicksDrawsANewShape) {
     reset_myrandom(7);
     BEAMMODELTYP& B = BEAMARRAY[as_effect(BEAM).ray.EFFECTBEAMTYP];
     B.WIDTHJITTERFRONT[0] = 2;
-    B.COLORJITTERFRONT[0][0] = 4;   // red jitters far below 0: it stops there
+    B.COLORJITTERFRONT[0][0] = 4;  // red jitters far below 0: it stops there
     std::vector<RAYPTSTYP> shapes;
     for (int32_t f = 0; f < 6; f++) {
         run_frame(25);
         SCOPED_TRACE(f);
         const RAYPTSTYP& P = points();
-        if (f % 2 == 1) {   // a tick every other frame
+        if (f % 2 == 1) {  // a tick every other frame
             EXPECT_NE(P, shapes.back());
         } else if (f > 0) {
             EXPECT_EQ(P, shapes.back());
@@ -543,7 +543,7 @@ TEST_F(Rays, RandomRaysScatterAndRaysFollowTheirBeamsPause) {
     }
     EXPECT_GT(moved, 16);
     IOBJS[BULLET].IMAGEPAUSED = false;
-    run_frame(20);   // no tick, but the pause follows at once
+    run_frame(20);  // no tick, but the pause follows at once
     EXPECT_FALSE(IOBJS[RAYEFFECT].IMAGEPAUSED);
 }
 
@@ -561,7 +561,7 @@ TEST_F(Effects, TheWorldStaysSoundWhileEffectsRun) {
     const int32_t ship = make_ship(500, 500);
     const int32_t flame = make_flame(ship, 1);
     const int32_t side = make_flame(ship, 8 | 16);
-    IOBJS[ship].ship.HEADJET = side;   // the ship's flame list, newest first
+    IOBJS[ship].ship.HEADJET = side;  // the ship's flame list, newest first
     as_effect(side).PREDEFFECT = flame;
     const int32_t smoke = add_effect_model(SPRITE);
     EFFECTARRAY[smoke].IMAGEN = 4;
@@ -571,8 +571,8 @@ TEST_F(Effects, TheWorldStaysSoundWhileEffectsRun) {
         IOBJS[ship].ship.SIDESPEEDSET = frame % 40 - 20;
         IOBJS[ship].VANGLESET = (frame % 30 - 15) * 0.4;
         if (frame % 5 == 0) {
-            const int32_t E = GET_EFFECT(EFFECTINDEF, frame % 10 ? ship : NONE, frame % 7, 0, frame, smoke, NONE, NONE,
-                                         NONE, 0);
+            const int32_t E =
+                GET_EFFECT(EFFECTINDEF, frame % 10 ? ship : NONE, frame % 7, 0, frame, smoke, NONE, NONE, NONE, 0);
             APPLY_EFFECTFADE(E, 0.5);
         }
         // A trail for the main flame while it burns.
@@ -594,5 +594,5 @@ TEST_F(Effects, TheWorldStaysSoundWhileEffectsRun) {
         ASSERT_EQ(VALIDATE_WORLD(), "") << "frame " << frame;
     }
     EXPECT_EQ(IOBJS[side].TYP, EFFECT);
-    EXPECT_LT(IOBJN, 20);   // timed effects came and went
+    EXPECT_LT(IOBJN, 20);  // timed effects came and went
 }

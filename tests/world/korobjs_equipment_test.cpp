@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t EMPTY_SAMPLE = 7;   // a sample number of the rescue sound
+constexpr int32_t EMPTY_SAMPLE = 7;  // a sample number of the rescue sound
 
 struct Equipment : TestWorld {
     int32_t sprite = NONE, shot = NONE, cannon = NONE, turret = NONE, emp_gun = NONE, smoke = NONE;
@@ -45,7 +45,7 @@ struct Equipment : TestWorld {
         shot = add_missle_model(add_rect_sprite(4, 8, 1, 1));
         MISSLEARRAY[shot].SOUND = NONE;
         cannon = add_weapon_model(shot);
-        turret = add_weapon_model(shot);   // aims by itself
+        turret = add_weapon_model(shot);  // aims by itself
         emp_gun = add_weapon_model(shot);
         WEAPONARRAY[cannon].TARGETING = WEAPONARRAY[emp_gun].TARGETING = false;
         smoke = add_effect_model(add_rect_sprite(6, 6, 1, 1));
@@ -89,8 +89,8 @@ struct Equipment : TestWorld {
     int32_t make_ship(int32_t X, int32_t Y) {
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        return GET_SHIP(model, X, Y, 0, 0, false, 1, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0, "", "",
-                        "", "", false);
+        return GET_SHIP(model, X, Y, 0, 0, false, 1, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0, "", "", "",
+                        "", false);
     }
 
     // The player's guns that stay (not dying), as (mount, model) pairs, newest first.
@@ -141,7 +141,7 @@ TEST_F(Equipment, AWeaponStackMountsGunsOnSlotsOneFourAndFive) {
         const char* WHAT;
         bool WEAPON;
         int32_t STACK;
-        std::vector<int32_t> MOUNTS;   // of PLAYERWEAPONOBJS 0, 1, 2
+        std::vector<int32_t> MOUNTS;  // of PLAYERWEAPONOBJS 0, 1, 2
     };
     const std::vector<CASE> cases = {
         {"one", true, 1, {1, NONE, NONE}},
@@ -156,8 +156,8 @@ TEST_F(Equipment, AWeaponStackMountsGunsOnSlotsOneFourAndFive) {
         INVENTORYFOCUS = 6;
         UPDATE_PLAYERWEAPONS();
         EXPECT_EQ(weapon_mounts(), c.MOUNTS);
-        const int32_t mounted = static_cast<int32_t>(std::count_if(
-            c.MOUNTS.begin(), c.MOUNTS.end(), [](int32_t m) { return m != NONE; }));
+        const int32_t mounted =
+            static_cast<int32_t>(std::count_if(c.MOUNTS.begin(), c.MOUNTS.end(), [](int32_t m) { return m != NONE; }));
         // The guns mounted before were purged at once: only the new ones are in the world.
         EXPECT_EQ(gun_objects(), mounted);
         for (int32_t g : PLAYERWEAPONOBJS) {
@@ -165,7 +165,7 @@ TEST_F(Equipment, AWeaponStackMountsGunsOnSlotsOneFourAndFive) {
             const int32_t slot = IOBJS[g].gun.GUNSLOT;
             EXPECT_EQ(IOBJS[g].gun.GTYP, cannon);
             EXPECT_EQ(IOBJS[g].PARENT, player);
-            EXPECT_EQ(IOBJS[g].LEVEL, 40 + slot + 1);   // drawn above its mount's level
+            EXPECT_EQ(IOBJS[g].LEVEL, 40 + slot + 1);  // drawn above its mount's level
             EXPECT_EQ(IOBJS[g].gun.STDANG, slot * 45);
         }
         EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -211,11 +211,11 @@ TEST_F(Equipment, AnEmptiedFocusedSlotHandsTheFocusToTheNearestOneBelow) {
         int32_t FOCUS, TAKEN, FOCUSAFTER;
     };
     const std::vector<CASE> cases = {
-        {{3, 7}, 7, 7, 3},     // the nearest below
-        {{0, 5}, 0, 0, 5},     // from 0 on to 19, 18, ...
-        {{2, 19}, 2, 2, 19},   // the wrap finds 19 first
-        {{2}, 2, 2, 2},        // nothing left: the focus stays
-        {{3, 7}, 7, 3, 7},     // another slot emptied: the focus stays
+        {{3, 7}, 7, 7, 3},    // the nearest below
+        {{0, 5}, 0, 0, 5},    // from 0 on to 19, 18, ...
+        {{2, 19}, 2, 2, 19},  // the wrap finds 19 first
+        {{2}, 2, 2, 2},       // nothing left: the focus stays
+        {{3, 7}, 7, 3, 7},    // another slot emptied: the focus stays
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.TAKEN);
@@ -290,7 +290,7 @@ TEST_F(Equipment, WithoutATurretModelTheTurretBitMountsNothingAndKeepsTheWeapons
 TEST_F(Equipment, GunsThatDieWithThePlayersShipAreForgotten) {
     equip(3);
     IOBJS[player].STATE |= KILL;
-    PURGE_IOBJS();   // the player's ship stays as a ghost, its guns are freed
+    PURGE_IOBJS();  // the player's ship stays as a ghost, its guns are freed
     EXPECT_EQ(weapon_mounts(), (std::vector<int32_t>{NONE, NONE, NONE}));
     EXPECT_EQ(PLAYERTURRETOBJ, NONE);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -308,17 +308,17 @@ TEST_F(Equipment, GunsThatDieWithThePlayersShipAreForgotten) {
 
 TEST_F(Equipment, ARepairEndsTheDamageSmokeOfTheStagesItTakesBack) {
     struct CASE {
-        double FROM;      // of the mass
+        double FROM;  // of the mass
         int32_t HPS;
         double TO;
-        int32_t SMOKES;   // damage stages shown before: trunc(4 (1 - FROM))
+        int32_t SMOKES;  // damage stages shown before: trunc(4 (1 - FROM))
         int32_t RETIRED;
     };
     const std::vector<CASE> cases = {
-        {0.4, 50, 0.9, 2, 2},   // 2 stages -> 0
-        {0.1, 30, 0.4, 3, 1},   // 3 -> 2
-        {0.1, 10, 0.2, 3, 0},   // 3.6 -> 3.2: still 3
-        {0.8, 50, 1.0, 0, 0},   // never above the mass
+        {0.4, 50, 0.9, 2, 2},  // 2 stages -> 0
+        {0.1, 30, 0.4, 3, 1},  // 3 -> 2
+        {0.1, 10, 0.2, 3, 0},  // 3.6 -> 3.2: still 3
+        {0.8, 50, 1.0, 0, 0},  // never above the mass
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.FROM);
@@ -354,10 +354,10 @@ TEST_F(Equipment, ARepairEndsTheDamageSmokeOfTheStagesItTakesBack) {
 TEST_F(Equipment, AOneShotLaunchesFromTheShipWithItsSound) {
     struct CASE {
         const char* WHAT;
-        int32_t SOUND;           // -2: an emitter with a sample, -3: an emitter without
+        int32_t SOUND;  // -2: an emitter with a sample, -3: an emitter without
         float VOLUME;
         bool WARPSAVE;
-        float GAIN;              // 0: no voice asked for
+        float GAIN;  // 0: no voice asked for
         bool EMITTER;
     };
     const std::vector<CASE> cases = {
@@ -422,7 +422,8 @@ TEST_F(Equipment, DroppedItemsDriftInAPassiveNearThePlace) {
     // A list of N names, repair kits and scanners in turn, and the items it stands for.
     auto names = [](int32_t N) {
         std::string s;
-        for (int32_t i = 0; i < N; i++) s += (i > 0 ? "#" : "") + std::string(i % 2 ? "it_device_scanner" : "it_consume_repair");
+        for (int32_t i = 0; i < N; i++)
+            s += (i > 0 ? "#" : "") + std::string(i % 2 ? "it_device_scanner" : "it_consume_repair");
         return s;
     };
     std::vector<int32_t> ten;
@@ -430,19 +431,19 @@ TEST_F(Equipment, DroppedItemsDriftInAPassiveNearThePlace) {
 
     struct CASE {
         std::string NAMES;
-        int32_t RESULT;   // 0: a passive
+        int32_t RESULT;  // 0: a passive
         int32_t MODEL;
         std::vector<int32_t> ITEMS;
     };
     const std::vector<CASE> cases = {
         {"it_consume_repair", 0, crate, {it_repair}},
-        {"it_weapon_cannon", -2, NONE, {}},   // no passive for it
+        {"it_weapon_cannon", -2, NONE, {}},  // no passive for it
         {"it_no_such_thing", -1, NONE, {}},
         {"it_consume_repair#it_device_scanner#it_weapon_cannon", 0, flotsam, {it_repair, it_scanner, it_cannon}},
         {"it_consume_repair#it_no_such_thing#it_weapon_cannon", -1, NONE, {}},
         {"it_consume_repair#", -1, NONE, {}},
-        {names(10), 0, flotsam, ten},         // all places taken: no closing -1
-        {names(11), -1, NONE, {}},            // more than fit: refused
+        {names(10), 0, flotsam, ten},  // all places taken: no closing -1
+        {names(11), -1, NONE, {}},     // more than fit: refused
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.NAMES);
@@ -491,7 +492,7 @@ TEST_F(Equipment, SlowMotionAimsAtTheSlowestSpeedForThirtySecondsWithAShake) {
     EXPECT_EQ(SLOWMOTIONCOUNTER, 42000);
     EXPECT_DOUBLE_EQ(std::fabs(SHAKEZOOM), 0.15);
     EXPECT_DOUBLE_EQ(std::fabs(SHAKEANGLE), 4);
-    EXPECT_EQ(FTIME, 1.0);   // the speed itself glides there in mission play
+    EXPECT_EQ(FTIME, 1.0);  // the speed itself glides there in mission play
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
@@ -520,7 +521,8 @@ struct Rescue : Equipment {
     }
     static int32_t dying_guns() {
         int32_t n = 0;
-        for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) n += IOBJS[i].TYP == GUN && (IOBJS[i].STATE & KILL);
+        for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
+            n += IOBJS[i].TYP == GUN && (IOBJS[i].STATE & KILL);
         return n;
     }
 };
@@ -585,7 +587,7 @@ TEST_F(Rescue, WithoutTheKitOrTheOneShotInTheDataTheRescueStillRepairsAndSlowsDo
     SWALLOW_WARPFIELD();
     EXPECT_EQ(IOBJS[player].STATE & KILL, 0);
     EXPECT_EQ(inventory_count(it_kit), 1);
-    EXPECT_EQ(IOBJN, objects);   // no shot
+    EXPECT_EQ(IOBJN, objects);  // no shot
     EXPECT_FALSE(IOBJS[player].ship.PROTECT);
     EXPECT_NEAR(IOBJS[player].OHP, 0.8 * IOBJS[player].OM, 1e-9);
     EXPECT_EQ(SLOWMOTIONCOUNTER, 90000);

@@ -126,8 +126,8 @@ TEST_F(Explosions, ShockTimingInsteadOfSound) {
         EXPLOSIONARRAY[E].SHOCKMISSLETYP = add_missle_model(NONE);
         EXPLOSIONARRAY[E].SHOCKMISSLESTART = 0.5;
         EXPLOSIONARRAY[E].SOUND = 3;
-        const int32_t OBJ = c.SHIPOBJ ? add_plain_ship(add_ship_model(sprite(40, 40, 1600)), 0, 0)
-                                      : shot(sprite(10, 10, 100));
+        const int32_t OBJ =
+            c.SHIPOBJ ? add_plain_ship(add_ship_model(sprite(40, 40, 1600)), 0, 0) : shot(sprite(10, 10, 100));
         const int32_t X = GET_EXPLOSION(OBJ, E, NONE, false);
         EXPECT_EQ(IOBJS[X].expl.SHOCKMISSLE, EXPLOSIONARRAY[E].SHOCKMISSLETYP);
         EXPECT_EQ(IOBJS[X].expl.SHOCKMISDUR, c.SHOCKMISDUR);
@@ -144,11 +144,10 @@ TEST_F(Explosions, SoundPlaysOnceOrAnEmitterBurns) {
     struct CASE {
         int32_t SOUND;
         int32_t EMITTER;
-        uint32_t SAMPLE;   // SOUNDNONE: nothing played
+        uint32_t SAMPLE;  // SOUNDNONE: nothing played
     };
-    for (const CASE& c : std::vector<CASE>{{7, NONE, 7},
-                                           {EMITTERSOUNDBASE + playing, playing, SOUNDNONE},
-                                           {EMITTERSOUNDBASE + silent, NONE, 9}}) {
+    for (const CASE& c : std::vector<CASE>{
+             {7, NONE, 7}, {EMITTERSOUNDBASE + playing, playing, SOUNDNONE}, {EMITTERSOUNDBASE + silent, NONE, 9}}) {
         SCOPED_TRACE(c.SOUND);
         test_sound.CALLS.clear();
         const int32_t E = add_explosion_model();
@@ -221,8 +220,8 @@ TEST_F(Explosions, WhoDies) {
         bool BEAM, NOKILL, DIES;
     };
     const int32_t E = add_explosion_model();
-    for (const CASE& c : std::vector<CASE>{
-             {"shot", false, false, true}, {"beam", true, false, false}, {"kept", false, true, false}}) {
+    for (const CASE& c :
+         std::vector<CASE>{{"shot", false, false, true}, {"beam", true, false, false}, {"kept", false, true, false}}) {
         const int32_t OBJ = shot(sprite(10, 10, 100));
         if (c.BEAM) IOBJS[OBJ].mis.MISBEAMTYP = 0;
         EXPECT_NE(GET_EXPLOSION(OBJ, E, NONE, c.NOKILL), NONE) << c.WHAT;
@@ -243,7 +242,7 @@ struct Remains : Explosions {
         PASSIVEARRAY[wreck].DURATION = 30000;
         SHIPARRAY[ship_model].CHILD = wreck;
         blast = add_explosion_model();
-        EXPLOSIONARRAY[blast].SIZE = 80;   // length 61 on this hull
+        EXPLOSIONARRAY[blast].SIZE = 80;  // length 61 on this hull
     }
 };
 
@@ -314,7 +313,7 @@ TEST_F(Remains, BreakingShipLeavesDebrisNoWreckNoItems) {
     const int32_t S = add_plain_ship(ship_model, 0, 0);
     const int32_t before = IOBJN;
     GET_EXPLOSION(S, blast, NONE, false);
-    EXPECT_EQ(IOBJN - before, 3);   // the explosion and two pieces
+    EXPECT_EQ(IOBJN - before, 3);  // the explosion and two pieces
     EXPECT_EQ(IOBJS[S].HEIROBJ, NONE);
     for (int32_t d : {IOBJHEAD, IOBJS[IOBJHEAD].PRED}) {
         EXPECT_EQ(IOBJS[d].pas.PASSIVETYPUS, plate);
@@ -326,7 +325,7 @@ TEST_F(Remains, BreakingShipLeavesDebrisNoWreckNoItems) {
 TEST_F(Explosions, DebrisAtAPointOfTheShapeTurnedIntoTheWorld) {
     struct CASE {
         int32_t ANGLE;
-        double RELX, RELY;   // the offset of the leaf (0, -7.5) seen at that heading
+        double RELX, RELY;  // the offset of the leaf (0, -7.5) seen at that heading
     };
     for (const CASE& c : std::vector<CASE>{{0, 0, 7.5}, {90, 7.5, 0}, {180, 0, -7.5}}) {
         SCOPED_TRACE(c.ANGLE);
@@ -371,8 +370,8 @@ TEST_F(Explosions, PassiveWithoutChildrenLeavesAStillExplosion) {
 
 TEST_F(Explosions, DebrisOfAnItemsPassiveCarriesTheItem) {
     struct CASE {
-        bool ITEMTYPE, ITEMDEFINED;   // the debris is of the item type; the second item shows it
-        int32_t ITEM;                 // the first item that shows it, if the type is right
+        bool ITEMTYPE, ITEMDEFINED;  // the debris is of the item type; the second item shows it
+        int32_t ITEM;                // the first item that shows it, if the type is right
     };
     for (const CASE& c : std::vector<CASE>{{true, true, 1}, {true, false, 2}, {false, true, NONE}}) {
         SetUp();
@@ -383,7 +382,7 @@ TEST_F(Explosions, DebrisOfAnItemsPassiveCarriesTheItem) {
         PASSIVEARRAY[crate].CHILD[0] = flotsam;
         ITEMS[0].PASSIVEDEF = crate;
         ITEMS[1].PASSIVEDEF = c.ITEMDEFINED ? flotsam : NONE;
-        ITEMS[2].PASSIVEDEF = flotsam;   // not the first one
+        ITEMS[2].PASSIVEDEF = flotsam;  // not the first one
         ITEMN = 3;
         GET_EXPLOSION(passive(crate), add_explosion_model(), NONE, false);
         const PASSIVEPARTTYP& D = IOBJS[IOBJHEAD].pas;
@@ -414,7 +413,7 @@ TEST_F(Explosions, StructureDebrisInsideANeighbourGoesAtTheNextPurge) {
         add_structure({OBJ});
         const int32_t before = IOBJN;
         GET_EXPLOSION(OBJ, add_explosion_model(), NONE, false);
-        EXPECT_EQ(IOBJN - before, 3);   // explosion, debris, its carried explosion
+        EXPECT_EQ(IOBJN - before, 3);  // explosion, debris, its carried explosion
         const int32_t carried = IOBJHEAD, D = IOBJS[carried].PRED;
         ASSERT_EQ(IOBJS[carried].ATTACHOBJ, D);
         EXPECT_EQ((IOBJS[D].STATE & KILL) != 0, c.GOES);

@@ -98,24 +98,24 @@ TEST_F(ExplosionSection, ChildrenPerTickFromTheAccumulatedAmountsInsideEachWindo
         EXPECT_EQ(per_window[k], (30 - k <= 20 && 30 - k > 10) ? 1 : 0) << k;
     }
     EXPECT_EQ(IOBJS[X].expl.EXPLOSIONPHASE, 0);
-    tick(X);   // over: nothing more
+    tick(X);  // over: nothing more
     EXPECT_EQ(children_of(twohalf), 75);
 }
 
 TEST_F(ExplosionSection, ShockGoesOutOnceAllRoundWithTheExplosionsSound) {
     const int32_t shock = add_missle_model(sprite);
     model().SHOCKMISSLETYP = shock;
-    model().SHOCKMISSLESTART = 1.0 / 6;   // at phase 25
+    model().SHOCKMISSLESTART = 1.0 / 6;  // at phase 25
     model().SOUND = 21;
     const int32_t X = explode();
     ASSERT_EQ(IOBJS[X].expl.EXPLOSIONSHOCK, 25);
-    EXPECT_TRUE(test_sound.CALLS.empty());   // the explosion waits for its shock to sound
+    EXPECT_TRUE(test_sound.CALLS.empty());  // the explosion waits for its shock to sound
     for (int32_t k = 1; k <= 5; k++) tick(X);
     EXPECT_EQ(shocks(), 0);
     tick(X);
     EXPECT_EQ(shocks(), 32);
     EXPECT_EQ(IOBJS[X].expl.EXPLOSIONSHOCK, NONE);
-    ASSERT_EQ(test_sound.CALLS.size(), 2u);   // get and play
+    ASSERT_EQ(test_sound.CALLS.size(), 2u);  // get and play
     EXPECT_EQ(test_sound.CALLS[0].SAMPLE, 21u);
     EXPECT_FLOAT_EQ(test_sound.CALLS[0].PITCH, static_cast<float>(IOBJS[X].expl.EXFREQFAC));
     const int32_t S = IOBJHEAD;
@@ -178,7 +178,7 @@ TEST_F(ExplosionSection, StaticChildrenStayWithTheExplosionAndChainedOnesHangOnO
     MISSLEARRAY[static_cast<size_t>(chained)].CHAINOFS = 1;
     model().HUBPASSIVETYP = add_passive_model(sprite, "hub");
     const int32_t X = explode();
-    IOBJS[X].RX = 100;   // 10 a frame of 20 ms
+    IOBJS[X].RX = 100;  // 10 a frame of 20 ms
     tick(X);
     const int32_t hub = IOBJS[X].expl.HUB;
     ASSERT_NE(hub, NONE);
@@ -203,7 +203,7 @@ TEST_F(ExplosionSection, StaticChildrenStayWithTheExplosionAndChainedOnesHangOnO
             const int32_t SP = IOBJS[i].mis.HARPOONSPRING;
             ASSERT_TRUE(in_table(SP, MAXSPRINGS));
             EXPECT_EQ(SPRINGS[SP].OBJB, i);
-            EXPECT_EQ(SPRINGS[SP].OBJA, hub);   // a chain of one spring runs from the hub
+            EXPECT_EQ(SPRINGS[SP].OBJA, hub);  // a chain of one spring runs from the hub
         }
     }
     // The tick by hand did not move the explosion's own tick clock: the frames ran three more.
@@ -274,7 +274,7 @@ TEST_F(ExplosionSection, SameBurstsAfterOneSecondAtAnyFrameRate) {
         const int32_t q = children_of(quarter), t = children_of(twohalf);
         const int32_t X = explode();
         frames_at(fps, WATCH[1].COUNT, WATCH[1].COUNT + 1000, [] { ASSERT_EQ(VALIDATE_WORLD(), ""); });
-        EXPECT_EQ(IOBJS[X].expl.EXPLOSIONPHASE, 10);   // 20 ticks
+        EXPECT_EQ(IOBJS[X].expl.EXPLOSIONPHASE, 10);  // 20 ticks
         EXPECT_EQ(children_of(quarter) - q, 5);
         EXPECT_EQ(children_of(twohalf) - t, 50);
         IOBJS[X].STATE |= KILL;

@@ -41,7 +41,7 @@ TEST_F(GameSpeedTest, TheAutopilotDropsThePlayersTargetOnlyWhenItChanges) {
     SET_TARGET(p, foe);
     TARGETRECOM = foe;
 
-    SET_AUTOPILOT(0);   // already off: nothing changes
+    SET_AUTOPILOT(0);  // already off: nothing changes
     EXPECT_EQ(IOBJS[p].ship.TARGETOBJ, foe);
     EXPECT_EQ(TARGETRECOM, foe);
 
@@ -49,7 +49,7 @@ TEST_F(GameSpeedTest, TheAutopilotDropsThePlayersTargetOnlyWhenItChanges) {
     EXPECT_EQ(AUTOPILOT, APROLLING);
     EXPECT_EQ(IOBJS[p].ship.TARGETOBJ, NONE);
     EXPECT_EQ(TARGETRECOM, NONE);
-    EXPECT_EQ(IOBJS[p].ship.SPEEDSET, 7);   // switching on leaves the drive alone
+    EXPECT_EQ(IOBJS[p].ship.SPEEDSET, 7);  // switching on leaves the drive alone
 
     SET_AUTOPILOT(0);
     EXPECT_EQ(IOBJS[p].ship.SPEEDSET, 0);

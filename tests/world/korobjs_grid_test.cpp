@@ -48,12 +48,31 @@ TEST_F(Grid, PositionsLieInTheCellsOfTheTable) {
         int32_t CELL;
     };
     const std::vector<CASE> cases = {
-        {0, 0}, {-0.0, 0}, {1023, 0}, {1024, 1}, {2047, 1}, {2048, 2},
-        {-1, -1}, {-0.4, -1}, {-1023, -1}, {-1024, -2}, {-2048, -3},
+        {0, 0},
+        {-0.0, 0},
+        {1023, 0},
+        {1024, 1},
+        {2047, 1},
+        {2048, 2},
+        {-1, -1},
+        {-0.4, -1},
+        {-1023, -1},
+        {-1024, -2},
+        {-2048, -3},
         // rounded before the division, ties to even
-        {1023.6, 1}, {1023.5, 1}, {1022.5, 0}, {1023.4, 0}, {-1023.4, -1}, {-1023.5, -2}, {-0.5, -1},
+        {1023.6, 1},
+        {1023.5, 1},
+        {1022.5, 0},
+        {1023.4, 0},
+        {-1023.4, -1},
+        {-1023.5, -2},
+        {-0.5, -1},
         // beyond the cell range, and no number at all
-        {1e300, BIG}, {-1e300, SMALL}, {INFINITY, BIG}, {-INFINITY, SMALL}, {NAN, 0},
+        {1e300, BIG},
+        {-1e300, SMALL},
+        {INFINITY, BIG},
+        {-INFINITY, SMALL},
+        {NAN, 0},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.P);
@@ -81,11 +100,17 @@ TEST_F(Grid, PositionsLieInTheCellsOfTheTable) {
 TEST_F(Grid, OnlyShipsProjectilesAndPassivesAreFiledEachInTheListOfItsKind) {
     struct CASE {
         uint8_t TYP;
-        int32_t QOBJTYP::*LIST;   // nullptr: never filed
+        int32_t QOBJTYP::*LIST;  // nullptr: never filed
     };
     const std::vector<CASE> cases = {
-        {SHIP, &QOBJTYP::SHIPLIST}, {MISSLE, &QOBJTYP::MISSLELIST}, {ASTEROID, &QOBJTYP::ASTEROIDLIST},
-        {STRUCT, nullptr}, {GUN, nullptr}, {EFFECT, nullptr}, {TEXPLOSION, nullptr}, {PLACEHOLDER, nullptr},
+        {SHIP, &QOBJTYP::SHIPLIST},
+        {MISSLE, &QOBJTYP::MISSLELIST},
+        {ASTEROID, &QOBJTYP::ASTEROIDLIST},
+        {STRUCT, nullptr},
+        {GUN, nullptr},
+        {EFFECT, nullptr},
+        {TEXPLOSION, nullptr},
+        {PLACEHOLDER, nullptr},
     };
     const int32_t anchor = solid(SHIP, 100, 100);
     const int32_t Q = IOBJS[anchor].QUADRANT;
@@ -98,8 +123,8 @@ TEST_F(Grid, OnlyShipsProjectilesAndPassivesAreFiledEachInTheListOfItsKind) {
         if (c.LIST) {
             EXPECT_EQ(IOBJS[A].QUADRANT, Q);
             EXPECT_EQ(IOBJS[B].QUADRANT, Q);
-            const std::vector<int32_t> expected = c.TYP == SHIP ? std::vector<int32_t>{B, A, anchor}
-                                                                : std::vector<int32_t>{B, A};
+            const std::vector<int32_t> expected =
+                c.TYP == SHIP ? std::vector<int32_t>{B, A, anchor} : std::vector<int32_t>{B, A};
             EXPECT_EQ(listed(QOBJS[Q].*c.LIST), expected) << "newest first";
         } else {
             EXPECT_EQ(IOBJS[A].QUADRANT, NOLINK);
@@ -124,8 +149,8 @@ TEST_F(Grid, UnfilingFromTheMiddleOfAListKeepsTheRestAndTheLastOneFreesTheCell) 
     MAKE_GHOST(B);
     EXPECT_EQ(IOBJS[B].QUADRANT, NOLINK);
     EXPECT_EQ(listed(QOBJS[Q].ASTEROIDLIST), (std::vector<int32_t>{C, A}));
-    MAKE_GHOST(B);   // a ghost stays a ghost
-    MAKE_SOLID(A, NONE);   // a filed object stays where it is
+    MAKE_GHOST(B);        // a ghost stays a ghost
+    MAKE_SOLID(A, NONE);  // a filed object stays where it is
     EXPECT_EQ(listed(QOBJS[Q].ASTEROIDLIST), (std::vector<int32_t>{C, A}));
     EXPECT_EQ(VALIDATE_WORLD(), "");
     MAKE_GHOST(C);
@@ -202,10 +227,10 @@ TEST_F(Grid, ASolidObjectStartsFromItsHintCellWhenThatIsNear) {
         CELLXY CELL;
     };
     const std::vector<CASE> cases = {
-        {600, 600, Q, {0, 0}},          // the hint itself
-        {-600, 1600, Q, {-1, 1}},       // next to it, made
-        {9000, 9000, Q, {8, 8}},        // far from it
-        {700, 700, NOLINK, {0, 0}},     // no hint
+        {600, 600, Q, {0, 0}},       // the hint itself
+        {-600, 1600, Q, {-1, 1}},    // next to it, made
+        {9000, 9000, Q, {8, 8}},     // far from it
+        {700, 700, NOLINK, {0, 0}},  // no hint
         {-5000, 0, NONE, {-5, 0}},
     };
     for (const CASE& c : cases) {
@@ -227,7 +252,7 @@ TEST_F(Grid, ABeamIsFiledWhereItsCarrierIs) {
     ASSERT_NE(IOBJS[beam].QUADRANT, NOLINK);
     EXPECT_EQ(cell_xy(IOBJS[beam].QUADRANT), (CELLXY{0, 0}));
 
-    move_and_refile(beam, 9000, 9000);   // the beam's own end moves: no refile
+    move_and_refile(beam, 9000, 9000);  // the beam's own end moves: no refile
     EXPECT_EQ(cell_xy(IOBJS[beam].QUADRANT), (CELLXY{0, 0}));
     IOBJS[gun].X = -100;
     CHECK_QUADRANT(beam);
@@ -257,7 +282,7 @@ TEST_F(Grid, NewCellsLinkBothWaysToEveryCellAroundAndAFreedCellUnlinksFromAll) {
     EXPECT_EQ(SEARCH_QUADRANT(1, -1), IOBJS[objs[2]].QUADRANT);
     EXPECT_EQ(SEARCH_QUADRANT(2, 2), NOLINK);
     // A corner sees three cells of the block and nothing outside it.
-    const int32_t corner = IOBJS[objs[0]].QUADRANT;   // (1, 1)
+    const int32_t corner = IOBJS[objs[0]].QUADRANT;  // (1, 1)
     int32_t linked = 0;
     for (int32_t B : QOBJS[corner].QNEIGHBOR) linked += B != NOLINK;
     EXPECT_EQ(linked, 3);
@@ -339,8 +364,9 @@ TEST_F(Grid, AFullCellPoolLeavesObjectsUnfiledUntilARefileFindsACellAndWarnsOnce
     EXPECT_EQ(WARNINGCOUNTER(), warnings + 1);
     const std::vector<std::string> log = log_texts(dir.path + "/log.txt");
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "WARNING: grid cells reaching limit of 2500: objects in places without a cell take no part "
-                      "in collisions and scans");
+    EXPECT_EQ(log[0],
+              "WARNING: grid cells reaching limit of 2500: objects in places without a cell take no part "
+              "in collisions and scans");
 
     // Moving into a place that has a cell, the object is filed again, the pool still full.
     move_and_refile(S, 5 * 1024 + 100, 100);
@@ -370,19 +396,24 @@ TEST_F(Grid, AFullCellPoolLeavesObjectsUnfiledUntilARefileFindsACellAndWarnsOnce
 TEST_F(Grid, TheWorldCheckReportsEachBrokenGridRule) {
     struct CASE {
         const char* NAME;
-        std::function<void(int32_t A, int32_t B, int32_t C)> BREAK;   // ships A, B in (0,0), C in (1,0); the gun is 4
+        std::function<void(int32_t A, int32_t B, int32_t C)> BREAK;  // ships A, B in (0,0), C in (1,0); the gun is 4
         std::string FAULT;
     };
     const std::vector<CASE> cases = {
         {"moved without a refile", [](int32_t A, int32_t, int32_t) { IOBJS[A].X = -10; },
          "object 1: at (-10, 100) belongs in cell (-1, 0), filed in cell 0 at (0, 0)"},
-        {"missing from its cell list", [](int32_t, int32_t B, int32_t) { QOBJS[IOBJS[B].QUADRANT].SHIPLIST = IOBJS[B].SAMEOBJNEXT; },
+        {"missing from its cell list",
+         [](int32_t, int32_t B, int32_t) { QOBJS[IOBJS[B].QUADRANT].SHIPLIST = IOBJS[B].SAMEOBJNEXT; },
          "object 2: QUADRANT 0, but it is in no list of that cell"},
         {"a list names a free slot", [](int32_t A, int32_t, int32_t) { IOBJS[A].SAMEOBJNEXT = 9000; },
          "cell 0: its list of kind 0 names 9000, which is no live object"},
         {"in the list of another kind", [](int32_t A, int32_t, int32_t) { IOBJS[A].TYP = ASTEROID; },
          "cell 0: object 1 of kind 6 in the list of kind 0"},
-        {"a list entry naming another cell", [](int32_t, int32_t, int32_t C) { QOBJS[0].MISSLELIST = C; IOBJS[C].TYP = MISSLE; },
+        {"a list entry naming another cell",
+         [](int32_t, int32_t, int32_t C) {
+             QOBJS[0].MISSLELIST = C;
+             IOBJS[C].TYP = MISSLE;
+         },
          "cell 0: object 3 in its list has QUADRANT 1"},
         {"filed twice", [](int32_t A, int32_t, int32_t C) { IOBJS[C].SAMEOBJNEXT = A; },
          "cell 1: object 1 is in a cell list twice"},
@@ -396,7 +427,11 @@ TEST_F(Grid, TheWorldCheckReportsEachBrokenGridRule) {
          "cell 0: neighbour 0 names 7, which is no live cell"},
         {"two cells of one place", [](int32_t, int32_t, int32_t) { QOBJS[1].X = 0; },
          "cell 1: cell 0 has the same place (0, 0)"},
-        {"cell count", [](int32_t, int32_t, int32_t) { QOBJN++; QOBJMAXN++; },
+        {"cell count",
+         [](int32_t, int32_t, int32_t) {
+             QOBJN++;
+             QOBJMAXN++;
+         },
          "cells: 2 on the live list, the count says 3"},
     };
     for (const CASE& c : cases) {
@@ -422,16 +457,12 @@ TEST_F(Grid, TheGridStaysSoundThroughRandomMovesJumpsGhostsAndRemovals) {
         const size_t n = pick(live.size());
         const int32_t O = live[n];
         switch (pick(10)) {
-            case 0:   // a jump far away
+            case 0:  // a jump far away
                 move_and_refile(O, uniform(-30000, 30000), uniform(-30000, 30000));
                 break;
-            case 1:
-                MAKE_GHOST(O);
-                break;
-            case 2:
-                MAKE_SOLID(O, pick(2) ? IOBJS[live[pick(live.size())]].QUADRANT : NONE);
-                break;
-            case 3:   // one dies, another is made
+            case 1: MAKE_GHOST(O); break;
+            case 2: MAKE_SOLID(O, pick(2) ? IOBJS[live[pick(live.size())]].QUADRANT : NONE); break;
+            case 3:  // one dies, another is made
                 FREE_IOBJ(O);
                 live[n] = solid(kinds[pick(4)], uniform(-4000, 4000), uniform(-4000, 4000));
                 break;

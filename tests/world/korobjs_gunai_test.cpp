@@ -7,7 +7,7 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/hud.h"   // FIELDEFFECT
+#include "model/hud.h"  // FIELDEFFECT
 #include "model/tuning.h"
 #include "world/testworld.h"
 
@@ -78,7 +78,7 @@ struct GunTest : TestWorld {
 TEST_F(GunTest, AimsAheadOfAMovingTargetAndFires) {
     const int32_t g = gun(weapon());
     see_foe();
-    IOBJS[foe].RY = 20;   // crossing at 20 units per 200 ms against a shot of 100
+    IOBJS[foe].RY = 20;  // crossing at 20 units per 200 ms against a shot of 100
     frame(50);
     const GUNPARTTYP& G = IOBJS[g].gun;
     EXPECT_EQ(G.GUNTARGET, foe);
@@ -128,7 +128,7 @@ TEST_F(GunTest, AimStateStopsAtTheFirstTestFailed) {
 TEST_F(GunTest, PipesFireByTheSchedule) {
     struct CASE {
         int32_t MASK[3];
-        std::vector<int32_t> KICKED;   // pipes kicking after each reload, as a bit set
+        std::vector<int32_t> KICKED;  // pipes kicking after each reload, as a bit set
     };
     for (const CASE& c : std::vector<CASE>{{{4, 2, 1}, {1, 2, 4, 1}}, {{7, 7, 7}, {7, 7, 7, 7}}}) {
         reset_test_world();
@@ -140,7 +140,7 @@ TEST_F(GunTest, PipesFireByTheSchedule) {
         for (int32_t k = 0; k < 3; k++) WEAPONARRAY[w].PIPEMASK[k] = c.MASK[k];
         const int32_t g = gun(w);
         for (int32_t n : c.KICKED) {
-            frame(100);   // reloaded (two 50 ms units), then fires
+            frame(100);  // reloaded (two 50 ms units), then fires
             int32_t kicked = 0;
             for (int32_t k = 0; k < 3; k++) kicked |= IOBJS[IOBJS[g].gun.PIPE[k]].eff.pipe.KICKING << k;
             EXPECT_EQ(kicked, n);
@@ -152,15 +152,18 @@ TEST_F(GunTest, FireModes) {
     struct CASE {
         int32_t FIRESPEC;
         bool TARGET;
-        double DRAW;   // the random table
+        double DRAW;  // the random table
         int32_t SHOTS;
     };
     // Salvo of 3 with a reload of 2 units over 300 ms: 3 shots; continuous fire needs no
     // target; a random burst (of a gun that does not aim, so no salvo is triggered) drawn
     // positive fires, negated it pauses; mode 3 never fires.
-    for (const CASE& c : std::vector<CASE>{
-             {0, true, 0.5, 3}, {0, false, 0.5, 0}, {4, false, 0.5, 3}, {5, false, 0.25, 3}, {5, false, 0.75, 0},
-             {3, true, 0.5, 0}}) {
+    for (const CASE& c : std::vector<CASE>{{0, true, 0.5, 3},
+                                           {0, false, 0.5, 0},
+                                           {4, false, 0.5, 3},
+                                           {5, false, 0.25, 3},
+                                           {5, false, 0.75, 0},
+                                           {3, true, 0.5, 0}}) {
         SCOPED_TRACE(c.FIRESPEC);
         reset_test_world();
         SetUp();
@@ -274,7 +277,7 @@ TEST_F(GunTest, SameWorldAtAnyFrameRate) {
         WEAPONARRAY[w].FPARENTMAXV = WEAPONARRAY[w].FPARENTMAXVANG = 1;
         const int32_t g = gun(w);
         IOBJS[g].VANGLEMAX = 3;
-        TUNING.TURNACCEL = 1;   // without it the gun would never turn at all
+        TUNING.TURNACCEL = 1;  // without it the gun would never turn at all
         IOBJS[foe].Y = -200;
         CHECK_QUADRANT(foe);
         see_foe();
@@ -291,8 +294,8 @@ TEST_F(GunTest, SameWorldAtAnyFrameRate) {
         EXPECT_EQ(r.OBJECTS, results[0].OBJECTS);
         EXPECT_NEAR(r.GUNANGLE, results[0].GUNANGLE, 1.0);
     }
-    EXPECT_EQ(results[0].SHOTS, 5);   // at 0, 200, 400, 600 and 800 ms
-    EXPECT_NEAR(results[0].GUNANGLE, std::atan2(200, 600) * 180 / M_PI, 2);   // turned onto the foe
+    EXPECT_EQ(results[0].SHOTS, 5);                                          // at 0, 200, 400, 600 and 800 ms
+    EXPECT_NEAR(results[0].GUNANGLE, std::atan2(200, 600) * 180 / M_PI, 2);  // turned onto the foe
 }
 
 }  // namespace
@@ -307,7 +310,7 @@ TEST_F(GunTest, SearchLightsFollowWhatTheGunSees) {
         const char* WHAT;
         int32_t CALLBACK;
         bool TARGETING, FOE;
-        int32_t FRIENDDIST, STATE;   // STATE: forced on a gun that does not aim, else -1
+        int32_t FRIENDDIST, STATE;  // STATE: forced on a gun that does not aim, else -1
         bool LIT;
         int32_t LIFE, CONE;
         double ANGCHANGE;
@@ -338,7 +341,7 @@ TEST_F(GunTest, SearchLightsFollowWhatTheGunSees) {
         const int32_t L = IOBJS[g].gun.LIGHT;
         if (!c.LIT) {
             EXPECT_EQ(L, NONE);
-            EXPECT_LE(POBJS[before].DURATION, WATCH[1].COUNT);   // it dies with this frame
+            EXPECT_LE(POBJS[before].DURATION, WATCH[1].COUNT);  // it dies with this frame
             continue;
         }
         ASSERT_TRUE(in_table(L, MAXPOBJS));
@@ -356,7 +359,7 @@ TEST_F(GunTest, NarrowLightGunFiresItsSalvoAndLeaves) {
         SCOPED_TRACE(cone);
         reset_test_world();
         SetUp();
-        MISSLEARRAY[shot].DURATION = 1000;   // every shot stays to be counted
+        MISSLEARRAY[shot].DURATION = 1000;  // every shot stays to be counted
         const int32_t w = weapon();
         WEAPONARRAY[w].CALLBACKNR = 5;
         WEAPONARRAY[w].GUNREP = 2;
@@ -468,7 +471,7 @@ TEST_F(GunTest, CargoGunIsReplacedByAnEmptyRackAfterItsSalvo) {
         if (known) {
             ASSERT_NE(r, NONE);
             EXPECT_EQ(IOBJS[r].gun.GTYP, rack);
-            EXPECT_EQ(IOBJS[r].LEVEL, was.LEVEL);   // where the cargo gun was
+            EXPECT_EQ(IOBJS[r].LEVEL, was.LEVEL);  // where the cargo gun was
             EXPECT_DOUBLE_EQ(IOBJS[r].ATTACHX, was.ATTACHX);
             EXPECT_DOUBLE_EQ(IOBJS[r].ATTACHY, was.ATTACHY);
             EXPECT_EQ(WARNINGCOUNTER(), warnings);
@@ -490,8 +493,8 @@ TEST_F(GunTest, AmbushersWarpInWhenTheyStartToHunt) {
         const char* WHAT;
         int32_t CALLBACK, MODE;
     };
-    for (const CASE& c : std::vector<CASE>{{"8 in a level", 8, M_ACTION}, {"11 in a level", 11, M_ACTION},
-                                           {"8 behind a menu", 8, M_DEMO}}) {
+    for (const CASE& c : std::vector<CASE>{
+             {"8 in a level", 8, M_ACTION}, {"11 in a level", 11, M_ACTION}, {"8 behind a menu", 8, M_DEMO}}) {
         SCOPED_TRACE(c.WHAT);
         reset_test_world();
         SetUp();
@@ -563,7 +566,7 @@ TEST_F(GunTest, AmbushersWarpInWhenTheyStartToHunt) {
             EXPECT_EQ(S.ship.WAKEUPCOUNTER, WATCH[1].COUNT + 1000);
             step();
             ASSERT_NE(IOBJS[g].gun.LIGHT, NONE);
-            EXPECT_TRUE(POBJS[IOBJS[g].gun.LIGHT].OPTICRND);   // the alarm is on
+            EXPECT_TRUE(POBJS[IOBJS[g].gun.LIGHT].OPTICRND);  // the alarm is on
         }
         FIELDEFFECT = NONE;
         GAMEMODE = M_INACTIVE;
@@ -597,7 +600,7 @@ TEST_F(GunTest, AlarmLightWhileTheCarrierWakesUp) {
             for (const SOUNDCALLTYP& s : test_sound.CALLS) n += s.CALL == "fx_get" && s.SAMPLE == 7;
             return n;
         };
-        for (int32_t k = 0; k < 14; k++) {   // 700 ms: the second of waking ends after 500
+        for (int32_t k = 0; k < 14; k++) {  // 700 ms: the second of waking ends after 500
             step();
             const int32_t L = IOBJS[g].gun.LIGHT;
             if (!has_light) {
@@ -666,16 +669,16 @@ TEST_F(GunTest, PlayersGunsFollowTheMouse) {
         MOUSEX = c.MX;
         MOUSEY = c.MY;
         if (c.PLAYERS) VIEW.REFOBJ = ship;
-        TUNING.TURNACCEL = 1;   // the turn rate follows the demand at once
+        TUNING.TURNACCEL = 1;  // the turn rate follows the demand at once
         const int32_t w = weapon();
         WEAPONARRAY[w].TARGETING = c.TARGETING;
         const int32_t g = gun(w);
         IOBJS[g].VANGLEMAX = 20;
         for (int32_t k = 0; k < 20; k++) frame(50);
-        double want = IOBJS[ship].ANGLE;   // at rest: along the mount direction
+        double want = IOBJS[ship].ANGLE;  // at rest: along the mount direction
         if (c.PLAYERS && !c.TARGETING) {
-            const double sx = c.MX / c.ZOOM, sy = -c.MY / c.ZOOM;   // on the screen, Y up
-            const double t = c.VIEWANGLE * M_PI / 180;                 // undo the turn by 360 - angle
+            const double sx = c.MX / c.ZOOM, sy = -c.MY / c.ZOOM;  // on the screen, Y up
+            const double t = c.VIEWANGLE * M_PI / 180;             // undo the turn by 360 - angle
             const double gx = sx * std::cos(t) - sy * std::sin(t), gy = sx * std::sin(t) + sy * std::cos(t);
             const double wx = VIEW.X + gy, wy = VIEW.Y + gx;
             want = std::atan2(-(wy - IOBJS[g].Y), wx - IOBJS[g].X) * 180 / M_PI;

@@ -16,11 +16,11 @@ struct GunFactory : TestWorld {
         TestWorld::SetUp();
         shot = add_missle_model(add_rect_sprite(4, 8, 1, 1));
         const int32_t m = add_ship_model(add_rect_sprite(40, 40));
-        SHIPARRAY[m].ENGINE = 0;   // passive until armed
+        SHIPARRAY[m].ENGINE = 0;  // passive until armed
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        ship = GET_SHIP(m, 0, 0, 0, 0, false, 2, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0, "", "", "",
-                        "", false);
+        ship = GET_SHIP(m, 0, 0, 0, 0, false, 2, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0, "", "", "", "",
+                        false);
     }
     void TearDown() override {
         BEAMEFFECT = NONE;
@@ -50,8 +50,8 @@ TEST_F(GunFactory, SectorsAndTurningLimits) {
         {2, 1, 1, 0xC0, 135, 135, 90},   // one step widens nothing
         {3, 2, -1, 0x70, 225, 90, 135},  // a negative right limit widens nothing
         {4, -7, 7, 0xFF, 225, 135, 180}, {-1, 0, 0, 0xFF, 315, 315, -45},
-        {9, 0, 0, 0xFF, 315, 315, -45},  // outside -1..7: no direction
-        {1, 30, 30, 0xFF, 315, 315, 45}, // limits beyond seven steps (old degree values) stay in range
+        {9, 0, 0, 0xFF, 315, 315, -45},   // outside -1..7: no direction
+        {1, 30, 30, 0xFF, 315, 315, 45},  // limits beyond seven steps (old degree values) stay in range
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << c.GUNANG << " " << c.LEFT << " " << c.RIGHT);
@@ -69,8 +69,8 @@ TEST_F(GunFactory, SectorsAndTurningLimits) {
 
 // Spent shells leave to the side away from the hull.
 TEST_F(GunFactory, ShellSide) {
-    const std::vector<std::vector<int32_t>> cases = {{4, 0, 285}, {4, 1, 285}, {4, 2, 75}, {4, 5, 75}, {0, 6, 285},
-                                                     {-4, 0, 75}, {-4, 7, 75}, {-4, 3, 285}};
+    const std::vector<std::vector<int32_t>> cases = {{4, 0, 285}, {4, 1, 285}, {4, 2, 75},  {4, 5, 75},
+                                                     {0, 6, 285}, {-4, 0, 75}, {-4, 7, 75}, {-4, 3, 285}};
     const int32_t w = weapon();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c[0] << " " << c[1]);
@@ -107,14 +107,14 @@ TEST_F(GunFactory, PipesScheduleAndCaseImage) {
         const int32_t g = mount(w, 0, -10, 4);
         const IOBJTYP& G = IOBJS[g];
         EXPECT_EQ(G.LEVEL, 45);
-        EXPECT_DOUBLE_EQ(G.ATTACHX, -15);   // the ship's scale 1.5
+        EXPECT_DOUBLE_EQ(G.ATTACHX, -15);  // the ship's scale 1.5
         EXPECT_DOUBLE_EQ(G.ATTACHY, 6);
         EXPECT_EQ(G.gun.SLOTSCHEDINIT, c.SCHED);
         EXPECT_EQ(G.gun.SLOTSCHEDULE, c.SCHED);
         if (c.CASE) {
             EXPECT_EQ(G.FIRSTIMAGE, caseimg);
             EXPECT_FALSE(G.STATE & INVISIBEL);
-            EXPECT_DOUBLE_EQ(G.IMAGE, 2);   // a finite animation rests on its last frame
+            EXPECT_DOUBLE_EQ(G.IMAGE, 2);  // a finite animation rests on its last frame
             EXPECT_EQ(G.IMAGECYCLE, 0);
             EXPECT_TRUE(G.PSASWITCH);
         } else {
@@ -138,7 +138,7 @@ TEST_F(GunFactory, PipesScheduleAndCaseImage) {
             EXPECT_DOUBLE_EQ(P.eff.pipe.PIPEATTACHX, 10 * sf);
             EXPECT_EQ(P.eff.pipe.PIPETUGVAL, NONE);
             EXPECT_DOUBLE_EQ(P.IMAGE, 2);
-            EXPECT_EQ(G.gun.SCHEDGUN[k], 1 << k);   // the low byte of the mask
+            EXPECT_EQ(G.gun.SCHEDGUN[k], 1 << k);  // the low byte of the mask
             EXPECT_EQ(G.gun.BULLET[k], NONE);
             EXPECT_EQ(G.gun.BEAM[k], NONE);
         }
@@ -215,7 +215,7 @@ TEST_F(GunFactory, BeamWithResidentProjectileAndRays) {
             EXPECT_EQ(BL.PARENT, ship);
             EXPECT_DOUBLE_EQ(BL.mis.ERG, 0);
             EXPECT_EQ(BL.mis.MISBEAMTYP, beam);
-            EXPECT_DOUBLE_EQ(BL.mis.DIFFY, 2000);   // the projectile's range
+            EXPECT_DOUBLE_EQ(BL.mis.DIFFY, 2000);  // the projectile's range
             EXPECT_DOUBLE_EQ(BL.mis.DIFFX, c.DIFFX);
             EXPECT_DOUBLE_EQ(BL.SPEED, c.SPEED);
             EXPECT_TRUE(BL.IMAGEPAUSED);
@@ -224,7 +224,7 @@ TEST_F(GunFactory, BeamWithResidentProjectileAndRays) {
 
             const IOBJTYP& BE = IOBJS[G.BEAM[k]];
             EXPECT_EQ(BE.eff.EFFECTTYP, EFFECTRAY);
-            EXPECT_EQ(BE.LEVEL, 77);   // the first ray's level
+            EXPECT_EQ(BE.LEVEL, 77);  // the first ray's level
             EXPECT_EQ(BE.ATTACHOBJ, G.PIPE[k]);
             EXPECT_EQ(BE.eff.ray.BEAMBULLET, G.BULLET[k]);
             EXPECT_EQ(BE.eff.ray.EFFECTBEAMTYP, beam);
@@ -283,7 +283,7 @@ TEST_F(GunFactory, CarrierPassiveWithAttackChain) {
     PASSIVEARRAY[carrier].MAXANGRATE = 6;
     PASSIVEARRAY[carrier].SPEED = 40;
     const int32_t link = add_passive_model(add_rect_sprite(4, 4, 1, 1), "test link");
-    const int32_t chain = add_chain_model(link, add_effect_model(NONE));   // 4 springs of 20, 3 links
+    const int32_t chain = add_chain_model(link, add_effect_model(NONE));  // 4 springs of 20, 3 links
     const int32_t w = weapon();
     WEAPONARRAY[w].CARRIERPASSIVE = carrier;
     WEAPONARRAY[w].CHAINATTACK = chain;
@@ -359,7 +359,7 @@ TEST_F(GunFactory, TurnRateLightAndBehaviour) {
     EXPECT_EQ(POBJS[p].PARENT, g);
     EXPECT_EQ(POBJS[p].ANGLEA, 40);
     EXPECT_EQ(POBJS[p].ANGLEB, 360);
-    GET_WEAPONLIGHT(g);   // one light only
+    GET_WEAPONLIGHT(g);  // one light only
     EXPECT_EQ(POBJN, 1);
 
     WEAPONARRAY[w].CALLBACKNR = 13;
@@ -381,8 +381,7 @@ TEST_F(GunFactory, WorldCheckOfGunLists) {
         std::string FAULT;
     };
     const std::vector<CASE> cases = {
-        {"lost", [](int32_t s, int32_t a, int32_t) { IOBJS[s].ship.HEADGUN = a; },
-         "not in that ship's gun list"},
+        {"lost", [](int32_t s, int32_t a, int32_t) { IOBJS[s].ship.HEADGUN = a; }, "not in that ship's gun list"},
         {"circle", [](int32_t, int32_t a, int32_t b) { IOBJS[a].gun.PREDGUN = b; }, "twice"},
         {"stranger", [](int32_t, int32_t, int32_t b) { IOBJS[b].gun.PREDGUN = 0; }, "no live gun"},
         {"pipe", [](int32_t, int32_t a, int32_t b) { IOBJS[a].gun.PIPE[0] = b; }, "no pipe effect"},

@@ -88,7 +88,7 @@ TEST_F(HitsTest, FastBulletsHitTheNearestShipOnTheirPath) {
         if (c.second_ship && !c.second_first) far = ship(60, 0);
         if (c.target_dying) IOBJS[near].STATE |= KILL;
         const int32_t m = shot(-100, 100, 0, c.erg, c.rate);
-        ASSERT_FALSE(colliding(m, near, true).touch) << c.name;   // the end position misses it
+        ASSERT_FALSE(colliding(m, near, true).touch) << c.name;  // the end position misses it
         frame(c.name);
         EXPECT_DOUBLE_EQ(IOBJS[near].OHP, c.hp_near) << c.name;
         if (far != NONE) {
@@ -122,7 +122,7 @@ TEST_F(HitsTest, WhatAShotNeverHits) {
     struct Case {
         const char* name;
         bool is_ship;
-        int32_t how;   // 0 plain, 1 the maker itself, 2 the maker's structure code, 3 permeable, 4 same maker
+        int32_t how;  // 0 plain, 1 the maker itself, 2 the maker's structure code, 3 permeable, 4 same maker
         bool hit;
     };
     const std::vector<Case> cases = {
@@ -185,7 +185,8 @@ TEST_F(HitsTest, LongBeamsSweepAcrossCellsUntilThePoolIsFull) {
         IOBJS[beam].CREATEDBY = gun;
         MAKE_SOLID(beam, NONE);
         if (full) {
-            for (int32_t k = 0; GET_QOBJ(-1000 - k, 50) != QOBJLIMIT; k++) {}
+            for (int32_t k = 0; GET_QOBJ(-1000 - k, 50) != QOBJLIMIT; k++) {
+            }
         }
         frame(name);
         if (full) {
@@ -332,7 +333,7 @@ struct BeamTest : HitsTest {
 TEST_F(BeamTest, BeamsThatShowOnlyWhileTheyHit) {
     struct CASE {
         int32_t VISIBELTYP;
-        std::vector<bool> SEEN;   // frames with the ship in the beam, out of it, in it again
+        std::vector<bool> SEEN;  // frames with the ship in the beam, out of it, in it again
     };
     for (const CASE& c : std::vector<CASE>{{1, {true, true, true}}, {2, {true, false, true}}}) {
         SCOPED_TRACE(c.VISIBELTYP);
@@ -389,7 +390,7 @@ TEST_F(HitsTest, ExplosiveShotsGoOffOnImpact) {
         const char* WHAT;
         bool PENETRATE, STICKY;
         int32_t EXPLOSIONS;
-        double RX, RY;   // of the explosion
+        double RX, RY;  // of the explosion
     };
     for (const CASE& c : std::vector<CASE>{{"plain", false, false, 1, 7, -3},
                                            {"goes through", true, false, 1, 50, 0},
@@ -416,7 +417,7 @@ TEST_F(HitsTest, ExplosiveShotsGoOffOnImpact) {
         EXPECT_TRUE(dying(m));
         const int32_t x = IOBJHEAD;
         ASSERT_EQ(IOBJS[x].TYP, TEXPLOSION);
-        EXPECT_GT(IOBJS[x].X, -30);   // where the shot met the ship's near side
+        EXPECT_GT(IOBJS[x].X, -30);  // where the shot met the ship's near side
         EXPECT_LE(IOBJS[x].X, -16);
         EXPECT_DOUBLE_EQ(IOBJS[x].RX, c.RX);
         EXPECT_DOUBLE_EQ(IOBJS[x].RY, c.RY);
@@ -443,7 +444,7 @@ TEST_F(HitsTest, HarpoonFromAGunPipeHoldsThatPipe) {
     ASSERT_NE(h, NONE);
     const int32_t spring = IOBJS[h].mis.HARPOONSPRING;
     EXPECT_EQ(IOBJS[h].mis.SOURCEPIPE, pipe);
-    EXPECT_EQ(IOBJS[pipe].eff.pipe.PIPETUGVAL, NOLINK);   // the line is out
+    EXPECT_EQ(IOBJS[pipe].eff.pipe.PIPETUGVAL, NOLINK);  // the line is out
     EXPECT_EQ(VALIDATE_WORLD(), "");
     // In flight it passes through the target between two frames.
     IOBJS[h].mis.LASTX = IOBJS[h].X;

@@ -13,7 +13,6 @@
 #include "world/korobjs.h"
 #include "world/testworld.h"
 
-
 namespace {
 
 // What one call is given; defaults launch one shot of no class from the origin toward 0 degrees
@@ -72,8 +71,8 @@ TEST_F(MissileFactory, FanBitsAndGrainGiveTheHeadings) {
         double ANG;
         uint32_t MASK;
         int32_t GRAIN;
-        std::vector<double> RANDOM;   // with a grain three draws a shot: speed, grain, lifetime
-        std::vector<double> ANGLES;   // oldest first
+        std::vector<double> RANDOM;  // with a grain three draws a shot: speed, grain, lifetime
+        std::vector<double> ANGLES;  // oldest first
     };
     const std::vector<CASE> cases = {
         {"one bit", 30, 1, 0, {}, {30}},
@@ -81,7 +80,11 @@ TEST_F(MissileFactory, FanBitsAndGrainGiveTheHeadings) {
         {"bits 1 and 3 only: the unset bits still turn the fan", 0, 10, 0, {}, {11.25, 33.75}},
         {"a fan across north wraps below 360", 350, 3, 0, {}, {350, 1.25}},
         {"bits 0 and 31", 10, 0x80000001u, 0, {}, {10, 358.75}},
-        {"grain 10: both shots around the heading, not along the fan", 100, 3, 10, {0.5, 0.0, 0.5, 0.5, 0.99, 0.5},
+        {"grain 10: both shots around the heading, not along the fan",
+         100,
+         3,
+         10,
+         {0.5, 0.0, 0.5, 0.5, 0.99, 0.5},
          {95, 104}},
         {"a grain past north wraps", 358, 1, 10, {0.5, 0.99, 0.5}, {2}},
         {"a grain below zero stays below zero", 2, 1, 10, {0.5, 0.0, 0.5}, {-3}},
@@ -150,7 +153,7 @@ TEST_F(MissileFactory, OnlyShotsThatHitByThemselvesAreFiled) {
         EXPECT_EQ(IOBJS[P].QUADRANT != NOLINK, c.FILED);
         EXPECT_EQ(in_cell_list(P), c.FILED);
         if (c.FILED) {
-            EXPECT_EQ(IOBJS[P].QUADRANT, IOBJS[ship].QUADRANT);   // the source's cell
+            EXPECT_EQ(IOBJS[P].QUADRANT, IOBJS[ship].QUADRANT);  // the source's cell
         }
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
@@ -162,8 +165,8 @@ TEST_F(MissileFactory, AShotStartsAtTheMuzzleOfATurnedScaledPipe) {
     const int32_t long_sprite = add_rect_sprite(20, 40, 1, 1);
     struct CASE {
         const char* NAME;
-        double MISSLEPOS;   // the gun's factor; 0 for a shot without a known gun
-        double AHEAD;       // distance of the start point ahead of the pipe's centre
+        double MISSLEPOS;  // the gun's factor; 0 for a shot without a known gun
+        double AHEAD;      // distance of the start point ahead of the pipe's centre
     };
     const std::vector<CASE> cases = {
         {"gun factor 0.8: 0.5 x 120 x 0.8", 0.8, 48},
@@ -181,14 +184,14 @@ TEST_F(MissileFactory, AShotStartsAtTheMuzzleOfATurnedScaledPipe) {
         ASSERT_DOUBLE_EQ(IOBJS[pipe].ANGLE, 30);
 
         const int32_t m = model();
-        const int32_t P = fire(m, {.X = 1000, .Y = 500, .ANG = 30, .SRC = ship, .GUN = c.MISSLEPOS == 0 ? NONE : gun,
-                                   .PIPE = pipe});
+        const int32_t P =
+            fire(m, {.X = 1000, .Y = 500, .ANG = 30, .SRC = ship, .GUN = c.MISSLEPOS == 0 ? NONE : gun, .PIPE = pipe});
         const double X = 1000 + c.AHEAD * std::cos(30 * M_PI / 180), Y = 500 - c.AHEAD * std::sin(30 * M_PI / 180);
         EXPECT_NEAR(IOBJS[P].X, X, 1e-9);
         EXPECT_NEAR(IOBJS[P].Y, Y, 1e-9);
         EXPECT_NEAR(as_missle(P).LASTX, X, 1e-9);
         EXPECT_NEAR(as_missle(P).LASTY, Y, 1e-9);
-        EXPECT_EQ(IOBJS[P].ATTACHOBJ, NONE);   // flies free
+        EXPECT_EQ(IOBJS[P].ATTACHOBJ, NONE);  // flies free
         EXPECT_DOUBLE_EQ(IOBJS[P].ANGLE, 30);
         // Filed where it starts: the muzzle is over the cell border at x = 1024 the pipe is not.
         int32_t QX, QY;
@@ -247,7 +250,7 @@ TEST_F(MissileFactory, ExplosionsPassTheirCreatorOnWhenTheirModelSays) {
     auto explosion = [&](int32_t MODEL) {
         const int32_t e = body(TEXPLOSION, 50, 0);
         as_explosion(e).EXPLOSIONTYP = MODEL;
-        as_explosion(e).EXPLOSIONFULL = 1;   // an explosion lasts at least one step
+        as_explosion(e).EXPLOSIONFULL = 1;  // an explosion lasts at least one step
         IOBJS[e].CREATEDBY = ship;
         return e;
     };
@@ -303,7 +306,7 @@ TEST_F(MissileFactory, SpeedAndLifetimeScatter) {
     M(m).SPEEDSCATTER = 3;
     M(m).DURATIONSCATTER = 4;
     // Speed: 100 + trunc(7 x 0.9) - 3 = 103.  Lifetime: 20 + trunc(9 x 0.25) - 4 = 18 ticks.
-    set_random_list({0.9, 0.25});   // no grain: no draw for the heading
+    set_random_list({0.9, 0.25});  // no grain: no draw for the heading
     const int32_t P = fire(m, {.ANG = 90});
     EXPECT_DOUBLE_EQ(IOBJS[P].SPEED, 103);
     EXPECT_EQ(as_missle(P).KILLCOUNT, 1000 + 18 * 50);
@@ -368,7 +371,7 @@ TEST_F(MissileFactory, StartDelayHoldsOneFrameAndTheTrail) {
         EXPECT_EQ(IOBJS[P].PSOURCEB, NONE);
         EXPECT_EQ(IOBJS[P].PSASWITCH, c.TRAIL);
         if (c.TRAIL) {
-            EXPECT_EQ(IOBJS[P].PSALASTX, 40);   // the trail starts where the shot does
+            EXPECT_EQ(IOBJS[P].PSALASTX, 40);  // the trail starts where the shot does
         }
         // The trail shows only once the shot has started.
         const int32_t before = POBJN;
@@ -383,7 +386,7 @@ TEST_F(MissileFactory, HomingShotsTakeTheGivenTargetOrPickOne) {
     IOBJS[ship].FRIENDORFOE = 1;
     const int32_t foe = body(SHIP, 800, 0);
     IOBJS[foe].FRIENDORFOE = 2;
-    IOBJS[foe].TARGTYP = TARGSFIGHTER;   // hunted by the default priorities
+    IOBJS[foe].TARGTYP = TARGSFIGHTER;  // hunted by the default priorities
     MAKE_SOLID(ship, NONE);
     MAKE_SOLID(foe, NONE);
     const int32_t other = body(SHIP, -800, 0);

@@ -30,7 +30,7 @@ struct Projectiles : TestWorld {
     void fresh_world() {
         reset_test_world();
         TUNING.IMPDECFAKR = 0;
-        sprite = add_rect_sprite(20, 10);   // image size 20
+        sprite = add_rect_sprite(20, 10);  // image size 20
     }
     void TearDown() override {
         TUNING = saved_tuning;
@@ -38,8 +38,7 @@ struct Projectiles : TestWorld {
     }
     // Every model is added before the first launch: a projectile points into the model array.
     static MISSLEMODELTYP& model(int32_t M) { return MISSLEARRAY[static_cast<size_t>(M)]; }
-    static int32_t launch(int32_t M, double X = 0, double Y = 0, double ANG = 0, int32_t TRG = NONE,
-                          int32_t CLAS = 0) {
+    static int32_t launch(int32_t M, double X = 0, double Y = 0, double ANG = 0, int32_t TRG = NONE, int32_t CLAS = 0) {
         return GET_MISSLE(&model(M), X, Y, ANG, CLAS, NONE, NONE, NONE, TRG, -1, 1, 0, -1, -1);
     }
     static void frame(int32_t MS) {
@@ -85,7 +84,7 @@ TEST_F(Projectiles, StartDelayEndsOnTimeWithItsFramesTrailAndSound) {
     std::vector<int32_t> models;
     for (const CASE& c : cases) {
         const int32_t M = add_missle_model(sprite);
-        model(M).STARTTIME = 3;   // 150 ms
+        model(M).STARTTIME = 3;  // 150 ms
         model(M).IMAGEN = 4;
         model(M).SOUND = c.SOUND;
         models.push_back(M);
@@ -172,7 +171,7 @@ TEST_F(Projectiles, HomingTurnsTowardTheTargetOrSpinsWhenItCannot) {
         const int32_t M = add_missle_model(sprite);
         model(M).CONTROL = 1;
         model(M).MAXANGRATE = 10;
-        model(M).CONTROLSTARTTIME = 4;   // 200 ms
+        model(M).CONTROLSTARTTIME = 4;  // 200 ms
         const int32_t T = enter_object(SHIP, c.TX, c.TY);
         if (c.ROCKETPROOF) IOBJS[T].ship.ROCKETPROOF = 1;
         if (c.INVISIBLE) IOBJS[T].FADEFAK = 0;
@@ -193,16 +192,16 @@ TEST_F(Projectiles, HomingMissileFollowsAMovingTarget) {
     model(M).CONTROL = 1;
     model(M).MAXANGRATE = 10;
     model(M).DURATION = 100;
-    TUNING.TURNACCEL = 1;   // the turn rate follows the demand at once
+    TUNING.TURNACCEL = 1;  // the turn rate follows the demand at once
     const int32_t T = enter_object(SHIP, 0, -400);
-    IOBJS[T].RX = 200;   // 20 units a frame of 20 ms
+    IOBJS[T].RX = 200;  // 20 units a frame of 20 ms
     const int32_t P = launch(M, 0, 0, 0, T);
     for (int32_t f = 0; f < 30; f++) {
         frame(20);
         // The heading asked for is the target's bearing from where the missile now is.
         const IOBJTYP& O = IOBJS[P];
         const double bearing = std::atan2(-(IOBJS[T].Y - O.Y), IOBJS[T].X - O.X) / DEG_TO_RAD;
-        world_frame(0);   // a frame of no time: the section alone sees the new positions
+        world_frame(0);  // a frame of no time: the section alone sees the new positions
         EXPECT_NEAR(DIFFANGLE(IOBJS[P].DEBITANGLE, bearing), 0, 1e-6) << "frame " << f;
     }
     // It has turned from heading 0 toward the target passing above it.
@@ -216,7 +215,7 @@ TEST_F(Projectiles, ThrustStaysWithinZeroAndTopSpeedAndBrakesNearTheTarget) {
     struct CASE {
         const char* WHAT;
         int32_t ACCEL, CONTROL;
-        double TARGETDIST;   // 0: no target
+        double TARGETDIST;  // 0: no target
         double SPEED, AFTER;
     };
     // ACCEL 100 per tick is 2 per ms: 40 in a frame of 20 ms; top speed 100.
@@ -324,7 +323,7 @@ TEST_F(Projectiles, BlastAtTheEndOfLifeStopsTheShotUnlessItPenetrates) {
         ASSERT_NE(IOBJS[P].QUADRANT, NOLINK);
         frame(50);
         EXPECT_EQ(newest_of(TEXPLOSION), NONE);
-        frame(50);   // life over at 100 ms, before this frame's motion
+        frame(50);  // life over at 100 ms, before this frame's motion
         const int32_t E = newest_of(TEXPLOSION);
         ASSERT_NE(E, NONE);
         EXPECT_TRUE(IOBJS[P].STATE & KILL);
@@ -354,7 +353,7 @@ TEST_F(Projectiles, FadesOutOverItsPostDurationAndStopsHittingWhenFaint) {
     model(M).DURATION = 1;
     model(M).FADEOUTPOSTDURATION = 4;
     const int32_t P = launch(M);
-    frame(50);   // life over: the fade starts, a quarter a tick
+    frame(50);  // life over: the fade starts, a quarter a tick
     EXPECT_DOUBLE_EQ(IOBJS[P].FADESTEP, -0.25);
     EXPECT_NE(IOBJS[P].QUADRANT, NOLINK);
     const std::vector<double> fades = {0.75, 0.5, 0.25};
@@ -429,7 +428,7 @@ TEST_F(ShipMaking, WaveTemplateGivesTheShipItsSideAndPrioritiesAndCountsItAsPrim
     W.ATTDIST = 500;
     W.TARGPRIOR[7] = 77;
     const int32_t M = add_missle_model(sprite);
-    model(M).CREATEOBJ = own;   // the template's model wins
+    model(M).CREATEOBJ = own;  // the template's model wins
     model(M).CREATEFLAG = true;
     model(M).TEMPLATEREGION = 0;
     model(M).TEMPLATEINDEX = 1;
@@ -442,7 +441,7 @@ TEST_F(ShipMaking, WaveTemplateGivesTheShipItsSideAndPrioritiesAndCountsItAsPrim
     EXPECT_TRUE(IOBJS[S].ship.PRIME);
     EXPECT_EQ(IOBJS[S].ship.ATTACKDIST, 500);
     EXPECT_EQ(IOBJS[S].TARGPRIOR[7], 77u);
-    EXPECT_NE(IOBJS[S].TARGPRIOR[0], 5u);   // the ship's own, not the shot's
+    EXPECT_NE(IOBJS[S].TARGPRIOR[0], 5u);  // the ship's own, not the shot's
     // The purge takes a prime ship off the prime counter: it is counted there.
     EXPECT_EQ(counter(COUNTERFRIENDS), 1);
     EXPECT_EQ(counter(COUNTERPRIMEFRIENDS), 1);
@@ -505,8 +504,7 @@ TEST_F(Projectiles, ShotTurnsIntoAPassiveWithItsMomentumOpticAndTether) {
         IOBJS[P].RY = -3;
         IOBJS[P].mis.OPTICANG = 400;
         IOBJS[P].CREATEDBY = owner;
-        const int32_t SP = GET_SPRING(NONE, 0, 10, 1, 0, SPROPE, false, owner, P, 0, 0, 0, 0, true, true, false,
-                                      false);
+        const int32_t SP = GET_SPRING(NONE, 0, 10, 1, 0, SPROPE, false, owner, P, 0, 0, 0, 0, true, true, false, false);
         SPRINGS[SP].CHAINCODE = chain_list_end(owner);
         IOBJS[P].mis.HARPOONSPRING = SP;
         section_at(P, IOBJS[P].mis.KILLCOUNT, 0);
@@ -542,12 +540,9 @@ TEST_F(Projectiles, DeadHarpoonFreesThePipeOrShipThatHeldIt) {
     };
     const int32_t own = 100007, other = 100008;
     const std::vector<CASE> cases = {
-        {"pipe with a harpoon out", true, NOLINK, NONE},
-        {"pipe holding this chain", true, own, NONE},
-        {"pipe holding another chain", true, other, other},
-        {"ship with a harpoon out", false, NOLINK, NONE},
-        {"ship holding this chain", false, own, NONE},
-        {"ship holding another chain", false, other, other},
+        {"pipe with a harpoon out", true, NOLINK, NONE},    {"pipe holding this chain", true, own, NONE},
+        {"pipe holding another chain", true, other, other}, {"ship with a harpoon out", false, NOLINK, NONE},
+        {"ship holding this chain", false, own, NONE},      {"ship holding another chain", false, other, other},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.WHAT);
@@ -556,8 +551,7 @@ TEST_F(Projectiles, DeadHarpoonFreesThePipeOrShipThatHeldIt) {
         IOBJS[pipe].eff.EFFECTTYP = EFFECTPIPE;
         const int32_t P = launch(M);
         IOBJS[P].CREATEDBY = ship;
-        const int32_t SP = GET_SPRING(NONE, 0, 10, 1, 0, SPROPE, false, ship, P, 0, 0, 0, 0, true, true, false,
-                                      false);
+        const int32_t SP = GET_SPRING(NONE, 0, 10, 1, 0, SPROPE, false, ship, P, 0, 0, 0, 0, true, true, false, false);
         SPRINGS[SP].CHAINCODE = own;
         IOBJS[P].mis.HARPOONSPRING = SP;
         if (c.PIPE) {
@@ -571,7 +565,7 @@ TEST_F(Projectiles, DeadHarpoonFreesThePipeOrShipThatHeldIt) {
         EXPECT_TRUE(IOBJS[P].STATE & KILL);
         if (c.PIPE) {
             EXPECT_EQ(IOBJS[pipe].eff.pipe.PIPETUGVAL, c.AFTER);
-            EXPECT_EQ(IOBJS[ship].ship.SHIPTUGVAL, c.HELD);   // the pipe's, not the ship's
+            EXPECT_EQ(IOBJS[ship].ship.SHIPTUGVAL, c.HELD);  // the pipe's, not the ship's
         } else {
             EXPECT_EQ(IOBJS[ship].ship.SHIPTUGVAL, c.AFTER);
         }
@@ -584,9 +578,9 @@ TEST_F(Projectiles, BeamEndsByItsExtendType) {
     struct CASE {
         const char* WHAT;
         int32_t EXTENDTYP, FADEOUT;
-        int32_t PAST;      // ms past the end of its life
+        int32_t PAST;  // ms past the end of its life
         double DIFFX, FADEFAK;
-        double SPEED;      // afterwards; the beam stood at 30
+        double SPEED;  // afterwards; the beam stood at 30
         bool HIDDEN, GUNGONE, FADING;
     };
     const std::vector<CASE> cases = {
@@ -618,7 +612,7 @@ TEST_F(Projectiles, BeamEndsByItsExtendType) {
         IOBJS[P].SPEED = 30;
         IOBJS[P].FADEFAK = c.FADEFAK;
         section_at(P, IOBJS[P].mis.KILLCOUNT + c.PAST, 0);
-        EXPECT_FALSE(IOBJS[P].STATE & KILL);   // a beam stays with its gun
+        EXPECT_FALSE(IOBJS[P].STATE & KILL);  // a beam stays with its gun
         EXPECT_DOUBLE_EQ(IOBJS[P].mis.ERG, 0);
         EXPECT_DOUBLE_EQ(IOBJS[P].SPEED, c.SPEED);
         EXPECT_EQ((IOBJS[P].STATE & INVISIBEL) != 0, c.HIDDEN);
@@ -640,7 +634,7 @@ TEST_F(Projectiles, SameFlightAfterOneSecondAtAnyFrameRate) {
         model(M).IMAGEN = 3;
         model(M).SIZECHANGE = 1.02;
         model(M).OPTICANGRATE = 3;
-        model(M).ACCEL = 10;   // 0.2 per ms: top speed 100 after 500 ms of thrust
+        model(M).ACCEL = 10;  // 0.2 per ms: top speed 100 after 500 ms of thrust
         model(M).DURATION = 100;
         const int32_t P = launch(M);
         IOBJS[P].mis.ECOUNT = 30;

@@ -8,8 +8,8 @@
 
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/tuning.h"
 #include "model/kortypes.h"
+#include "model/tuning.h"
 #include "support/krtest.h"
 #include "world/korobjs.h"
 #include "world/testworld.h"
@@ -26,7 +26,8 @@ void join_gun_list(int32_t G, int32_t SHIPOBJ) {
 // A new invisible object of kind TYP at (X, Y) with heading ANG, or, with a carrier ATC, at
 // that pose relative to it; a free one is filed in the grid.
 int32_t add_object(uint8_t TYP, double X, double Y, double ANG, int32_t ATC = NONE) {
-    const int32_t N = enter_object(TYP, X, Y, ANG, {.ATC = ATC, .PARENT = ATC, .STATE = INVISIBEL, .SOLID = ATC == NONE});
+    const int32_t N =
+        enter_object(TYP, X, Y, ANG, {.ATC = ATC, .PARENT = ATC, .STATE = INVISIBEL, .SOLID = ATC == NONE});
     if (TYP == GUN && ATC != NONE) join_gun_list(N, ATC);
     return N;
 }
@@ -76,53 +77,143 @@ TEST_F(Motion, FreeObjectsDriveDriftAndTurnAsWorkedOutByHand) {
     // Drive per 200 ms: SPEED x cos / -sin of the heading x MOVEFAC x 0.25, added to the
     // velocity before the move; so a drive d moves d, 2d, 3d in the first three frames.
     const std::vector<Case> cases = {
-        {"fighter ahead", [] { int32_t s = add_ship(0, 0, 0); IOBJS[s].SPEED = 8; return s; },
+        {"fighter ahead",
+         [] {
+             int32_t s = add_ship(0, 0, 0);
+             IOBJS[s].SPEED = 8;
+             return s;
+         },
          3, 200, 12, 0, 0, 6, 0},
-        {"fighter heading 90 drives along -y", [] { int32_t s = add_ship(0, 0, 90); IOBJS[s].SPEED = 8; return s; },
+        {"fighter heading 90 drives along -y",
+         [] {
+             int32_t s = add_ship(0, 0, 90);
+             IOBJS[s].SPEED = 8;
+             return s;
+         },
          3, 200, 0, -12, 90, 0, -6},
         {"side drive at heading 0 pushes along -y",
-         [] { int32_t s = add_ship(0, 0, 0); IOBJS[s].ship.SIDESPEED = 4; return s; },
+         [] {
+             int32_t s = add_ship(0, 0, 0);
+             IOBJS[s].ship.SIDESPEED = 4;
+             return s;
+         },
          3, 200, 0, -6, 0, 0, -3},
         {"half MOVEFAC halves the drive",
-         [] { int32_t s = add_ship(0, 0, 0); IOBJS[s].SPEED = 8; IOBJS[s].ship.MOVEFAC = 0.5; return s; },
+         [] {
+             int32_t s = add_ship(0, 0, 0);
+             IOBJS[s].SPEED = 8;
+             IOBJS[s].ship.MOVEFAC = 0.5;
+             return s;
+         },
          3, 200, 6, 0, 0, 3, 0},
-        {"half a frame", [] { int32_t s = add_ship(10, 10, 0); IOBJS[s].SPEED = 8; return s; },
+        {"half a frame",
+         [] {
+             int32_t s = add_ship(10, 10, 0);
+             IOBJS[s].SPEED = 8;
+             return s;
+         },
          2, 100, 10 + 0.5 + 1.0, 10, 0, 2, 0},
         {"MOVEFAC scales the turn",
-         [] { int32_t s = add_ship(0, 0, 10); IOBJS[s].VANGLE = IOBJS[s].VANGLESET = 3; IOBJS[s].ship.MOVEFAC = 0.5; return s; },
+         [] {
+             int32_t s = add_ship(0, 0, 10);
+             IOBJS[s].VANGLE = IOBJS[s].VANGLESET = 3;
+             IOBJS[s].ship.MOVEFAC = 0.5;
+             return s;
+         },
          2, 30, 0, 0, 13, 0, 0},
         {"station: no drive, keeps its turn rate and drifts",
          [] {
              int32_t s = add_ship(0, 0, 0, TARGSTATION);
-             IOBJS[s].SPEED = 8; IOBJS[s].RX = 1; IOBJS[s].VANGLE = 1.5; IOBJS[s].VANGLEMAX = 5;
+             IOBJS[s].SPEED = 8;
+             IOBJS[s].RX = 1;
+             IOBJS[s].VANGLE = 1.5;
+             IOBJS[s].VANGLEMAX = 5;
              return s;
          },
          2, 30, 0.3, 0, 3, 1, 0},
-        {"mineral: no drive", [] { int32_t s = add_ship(0, 0, 0, TARGLARGEMINERAL); IOBJS[s].SPEED = 8; return s; },
+        {"mineral: no drive",
+         [] {
+             int32_t s = add_ship(0, 0, 0, TARGLARGEMINERAL);
+             IOBJS[s].SPEED = 8;
+             return s;
+         },
          3, 200, 0, 0, 0, 0, 0},
         {"stunned fighter: no drive, drifts",
-         [] { int32_t s = add_ship(0, 0, 0); IOBJS[s].SPEED = 8; IOBJS[s].RY = 2; IOBJS[s].ship.ELECTRICVAL = 3; return s; },
+         [] {
+             int32_t s = add_ship(0, 0, 0);
+             IOBJS[s].SPEED = 8;
+             IOBJS[s].RY = 2;
+             IOBJS[s].ship.ELECTRICVAL = 3;
+             return s;
+         },
          3, 200, 0, 6, 0, 0, 2},
         {"started projectile with ACCEL drives without MOVEFAC",
-         [] { int32_t m = add_object(MISSLE, 0, 0, 180); IOBJS[m].SPEED = 8; IOBJS[m].ACCEL = 1; IOBJS[m].mis.MISBEAMTYP = NONE; IOBJS[m].ship.MOVEFAC = 0.5; return m; },
+         [] {
+             int32_t m = add_object(MISSLE, 0, 0, 180);
+             IOBJS[m].SPEED = 8;
+             IOBJS[m].ACCEL = 1;
+             IOBJS[m].mis.MISBEAMTYP = NONE;
+             IOBJS[m].ship.MOVEFAC = 0.5;
+             return m;
+         },
          3, 200, -12, 0, 180, -6, 0},
         {"projectile not yet started coasts",
-         [] { int32_t m = add_object(MISSLE, 0, 0, 0); IOBJS[m].SPEED = 8; IOBJS[m].ACCEL = 1; IOBJS[m].RX = 3; IOBJS[m].mis.STARTCOUNT = 500; return m; },
+         [] {
+             int32_t m = add_object(MISSLE, 0, 0, 0);
+             IOBJS[m].SPEED = 8;
+             IOBJS[m].ACCEL = 1;
+             IOBJS[m].RX = 3;
+             IOBJS[m].mis.STARTCOUNT = 500;
+             return m;
+         },
          3, 200, 9, 0, 0, 3, 0},
         {"projectile without ACCEL or control coasts",
-         [] { int32_t m = add_object(MISSLE, 0, 0, 0); IOBJS[m].SPEED = 8; IOBJS[m].RX = 3; return m; },
+         [] {
+             int32_t m = add_object(MISSLE, 0, 0, 0);
+             IOBJS[m].SPEED = 8;
+             IOBJS[m].RX = 3;
+             return m;
+         },
          3, 200, 9, 0, 0, 3, 0},
         {"explosion drifts and turns",
-         [] { int32_t e = add_object(TEXPLOSION, 0, 0, 350); IOBJS[e].RX = 2; IOBJS[e].RY = -1; IOBJS[e].VANGLE = 1; return e; },
+         [] {
+             int32_t e = add_object(TEXPLOSION, 0, 0, 350);
+             IOBJS[e].RX = 2;
+             IOBJS[e].RY = -1;
+             IOBJS[e].VANGLE = 1;
+             return e;
+         },
          3, 30, 0.9, -0.45, 353, 2, -1},
-        {"passive drifts", [] { int32_t a = add_object(ASTEROID, 5, 5, 0); IOBJS[a].RX = -4; return a; },
+        {"passive drifts",
+         [] {
+             int32_t a = add_object(ASTEROID, 5, 5, 0);
+             IOBJS[a].RX = -4;
+             return a;
+         },
          2, 200, -3, 5, 0, -4, 0},
         {"chained passive is left to the spring pass",
-         [] { int32_t a = add_object(ASTEROID, 5, 5, 0); IOBJS[a].RX = -4; IOBJS[a].pas.CHAINED = true; return a; },
+         [] {
+             int32_t a = add_object(ASTEROID, 5, 5, 0);
+             IOBJS[a].RX = -4;
+             IOBJS[a].pas.CHAINED = true;
+             return a;
+         },
          2, 200, 5, 5, 0, -4, 0},
-        {"free gun never turns by itself", [] { int32_t g = add_object(GUN, 0, 0, 20); IOBJS[g].VANGLE = 5; return g; },
+        {"free gun never turns by itself",
+         [] {
+             int32_t g = add_object(GUN, 0, 0, 20);
+             IOBJS[g].VANGLE = 5;
+             return g;
+         },
          2, 30, 0, 0, 20, 0, 0},
-        {"a frame without time moves nothing", [] { int32_t s = add_ship(7, 7, 45); IOBJS[s].SPEED = 8; IOBJS[s].RX = 1; IOBJS[s].VANGLE = 2; return s; },
+        {"a frame without time moves nothing",
+         [] {
+             int32_t s = add_ship(7, 7, 45);
+             IOBJS[s].SPEED = 8;
+             IOBJS[s].RX = 1;
+             IOBJS[s].VANGLE = 2;
+             return s;
+         },
          3, 0, 7, 7, 45, 1, 0},
     };
     for (const Case& c : cases) {
@@ -170,12 +261,12 @@ TEST_F(Motion, StructureDrivesWithItsDrivingShip) {
 }
 
 TEST_F(Motion, TurnRateRampsTowardItsDemandExceptOnImmobileShips) {
-    TUNING.TURNACCEL = 0.005;   // step per frame: CLOCK x VANGLEMAX x TURNACCEL = 30 x 4 x 0.005 = 0.6
+    TUNING.TURNACCEL = 0.005;  // step per frame: CLOCK x VANGLEMAX x TURNACCEL = 30 x 4 x 0.005 = 0.6
     struct Case {
         const char* what;
         uint8_t typ, targtyp;
         double vangle, vangleset;
-        std::vector<double> vangles;   // after each frame
+        std::vector<double> vangles;  // after each frame
     };
     const std::vector<Case> cases = {
         {"fighter speeds up its turn", SHIP, TARGSFIGHTER, 0, 1.5, {0.6, 1.2, 1.5, 1.5}},
@@ -244,7 +335,7 @@ TEST_F(Motion, AttachedObjectsFollowTheirCarrierWhicheverIsListedFirst) {
             join_gun_list(g, c);
         }
         IOBJS[c].RY = -5;
-        IOBJS[c].VANGLE = IOBJS[c].VANGLESET = 3;   // 3 x 200 / 30 = 20 degrees a frame
+        IOBJS[c].VANGLE = IOBJS[c].VANGLESET = 3;  // 3 x 200 / 30 = 20 degrees a frame
         run_frames(1, 200);
         // The carrier moved once: one velocity step, one turn.
         EXPECT_NEAR(IOBJS[c].Y, 45, EPS);
@@ -327,7 +418,7 @@ TEST_F(Motion, BeamLengthFollowsItsExtendKind) {
         const char* what;
         int32_t extendtyp;
         double diffx, speed;
-        std::vector<double> lengths;   // after each 200 ms frame
+        std::vector<double> lengths;  // after each 200 ms frame
         double speed_after;
         int32_t ms = 200;
     };
@@ -349,7 +440,7 @@ TEST_F(Motion, BeamLengthFollowsItsExtendKind) {
         SetUp();
         BEAMARRAY.assign(2, BEAMMODELTYP{});
         BEAMARRAY[1].EXTENDTYP = c.extendtyp;
-        int32_t gun = add_object(GUN, 0, 0, 0);   // free, heading 0, at the origin
+        int32_t gun = add_object(GUN, 0, 0, 0);  // free, heading 0, at the origin
         int32_t b = add_object(MISSLE, 0, 0, 0, gun);
         IOBJS[b].mis.MISBEAMTYP = 1;
         IOBJS[b].mis.DIFFX = c.diffx;
@@ -415,7 +506,7 @@ TEST_F(Motion, GuidedShipIsCarriedAlongWithItsGuide) {
     IOBJS[guide].RX = 3;
     int32_t s = add_ship(0, 100, 0);
     IOBJS[s].RY = 1;
-    IOBJS[s].ship.GUIDINGOBJ = guide;   // newer: handled first, moves its guide first
+    IOBJS[s].ship.GUIDINGOBJ = guide;  // newer: handled first, moves its guide first
     run_frames(2, 200);
     EXPECT_NEAR(IOBJS[guide].X, 6, EPS);
     EXPECT_NEAR(IOBJS[s].X, 6, EPS);
@@ -460,13 +551,13 @@ TEST_F(Motion, MovedObjectsAreRefiledInTheGrid) {
     struct Case {
         uint8_t typ;
         double x, y, rx, ry;
-        int32_t qx, qy;   // cell after one 200 ms frame
+        int32_t qx, qy;  // cell after one 200 ms frame
     };
     const std::vector<Case> cases = {
-        {SHIP, 1020, 0, 10, 0, 1, 0},          // over a cell edge
-        {ASTEROID, 10, 10, -20, 0, -1, 0},     // into the negative cells
-        {MISSLE, 0, 0, 5000, 3000, 4, 2},      // a jump of several cells
-        {SHIP, 500, 500, 0, 0, 0, 0},          // standing still
+        {SHIP, 1020, 0, 10, 0, 1, 0},       // over a cell edge
+        {ASTEROID, 10, 10, -20, 0, -1, 0},  // into the negative cells
+        {MISSLE, 0, 0, 5000, 3000, 4, 2},   // a jump of several cells
+        {SHIP, 500, 500, 0, 0, 0, 0},       // standing still
     };
     for (const Case& c : cases) {
         SetUp();
@@ -478,7 +569,7 @@ TEST_F(Motion, MovedObjectsAreRefiledInTheGrid) {
         ASSERT_NE(IOBJS[o].QUADRANT, QOBJLIMIT);
         EXPECT_EQ(QOBJS[IOBJS[o].QUADRANT].X, c.qx) << int(c.typ) << " from " << c.x;
         EXPECT_EQ(QOBJS[IOBJS[o].QUADRANT].Y, c.qy) << int(c.typ) << " from " << c.x;
-        EXPECT_EQ(QOBJN, 1);   // the cell left behind is given back
+        EXPECT_EQ(QOBJN, 1);  // the cell left behind is given back
     }
 }
 

@@ -1,9 +1,9 @@
 // The safe number helpers the world leans on everywhere.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "framework/kornum.h"
 
@@ -15,8 +15,8 @@ TEST(WorldNumbers, GameTimeSumsKeepEndlessAndStopAtTheRange) {
     };
     const std::vector<Case> cases = {
         {1000, 50, 1050},
-        {1000, NOLINK, NOLINK},                   // endless stays endless
-        {2000000000, 500000000, NOLINK},          // would wrap to a time long past
+        {1000, NOLINK, NOLINK},           // endless stays endless
+        {2000000000, 500000000, NOLINK},  // would wrap to a time long past
         {1000, -3000, -2000},
         {-2000000000, -500000000, std::numeric_limits<int32_t>::min()},
     };

@@ -66,7 +66,7 @@ struct Particles : TestWorld {
 
 TEST_F(Particles, AMovingSourceEmitsOneParticlePerStepOfItsPath) {
     const int32_t d = add_particle_model(PFREE);
-    PARTICLEARRAY[d].INTERVAL = 3;   // steps of 3 x size 10 = 30 units
+    PARTICLEARRAY[d].INTERVAL = 3;  // steps of 3 x size 10 = 30 units
     PARTICLEARRAY[d].SIZE = 10;
     PARTICLEARRAY[d].SPEED = 0;
     const int32_t o = object(1000, 500);
@@ -91,7 +91,7 @@ TEST_F(Particles, AMovingSourceEmitsOneParticlePerStepOfItsPath) {
         DO_PSOURCES();
     }
     P = oldest_first();
-    ASSERT_EQ(P.size(), 33u);   // 1000 units, every 30
+    ASSERT_EQ(P.size(), 33u);  // 1000 units, every 30
     for (size_t k = 0; k < P.size(); k++) EXPECT_DOUBLE_EQ(POBJS[P[k]].X, 1030.0 + 30.0 * k) << k;
     EXPECT_EQ(PARTICLEARRAY[d].STATN, 33);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -124,7 +124,7 @@ TEST_F(Particles, StillSourcesEmitAtTheirRates) {
         const int32_t d = add_particle_model(c.TYP);
         PARTICLEARRAY[d].DELAY = c.DELAY;
         PARTICLEARRAY[d].INTERVAL = c.INTERVAL;
-        const int32_t o = object(300, 200, 0, add_rect_sprite(20, 40));   // size 40
+        const int32_t o = object(300, 200, 0, add_rect_sprite(20, 40));  // size 40
         source_a(o, d);
         for (int32_t t = 0; t < 1000; t += c.FRAMEMS) {
             set_game_clock(t, c.FRAMEMS);
@@ -195,7 +195,7 @@ TEST_F(Particles, EachKindIsAttachedEchoedChainedOrALightAsItSays) {
         PARTICLEMODELTYP& D = PARTICLEARRAY[d];
         D.SPEED = 10;
         D.ANGALPHA = 45;
-        D.POSYFACTOR = 1;   // the point at the object's front: half its first extent ahead
+        D.POSYFACTOR = 1;  // the point at the object's front: half its first extent ahead
         // Heading 90: the object's first extent is 40, so its front is 20 up the Y axis.
         const int32_t o = object(100, 100, 90, body);
         int32_t inr = 0;
@@ -231,7 +231,7 @@ TEST_F(Particles, EachKindIsAttachedEchoedChainedOrALightAsItSays) {
 }
 
 TEST_F(Particles, ChildrenAnywhereOnTheObjectComeFromItsShape) {
-    set_random_list({0.0});   // always the first child of a knot, always the low end of a range
+    set_random_list({0.0});  // always the first child of a knot, always the low end of a range
     const int32_t d = add_particle_model(PCHILD);
     PARTICLEARRAY[d].XSCATTER = -1;
     int32_t inr = 0;
@@ -241,7 +241,7 @@ TEST_F(Particles, ChildrenAnywhereOnTheObjectComeFromItsShape) {
     const KNOTTYP* leaf = SPRITELIST[IOBJS[shaped].FIRSTIMAGE].TREE;
     while (leaf->CHILD1) leaf = leaf->CHILD1;
     int32_t p = GET_PARTICLE(shaped, d, false, 0, 0, inr);
-    EXPECT_NEAR(POBJS[p].ATX, leaf->X / SFAKTORNORM, 1e-9);   // the object is drawn at scale 1
+    EXPECT_NEAR(POBJS[p].ATX, leaf->X / SFAKTORNORM, 1e-9);  // the object is drawn at scale 1
     EXPECT_NEAR(POBJS[p].ATY, leaf->Y / SFAKTORNORM, 1e-9);
 
     // Without one: anywhere in its box, here the corner.
@@ -255,8 +255,8 @@ TEST_F(Particles, FramesOfAModelAreUsedInTurnAndNeverBeyondItsCount) {
     struct Case {
         const char* what;
         int32_t IMAGEN;
-        int32_t INR;                    // the counter before the first call
-        std::vector<int32_t> frames;    // offsets from the first image, call by call
+        int32_t INR;                  // the counter before the first call
+        std::vector<int32_t> frames;  // offsets from the first image, call by call
         int32_t INRAFTER;
     };
     const std::vector<Case> cases = {
@@ -272,7 +272,7 @@ TEST_F(Particles, FramesOfAModelAreUsedInTurnAndNeverBeyondItsCount) {
         const int32_t first = add_plain_sprite(8, 8);
         add_plain_sprite(8, 8);
         add_plain_sprite(8, 8);
-        add_plain_sprite(8, 8);   // someone else's sprite
+        add_plain_sprite(8, 8);  // someone else's sprite
         const int32_t d = add_particle_model(PFREE, first);
         PARTICLEARRAY[d].IMAGEN = c.IMAGEN;
         const int32_t o = object(0, 0);
@@ -297,11 +297,9 @@ TEST_F(Particles, AShipsMainFlameScalesItsTrailAndExhaust) {
     };
     // Model size 8 and duration 500; flame size 0.5.
     const std::vector<Case> cases = {
-        {PTRACE, 0, 4, 505},        // 500 + round(500 x 0.02 x 0.5)
-        {PTRACECHILD, 0, 4, 505},
-        {PCHILD, 0, 4, 500},
-        {PFREE, 0, 8, 500},
-        {PTRACE, 1, 8, 500},        // a steering jet is not scaled
+        {PTRACE, 0, 4, 505},  // 500 + round(500 x 0.02 x 0.5)
+        {PTRACECHILD, 0, 4, 505}, {PCHILD, 0, 4, 500},
+        {PFREE, 0, 8, 500},       {PTRACE, 1, 8, 500},  // a steering jet is not scaled
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.TYP);
@@ -326,12 +324,14 @@ TEST_F(Particles, ParticlesGrowByTheirFactorOrTheirRate) {
     struct Case {
         const char* what;
         PARAMSTYP A;
-        std::vector<double> random;     // the pre-drawn table
-        std::vector<std::pair<int32_t, double>> sizes;   // game time, SIZEFAK after the pass
+        std::vector<double> random;                     // the pre-drawn table
+        std::vector<std::pair<int32_t, double>> sizes;  // game time, SIZEFAK after the pass
     };
     const std::vector<Case> cases = {
         {"factor 1.1 a tick, interpolated within it", {.SIZECHNG = 1.1}, {0.5}, {{25, 1.05}, {50, 1.1}, {100, 1.21}}},
-        {"2 pixels a tick of 20, the rate halving", {.SIZECHNG = 0.5, .SIZECHNGRT = 2}, {0.5},
+        {"2 pixels a tick of 20, the rate halving",
+         {.SIZECHNG = 0.5, .SIZECHNGRT = 2},
+         {0.5},
          {{25, 1.05}, {50, 1.1}, {100, 1.15}, {150, 1.175}}},
         {"an image starts at size over its smaller side", {.IMG = image, .SIZ = 30}, {0.5}, {{0, 1.5}, {100, 1.5}}},
         {"jitter of 0.2 with draws 0.9 and 0.8", {.SIZEJTTR = 0.2}, {0.9, 0.8}, {{25, 1}, {50, 1.14}}},
@@ -359,14 +359,14 @@ TEST_F(Particles, LightConesOpenAndCloseWithinTheirLimits) {
         double ANGCHANGE;
         int32_t JITTER;
         double random;
-        std::vector<int32_t> opening, drawn;   // ANGLEA and ANGLEWORK after ticks 1, 2, 3
+        std::vector<int32_t> opening, drawn;  // ANGLEA and ANGLEWORK after ticks 1, 2, 3
     };
     const std::vector<Case> cases = {
         {200, 2, 0, 0.5, {360, 360, 360}, {360, 360, 360}},
         {200, 0.1, 0, 0.5, {20, 2, 2}, {20, 2, 2}},
         {90, 1, 0, 0.5, {90, 90, 90}, {90, 90, 90}},
-        {90, 1, 10, 0.0, {90, 90, 90}, {85, 85, 85}},   // jitter 10 at its low end: 90 + 0 - 5
-        {4, 1, 10, 0.0, {4, 4, 4}, {2, 2, 2}},           // and never below 2
+        {90, 1, 10, 0.0, {90, 90, 90}, {85, 85, 85}},  // jitter 10 at its low end: 90 + 0 - 5
+        {4, 1, 10, 0.0, {4, 4, 4}, {2, 2, 2}},         // and never below 2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ANGLEA << " x " << c.ANGCHANGE << " jitter " << c.JITTER);
@@ -427,7 +427,7 @@ TEST_F(Particles, ParticlesFadeFromTheirFadeTimeAndDieAtTheirDuration) {
     struct Case {
         const char* what;
         int32_t FCOUNT;
-        std::vector<std::pair<int32_t, float>> alphas;   // game time, alpha (edge alpha half of it)
+        std::vector<std::pair<int32_t, float>> alphas;  // game time, alpha (edge alpha half of it)
     };
     // Alpha 0.8 (edge 0.4), duration 1000.
     const std::vector<Case> cases = {
@@ -455,7 +455,7 @@ TEST_F(Particles, ParticlesFadeFromTheirFadeTimeAndDieAtTheirDuration) {
 TEST_F(Particles, FreeParticlesMoveByTheirVelocity) {
     const int32_t p = make({.XX = 50, .YY = 60, .IX = 10, .IY = -5});
     for (int32_t t = 20; t <= 100; t += 20) change_at(t);
-    EXPECT_DOUBLE_EQ(POBJS[p].X, 55);     // 10 per 200 ms for 100 ms
+    EXPECT_DOUBLE_EQ(POBJS[p].X, 55);  // 10 per 200 ms for 100 ms
     EXPECT_DOUBLE_EQ(POBJS[p].Y, 57.5);
 }
 
@@ -537,7 +537,7 @@ TEST_F(Particles, ParticlesBeyondTheirLengthFromTheSourceAreFreed) {
         SetUp();
         const int32_t o = object(10000, 0);
         PARAMSTYP A{.SRC = o, .MAXLEN = 50, .XX = 10000 + c.offset};
-        if (c.attached) A.PAR = o, A.XX = -c.offset;   // ahead of a heading-0 parent
+        if (c.attached) A.PAR = o, A.XX = -c.offset;  // ahead of a heading-0 parent
         const int32_t p = make(A);
         change_at(20);
         EXPECT_EQ(live(p), c.survives);
@@ -593,8 +593,8 @@ TEST_F(Particles, AParticleWithoutAModelChangesNoModelsCount) {
     const int32_t d = add_particle_model();
     make({.PSRC = d});
     make({.PSRC = d});
-    const int32_t shell = make({.PSRC = NONE});   // a shell case: made without a source model
-    const int32_t stray = make({.PSRC = 5});      // no such model
+    const int32_t shell = make({.PSRC = NONE});  // a shell case: made without a source model
+    const int32_t stray = make({.PSRC = 5});     // no such model
     EXPECT_EQ(PARTICLEARRAY[d].STATN, 2);
     FREE_POBJ(shell);
     FREE_POBJ(stray);
@@ -605,7 +605,7 @@ TEST_F(Particles, AParticleWithoutAModelChangesNoModelsCount) {
 }
 
 TEST_F(Particles, TheWorldStaysSoundThroughTenSecondsOfSources) {
-    reset_myrandom(RANDOMVALSEED);   // real scatter
+    reset_myrandom(RANDOMVALSEED);  // real scatter
     const int32_t body = add_rect_sprite(20, 40);
 
     const int32_t exhaust = add_particle_model(PFREE, add_plain_sprite(8, 8));

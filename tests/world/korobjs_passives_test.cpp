@@ -19,7 +19,7 @@ struct Passives : TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         RESETWARNING();
-        rock_sprite = add_rect_sprite(20, 10);   // PN 200
+        rock_sprite = add_rect_sprite(20, 10);  // PN 200
         rock = add_passive_model(rock_sprite);
     }
 };
@@ -189,7 +189,7 @@ TEST_F(Wrecks, ShipLeavesItsWreckWhereItWas) {
     EXPECT_EQ(IOBJS[W].TYP, ASTEROID);
     EXPECT_EQ(IOBJS[W].pas.PASSIVETYPUS, wreck);
     EXPECT_EQ(IOBJS[W].X, 101);
-    EXPECT_EQ(IOBJS[W].Y, 50);   // ties to even
+    EXPECT_EQ(IOBJS[W].Y, 50);  // ties to even
     EXPECT_EQ(IOBJS[W].ANGLE, 44);
     EXPECT_EQ(IOBJS[W].SFAKTOR, 3);
     EXPECT_EQ(IOBJS[W].LEVEL, 45);

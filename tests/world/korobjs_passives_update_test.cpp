@@ -104,7 +104,7 @@ TEST_F(Passives, EffectComesBackAfterItsWaitOrOnlyOnce) {
         EXPECT_EQ(E.size(), cases[k].SENT);
         for (int32_t e : E) {
             EXPECT_EQ(IOBJS[e].ATTACHOBJ, rocks[k]);
-            EXPECT_DOUBLE_EQ(IOBJS[e].X, IOBJS[rocks[k]].X);   // at the centre
+            EXPECT_DOUBLE_EQ(IOBJS[e].X, IOBJS[rocks[k]].X);  // at the centre
             EXPECT_DOUBLE_EQ(IOBJS[e].Y, IOBJS[rocks[k]].Y);
         }
     }
@@ -199,7 +199,7 @@ TEST_F(Passives, DroneGlidesBackRestsAttacksAndWaitsWhileItsCarrierIsStunned) {
         if (!c.STUNNED) IOBJS[D].RX = IOBJS[D].RY = 0;
         PASSIVEPARTTYP& S = IOBJS[D].pas;
         S.MOUNTEDGUN = gun;
-        S.EXTENDRESTX = -20;   // ahead of the carrier
+        S.EXTENDRESTX = -20;  // ahead of the carrier
         S.EXTENDRESTY = 0;
         S.CARRIERSPEED = 100;
         IOBJS[D].CREATEDBY = carrier;
@@ -229,7 +229,7 @@ TEST_F(Passives, OnlyAModelWithImpulseBreakingBrakes) {
     section_at(A, 20);
     section_at(B, 20);
     EXPECT_DOUBLE_EQ(IOBJS[A].RX, 10);
-    EXPECT_DOUBLE_EQ(IOBJS[B].RX, 8);   // 1 - 20 x 0.01
+    EXPECT_DOUBLE_EQ(IOBJS[B].RX, 8);  // 1 - 20 x 0.01
 }
 
 TEST_F(Passives, ContainerShowsItsItemsInTurnOnceASecond) {
@@ -249,7 +249,7 @@ TEST_F(Passives, ContainerShowsItsItemsInTurnOnceASecond) {
     for (size_t k = 0; k < cases.size(); k++) {
         const int32_t P = passive(rock, 0, 300 * static_cast<int32_t>(k));
         for (size_t j = 0; j < cases[k].ITEMS.size(); j++) IOBJS[P].pas.ITEMINDEX[j] = cases[k].ITEMS[j];
-        IOBJS[P].pas.ITEMCOUNTER = 1000;   // the first shown until then
+        IOBJS[P].pas.ITEMCOUNTER = 1000;  // the first shown until then
         IOBJS[P].pas.ITEMSCANCOUNTER = 3;
         boxes.push_back(P);
     }
@@ -285,7 +285,7 @@ TEST_F(Passives, LoneDrifterFarFromTheViewIsRemovedButNeverAnUnfiledOne) {
         const char* WHAT;
         double X, Y;
         bool MOVING;
-        int32_t COMPANIONDX;   // another passive this far along X, 0 none
+        int32_t COMPANIONDX;  // another passive this far along X, 0 none
         bool UNFILED;
         bool REMOVED;
     };
@@ -302,9 +302,8 @@ TEST_F(Passives, LoneDrifterFarFromTheViewIsRemovedButNeverAnUnfiledOne) {
         SCOPED_TRACE(c.WHAT);
         const int32_t before = REMOVEDPASSIVES;
         const int32_t P = passive(rock, static_cast<int32_t>(c.X), static_cast<int32_t>(c.Y));
-        const int32_t O = c.COMPANIONDX ? passive(rock, static_cast<int32_t>(c.X) + c.COMPANIONDX,
-                                                  static_cast<int32_t>(c.Y))
-                                        : NONE;
+        const int32_t O =
+            c.COMPANIONDX ? passive(rock, static_cast<int32_t>(c.X) + c.COMPANIONDX, static_cast<int32_t>(c.Y)) : NONE;
         if (c.UNFILED) MAKE_GHOST(P);
         if (c.MOVING) IOBJS[P].RX = 1;
         section_at(P, 20);
@@ -325,8 +324,8 @@ TEST_F(Passives, SameAfterOneSecondAtAnyFrameRate) {
         const int32_t P = passive(rock);
         IOBJS[P].pas.DAMAGECOUNT = 30;
         frames_at(fps, WATCH[1].COUNT, WATCH[1].COUNT + 1000, [] { ASSERT_EQ(VALIDATE_WORLD(), ""); });
-        EXPECT_EQ(IOBJS[P].pas.DAMAGECOUNT, 10);   // 20 ticks
-        EXPECT_EQ(effects_on(P).size(), 5u);       // at once, then every 200 ms
+        EXPECT_EQ(IOBJS[P].pas.DAMAGECOUNT, 10);  // 20 ticks
+        EXPECT_EQ(effects_on(P).size(), 5u);      // at once, then every 200 ms
         clear_objects();
     }
 }

@@ -30,8 +30,8 @@ struct PurgeTest : TestWorld {
 
     // A new object of kind TYP at (X, Y), with parent PAR (and carried by it when ATC).
     int32_t make(uint8_t TYP, double X = 0, double Y = 0, int32_t PAR = NONE, bool ATC = false, uint8_t FOF = 1) {
-        GET_IOBJ(LEVOBJECT, TYP, PAR, ATC ? PAR : NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, 0, 0, hull, 1, 1, 1, false,
-                 0, SFAKTORNORM, 0, C_WHITE, false, TYP == SHIP ? uint8_t{TARGSFIGHTER} : TARGNONE, FOF);
+        GET_IOBJ(LEVOBJECT, TYP, PAR, ATC ? PAR : NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, 0, 0, hull, 1, 1, 1, false, 0,
+                 SFAKTORNORM, 0, C_WHITE, false, TYP == SHIP ? uint8_t{TARGSFIGHTER} : TARGNONE, FOF);
         // As a factory does: the kind parts start fresh in a reused slot.
         IOBJTYP& O = IOBJS[IOBJHEAD];
         O.ship = SHIPPARTTYP{};
@@ -72,7 +72,7 @@ TEST_F(PurgeTest, NothingLeavesBeforeThePurgeAndTheSlotIsReusedAfterIt) {
     EXPECT_FALSE(live(a));
     EXPECT_TRUE(live(b) && live(c));
     EXPECT_EQ(IOBJN, 3);
-    EXPECT_EQ(make(ASTEROID), a);   // the freed slot comes first
+    EXPECT_EQ(make(ASTEROID), a);  // the freed slot comes first
 }
 
 // One case per reference a survivor can hold: after the purge it holds none, the dead one is
@@ -111,7 +111,8 @@ TEST_F(PurgeTest, SurvivorsDropEveryReferenceToTheDead) {
          }},
         {"ship stuck on it", SHIP, SHIP, [](int32_t H, int32_t V) { IOBJS[H].ship.STUCKOBJ = V; },
          [](int32_t H, int32_t) { EXPECT_EQ(IOBJS[H].ship.STUCKOBJ, NONE); }},
-        {"ship with it as alternative target", SHIP, SHIP, [](int32_t H, int32_t V) { IOBJS[H].ship.ALTTARGETOBJ[5] = V; },
+        {"ship with it as alternative target", SHIP, SHIP,
+         [](int32_t H, int32_t V) { IOBJS[H].ship.ALTTARGETOBJ[5] = V; },
          [](int32_t H, int32_t) { EXPECT_EQ(IOBJS[H].ship.ALTTARGETOBJ[5], NONE); }},
         {"gun aiming at it", SHIP, GUN, [](int32_t H, int32_t V) { IOBJS[H].gun.GUNTARGET = V; },
          [](int32_t H, int32_t) { EXPECT_EQ(IOBJS[H].gun.GUNTARGET, NONE); }},
@@ -126,7 +127,7 @@ TEST_F(PurgeTest, SurvivorsDropEveryReferenceToTheDead) {
          },
          [](int32_t H, int32_t) {
              EXPECT_EQ(IOBJS[H].mis.TARGET, NONE);
-             EXPECT_EQ(IOBJS[H].SPEED, 40);   // not stuck: flies on
+             EXPECT_EQ(IOBJS[H].SPEED, 40);  // not stuck: flies on
          }},
         {"shot that went through it", SHIP, MISSLE,
          [](int32_t H, int32_t V) {
@@ -236,7 +237,7 @@ TEST_F(PurgeTest, AShipDiesWithItsGunsAndPipesAndLeavesTheGunsWrecks) {
         if (IOBJS[i].TYP == ASTEROID && IOBJS[i].pas.PASSIVETYPUS == wreckmodel) wrecks.push_back(i);
     ASSERT_EQ(wrecks.size(), 2u);
     for (int32_t k = 0; k < 2; k++) {
-        const int32_t w = wrecks[k];   // the first gun dies last: its wreck is the newer one
+        const int32_t w = wrecks[k];  // the first gun dies last: its wreck is the newer one
         double gx, gy;
         RELTOABS(0, 100, 200, k == 0 ? 12 : -12, 4, gx, gy);
         EXPECT_EQ(IOBJS[w].X, std::nearbyint(gx));
@@ -255,14 +256,14 @@ TEST_F(PurgeTest, AShipDiesWithItsGunsAndPipesAndLeavesTheGunsWrecks) {
 // The ship's weapon reach is worked out anew from the guns it has left.
 TEST_F(PurgeTest, AGunKilledAloneLeavesNoWreckAndLeavesItsShipsGunList) {
     const int32_t wreckmodel = add_passive_model(hull, "gun wreck");
-    const int32_t shot = add_missle_model(hull);   // RANGE 2000
+    const int32_t shot = add_missle_model(hull);  // RANGE 2000
     std::vector<int32_t> gunmodels;
     for (int32_t k = 0; k < 3; k++) {
         gunmodels.push_back(add_weapon_model(shot, hull));
         WEAPONARRAY[gunmodels[k]].POSTPASSIVE = wreckmodel;
         WEAPONARRAY[gunmodels[k]].RANGEMOD = k + 1;
     }
-    for (int32_t killed : {0, 1, 2}) {   // the oldest, the middle, the newest (the list's head)
+    for (int32_t killed : {0, 1, 2}) {  // the oldest, the middle, the newest (the list's head)
         SCOPED_TRACE(killed);
         const int32_t ship = make(SHIP);
         IOBJS[ship].ship.MAXALLWEAPONDIST = 9999;
@@ -284,7 +285,7 @@ TEST_F(PurgeTest, AGunKilledAloneLeavesNoWreckAndLeavesItsShipsGunList) {
             if (k != killed) want.push_back(guns[k]);
         EXPECT_EQ(left, want);
         EXPECT_EQ(IOBJS[ship].ship.MAXALLWEAPONDIST, killed == 2 ? 4000 : 6000);
-        for (int32_t g : guns) IOBJS[g].gun.GTYP = NONE;   // no wrecks for the next round
+        for (int32_t g : guns) IOBJS[g].gun.GTYP = NONE;  // no wrecks for the next round
         kill(ship);
         purge();
     }
@@ -310,21 +311,30 @@ TEST_F(PurgeTest, ADyingCarrierPassiveTakesItsMountedGunAlong) {
 }
 
 TEST_F(PurgeTest, ShipsLeavingChangeTheMissionCounters) {
-    enum { ENEMY = 2, FRIEND = 3 };   // the player's side is bit 1
+    enum { ENEMY = 2, FRIEND = 3 };  // the player's side is bit 1
     struct Case {
         const char* name;
         uint8_t side;
         bool prime;
         double ohp;
-        std::vector<int32_t> changed;   // counter, change
+        std::vector<int32_t> changed;  // counter, change
     };
     const std::vector<Case> cases = {
-        {"prime enemy destroyed", ENEMY, true, -5,
+        {"prime enemy destroyed",
+         ENEMY,
+         true,
+         -5,
          {COUNTERENEMIES, -1, COUNTERPRIMEENEMIES, -1, COUNTERKILLS, 1, COUNTERPRIMEKILLS, 1}},
         {"prime enemy swallowed", ENEMY, true, 10, {COUNTERENEMIES, -1, COUNTERPRIMEENEMIES, -1}},
-        {"other enemy destroyed", ENEMY, false, 0,
+        {"other enemy destroyed",
+         ENEMY,
+         false,
+         0,
          {COUNTERENEMIES, -1, COUNTEROTHERENEMIES, -1, COUNTERKILLS, 1, COUNTEROTHERKILLS, 1}},
-        {"other friend destroyed", FRIEND, false, -1,
+        {"other friend destroyed",
+         FRIEND,
+         false,
+         -1,
          {COUNTERFRIENDS, -1, COUNTEROTHERFRIENDS, -1, COUNTERLOSSES, 1, COUNTEROTHERLOSSES, 1}},
         {"prime friend despawned", FRIEND, true, 3, {COUNTERFRIENDS, -1, COUNTERPRIMEFRIENDS, -1}},
     };
@@ -424,7 +434,7 @@ TEST_F(PurgeTest, ParticlesOfTheDeadAreFreedOrLetGo) {
     struct Case {
         const char* name;
         int32_t sourcea, sourceb;
-        int32_t lastmodel;   // the model of the last particle, -1 none
+        int32_t lastmodel;  // the model of the last particle, -1 none
     };
     const std::vector<Case> cases = {
         {"trail laid by source A", trail, fumes, trail},
@@ -449,7 +459,7 @@ TEST_F(PurgeTest, ParticlesOfTheDeadAreFreedOrLetGo) {
         const int32_t before = POBJHEAD, n = POBJN;
         kill(ship);
         purge();
-        int32_t cones = 0;   // (the cone's slot may already hold the last particle)
+        int32_t cones = 0;  // (the cone's slot may already hold the last particle)
         for (int32_t p = POBJHEAD; p != POBJLIMIT; p = POBJS[p].PRED) cones += POBJS[p].PSOURCE == light;
         EXPECT_EQ(cones, 0);
         ASSERT_TRUE(pobj_live(smoke));
@@ -462,7 +472,7 @@ TEST_F(PurgeTest, ParticlesOfTheDeadAreFreedOrLetGo) {
         if (c.lastmodel == NONE) {
             EXPECT_EQ(POBJHEAD, before);
             EXPECT_EQ(POBJN, n - 1);
-            EXPECT_EQ(POBJS[t2].PREDLINK, NOLINK);   // the trail lives on without its owner
+            EXPECT_EQ(POBJS[t2].PREDLINK, NOLINK);  // the trail lives on without its owner
         } else {
             ASSERT_NE(POBJHEAD, before);
             EXPECT_EQ(POBJN, n);
@@ -484,7 +494,7 @@ TEST_F(PurgeTest, TheVoiceOfTheDeadIsStoppedOrItsPendingSoundDropped) {
     struct Case {
         const char* name;
         bool owner, pending;
-        const char* call;   // what the sound layer is asked, "" nothing
+        const char* call;  // what the sound layer is asked, "" nothing
     };
     const std::vector<Case> cases = {
         {"its own voice", true, false, "fx_stop"},
@@ -617,7 +627,7 @@ TEST_F(ChainTest, AChainWhoseAnchorDiesGoesOnFromItsFirstLink) {
     kill(anchor);
     purge("anchor dies");
     EXPECT_FALSE(live(anchor));
-    EXPECT_EQ(count_live(EFFECT), 2);   // the pipe and the new chain effect (perhaps in the old one's slot)
+    EXPECT_EQ(count_live(EFFECT), 2);  // the pipe and the new chain effect (perhaps in the old one's slot)
     EXPECT_FALSE(spring_live(springs[0]));
     const int32_t e1 = chain_effect();
     ASSERT_NE(e1, NONE);
@@ -641,7 +651,7 @@ TEST_F(ChainTest, AChainWhoseAnchorDiesGoesOnFromItsFirstLink) {
     EXPECT_FALSE(spring_live(springs[1]));
     EXPECT_FALSE(IOBJS[links[0]].pas.CHAINED);
     EXPECT_EQ(IOBJS[links[0]].CHAINSPRING, NONE);
-    EXPECT_NE(IOBJS[links[0]].QUADRANT, NOLINK);   // an ordinary solid passive now
+    EXPECT_NE(IOBJS[links[0]].QUADRANT, NOLINK);  // an ordinary solid passive now
     const int32_t e2 = chain_effect();
     ASSERT_NE(e2, NONE);
     EXPECT_EQ(IOBJS[e2].PARENT, links[1]);
@@ -675,7 +685,7 @@ TEST_F(ChainTest, AChainWhoseEndDiesRunsOutFromItsLastLink) {
     EXPECT_FALSE(spring_live(springs[0]));
     EXPECT_EQ(IOBJS[anchor].CHAINSPRING, NONE);
     EXPECT_TRUE(live(link));
-    EXPECT_NE(IOBJS[link].STATE & KILL, 0);   // marked by this purge, leaves at the next
+    EXPECT_NE(IOBJS[link].STATE & KILL, 0);  // marked by this purge, leaves at the next
     EXPECT_NE(IOBJS[effect].STATE & KILL, 0);
     purge("the link and the effect leave");
     EXPECT_FALSE(live(link) || live(effect));

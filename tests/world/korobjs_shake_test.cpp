@@ -45,7 +45,7 @@ struct Shake : ::testing::Test {
 TEST_F(Shake, ZoomAndRollRequestsGrowTheMagnitudeWithinTheirLimits) {
     struct Case {
         const char* name;
-        bool roll;                  // SHAKE_ANGLE, else SHAKE_ZOOM
+        bool roll;  // SHAKE_ANGLE, else SHAKE_ZOOM
         double start;
         std::vector<double> adds;
         double expect;
@@ -71,13 +71,13 @@ TEST_F(Shake, ZoomAndRollRequestsGrowTheMagnitudeWithinTheirLimits) {
         (c.roll ? SHAKEANGLE : SHAKEZOOM) = c.start;
         for (double a : c.adds) c.roll ? SHAKE_ANGLE(a) : SHAKE_ZOOM(a);
         EXPECT_DOUBLE_EQ(c.roll ? SHAKEANGLE : SHAKEZOOM, c.expect);
-        EXPECT_EQ(c.roll ? SHAKEZOOM : SHAKEANGLE, 0);   // each request touches its own value only
+        EXPECT_EQ(c.roll ? SHAKEZOOM : SHAKEANGLE, 0);  // each request touches its own value only
     }
 }
 
 TEST_F(Shake, AJoltPushesTheViewInTheDirectionDrawn) {
-    RANDOMVALS[0] = 0.25;   // a quarter turn: straight along Y
-    RANDOMVALS[1] = 0.5;    // a half turn: back along X
+    RANDOMVALS[0] = 0.25;  // a quarter turn: straight along Y
+    RANDOMVALS[1] = 0.5;   // a half turn: back along X
     RANDOMVALS[2] = 0.125;
     IRANDOM = 0;
     SHAKE_XY(3);
@@ -101,7 +101,7 @@ TEST_F(Shake, OnlyASteeringJoystickThatCanRumbleRumbles) {
         const char* name;
         int32_t steeringdevice;
         int32_t joysticks;
-        bool handle;   // the steering slot's device can rumble
+        bool handle;  // the steering slot's device can rumble
         bool rumbles;
     };
     std::vector<Case> cases = {
@@ -121,7 +121,7 @@ TEST_F(Shake, OnlyASteeringJoystickThatCanRumbleRumbles) {
         if (c.handle && slot >= JOYSTICKMAXN) JOYSTICKLIST[0].HAPTIC = fake_handle;
         STEERINGDEVICE = c.steeringdevice;
         SHAKE_ZOOM(0.15);
-        EXPECT_DOUBLE_EQ(SHAKEZOOM, -0.15);   // the pulse itself happens either way
+        EXPECT_DOUBLE_EQ(SHAKEZOOM, -0.15);  // the pulse itself happens either way
         ASSERT_EQ(rumbles.size(), c.rumbles ? 1u : 0u);
         if (c.rumbles) {
             EXPECT_EQ(rumbles[0].HAPTIC, fake_handle);
@@ -141,7 +141,7 @@ TEST_F(Shake, TheRumbleFollowsTheClampedPulseAndTheRollNeverRumbles) {
     SHAKE_XY(5);
     ASSERT_EQ(rumbles.size(), 2u);
     EXPECT_FLOAT_EQ(rumbles[0].STRENGTH, 0.3f);
-    EXPECT_FLOAT_EQ(rumbles[1].STRENGTH, 0.5f);   // 2 x |-0.25|, not 2 x 0.15 added again
+    EXPECT_FLOAT_EQ(rumbles[1].STRENGTH, 0.5f);  // 2 x |-0.25|, not 2 x 0.15 added again
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct ShapeTest : TestWorld {
 // The contact knot lies on the shape: its centre inside the rectangle a hull covers.
 void expect_on_hull(double X, double Y, const IOBJTYP& O, double SCALE, const std::string& what) {
     double sx, sy;
-    SURVEY(O.ANGLE, O.X, O.Y, X, Y, sx, sy);   // -(along), -(across) the hull
+    SURVEY(O.ANGLE, O.X, O.Y, X, Y, sx, sy);  // -(along), -(across) the hull
     EXPECT_LE(std::fabs(sx), HULLL / 2 * SCALE) << what;
     EXPECT_LE(std::fabs(sy), HULLW / 2 * SCALE) << what;
 }
@@ -134,8 +134,8 @@ TEST_F(ShapeTest, TouchReportsLeavesOnBothOutlines) {
     int32_t B = enter_body(SHIP, hull, 0, -28);
     for (const TOUCHTYP& t : {colliding(A, B, false), colliding_big(A, B, false)}) {
         ASSERT_TRUE(t.touch);
-        EXPECT_EQ(t.YA, -8);          // A's left column of leaves
-        EXPECT_EQ(t.YB, -20);         // B's right column
+        EXPECT_EQ(t.YA, -8);   // A's left column of leaves
+        EXPECT_EQ(t.YB, -20);  // B's right column
         EXPECT_TRUE(t.BORDERA & BLEFT);
         EXPECT_TRUE(t.BORDERB & BRIGHT);
         // Depth of two leaf circles (radius sqrt(128)) whose centres are 12 apart.
@@ -166,7 +166,7 @@ TEST_F(ShapeTest, ScaleMovesAndGrowsTheKnots) {
             ASSERT_TRUE(t.touch) << c.scale;
             EXPECT_DOUBLE_EQ(t.XA, c.x) << c.scale;
             EXPECT_DOUBLE_EQ(t.YA, 0) << c.scale;
-            EXPECT_DOUBLE_EQ(t.DIFF, c.radius + 6) << c.scale;   // the probe's own reach is 4 + 2
+            EXPECT_DOUBLE_EQ(t.DIFF, c.radius + 6) << c.scale;  // the probe's own reach is 4 + 2
         }
     }
 }
@@ -195,7 +195,7 @@ TEST_F(ShapeTest, GetChildFollowsBorderKnotsOrTheNearerOne) {
         uint8_t border1, border2;
         bool area;
         double towardx, towardy;
-        int expect;   // 1 or 2
+        int expect;  // 1 or 2
     };
     // CHILD1 is centred 10 ahead of the object (world (10, 0)), CHILD2 10 behind.
     const std::vector<Case> cases = {
@@ -266,7 +266,7 @@ TEST_F(ShapeTest, ATreeDeeperThanTheStacksIsSearchedWithOneWarning) {
     }
     int32_t deep = enter_body(SHIP, add_tree_sprite(top), 0, 0);
     int32_t hit = bolt(0, 0);
-    int32_t miss = bolt(0, 25);   // inside every inner circle, near no leaf
+    int32_t miss = bolt(0, 25);  // inside every inner circle, near no leaf
     int32_t before = WARNINGCOUNTER();
     EXPECT_TRUE(colliding_big(hit, deep, true).touch);
     EXPECT_EQ(WARNINGCOUNTER(), before + 1);
@@ -290,7 +290,7 @@ TEST_F(ShapeTest, BigCollidingFindsTheNewestOverlapOfTheKind) {
     int32_t spawned = enter_body(ASTEROID, hull, -10, 0);
     IOBJS[spawned].CREATEDBY = me;
     int32_t ship = enter_body(SHIP, hull, 0, 10);
-    IOBJS[ship].CREATEDBY = me;   // only passives made by others are left out
+    IOBJS[ship].CREATEDBY = me;  // only passives made by others are left out
     (void)far;
 
     EXPECT_EQ(BIG_COLLIDING(me, ASTEROID), older);

@@ -31,10 +31,10 @@ struct ShipAI : TestWorld {
         TUNING.TURNACCEL = 0.01;
         TUNING.IMPDECFAKS = 0.002;
         clear_mission(MISSION);
-        VIEW.REFOBJ = 0;   // the placeholder: no ship is the camera's
+        VIEW.REFOBJ = 0;  // the placeholder: no ship is the camera's
         AUTOPILOT = 0;
         GAMEMODE = M_ACTION;
-        model = add_ship_model(add_rect_sprite(40, 50));   // size 40.5
+        model = add_ship_model(add_rect_sprite(40, 50));  // size 40.5
         SHIPMODELTYP& M = SHIPARRAY[model];
         M.DISTFLANKON = 100;
         M.DISTFLANKOFF = 800;
@@ -143,7 +143,7 @@ TEST_F(ShipAI, CoursePointActions) {
         course(1, "Other", {{0, 900, 80, 50, 0, 0}, {500, 900, 80, 50, 0, 0}});
         MISSION.COURSES[0].SWITCH = c.SWITCH;
         set_random_table(c.RANDOM);
-        const int32_t s = ship(520, 30, 0, 0, "Patrol");   // within 50 of point 1
+        const int32_t s = ship(520, 30, 0, 0, "Patrol");  // within 50 of point 1
         SHIPPARTTYP& SH = IOBJS[s].ship;
         SH.NAVPT = SH.LASTNAVPT = 1;
         SH.COURSEBEFORE = c.COURSEBEFORE;
@@ -154,24 +154,24 @@ TEST_F(ShipAI, CoursePointActions) {
         EXPECT_EQ(SH.LASTNAVPT, c.LASTNAVPT);
         EXPECT_EQ(SH.COURSEBEFORE, c.NEWCOURSEBEFORE);
         EXPECT_EQ(SH.LANDINGFLAG, c.LANDING);
-        EXPECT_FALSE(NAVPTDELAY);   // only the camera's ship reports its points
+        EXPECT_FALSE(NAVPTDELAY);  // only the camera's ship reports its points
     }
 }
 
 TEST_F(ShipAI, APointCountsOnlyWithinItsDistanceAndWhileNotPaused) {
     course(0, "Patrol", {{0, 0, 80, 100, 0, 0}, {500, 0, 80, 50, 0, 0}, {900, 0, 80, 50, 0, 0}});
-    const int32_t s = ship(530, 40, 0, 0, "Patrol");   // 50 from point 1: on its edge
+    const int32_t s = ship(530, 40, 0, 0, "Patrol");  // 50 from point 1: on its edge
     SHIPPARTTYP& SH = IOBJS[s].ship;
     SH.NAVPT = 1;
     SH.NAVPAUSE = true;
     frame({s});
     EXPECT_EQ(SH.NAVPT, 1);
     SH.NAVPAUSE = false;
-    IOBJS[s].X = 531;   // just outside
+    IOBJS[s].X = 531;  // just outside
     frame({s});
     EXPECT_EQ(SH.NAVPT, 1);
     IOBJS[s].X = 530;
-    VIEW.REFOBJ = s;   // the camera's ship reports the point it reached
+    VIEW.REFOBJ = s;  // the camera's ship reports the point it reached
     frame({s});
     EXPECT_EQ(SH.NAVPT, 2);
     EXPECT_TRUE(NAVPTDELAY);
@@ -193,7 +193,7 @@ TEST_F(ShipAI, FliesACourseTakesTheBranchAndRejoinsTheECourseAfterAHunt) {
     }
     const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 0}};
     EXPECT_EQ(visited, expected);
-    EXPECT_EQ(SH.COURSEBEFORE, NONE);   // points after the branch clear it
+    EXPECT_EQ(SH.COURSEBEFORE, NONE);  // points after the branch clear it
     EXPECT_TRUE(CHECKRANGE(IOBJS[s].X, IOBJS[s].Y, 1200, 0, 150));
 
     // A foe shows up: the ship faces it and leaves its course.
@@ -206,7 +206,7 @@ TEST_F(ShipAI, FliesACourseTakesTheBranchAndRejoinsTheECourseAfterAHunt) {
     EXPECT_EQ(SH.COURSE, COURSEREJOIN);
     // The foe gone, the next frame puts it on the nearest "E" point: (1200, 0), point 1.
     DROP_TARGET(s);
-    IOBJS[s].X = 1250, IOBJS[s].Y = 250;   // nearer (1200, 0) than (1200, 600)
+    IOBJS[s].X = 1250, IOBJS[s].Y = 250;  // nearer (1200, 0) than (1200, 600)
     CHECK_QUADRANT(s);
     frame({s}, 20, true);
     EXPECT_EQ(SH.COURSE, 1);
@@ -276,13 +276,16 @@ TEST_F(ShipAI, RolledIdleAndBackingOutOfACollision) {
     // point of the collision and sliding to the side it turns away from.
     struct Case {
         double SIZE;
-        double STUCKY;   // the point lies at (0, STUCKY): left (-) or right (+) of the heading
+        double STUCKY;  // the point lies at (0, STUCKY): left (-) or right (+) of the heading
         int32_t MS;
         bool STILL;
         int32_t SIDE;
     };
     const std::vector<Case> cases = {
-        {30, -300, 499, true, -10}, {30, -300, 500, false, 0}, {80, 300, 799, true, 10}, {80, 300, 800, false, 0},
+        {30, -300, 499, true, -10},
+        {30, -300, 500, false, 0},
+        {80, 300, 799, true, 10},
+        {80, 300, 800, false, 0},
     };
     SH.BEHAVE = CRUISE;
     for (const Case& c : cases) {
@@ -297,11 +300,11 @@ TEST_F(ShipAI, RolledIdleAndBackingOutOfACollision) {
         EXPECT_EQ(SH.STUCKING, c.STILL);
         if (c.STILL) {
             EXPECT_EQ(SH.CONTROLMODE, STUCK);
-            EXPECT_EQ(SH.SPEEDSET, -50);   // round(-0.25 x 200)
+            EXPECT_EQ(SH.SPEEDSET, -50);  // round(-0.25 x 200)
             EXPECT_EQ(SH.SIDESPEEDSET, c.SIDE);
             EXPECT_DOUBLE_EQ(O.DEBITANGLE, c.STUCKY < 0 ? 90 : 270);
         } else {
-            EXPECT_EQ(SH.CONTROLMODE, CRUISE);   // goes on with its decision
+            EXPECT_EQ(SH.CONTROLMODE, CRUISE);  // goes on with its decision
             EXPECT_EQ(SH.SIDESPEEDSET, 0);
         }
     }
@@ -313,9 +316,9 @@ TEST_F(ShipAI, HuntingManners) {
         uint32_t PRIOR;
         int32_t DIST;
         bool INFRONT, FLANKING, BLOCKED;
-        int32_t SPEEDSET;       // 77 when left as it was
+        int32_t SPEEDSET;  // 77 when left as it was
         bool FLANKINGAFTER;
-        double DEBITANGLE;      // -1 when left as it was
+        double DEBITANGLE;  // -1 when left as it was
         int32_t MODE;
     };
     // The hunter at (0, 0) heading 0 (along +X); its target at (DIST, 0) ahead.
@@ -324,7 +327,7 @@ TEST_F(ShipAI, HuntingManners) {
         {"face and stop", 1, 600, true, false, false, 0, false, 0, HUNT},
         {"no manoeuvre", 3, 600, true, false, false, 77, false, -1, HUNT},
         {"far: full speed", 2, 1500, true, false, false, TOPSPEED, false, 0, HUNT},
-        {"nearer: slower", 2, 600, true, false, false, 100, false, 0, HUNT},   // 200 x 400 / 800
+        {"nearer: slower", 2, 600, true, false, false, 100, false, 0, HUNT},  // 200 x 400 / 800
         {"near: stops", 2, 150, true, false, false, 0, false, 0, HUNT},
         {"behind: stops", 2, 1500, false, false, false, 0, false, 0, HUNT},
         {"too near: the flank starts", 2, 99, true, false, false, 77, true, -1, HUNT},
@@ -366,7 +369,7 @@ TEST_F(ShipAI, FlankPointsAndSideStepsLieOnTheRightSide) {
         double TX, TY;
         bool FLANKING;
         int32_t DIST;
-        int32_t HUNTER;        // index parity that matters: 0 even, 1 odd
+        int32_t HUNTER;  // index parity that matters: 0 even, 1 odd
         double SECX, SECY;
     };
     const std::vector<Case> cases = {
@@ -403,7 +406,7 @@ TEST_F(ShipAI, FlankPointsAndSideStepsLieOnTheRightSide) {
         EXPECT_EQ(SH.DESTINATIONTYP, 0);
         EXPECT_NEAR(SH.DESTINATIONX, c.TX, 1e-9);
         EXPECT_NEAR(O.DEBITANGLE, heading_to(O, c.SECX, c.SECY), 1e-9);
-        EXPECT_EQ(SH.SPEEDSET, c.FLANKING ? 150 : 100);   // round(200 x 0.75); max(25, 200 div 2)
+        EXPECT_EQ(SH.SPEEDSET, c.FLANKING ? 150 : 100);  // round(200 x 0.75); max(25, 200 div 2)
         ASSERT_EQ(VALIDATE_WORLD(), "");
     }
 }
@@ -456,7 +459,7 @@ TEST_F(ShipAI, AnAttackRunFlanksAndComesAbout) {
     IOBJTYP& O = IOBJS[s];
     SHIPPARTTYP& SH = O.ship;
     O.ACCEL = 0.05;
-    O.VANGLEMAX = 1;   // wide turns: it flies out past the flank's end before it comes about
+    O.VANGLEMAX = 1;  // wide turns: it flies out past the flank's end before it comes about
     O.TARGPRIOR[IOBJS[t].TARGTYP] = 2;
     SET_TARGET(s, t);
     std::vector<bool> flanks = {false};
@@ -475,7 +478,7 @@ TEST_F(ShipAI, AnAttackRunFlanksAndComesAbout) {
         }
     }
     EXPECT_EQ(flanks, (std::vector<bool>{false, true, false, true}));
-    EXPECT_GT(farthest_x, 1500);   // it flew past the target
+    EXPECT_GT(farthest_x, 1500);  // it flew past the target
 }
 
 TEST_F(ShipAI, Cruising) {
@@ -550,12 +553,12 @@ TEST_F(ShipAI, AvoidingTheVoidAndObstaclesOnTheWay) {
     struct Case {
         const char* what;
         int32_t MODE;
-        bool VOID;        // the void reaches across the way
+        bool VOID;  // the void reaches across the way
         bool OBSTACLE, MEMBER;
-        double DISTFAC;   // how far ahead the obstacle lies, in units of the ship's SIZEB
+        double DISTFAC;  // how far ahead the obstacle lies, in units of the ship's SIZEB
         int32_t SPEEDSET;
-        double SWERVE;    // the demanded heading minus the bearing of the obstacle; 0: none
-        bool LOOKED;      // it looked for an obstacle: AVOIDOBJ is what it found
+        double SWERVE;  // the demanded heading minus the bearing of the obstacle; 0: none
+        bool LOOKED;    // it looked for an obstacle: AVOIDOBJ is what it found
         int32_t CONTROLMODE;
     };
     const std::vector<Case> cases = {
@@ -589,7 +592,7 @@ TEST_F(ShipAI, AvoidingTheVoidAndObstaclesOnTheWay) {
             O.ship.DESTINATIONY = 0;
             obstacle_ahead(s, c.DISTFAC * O.SIZEB);
         }
-        O.ship.AVOIDOBJ = carrier;   // what it saw before: left alone unless it looks again
+        O.ship.AVOIDOBJ = carrier;  // what it saw before: left alone unless it looks again
         CONTROL_SHIP(s);
         EXPECT_EQ(O.ship.DESTINATIONX, 1000);
         EXPECT_EQ(O.ship.DESTINATIONY, 0);
@@ -631,18 +634,18 @@ TEST_F(ShipAI, TheSecondGoalIsCheckedAfterTheFirst) {
     WARPFIELDY = 5000;
     std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), 6000);
     WARPFIELDDIST[WARPFIELDN / 2] = 5025;
-    O.ship.AVOIDOBJ = t;   // what it saw before
+    O.ship.AVOIDOBJ = t;  // what it saw before
     CONTROL_SHIP(s);
     const double to_centre = heading_to(O, WARPFIELDX, WARPFIELDY);
     std::copy(std::begin(saved), std::end(saved), WARPFIELDDIST);
     WARPFIELDX = WARPFIELDY = 0;
-    EXPECT_EQ(O.ship.AVOIDOBJ, NONE);   // the way to the target was clear of obstacles too
-    EXPECT_EQ(O.ship.DESTINATIONX, 400);      // the flank point is the goal now
+    EXPECT_EQ(O.ship.AVOIDOBJ, NONE);     // the way to the target was clear of obstacles too
+    EXPECT_EQ(O.ship.DESTINATIONX, 400);  // the flank point is the goal now
     EXPECT_EQ(O.ship.DESTINATIONY, -100);
-    EXPECT_NEAR(DIFFANGLE(O.DEBITANGLE, to_centre), 0, 1e-9);   // turned back from the void
+    EXPECT_NEAR(DIFFANGLE(O.DEBITANGLE, to_centre), 0, 1e-9);  // turned back from the void
     EXPECT_EQ(O.ship.CONTROLMODE, AVOID);
     EXPECT_EQ(O.ship.SPEEDSET, 0);
-    EXPECT_EQ(O.ship.DESTINATIONXSEC, 400);   // the target is the second goal now
+    EXPECT_EQ(O.ship.DESTINATIONXSEC, 400);  // the target is the second goal now
     EXPECT_EQ(O.ship.DESTINATIONYSEC, 0);
 }
 
@@ -653,7 +656,7 @@ TEST_F(ShipAI, TheSecondGoalIsCheckedAfterTheFirst) {
 TEST_F(ShipAI, TheStunRule) {
     struct Case {
         const char* what;
-        double LOSS;          // of OM 100, lost before each of the first LOSSTICKS ticks
+        double LOSS;  // of OM 100, lost before each of the first LOSSTICKS ticks
         int32_t LOSSTICKS;
         bool CAMERA, MEMBER;
         int32_t FIRST, LAST;  // the first and last tick after which ELECTRICVAL is not 0; 0 never
@@ -677,10 +680,10 @@ TEST_F(ShipAI, TheStunRule) {
         int32_t first = 0, last = 0;
         for (int32_t k = 1; k <= 20; k++) {
             if (k <= c.LOSSTICKS) O.OHP -= c.LOSS;
-            frame({s}, 50);   // one tick each
+            frame({s}, 50);  // one tick each
             if (O.ship.ELECTRICVAL == 0) continue;
             if (first == 0) {
-                EXPECT_EQ(O.ship.ELECTRICVAL, 9);   // 10, less the tick that set it
+                EXPECT_EQ(O.ship.ELECTRICVAL, 9);  // 10, less the tick that set it
                 first = k;
             }
             last = k;
@@ -692,7 +695,7 @@ TEST_F(ShipAI, TheStunRule) {
 }
 
 TEST_F(ShipAI, AStunnedShipKeepsItsSpeedsUndampedUntilTheStunEnds) {
-    const int32_t s = ship(0, 0, 0, CRUISE);   // no course: the controller asks for a stop
+    const int32_t s = ship(0, 0, 0, CRUISE);  // no course: the controller asks for a stop
     IOBJTYP& O = IOBJS[s];
     SHIPPARTTYP& SH = O.ship;
     O.ACCEL = 0.05;
@@ -720,7 +723,7 @@ TEST_F(ShipAI, AStunnedShipKeepsItsSpeedsUndampedUntilTheStunEnds) {
     // The tick that ends the stun lets this frame's step through: 50 ms x 0.05 = 2.5.
     EXPECT_DOUBLE_EQ(O.SPEED, 47.5);
     EXPECT_DOUBLE_EQ(SH.SIDESPEED, 2.5);
-    EXPECT_DOUBLE_EQ(O.RX, 10 * 0.9);   // 1 - 50 x 0.002
+    EXPECT_DOUBLE_EQ(O.RX, 10 * 0.9);  // 1 - 50 x 0.002
 }
 
 // ---- speed steps and drift ----
@@ -751,7 +754,7 @@ TEST_F(ShipAI, SpeedStepsAndDriftDampingByHand) {
         SCOPED_TRACE(c.what);
         const int32_t s = ship(0, 0, 0, 0);
         IOBJTYP& O = IOBJS[s];
-        O.ship.BEHAVE = HUNT;   // no target: the controller stops it; the demands are set below
+        O.ship.BEHAVE = HUNT;  // no target: the controller stops it; the demands are set below
         O.ship.CONTROLVAL = 1000;
         O.TARGTYP = c.TARGTYP;
         O.ACCEL = c.ACCEL;
@@ -788,7 +791,7 @@ TEST_F(ShipAI, AStructureTurnsAsItsDriverAsksWithinItsLimit) {
         S.RX = 10, S.RY = 20;
         AUTO_STRUCT(st, 1);
         EXPECT_DOUBLE_EQ(S.VANGLESET, c.TURN);
-        EXPECT_DOUBLE_EQ(S.RX, 9.6);   // 1 - 20 x 0.002
+        EXPECT_DOUBLE_EQ(S.RX, 9.6);  // 1 - 20 x 0.002
         EXPECT_DOUBLE_EQ(S.RY, 19.2);
         ASSERT_EQ(VALIDATE_WORLD(), "");
     }
@@ -817,15 +820,15 @@ TEST_F(ShipAI, OneSecondIsTheSameAtAnyFrameRate) {
         TUNING.IMPDECFAKS = 0.0005;
         course(0, "Patrol", {{0, 0, 150, 50, 0, 0}, {0, -2000, 150, 50, 0, 0}});
         const int32_t s = ship(0, 0, 0, CRUISE, "Patrol");
-        const int32_t wall = ship(3000, 3000, 0, 0);   // what it is stuck against
+        const int32_t wall = ship(3000, 3000, 0, 0);  // what it is stuck against
         IOBJTYP& O = IOBJS[s];
         SHIPPARTTYP& SH = O.ship;
         O.ACCEL = 0.05;
         O.RX = 100;
-        SH.ELECTRICVAL = 10;    // stunned for 10 ticks: over at the tick of t = 500
+        SH.ELECTRICVAL = 10;  // stunned for 10 ticks: over at the tick of t = 500
         SH.MOVEVAL = 6;
         SH.ROCKETPROOF = 25;
-        SH.STUCKING = true;     // backs off for 500 ms first
+        SH.STUCKING = true;  // backs off for 500 ms first
         SH.STUCKOBJ = wall;
         SH.STUCKCOUNTER = 0;
         SH.STUCKX = 100, SH.STUCKY = 100;
@@ -836,8 +839,8 @@ TEST_F(ShipAI, OneSecondIsTheSameAtAnyFrameRate) {
             last = now;
         }
         EXPECT_EQ(WATCH[1].COUNT, 1000);
-        return RESULT{SH.ELECTRICVAL, SH.CONTROLVAL, SH.MOVEVAL,  SH.ROCKETPROOF, SH.NAVPT, SH.CONTROLMODE,
-                      SH.MOVEFAC,     O.SPEED,       SH.SIDESPEED, O.RX,          O.DEBITANGLE};
+        return RESULT{SH.ELECTRICVAL, SH.CONTROLVAL, SH.MOVEVAL,   SH.ROCKETPROOF, SH.NAVPT,    SH.CONTROLMODE,
+                      SH.MOVEFAC,     O.SPEED,       SH.SIDESPEED, O.RX,           O.DEBITANGLE};
     };
     const RESULT ref = run(20);
     // 20 ticks: the stun and the slow-down are over, 5 of 25 immune ticks left, the first point
@@ -859,7 +862,7 @@ TEST_F(ShipAI, OneSecondIsTheSameAtAnyFrameRate) {
         EXPECT_EQ(r.CONTROLMODE, ref.CONTROLMODE);
         EXPECT_EQ(r.MOVEFAC, ref.MOVEFAC);
         EXPECT_DOUBLE_EQ(r.DEBITANGLE, ref.DEBITANGLE);
-        const double step = 50 * 0.05;   // one tick of acceleration
+        const double step = 50 * 0.05;  // one tick of acceleration
         EXPECT_NEAR(r.SPEED, ref.SPEED, step);
         EXPECT_NEAR(r.SIDESPEED, ref.SIDESPEED, step);
         // Damped per frame from the frame the stun ends in: 0.975^11 at 20 against 0.9965^72 at 144.

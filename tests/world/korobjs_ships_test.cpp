@@ -21,7 +21,7 @@ struct ShipFactory : TestWorld {
         TUNING.ANGRATE = 200;
         TUNING.SPEED = 1000;
         MISSION.COURSEN = 0;
-        shot = add_missle_model(add_rect_sprite(4, 8, 1, 1));   // RANGE 2000
+        shot = add_missle_model(add_rect_sprite(4, 8, 1, 1));  // RANGE 2000
         gun_a = add_weapon_model(shot);
         gun_b = add_weapon_model(shot);
         WEAPONARRAY[gun_b].RANGEMOD = 1.5;
@@ -72,8 +72,8 @@ TEST_F(ShipFactory, SizeMassSpeedsFlamesAndGunsOnTheirMounts) {
     M.GUNS[0] = gun_a, M.GUNX[0] = -10, M.GUNY[0] = 4, M.GUNANG[0] = 0, M.GUNLEVEL[0] = 45;
     M.GUNS[3] = gun_a, M.GUNX[3] = 5, M.GUNY[3] = -8, M.GUNANG[3] = 4, M.GUNLEVEL[3] = 45;
     VALWEAPONTYP newguns = VALWEAPONEMPTY;
-    newguns[3] = gun_b;   // replaces the model's gun
-    newguns[1] = gun_b;   // an empty mount stays empty
+    newguns[3] = gun_b;  // replaces the model's gun
+    newguns[1] = gun_b;  // an empty mount stays empty
     const int32_t s = make(m, 50, 0, "", newguns);
     ASSERT_EQ(VALIDATE_WORLD(), "");
     const IOBJTYP& O = IOBJS[s];
@@ -82,16 +82,16 @@ TEST_F(ShipFactory, SizeMassSpeedsFlamesAndGunsOnTheirMounts) {
     EXPECT_DOUBLE_EQ(O.ship.SHIPSIZE, 40.5);
     EXPECT_DOUBLE_EQ(O.OM, 81);
     EXPECT_DOUBLE_EQ(O.OJ, 0.5 * 81 * 2306.25);
-    EXPECT_EQ(O.ship.DAMPN, 3);   // round(40.5) = 40, ties to even
+    EXPECT_EQ(O.ship.DAMPN, 3);  // round(40.5) = 40, ties to even
     EXPECT_DOUBLE_EQ(O.OHP, 81);
     for (double h : O.ship.OHPTICKS) EXPECT_DOUBLE_EQ(h, 81);
     EXPECT_DOUBLE_EQ(O.ACCEL, 10 / 40.5 / 50);
     EXPECT_DOUBLE_EQ(O.VANGLEMAX, 200 / 40.5 * 0.5);
     // base = round(log10(1 + 2 x 8.1) / 40.5 x 1000) = round(30.507) = 31.
     EXPECT_EQ(O.ship.MAXSPEED, 31);
-    EXPECT_EQ(O.ship.BACKMAXSPEED, -16);   // -round(15.5)
-    EXPECT_EQ(O.ship.SIDEMAXSPEED, 8);     // round(7.75)
-    EXPECT_DOUBLE_EQ(O.SPEED, 31);         // the start speed 50 is limited
+    EXPECT_EQ(O.ship.BACKMAXSPEED, -16);  // -round(15.5)
+    EXPECT_EQ(O.ship.SIDEMAXSPEED, 8);    // round(7.75)
+    EXPECT_DOUBLE_EQ(O.SPEED, 31);        // the start speed 50 is limited
     EXPECT_EQ(O.ship.SPEEDSET, 31);
     EXPECT_EQ(O.ship.ATTACKDIST, 1500);
     EXPECT_FALSE(O.ship.PASSIVE_MOVE);
@@ -122,7 +122,7 @@ TEST_F(ShipFactory, SizeMassSpeedsFlamesAndGunsOnTheirMounts) {
     const IOBJTYP& G0 = IOBJS[guns[1]];
     EXPECT_EQ(G3.gun.GUNSLOT, 3);
     EXPECT_EQ(G3.gun.GTYP, gun_b);
-    EXPECT_DOUBLE_EQ(G3.ATTACHX, 8);     // round(7.5), ties to even
+    EXPECT_DOUBLE_EQ(G3.ATTACHX, 8);  // round(7.5), ties to even
     EXPECT_DOUBLE_EQ(G3.ATTACHY, -12);
     EXPECT_DOUBLE_EQ(G3.ATTACHANG, 180);
     EXPECT_EQ(G0.gun.GUNSLOT, 0);
@@ -143,8 +143,8 @@ TEST_F(ShipFactory, DamageStagesAndSizeZero) {
         int32_t DAMPN;
     };
     // Size = PN x 0.009 at scale 1.
-    const std::vector<CASE> cases = {{0, 2},     {2267, 2},  {2289, 3},     {5555, 3},   {5612, 4},
-                                     {16722, 5}, {16723, 6}, {200000000, 6}};
+    const std::vector<CASE> cases = {{0, 2},    {2267, 2},  {2289, 3},  {5555, 3},
+                                     {5612, 4}, {16722, 5}, {16723, 6}, {200000000, 6}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.PN);
         const int32_t sprite = add_rect_sprite(10, 10);
@@ -176,7 +176,7 @@ TEST_F(ShipFactory, PredamageSmoke) {
     const int32_t smoke = add_effect_model(add_rect_sprite(6, 6, 1, 1));
     const int32_t psa = add_particle_model();
     const int32_t sprite = add_rect_sprite(40, 40);
-    SPRITELIST[sprite].PN = 8000;   // size 8000 x 0.009 = 72 at scale 1: 4 stages
+    SPRITELIST[sprite].PN = 8000;  // size 8000 x 0.009 = 72 at scale 1: 4 stages
     const int32_t m = add_ship_model(sprite);
     SHIPARRAY[m].SFAKTOR = 1;
     SHIPARRAY[m].DAMPSA = psa;
@@ -211,8 +211,8 @@ TEST_F(ShipFactory, PredamageSmoke) {
 
 // An observer is a camera: invisible, in no draw list and no cell, without flames or guns.
 TEST_F(ShipFactory, ObserverHasNoBodyFlamesOrGuns) {
-    for (const auto& [name, camera] : std::vector<std::pair<std::string, bool>>{{"Scene Observer", false},
-                                                                                {"plain", true}}) {
+    for (const auto& [name, camera] :
+         std::vector<std::pair<std::string, bool>>{{"Scene Observer", false}, {"plain", true}}) {
         SCOPED_TRACE(name);
         const int32_t m = add_ship_model(add_rect_sprite(20, 20), name);
         SHIPARRAY[m].GUNS[0] = gun_a;
@@ -243,7 +243,7 @@ TEST_F(ShipFactory, CourseByNameOrNearestEPoint) {
         }
     };
     course(0, "patrol", {{0, 0}});
-    course(1, "E1", {{5000, 5000}, {150, 250}});   // the ship starts at (100, 200)
+    course(1, "E1", {{5000, 5000}, {150, 250}});  // the ship starts at (100, 200)
     course(2, "E2", {{120, 200}, {9000, 0}});
     MISSION.COURSEN = 3;
     const int32_t m = add_ship_model(add_rect_sprite(20, 20));
@@ -251,8 +251,8 @@ TEST_F(ShipFactory, CourseByNameOrNearestEPoint) {
         std::string NAME;
         int32_t COURSE, NAVPT;
     };
-    const std::vector<CASE> cases = {{"", NONE, 0}, {"patrol", 0, 0}, {"E1", 2, 0}, {"Elsewhere", 2, 0},
-                                     {"nowhere", NONE, 0}};
+    const std::vector<CASE> cases = {
+        {"", NONE, 0}, {"patrol", 0, 0}, {"E1", 2, 0}, {"Elsewhere", 2, 0}, {"nowhere", NONE, 0}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.NAME);
         const int32_t s = make(m, 0, 0, c.NAME);

@@ -63,9 +63,9 @@ TEST_F(Springs, ModesPushPullAndDampOverSubSteps) {
     struct Case {
         const char* what;
         int32_t MODE;
-        int32_t DIST;            // B on the x axis, A at 0
+        int32_t DIST;  // B on the x axis, A at 0
         double FRIC;
-        double VA;               // A's velocity before
+        double VA;  // A's velocity before
         double STATUS, RXA, RXB;
     };
     const std::vector<Case> cases = {
@@ -110,12 +110,12 @@ TEST_F(Springs, EngagingSpringIsARopeUntilStretched) {
     pass(2);
     EXPECT_EQ(IOBJS[A].RX, 0);
     EXPECT_TRUE(SPRINGS[S].ENGAGE);
-    IOBJS[B].X = 100;   // reaches its length: engaged, no force yet
+    IOBJS[B].X = 100;  // reaches its length: engaged, no force yet
     pass(2);
     EXPECT_EQ(IOBJS[A].RX, 0);
     EXPECT_FALSE(SPRINGS[S].ENGAGE);
     EXPECT_EQ(SPRINGS[S].SPRINGMODE, SPSPRING);
-    IOBJS[B].X = 90;    // now it pushes like a spring
+    IOBJS[B].X = 90;  // now it pushes like a spring
     pass(2);
     EXPECT_NEAR(IOBJS[A].RX, -0.1, 1e-12);
     EXPECT_NEAR(IOBJS[B].RX, 0.1, 1e-12);
@@ -129,11 +129,11 @@ TEST_F(Springs, FrameRunsWholeSubStepsAndAShorterLast) {
         double RX;
     };
     const std::vector<Case> cases = {
-        {50, 0.7778213593991467},   // 25 sub-steps of 0.01: 0.99^25
-        {20, 0.9043820750088044},   // 10
-        {5, 0.9751995},             // 0.01, 0.01, 0.005
-        {3, 0.98505},               // 0.01, 0.005
-        {0, 1},                     // one sub-step of 0
+        {50, 0.7778213593991467},  // 25 sub-steps of 0.01: 0.99^25
+        {20, 0.9043820750088044},  // 10
+        {5, 0.9751995},            // 0.01, 0.01, 0.005
+        {3, 0.98505},              // 0.01, 0.005
+        {0, 1},                    // one sub-step of 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.FRAMEMS);
@@ -145,7 +145,7 @@ TEST_F(Springs, FrameRunsWholeSubStepsAndAShorterLast) {
         EXPECT_TRUE(SPRINGS[S].FIXB);
         pass(c.FRAMEMS);
         EXPECT_NEAR(IOBJS[A].RX, c.RX, 1e-12);
-        EXPECT_EQ(SPRINGS[S].CURLEN, 50);   // measured also in a frame without game time
+        EXPECT_EQ(SPRINGS[S].CURLEN, 50);  // measured also in a frame without game time
     }
 }
 
@@ -153,7 +153,8 @@ TEST_F(Springs, FrameRunsWholeSubStepsAndAShorterLast) {
 TEST_F(Springs, OffCentreEndIsTurned) {
     const int32_t A = make(ASTEROID, 0, 0);
     // (0, -10) in A's frame is (0, 10) in the world; B is a fixed point 110 further along x.
-    const int32_t S = GET_SPRING(NONE, 0, 100, 1, 0, SPROPE, false, A, NONE, 0, -10, 110, 10, true, false, false, false);
+    const int32_t S =
+        GET_SPRING(NONE, 0, 100, 1, 0, SPROPE, false, A, NONE, 0, -10, 110, 10, true, false, false, false);
     EXPECT_EQ(SPRINGS[S].CENTERED, 2);
     pass(2);
     EXPECT_NEAR(SPRINGS[S].XA, 0, 1e-12);
@@ -161,7 +162,7 @@ TEST_F(Springs, OffCentreEndIsTurned) {
     EXPECT_NEAR(SPRINGS[S].STATUS, -10, 1e-12);
     EXPECT_NEAR(IOBJS[A].RX, 0.1, 1e-12);
     EXPECT_NEAR(IOBJS[A].RY, 0, 1e-12);
-    EXPECT_NEAR(IOBJS[A].VANGLE, 8.59437, 1e-9);   // 0.1 x lever 10 / inertia 1, in degrees per 30 ms
+    EXPECT_NEAR(IOBJS[A].VANGLE, 8.59437, 1e-9);  // 0.1 x lever 10 / inertia 1, in degrees per 30 ms
 }
 
 // Masses and inertias of the ends: at least 1, kept at single precision; a fixed point has none.
@@ -183,7 +184,7 @@ TEST_F(Springs, ChainLinkIsPulledAndMoved) {
     const int32_t P = make_link(110, 0);
     const int32_t S = GET_SPRING(NONE, 0, 100, 1, 0, SPROPE, false, A, P, 0, 0, 0, 0, true, true, true, false);
     pass(4);
-    EXPECT_EQ(IOBJS[A].RX, 0);   // fixed
+    EXPECT_EQ(IOBJS[A].RX, 0);  // fixed
     EXPECT_NEAR(IOBJS[P].RX, -0.19999, 1e-12);
     EXPECT_NEAR(IOBJS[P].X, 109.9970001, 1e-12);
     EXPECT_NEAR(IOBJS[P].REALSPEED, 0.19999, 1e-12);
@@ -206,7 +207,7 @@ TEST_F(Springs, LinksPointAlongTheirSprings) {
     EXPECT_DOUBLE_EQ(SPRINGS[S1].ANGLE, 0);
     EXPECT_DOUBLE_EQ(SPRINGS[S2].ANGLE, -90);
     EXPECT_DOUBLE_EQ(IOBJS[P1].ANGLE, -45);
-    EXPECT_DOUBLE_EQ(IOBJS[P2].ANGLE, -90);   // not brought into 0..360
+    EXPECT_DOUBLE_EQ(IOBJS[P2].ANGLE, -90);  // not brought into 0..360
     EXPECT_EQ(IOBJS[P1].VANGLE, 0);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
@@ -254,7 +255,7 @@ TEST_F(Springs, BuildChain) {
             EXPECT_EQ(S.LENGTH, 20);
             EXPECT_EQ(S.CENTERED, 3);
             if (k == 0) continue;
-            const IOBJTYP& L = IOBJS[S.OBJA];   // link k
+            const IOBJTYP& L = IOBJS[S.OBJA];  // link k
             EXPECT_EQ(L.X, 100.0 * k);
             EXPECT_EQ(L.Y, 50.0 * k);
             EXPECT_TRUE(L.pas.CHAINED);
@@ -321,7 +322,7 @@ TEST_F(Springs, FullPoolEndsTheChainWhereItIs) {
     const int32_t last = BUILD_CHAIN(chain_model(4), A, B, 0, 0, 400, 0, false, false, false, false, NONE, 0);
     EXPECT_EQ(last, NONE);
     EXPECT_EQ(SPRINGN, MAXSPRINGS);
-    EXPECT_EQ(IOBJN, objects + 3);   // the chain effect and two links
+    EXPECT_EQ(IOBJN, objects + 3);  // the chain effect and two links
     const std::vector<int32_t> springs = chain_springs(CURCHAINCODE - 1);
     ASSERT_EQ(springs.size(), 2u);
     const int32_t end = SPRINGS[springs[1]].OBJB;
@@ -465,7 +466,7 @@ TEST_F(Springs, ChangeChain) {
     struct Case {
         const char* what;
         bool TOFIXEDPOINT;
-        bool FIXB;   // what the far end is afterwards
+        bool FIXB;  // what the far end is afterwards
     };
     for (const Case& c : std::vector<Case>{{"to an object", false, false}, {"to a fixed point", true, true}}) {
         SCOPED_TRACE(c.what);
@@ -526,7 +527,7 @@ TEST_F(Springs, RetractionPullsTheChainIn) {
         pass(20);
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
-    cut_or_retract_chain(E, 3);   // retraction over
+    cut_or_retract_chain(E, 3);  // retraction over
     EXPECT_EQ(rest_length(code), 10);
 }
 
@@ -595,7 +596,8 @@ TEST_F(Springs, WorldCheckReportsBrokenSpringsAndLists) {
         {"loose fixed point", [](int32_t, int32_t S) { SPRINGS[S].FIXB = false; }, "end B is a fixed point but FIXB"},
         {"chain on a fixed point", [](int32_t, int32_t S) { SPRINGS[S].OBJA = NONE, SPRINGS[S].FIXA = true; },
          "but its end A is a fixed point"},
-        {"list head freed", [](int32_t A, int32_t) { IOBJS[A].CHAINSPRING = 900; }, "CHAINSPRING 900 is no live spring"},
+        {"list head freed", [](int32_t A, int32_t) { IOBJS[A].CHAINSPRING = 900; },
+         "CHAINSPRING 900 is no live spring"},
         {"list without its end marker", [](int32_t, int32_t S) { SPRINGS[S].CHAINCHAIN = NONE; },
          "list ends in -1, not in its end marker"},
         {"another object's end marker", [](int32_t A, int32_t S) { SPRINGS[S].CHAINCHAIN = chain_list_end(A + 1); },
@@ -608,7 +610,7 @@ TEST_F(Springs, WorldCheckReportsBrokenSpringsAndLists) {
         TearDown();
         SetUp();
         const int32_t A = make(SHIP, 0, 0);
-        make(SHIP, 50, 0);   // A + 1
+        make(SHIP, 50, 0);  // A + 1
         const int32_t S = BUILD_CHAIN(chain_model(1), A, NONE, 0, 0, 100, 0, false, false, false, false, NONE, 0);
         ASSERT_EQ(VALIDATE_WORLD(), "");
         c.BREAK(A, S);

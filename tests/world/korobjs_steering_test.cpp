@@ -14,7 +14,6 @@
 #include "world/korobjs.h"
 #include "world/testworld.h"
 
-
 namespace {
 
 // The shared test world with a log to read warnings from; objects stand at exact poses at the
@@ -61,7 +60,7 @@ struct TurnCase {
     bool carrier_in_structure;
     bool player_turret;
     double carrier_vangle;
-    double heading;      // ANGLE, or ATTACHANG when attached
+    double heading;  // ANGLE, or ATTACHANG when attached
     double vanglemax;
     double turnang;
     bool targang;
@@ -69,7 +68,7 @@ struct TurnCase {
 };
 
 TEST_F(SteeringWorld, TurnDemandsSlowDownNearTheGoalAndMakeUpForTheCarrier) {
-    const double none = NOLINK, kept = 77;   // DIFFANG before the call
+    const double none = NOLINK, kept = 77;  // DIFFANG before the call
     std::vector<TurnCase> cases = {
         {"plain rate, clamped", false, false, false, 0, 30, 8, 30, false, 8, none, kept},
         {"plain rate, negative", false, false, false, 0, 30, 8, -30, false, -8, none, kept},
@@ -86,7 +85,8 @@ TEST_F(SteeringWorld, TurnDemandsSlowDownNearTheGoalAndMakeUpForTheCarrier) {
         {"attached, carrier in a structure", true, true, false, 3, 20, 10, 45, true, 6, 65, 45},
         {"player's turret: full rate, carrier made up for", true, false, true, 3, 20, 10, 45, true, 7, 65, 45},
         {"attached, 90 or more to go", true, false, false, 3, 20, 10, 120, true, 10, 140, 120},
-        {"attached, backwards across north", true, false, false, 0, 10, 10, -60, true, -10 * (60.0 / 90 + 0.1), 310, 60},
+        {"attached, backwards across north", true, false, false, 0, 10, 10, -60, true, -10 * (60.0 / 90 + 0.1), 310,
+         60},
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,8 +119,8 @@ TEST_F(SteeringWorld, TurnDemandsSlowDownNearTheGoalAndMakeUpForTheCarrier) {
 
 struct LeadCase {
     const char* name;
-    double sx, sy, srx, sry;    // shooter
-    double tx, ty, trx, try_;   // target
+    double sx, sy, srx, sry;   // shooter
+    double tx, ty, trx, try_;  // target
     double dist, speed, maxduration;
     bool reached;
     double px, py;
@@ -162,20 +162,36 @@ TEST(Sectors, EightSectorsAndTheNeighboursADiscReaches) {
     };
     std::vector<Case> cases = {
         // inside each sector, no radius, and with a radius that reaches both neighbours
-        {-10, 3, 0, 0, -1, -1}, {-10, 3, 5, 0, 7, 1}, {-10, 3, 1, 0, -1, -1},
-        {-10, -3, 0, 1, -1, -1}, {-10, -3, 4, 1, 0, 2},
-        {-3, -10, 0, 2, -1, -1}, {-3, -10, 4, 2, 1, 3},
-        {3, -10, 0, 3, -1, -1}, {3, -10, 4, 3, 2, 4},
-        {10, -3, 0, 4, -1, -1}, {10, -3, 4, 4, 3, 5},
-        {10, 3, 0, 5, -1, -1}, {10, 3, 4, 5, 4, 6},
-        {3, 10, 0, 6, -1, -1}, {3, 10, 4, 6, 5, 7},
-        {-3, 10, 0, 7, -1, -1}, {-3, 10, 4, 7, 6, 0},
+        {-10, 3, 0, 0, -1, -1},
+        {-10, 3, 5, 0, 7, 1},
+        {-10, 3, 1, 0, -1, -1},
+        {-10, -3, 0, 1, -1, -1},
+        {-10, -3, 4, 1, 0, 2},
+        {-3, -10, 0, 2, -1, -1},
+        {-3, -10, 4, 2, 1, 3},
+        {3, -10, 0, 3, -1, -1},
+        {3, -10, 4, 3, 2, 4},
+        {10, -3, 0, 4, -1, -1},
+        {10, -3, 4, 4, 3, 5},
+        {10, 3, 0, 5, -1, -1},
+        {10, 3, 4, 5, 4, 6},
+        {3, 10, 0, 6, -1, -1},
+        {3, 10, 4, 6, 5, 7},
+        {-3, 10, 0, 7, -1, -1},
+        {-3, 10, 4, 7, 6, 0},
         // one neighbour only
-        {-10, 3, 3.5, 0, -1, 1}, {-10, -3, 3.5, 1, 0, -1},
+        {-10, 3, 3.5, 0, -1, 1},
+        {-10, -3, 3.5, 1, 0, -1},
         // on the boundaries: X = 0 counts as X >= 0, Y = 0 as Y >= 0, |X| = |Y| as the steeper sector
-        {0, 0, 0, 6, -1, -1}, {0, 5, 0, 6, -1, -1}, {0, -5, 0, 3, -1, -1},
-        {-5, 0, 0, 0, -1, -1}, {5, 0, 0, 5, -1, -1},
-        {-5, -5, 0, 2, -1, -1}, {-5, 5, 0, 7, -1, -1}, {5, 5, 0, 6, -1, -1}, {5, -5, 0, 3, -1, -1},
+        {0, 0, 0, 6, -1, -1},
+        {0, 5, 0, 6, -1, -1},
+        {0, -5, 0, 3, -1, -1},
+        {-5, 0, 0, 0, -1, -1},
+        {5, 0, 0, 5, -1, -1},
+        {-5, -5, 0, 2, -1, -1},
+        {-5, 5, 0, 7, -1, -1},
+        {5, 5, 0, 6, -1, -1},
+        {5, -5, 0, 3, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.x << ", " << c.y << ") r " << c.r);
@@ -205,13 +221,13 @@ TEST(Sectors, ThePointAheadOfAShipIsInAFrontSector) {
 TEST_F(SteeringWorld, ARandomPointOfTheShapeIsALeafInTheObjectsFrame) {
     KNOTPTR a = knot(4, -6, 2), b = knot(-8, 2, 2);
     KNOTPTR pair = knot(0, 0, 12, a, b);
-    KNOTPTR lone = knot(0, 0, 8, knot(4, -6, 2));             // CHILD2 nil: one child
+    KNOTPTR lone = knot(0, 0, 8, knot(4, -6, 2));  // CHILD2 nil: one child
     KNOTPTR deep = knot(0, 0, 12, knot(0, 0, 9, knot(3, 3, 1)), knot(-9, 9, 1));
     struct Case {
         const char* name;
         KNOTPTR tree;
         double sfaktor;
-        std::vector<double> draws;   // the random table from its start
+        std::vector<double> draws;  // the random table from its start
         double x, y;
     };
     std::vector<Case> cases = {
@@ -255,7 +271,7 @@ TEST_F(SteeringWorld, AShapeWithoutATreeGivesItsCentre) {
 
 struct PlaceCase {
     const char* name;
-    std::vector<std::pair<int32_t, double>> blocked;   // (kind, direction) of a radius-10 body 100 out
+    std::vector<std::pair<int32_t, double>> blocked;  // (kind, direction) of a radius-10 body 100 out
     double x, y;                                      // where the object lands
 };
 
@@ -268,11 +284,14 @@ TEST_F(SteeringWorld, PlacementTakesTheFirstFreeSpotRingByRing) {
         {"first direction taken by a passive", {{ASTEROID, 90}}, cx + d45, cy + d45},
         {"an effect takes no room", {{EFFECT, 90}}, 1100, 2000},
         {"downward in steps of 45", {{SHIP, 90}, {ASTEROID, 45}, {SHIP, 0}, {SHIP, -45}}, 900, 2000},
-        {"last direction of the ring", {{SHIP, 90}, {SHIP, 45}, {SHIP, 0}, {SHIP, -45}, {SHIP, -90}, {SHIP, -135}, {SHIP, -180}},
-         cx + d45, cy - d45},
+        {"last direction of the ring",
+         {{SHIP, 90}, {SHIP, 45}, {SHIP, 0}, {SHIP, -45}, {SHIP, -90}, {SHIP, -135}, {SHIP, -180}},
+         cx + d45,
+         cy - d45},
         {"a full ring: the next ring from the first direction",
          {{SHIP, 90}, {SHIP, 45}, {SHIP, 0}, {SHIP, -45}, {SHIP, -90}, {SHIP, -135}, {SHIP, -180}, {SHIP, -225}},
-         1150, 2000},
+         1150,
+         2000},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,7 +314,7 @@ TEST_F(SteeringWorld, PlacementTakesTheFirstFreeSpotRingByRing) {
 }
 
 TEST_F(SteeringWorld, PlacementDirectionsWrapBelowZeroDegrees) {
-    int32_t b = body(SHIP, 0, 100, 10);   // heading 0 points along +Y here
+    int32_t b = body(SHIP, 0, 100, 10);  // heading 0 points along +Y here
     (void)b;
     int32_t o = body(SHIP, 500, 500, 10);
     PLACE_OBJ(o, 0, 0, 0, 100, 50);
@@ -307,7 +326,7 @@ TEST_F(SteeringWorld, PlacementWithNoFreeSpotEndsWithAWarning) {
     struct Case {
         const char* name;
         double step;
-        double last_dist;   // distance of the last spot tried
+        double last_dist;  // distance of the last spot tried
     };
     // One huge passive covers every spot in reach.
     for (const Case& c : std::vector<Case>{{"no growth: one ring", 0, 100}, {"growing: 32 rings", 50, 100 + 31 * 50}}) {
@@ -355,7 +374,7 @@ TEST_F(SteeringWorld, LettingGoKeepsTheAttachData) {
     int32_t o = add(GUN, 130, 20, 50);
     CHANGE_ATTACHOBJ(o, carrier);
     double ax = IOBJS[o].ATTACHX, ay = IOBJS[o].ATTACHY;
-    IOBJS[carrier].X = 900;   // the carrier moves on; the released object's data stays
+    IOBJS[carrier].X = 900;  // the carrier moves on; the released object's data stays
     CHANGE_ATTACHOBJ(o, NONE);
     EXPECT_EQ(IOBJS[o].ATTACHOBJ, NONE);
     EXPECT_EQ(IOBJS[o].ATTACHX, ax);
@@ -367,7 +386,7 @@ TEST_F(SteeringWorld, LettingGoKeepsTheAttachData) {
 TEST_F(SteeringWorld, FasteningAtAPoseMovesTheObjectThere) {
     int32_t carrier = add(SHIP, 100, 50, 350);
     int32_t o = add(GUN, -7, -7, 123);
-    CHANGE_ATTACHDATA(o, carrier, -10, 0, 20);   // 10 ahead of the carrier, turned 20 from it
+    CHANGE_ATTACHDATA(o, carrier, -10, 0, 20);  // 10 ahead of the carrier, turned 20 from it
     const IOBJTYP& O = IOBJS[o];
     EXPECT_EQ(O.ATTACHOBJ, carrier);
     EXPECT_EQ(O.ATTACHX, -10);

@@ -140,11 +140,11 @@ DEMOTREETYP WorldStep::tree;
 
 // What one duel showed, frame by frame.
 struct DUELRUNTYP {
-    std::string FAULT;             // the first validator finding, with its frame
+    std::string FAULT;  // the first validator finding, with its frame
     int32_t FRAMES = 0;
-    int32_t SHOTS = 0;             // the enemies' free-flying projectiles, each counted when it appears
-    std::vector<int32_t> WARPTICKS;   // game times at which the warp field was recalculated
-    std::set<const MISSLEMODELTYP*> FIRED;   // the models of every projectile and beam seen
+    int32_t SHOTS = 0;                      // the enemies' free-flying projectiles, each counted when it appears
+    std::vector<int32_t> WARPTICKS;         // game times at which the warp field was recalculated
+    std::set<const MISSLEMODELTYP*> FIRED;  // the models of every projectile and beam seen
     DIGESTTYP END;
 };
 
@@ -214,9 +214,9 @@ TEST_F(WorldStep, DuelAmongRocksIsSoundEveryFrameAndRunsTheSameTwice) {
 
 // Who a minute's fight left and how many objects of each kind the world holds at its end.
 struct OUTCOMETYP {
-    std::vector<std::pair<bool, double>> FIGHTERS;   // player, raider, turret: still there, hit points
+    std::vector<std::pair<bool, double>> FIGHTERS;  // player, raider, turret: still there, hit points
     std::vector<int32_t> ROCKSLEFT;
-    std::vector<int32_t> KINDS;                      // live objects by kind, ship to asteroid
+    std::vector<int32_t> KINDS;  // live objects by kind, ship to asteroid
     bool operator==(const OUTCOMETYP&) const = default;
 };
 

@@ -47,8 +47,8 @@ struct StructTest : TestWorld {
         return S;
     }
     int32_t passive(double X, double Y, int32_t SPRITE = NONE, double OM = 0) {
-        GET_IOBJ(LEVOBJECT, ASTEROID, NONE, NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, 0, 0, SPRITE == NONE ? block : SPRITE,
-                 1, 1, 1, false, 0, SFAKTORNORM, 0, C_WHITE, false, TARGASTEROID, 1);
+        GET_IOBJ(LEVOBJECT, ASTEROID, NONE, NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, 0, 0,
+                 SPRITE == NONE ? block : SPRITE, 1, 1, 1, false, 0, SFAKTORNORM, 0, C_WHITE, false, TARGASTEROID, 1);
         const int32_t P = IOBJHEAD;
         IOBJS[P].pas = PASSIVEPARTTYP{};
         IOBJS[P].pas.STRUCTABLE = true;
@@ -261,14 +261,23 @@ TEST_F(StructTest, TheWorldCheckFindsBrokenStructures) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"count", [](int32_t S, int32_t, int32_t) { IOBJS[S].strc.STRUCTOBJN = 3; }, "2 members listed, STRUCTOBJN says 3"},
+        {"count", [](int32_t S, int32_t, int32_t) { IOBJS[S].strc.STRUCTOBJN = 3; },
+         "2 members listed, STRUCTOBJN says 3"},
         {"carrier", [](int32_t, int32_t A, int32_t) { IOBJS[A].ATTACHOBJ = NONE; }, "has ATTACHOBJ -1"},
         {"code", [](int32_t, int32_t A, int32_t) { IOBJS[A].ATTACHCODE = 9; }, "has code 9"},
-        {"head", [](int32_t S, int32_t, int32_t B) { IOBJS[S].strc.HEADSTRUCTOBJ = B; IOBJS[S].strc.STRUCTOBJN = 1; },
+        {"head",
+         [](int32_t S, int32_t, int32_t B) {
+             IOBJS[S].strc.HEADSTRUCTOBJ = B;
+             IOBJS[S].strc.STRUCTOBJN = 1;
+         },
          "on no structure's member list"},
         {"driver", [](int32_t S, int32_t, int32_t) { IOBJS[S].strc.DRIVEOBJ = 0; }, "its driver 0 is no member"},
-        {"free code", [](int32_t S, int32_t A, int32_t B) {
-             IOBJS[S].strc.HEADSTRUCTOBJ = B; IOBJS[S].strc.STRUCTOBJN = 1; IOBJS[A].ATTACHCODE = -1000; },
+        {"free code",
+         [](int32_t S, int32_t A, int32_t B) {
+             IOBJS[S].strc.HEADSTRUCTOBJ = B;
+             IOBJS[S].strc.STRUCTOBJN = 1;
+             IOBJS[A].ATTACHCODE = -1000;
+         },
          "in no structure with code -1000"},
     };
     for (const Case& c : cases) {

@@ -16,7 +16,6 @@
 #include "model/kormain.h"
 #include "world/testworld.h"
 
-
 namespace {
 
 // A priority word: hunting manner, target rank, engaged sector by sector, sector rank.
@@ -24,7 +23,7 @@ constexpr uint32_t word(uint32_t HUNT, uint32_t RANK, bool SECTORS = false, uint
     return HUNT | RANK << 4 | (SECTORS ? PRIORSECTORGUNS : 0u) | SECTORRANK << 8;
 }
 
-constexpr uint8_t OWNSIDE = 1, FOESIDE = 2, FRIENDSIDE = 3;   // 3 shares a bit with 1: a friend
+constexpr uint8_t OWNSIDE = 1, FOESIDE = 2, FRIENDSIDE = 3;  // 3 shares a bit with 1: a friend
 
 struct Targeting : TestWorld {
     int32_t SPRITE = NONE;
@@ -40,7 +39,7 @@ struct Targeting : TestWorld {
         saved_autopilot = AUTOPILOT;
         saved_recom = TARGETRECOM;
         saved_drop = DROPALLTARGETS;
-        VIEW.REFOBJ = 0;   // the placeholder: no ship is the player's unless a test says so
+        VIEW.REFOBJ = 0;  // the placeholder: no ship is the player's unless a test says so
         AUTOPILOT = 0;
         TARGETRECOM = NONE;
         DROPALLTARGETS = false;
@@ -56,8 +55,9 @@ struct Targeting : TestWorld {
     // An object of KIND at (X, Y) heading 0, filed in the grid.  Ships do not scan unless a test
     // lets them.
     int32_t make(uint8_t KIND, int32_t X, int32_t Y, uint8_t SIDE, uint8_t CLASS) {
-        return enter_object(KIND, X, Y, 0,
-                            {.SPRITE = SPRITE, .SFAKTOR = SFAKTORNORM, .TARGTYP = CLASS, .FRIENDORFOE = SIDE, .SOLID = true});
+        return enter_object(
+            KIND, X, Y, 0,
+            {.SPRITE = SPRITE, .SFAKTOR = SFAKTORNORM, .TARGTYP = CLASS, .FRIENDORFOE = SIDE, .SOLID = true});
     }
     // A scanning ship at (X, Y) that hunts nothing until its words are set.
     int32_t scanner(int32_t X = 0, int32_t Y = 0, uint8_t SIDE = OWNSIDE) {
@@ -98,8 +98,8 @@ TEST_F(Targeting, AShipChoosesItsTargetByRankThenDistanceWithinItsAttackDistance
         const char* what;
         int32_t ATTACKDIST;
         std::vector<Other> others;
-        int32_t target;    // index into others, -1 none
-        int32_t nearest;   // NEARESTFOEDIST
+        int32_t target;   // index into others, -1 none
+        int32_t nearest;  // NEARESTFOEDIST
     };
     const std::vector<Case> cases = {
         {"the nearer of equal ranks", NONE, {{300, 0, RANK3}, {0, -200, RANK3}}, 1, 200},
@@ -146,8 +146,8 @@ TEST_F(Targeting, HostilePassivesAreChosenByTheirClassOrAsStructureMembers) {
     struct Case {
         const char* what;
         uint8_t CLASS;
-        bool MEMBER;       // of a structure
-        bool OWNMADE;      // created by the scanner
+        bool MEMBER;   // of a structure
+        bool OWNMADE;  // created by the scanner
         uint8_t SIDE;
         bool chosen;
     };
@@ -227,28 +227,38 @@ TEST_F(Targeting, SectorsHoldTheMostWantedFoeAndTheNearestFriend) {
         const char* what;
         int32_t WEAPONDIST;
         std::vector<Obj> objs;
-        std::vector<Foe> foes;                          // every other sector stays empty
-        std::vector<std::pair<int32_t, int32_t>> friends;   // sector, distance
+        std::vector<Foe> foes;                             // every other sector stays empty
+        std::vector<std::pair<int32_t, int32_t>> friends;  // sector, distance
     };
     const std::vector<Case> cases = {
         {"ahead", 0, {{SHIP, 100, 0, FOESIDE, 1}}, {{0, 0, 100}}, {}},
         {"the four sides",
          0,
-         {{SHIP, 100, 0, FOESIDE, 1}, {SHIP, 0, 100, FOESIDE, 1},
-          {SHIP, -100, 0, FOESIDE, 1}, {SHIP, 0, -100, FOESIDE, 1}},
+         {{SHIP, 100, 0, FOESIDE, 1},
+          {SHIP, 0, 100, FOESIDE, 1},
+          {SHIP, -100, 0, FOESIDE, 1},
+          {SHIP, 0, -100, FOESIDE, 1}},
          {{0, 0, 100}, {3, 1, 100}, {5, 2, 100}, {6, 3, 100}},
          {}},
-        {"a higher sector rank beats a nearer foe", 0, {{SHIP, 100, 0, FOESIDE, 1}, {SHIP, 400, -10, FOESIDE, 2}},
-         {{0, 1, 400}}, {}},
-        {"equal sector ranks: the nearer", 0, {{SHIP, 300, -5, FOESIDE, 1}, {SHIP, 200, -5, FOESIDE, 4}},
-         {{0, 1, 200}}, {}},
+        {"a higher sector rank beats a nearer foe",
+         0,
+         {{SHIP, 100, 0, FOESIDE, 1}, {SHIP, 400, -10, FOESIDE, 2}},
+         {{0, 1, 400}},
+         {}},
+        {"equal sector ranks: the nearer",
+         0,
+         {{SHIP, 300, -5, FOESIDE, 1}, {SHIP, 200, -5, FOESIDE, 4}},
+         {{0, 1, 200}},
+         {}},
         {"beyond 500 without weapons", 0, {{SHIP, 600, 0, FOESIDE, 1}}, {}, {}},
         {"within the weapons' reach", 800, {{SHIP, 600, 0, FOESIDE, 1}}, {{0, 0, 600}}, {}},
         {"a class not engaged by sector", 0, {{SHIP, 100, 0, FOESIDE, 3}}, {}, {}},
         {"a passive foe", 0, {{ASTEROID, 100, 0, FOESIDE, 2}}, {{0, 0, 100}}, {}},
-        {"friends: the nearest per sector", 0,
+        {"friends: the nearest per sector",
+         0,
          {{SHIP, 0, -300, FRIENDSIDE, 1}, {SHIP, 0, -200, OWNSIDE, 1}, {SHIP, 50, 0, FRIENDSIDE, 1}},
-         {}, {{6, 200}, {0, 50}}},
+         {},
+         {{6, 200}, {0, 50}}},
         {"a friend in the ship's own structure does not count", 0, {{SHIP, 0, -200, OWNSIDE, 1, true}}, {}, {}},
         {"friendly passives do not count", 0, {{ASTEROID, 0, -200, OWNSIDE, 1}}, {}, {}},
     };
@@ -293,9 +303,9 @@ TEST_F(Targeting, SectorsHoldTheMostWantedFoeAndTheNearestFriend) {
 TEST_F(Targeting, WhereTheTargetLiesAndWhetherAFriendIsInTheWay) {
     struct Case {
         const char* what;
-        int32_t TX, TY;        // the target
+        int32_t TX, TY;  // the target
         bool FRIEND;
-        int32_t FX, FY;        // a friend
+        int32_t FX, FY;  // a friend
         bool SAMESTRUCT;
         bool infront, blocked;
         int32_t dist;
@@ -382,7 +392,7 @@ TEST_F(Targeting, ATargetThatDiedThisFrameIsDroppedAndNeverChosen) {
     ASSERT_EQ(IOBJS[S].ship.TARGETOBJ, T);
     ASSERT_EQ(IOBJS[S].ship.SECTORFOEOBJ[0], T);
 
-    IOBJS[T].STATE |= KILL;   // shot down; the purge comes after the scan
+    IOBJS[T].STATE |= KILL;  // shot down; the purge comes after the scan
     SCAN_TARGET();
     const SHIPPARTTYP& ship = IOBJS[S].ship;
     EXPECT_EQ(ship.TARGETOBJ, U);
@@ -467,7 +477,7 @@ TEST_F(Targeting, SetAndDropCountTheAttackersOfHostileShipsOnly) {
     struct Case {
         const char* what;
         uint8_t KIND, SIDE;
-        int32_t alert;   // ATTACKALERT while targeted; -1: not a ship, nothing to count
+        int32_t alert;  // ATTACKALERT while targeted; -1: not a ship, nothing to count
     };
     const std::vector<Case> cases = {
         {"a hostile ship", SHIP, FOESIDE, 1},
@@ -515,7 +525,7 @@ TEST_F(Targeting, AHomingProjectilePicksByItsOwnPrioritiesWithoutALimit) {
     struct Case {
         const char* what;
         std::vector<Other> others;
-        int32_t picked;   // index into others, -1 none
+        int32_t picked;  // index into others, -1 none
     };
     const std::vector<Case> cases = {
         {"nothing to pick", {}, NONE},
@@ -573,7 +583,7 @@ TEST_F(Targeting, TheWorldCheckReportsBrokenTargetAndAttachmentReferences) {
     struct Case {
         const char* what;
         std::function<void(const W&)> BREAK;
-        std::string report;   // a part of the report line
+        std::string report;  // a part of the report line
     };
     const std::vector<Case> cases = {
         {"alternative target freed", [](const W& w) { IOBJS[w.S].ship.ALTTARGETOBJ[3] = w.FREED; },
@@ -608,11 +618,11 @@ TEST_F(Targeting, TheWorldCheckReportsBrokenTargetAndAttachmentReferences) {
         w.T = make(SHIP, 100, 0, FOESIDE, RANK3);
         w.FREED = make(ASTEROID, 0, 0, FOESIDE, RANK3);
         w.G = make(GUN, 0, 0, OWNSIDE, TARGNONE);
-        IOBJS[w.G].ATTACHOBJ = w.S;   // a gun on its ship
+        IOBJS[w.G].ATTACHOBJ = w.S;  // a gun on its ship
         w.M = make(MISSLE, 0, 0, OWNSIDE, TARGNONE);
         w.E = make(TEXPLOSION, 0, 0, OWNSIDE, TARGNONE);
         IOBJS[w.E].expl.EXPLOSIONTARGET = w.T;
-        FREE_IOBJ(w.FREED);   // after the others, so that none of them takes its slot
+        FREE_IOBJ(w.FREED);  // after the others, so that none of them takes its slot
         SET_TARGET(w.S, w.T);
         IOBJS[w.S].ship.ALTTARGETOBJ[0] = w.T;
         TARGETRECOM = w.T;

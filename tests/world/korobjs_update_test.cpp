@@ -13,7 +13,7 @@ struct UpdateTest : TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         sprite = add_rect_sprite(10, 10);
-        for (int32_t k = 0; k < 7; k++) add_rect_sprite(10, 10);   // frames 1..7 follow
+        for (int32_t k = 0; k < 7; k++) add_rect_sprite(10, 10);  // frames 1..7 follow
         VIEW.REFOBJ = 0;
     }
     // A free object of kind TYP with an animation of N frames at RATE frames a tick.
@@ -40,14 +40,14 @@ TEST_F(UpdateTest, TicksFollowGameTimeNotFrames) {
     const int32_t o = object(ASTEROID, 8, 0.5, NOLINK);
     IOBJS[o].FADEFAK = 0;
     IOBJS[o].FADESTEP = 0.1;
-    const int32_t first = IOBJS[o].COUNTER;   // the first tick is due 50 ms after creation
+    const int32_t first = IOBJS[o].COUNTER;  // the first tick is due 50 ms after creation
     frame(40);
-    EXPECT_DOUBLE_EQ(IOBJS[o].IMAGE, 0);      // not yet due
-    frame(130);                               // ticks at 50, 100 and 150
+    EXPECT_DOUBLE_EQ(IOBJS[o].IMAGE, 0);  // not yet due
+    frame(130);                           // ticks at 50, 100 and 150
     EXPECT_EQ(IOBJS[o].COUNTER, first + 150);
     EXPECT_DOUBLE_EQ(IOBJS[o].IMAGE, 1.5);
     EXPECT_NEAR(IOBJS[o].FADEFAK, 0.3, 1e-12);
-    EXPECT_EQ(IOBJS[o].STATE & KILL, 0);   // a passive of no model and no end lives on
+    EXPECT_EQ(IOBJS[o].STATE & KILL, 0);  // a passive of no model and no end lives on
 }
 
 TEST_F(UpdateTest, OneCycleHidesAndReanimateShowsFromTheFirstFrame) {
@@ -93,17 +93,17 @@ TEST_F(UpdateTest, RepeatedOneShotsCountFramesWithTicks) {
     const int32_t o = object(ASTEROID);
     IOBJS[o].EMITTER = e;
     IOBJS[o].EMITTERTICKS = 1;
-    frame(160);   // three ticks, one emitter step: the shot sounds and re-arms for 2
+    frame(160);  // three ticks, one emitter step: the shot sounds and re-arms for 2
     EXPECT_EQ(count("fx_play"), 1);
     EXPECT_EQ(IOBJS[o].EMITTERTICKS, 2);
-    frame(10);    // no tick: no emitter step
+    frame(10);  // no tick: no emitter step
     EXPECT_EQ(IOBJS[o].EMITTERTICKS, 2);
     frame(50);
     frame(50);
     EXPECT_EQ(count("fx_play"), 2);
     ASSERT_EQ(test_sound.CALLS[0].CALL, "fx_get");
     EXPECT_EQ(test_sound.CALLS[0].SAMPLE, 7u);
-    EXPECT_EQ(test_sound.CALLS[0].OBJECT, SOUNDNONE);   // a one-shot has no owner
+    EXPECT_EQ(test_sound.CALLS[0].OBJECT, SOUNDNONE);  // a one-shot has no owner
 }
 
 TEST_F(UpdateTest, EmitterWithoutSamplesIsSilent) {
@@ -134,8 +134,8 @@ TEST_F(UpdateTest, ContinuousVoicePassesToItsHeir) {
     IOBJS[b].CHANNEL = 11;
     test_sound.CALLS.clear();
     frame(50);
-    EXPECT_EQ(IOBJS[a].CHANNEL, 11);   // still a's until the fade ends
-    EXPECT_EQ(IOBJS[b].CHANNEL, 11);   // being handed to b
+    EXPECT_EQ(IOBJS[a].CHANNEL, 11);  // still a's until the fade ends
+    EXPECT_EQ(IOBJS[b].CHANNEL, 11);  // being handed to b
     EXPECT_EQ(count("fx_move"), 1);
     EXPECT_EQ(count("fx_get"), 0);
     // The hand-over is done.
@@ -146,13 +146,13 @@ TEST_F(UpdateTest, ContinuousVoicePassesToItsHeir) {
     EXPECT_EQ(IOBJS[b].CHANNEL, 11);
     EXPECT_EQ(IOBJS[a].CHANNEL, NONE);
     ASSERT_EQ(count("fx_move"), 1);
-    frame(50);   // a asks for a voice of its own again
+    frame(50);  // a asks for a voice of its own again
     EXPECT_EQ(IOBJS[a].CHANNEL, 12);
     // A stop while a hand-over to this object is pending cancels it.
     SOURCEDESCS[12].OBJECTREF = static_cast<uint32_t>(b);
     SOURCEDESCS[12].DROPFADING = 2;
     SOURCEDESCS[12].PEND_OBJECTNR = static_cast<uint32_t>(a);
-    EMITTERARRAY[e].TEMPOTYPE = 4;   // follows the turn rate; a does not turn
+    EMITTERARRAY[e].TEMPOTYPE = 4;  // follows the turn rate; a does not turn
     frame(50);
     EXPECT_EQ(SOURCEDESCS[12].DROPFADING, 1);
     EXPECT_EQ(IOBJS[a].CHANNEL, NONE);
@@ -183,7 +183,7 @@ TEST_F(UpdateTest, GunEmitterSoundsOnlyDuringASalvoAndNotOnAStunnedShip) {
 TEST_F(UpdateTest, KindsGoToTheirSectionsAndNewObjectsWait) {
     const int32_t ship = object(SHIP);
     IOBJS[ship].ship = SHIPPARTTYP{};
-    IOBJS[ship].ship.CONTROLVAL = 5;   // under a guide: no controller decisions
+    IOBJS[ship].ship.CONTROLVAL = 5;  // under a guide: no controller decisions
     IOBJS[ship].ship.ROCKETPROOF = 5;
     IOBJS[ship].VANGLESET = 5;
     const int32_t strc = object(STRUCT);
@@ -215,16 +215,17 @@ TEST_F(UpdateTest, KindsGoToTheirSectionsAndNewObjectsWait) {
     const int32_t phase = IOBJS[X].expl.EXPLOSIONPHASE;
 
     frame(50);
-    EXPECT_EQ(IOBJS[ship].ship.ROCKETPROOF, 4);   // one tick
+    EXPECT_EQ(IOBJS[ship].ship.ROCKETPROOF, 4);  // one tick
     EXPECT_EQ(IOBJS[ship].ship.CONTROLVAL, 4);
-    EXPECT_DOUBLE_EQ(IOBJS[strc].VANGLESET, 2);    // as the driver asks, within its limit
-    EXPECT_DOUBLE_EQ(IOBJS[dying].IMAGE, 1);        // dying objects are still visited
+    EXPECT_DOUBLE_EQ(IOBJS[strc].VANGLESET, 2);  // as the driver asks, within its limit
+    EXPECT_DOUBLE_EQ(IOBJS[dying].IMAGE, 1);     // dying objects are still visited
     EXPECT_EQ(IOBJS[X].expl.EXPLOSIONPHASE, phase - 1);
     int32_t child = NONE;
     for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED)
-        if (IOBJS[i].TYP == MISSLE && IOBJS[i].mis.PMISSLETYP == &MISSLEARRAY[static_cast<size_t>(shotmodel)]) child = i;
+        if (IOBJS[i].TYP == MISSLE && IOBJS[i].mis.PMISSLETYP == &MISSLEARRAY[static_cast<size_t>(shotmodel)])
+            child = i;
     ASSERT_TRUE(in_table(child, MAXIOBJS));
-    EXPECT_EQ(IOBJS[child].STATE & KILL, 0);   // made during the pass: not yet visited
+    EXPECT_EQ(IOBJS[child].STATE & KILL, 0);  // made during the pass: not yet visited
     frame(0);
     EXPECT_NE(IOBJS[child].STATE & KILL, 0);
 }

@@ -12,7 +12,9 @@ struct Validate : TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         const int32_t s = add_rect_sprite(16, 16);
-        auto make = [&](uint8_t KIND, uint8_t STATUS) { return enter_object(KIND, 0, 0, 0, {.SPRITE = s, .STATE = STATUS}); };
+        auto make = [&](uint8_t KIND, uint8_t STATUS) {
+            return enter_object(KIND, 0, 0, 0, {.SPRITE = s, .STATE = STATUS});
+        };
         A = make(SHIP, 0);
         B = make(ASTEROID, 0);
         FREED = make(ASTEROID, 0);
@@ -39,7 +41,7 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
     struct Case {
         const char* what;
         std::function<void(Validate&)> BREAK;
-        std::string report;   // a part of the report line
+        std::string report;  // a part of the report line
     };
     const std::vector<Case> cases = {
         {"count", [](Validate&) { IOBJN++; }, "objects: 5 on the live list, the count says 6"},
@@ -58,9 +60,10 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
          "entry 3 is no live object"},
         {"listed object missing", [](Validate& w) { IOBJS[w.HIDDEN].LEVELLISTPRED = LEVELLISTLIMIT; },
          "has draw links but is in no level list"},
-        {"half-unlisted", [](Validate& w) { IOBJS[w.HIDDEN].LEVELLISTNEXT = 3; }, "LEVELLISTPRED -1 but LEVELLISTNEXT 3"},
-        {"particle in no list", [](Validate& w) { LEVELLIST[LEVCLOUD] = particle_entry(w.P), LEVELLISTN[LEVCLOUD] = 1; },
-         "in no level list"},
+        {"half-unlisted", [](Validate& w) { IOBJS[w.HIDDEN].LEVELLISTNEXT = 3; },
+         "LEVELLISTPRED -1 but LEVELLISTNEXT 3"},
+        {"particle in no list",
+         [](Validate& w) { LEVELLIST[LEVCLOUD] = particle_entry(w.P), LEVELLISTN[LEVCLOUD] = 1; }, "in no level list"},
         {"parent freed", [](Validate& w) { IOBJS[w.C].PARENT = w.FREED; }, "PARENT names 3, which is no live object"},
         {"ship target freed", [](Validate& w) { IOBJS[w.A].ship.TARGETOBJ = w.FREED; }, "TARGETOBJ names 3"},
         {"gun pipe freed", [](Validate& w) { IOBJS[w.C].gun.PIPE[2] = w.FREED; }, "PIPE names 3"},

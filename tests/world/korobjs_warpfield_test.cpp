@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t XS = 901, S = 902, M = 903, L = 904, XL = 905;   // sample numbers of the swallow sounds
+constexpr int32_t XS = 901, S = 902, M = 903, L = 904, XL = 905;  // sample numbers of the swallow sounds
 
 int rescues = 0;
 void count_rescue() { rescues++; }
@@ -47,7 +47,7 @@ struct Warp : TestWorld {
         SWALLOW_M_SOUND = M;
         SWALLOW_L_SOUND = L;
         SWALLOW_XL_SOUND = XL;
-        VIEW.REFOBJ = 0;   // the placeholder: no ship is the player's unless a test says so
+        VIEW.REFOBJ = 0;  // the placeholder: no ship is the player's unless a test says so
         ACTIVEDEVICES = 0;
         rescues = 0;
         EMERGENCYKIT = count_rescue;
@@ -150,12 +150,24 @@ TEST_F(Warp, OneSmallBulgeIsAHalfSineFromTheFarEndOfItsRunThenSmoothedRoundTheCi
     };
     const std::vector<CASE> cases = {
         {0,
-         {{-8, 2040.6619150104457}, {-4, 2404.5668682724363}, {-3, 2602.4050256689634}, {-2, 2778.429315693219},
-          {-1, 2857.7317110364593}, {0, 2799.894635294856}, {1, 2739.765144360809}, {2, 2608.6188021535168},
-          {3, 2405.633161507462}, {9, 2012.794559143711}}},
+         {{-8, 2040.6619150104457},
+          {-4, 2404.5668682724363},
+          {-3, 2602.4050256689634},
+          {-2, 2778.429315693219},
+          {-1, 2857.7317110364593},
+          {0, 2799.894635294856},
+          {1, 2739.765144360809},
+          {2, 2608.6188021535168},
+          {3, 2405.633161507462},
+          {9, 2012.794559143711}}},
         {5,
-         {{-8, 2010.1445332786957}, {-3, 2193.0406940791436}, {-1, 2443.989815168251}, {0, 2424.8264403422345},
-          {1, 2422.997321770768}, {2, 2334.1993587371176}, {9, 2006.1729840614412}}},
+         {{-8, 2010.1445332786957},
+          {-3, 2193.0406940791436},
+          {-1, 2443.989815168251},
+          {0, 2424.8264403422345},
+          {1, 2422.997321770768},
+          {2, 2334.1993587371176},
+          {9, 2006.1729840614412}}},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.WARPVAL);
@@ -181,7 +193,7 @@ TEST_F(Warp, CrestOfALargeObjectAndWhatIsExaminedAtAll) {
         double D, SIZE;
         bool MEMBER;
         int32_t WARPVAL;
-        double CREST;   // after smoothing; 0: the plain radius everywhere
+        double CREST;  // after smoothing; 0: the plain radius everywhere
     };
     const std::vector<CASE> cases = {
         {"size 400 at 2500", 2500, 400, false, 0, 3297.93523133528},
@@ -246,8 +258,8 @@ TEST_F(Warp, WhichObjectsCountForTheCentre) {
              IOBJS[VIEW.REFOBJ].ship.PROTECT = true;
          },
          true},
-        {"small protected ship, not the player's",
-         [](Warp& W) { IOBJS[W.ship(4000, 0, 10, 50)].ship.PROTECT = true; }, false},
+        {"small protected ship, not the player's", [](Warp& W) { IOBJS[W.ship(4000, 0, 10, 50)].ship.PROTECT = true; },
+         false},
         {"large effect",
          [](Warp& W) {
              W.make(EFFECT, 4000, 0, false);
@@ -262,7 +274,7 @@ TEST_F(Warp, WhichObjectsCountForTheCentre) {
         CALC_WARPFIELD();
         EXPECT_EQ(NEXTWARPFIELDX, c.COUNTS ? 4000 : 0);
         EXPECT_EQ(NEXTWARPFIELDY, 0);
-        EXPECT_EQ(WARPFIELDX, 0);   // this recalculation still used the old centre
+        EXPECT_EQ(WARPFIELDX, 0);  // this recalculation still used the old centre
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
@@ -315,12 +327,12 @@ TEST_F(Warp, ObjectsBeyondTheRadiusAreSwallowedWithTheSoundOfTheirMass) {
         double MASS;
         uint32_t SOUND;
     };
-    const std::vector<CASE> cases = {{0, XS},   {15, XS},  {20.9, XS}, {21, S},   {40, S},   {40.5, S},
-                                     {41, M},   {80, M},   {81, L},    {160, L},  {160.9, L}, {161, XL}, {5000, XL}};
+    const std::vector<CASE> cases = {{0, XS}, {15, XS}, {20.9, XS}, {21, S},    {40, S},   {40.5, S}, {41, M},
+                                     {80, M}, {81, L},  {160, L},   {160.9, L}, {161, XL}, {5000, XL}};
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.MASS);
         fresh(2500);
-        const int32_t N = ship(1500, 2100, c.MASS);   // 2581 out
+        const int32_t N = ship(1500, 2100, c.MASS);  // 2581 out
         IOBJS[N].RX = 3;
         SWALLOW_WARPFIELD();
         EXPECT_NE(IOBJS[N].STATE & KILL, 0);
@@ -334,7 +346,7 @@ TEST_F(Warp, ObjectsBeyondTheRadiusAreSwallowedWithTheSoundOfTheirMass) {
         EXPECT_EQ(test_sound.CALLS[0].VOLUME, 1);
         EXPECT_EQ(test_sound.CALLS[1].CALL, "fx_play");
         EXPECT_EQ(test_sound.CALLS[1].VOICE, test_sound.CALLS[0].VOICE);
-        EXPECT_EQ(SHIPARRAY[0].EXITUS[0], 1);   // one ship of the model lost to the field
+        EXPECT_EQ(SHIPARRAY[0].EXITUS[0], 1);  // one ship of the model lost to the field
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
@@ -342,8 +354,8 @@ TEST_F(Warp, ObjectsBeyondTheRadiusAreSwallowedWithTheSoundOfTheirMass) {
 TEST_F(Warp, WhatIsLeftAlone) {
     set_up_field(2500);
     const int32_t rock = passive(0, 2600, 50);
-    const int32_t ghost = passive(0, -2600, 50, false);     // not filed in the grid
-    const int32_t inside = ship(2400, 0, 10);               // beyond 2000, within 2500
+    const int32_t ghost = passive(0, -2600, 50, false);  // not filed in the grid
+    const int32_t inside = ship(2400, 0, 10);            // beyond 2000, within 2500
     const int32_t guarded = ship(-2600, 0, 10);
     IOBJS[guarded].ship.PROTECT = true;
     const int32_t dying = ship(0, 3000, 10);
@@ -352,13 +364,13 @@ TEST_F(Warp, WhatIsLeftAlone) {
     SWALLOW_WARPFIELD();
     EXPECT_NE(IOBJS[rock].STATE & KILL, 0);
     for (int32_t N : {ghost, inside, guarded, shot}) EXPECT_EQ(IOBJS[N].STATE & KILL, 0) << N;
-    EXPECT_EQ(sounds(), std::vector<uint32_t>{XS});   // the rock's; the dying ship is not swallowed twice
+    EXPECT_EQ(sounds(), std::vector<uint32_t>{XS});  // the rock's; the dying ship is not swallowed twice
     EXPECT_EQ(SHIPARRAY[0].EXITUS[0], 0);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
 TEST_F(Warp, AGapInTheRadiusBelowThePlainOneSwallowsNothingWithinThePlainRadius) {
-    set_up_field(1500);   // dented far below 2000 everywhere
+    set_up_field(1500);  // dented far below 2000 everywhere
     const int32_t near = passive(0, 1999, 50);
     const int32_t far = passive(0, 2000, 50);
     SWALLOW_WARPFIELD();
@@ -373,16 +385,27 @@ TEST_F(Warp, TheDentAndTheSnapshotOfOnePass) {
     // x 18): the middle ten pulled in down to 2460 at the object, the ten either side pushed out
     // up to 2540, the rest untouched.
     set_up_field(2500);
-    const int32_t later = ship(0, 2480, 10);   // older: tested after the dent, against the snapshot
+    const int32_t later = ship(0, 2480, 10);  // older: tested after the dent, against the snapshot
     const int32_t first = ship(0, 2600, 10);
     IOBJS[first].SIZEMIN = IOBJS[first].SIZEMAX = 20;
     SWALLOW_WARPFIELD();
     EXPECT_NE(IOBJS[first].STATE & KILL, 0);
     EXPECT_EQ(IOBJS[later].STATE & KILL, 0);
-    const std::vector<std::pair<int32_t, double>> expected = {
-        {-16, 2500}, {-15, 2500}, {-14, 2512.360679774998}, {-10, 2540}, {-5, 2500},
-        {-3, 2476.488589908301}, {-1, 2461.957739348194}, {0, 2460}, {1, 2461.957739348194},
-        {5, 2500}, {10, 2540}, {14, 2512.360679774998}, {15, 2500}, {16, 2500}, {512, 2500}};
+    const std::vector<std::pair<int32_t, double>> expected = {{-16, 2500},
+                                                              {-15, 2500},
+                                                              {-14, 2512.360679774998},
+                                                              {-10, 2540},
+                                                              {-5, 2500},
+                                                              {-3, 2476.488589908301},
+                                                              {-1, 2461.957739348194},
+                                                              {0, 2460},
+                                                              {1, 2461.957739348194},
+                                                              {5, 2500},
+                                                              {10, 2540},
+                                                              {14, 2512.360679774998},
+                                                              {15, 2500},
+                                                              {16, 2500},
+                                                              {512, 2500}};
     for (const auto& [C, R] : expected) EXPECT_NEAR(WARPFIELDLASTDIST[cell(C)], R, 1e-9) << "cell " << C;
     EXPECT_EQ(WARPFIELDLASTDIST[WARPFIELDN], WARPFIELDLASTDIST[0]);
     EXPECT_EQ(WARPFIELDSWALLOWDIST[0], 2500);
@@ -419,8 +442,8 @@ TEST_F(Warp, ThePlayerWithAnEmergencyKitIsRescuedInstead) {
         uint32_t DEVICES;
         bool RESCUED;
     };
-    for (const CASE& c : std::vector<CASE>{{DEVICEEMERGENCYKIT, true}, {DEVICEEMERGENCYKIT | 64, true},
-                                            {64, false}, {0, false}}) {
+    for (const CASE& c :
+         std::vector<CASE>{{DEVICEEMERGENCYKIT, true}, {DEVICEEMERGENCYKIT | 64, true}, {64, false}, {0, false}}) {
         SCOPED_TRACE(c.DEVICES);
         fresh(2500);
         rescues = 0;
@@ -428,7 +451,7 @@ TEST_F(Warp, ThePlayerWithAnEmergencyKitIsRescuedInstead) {
         IOBJS[player].SIZEMIN = IOBJS[player].SIZEMAX = 20;
         VIEW.REFOBJ = player;
         ACTIVEDEVICES = c.DEVICES;
-        const int32_t other = ship(0, -2600, 30);   // another ship with a kit's bit means nothing
+        const int32_t other = ship(0, -2600, 30);  // another ship with a kit's bit means nothing
         SWALLOW_WARPFIELD();
         EXPECT_EQ(rescues, c.RESCUED ? 1 : 0);
         EXPECT_EQ((IOBJS[player].STATE & KILL) != 0, !c.RESCUED);
@@ -454,7 +477,7 @@ TEST_F(Warp, TheTickRecalculatesOnceASecondUnlessBlocked) {
     EXPECT_EQ(NEXTWARPFIELDX, 1500);
     EXPECT_EQ(WARPFIELDX, 0);
     EXPECT_NE(IOBJS[drifter].STATE & KILL, 0);
-    EXPECT_TRUE(test_sound.CALLS.empty());   // the mission's first pass
+    EXPECT_TRUE(test_sound.CALLS.empty());  // the mission's first pass
     EXPECT_FALSE(FIRSTSWALLOW);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
@@ -503,10 +526,10 @@ TEST_F(Warp, ARandomPassiveOfAType) {
 
     EXPECT_EQ(GET_ASTEROIDDEF(5), 1);
     EXPECT_EQ(GET_ASTEROIDDEF(1), 3);
-    EXPECT_EQ(GET_ASTEROIDDEF(4), NONE);    // no definition of the type
+    EXPECT_EQ(GET_ASTEROIDDEF(4), NONE);  // no definition of the type
     EXPECT_EQ(GET_ASTEROIDDEF(-1), NONE);
     EXPECT_EQ(GET_ASTEROIDDEF(99), NONE);
-    PSTYPESN[6] = 2;                         // a count that no longer matches the definitions
+    PSTYPESN[6] = 2;  // a count that no longer matches the definitions
     EXPECT_EQ(GET_ASTEROIDDEF(6), NONE);
 }
 
@@ -539,7 +562,7 @@ TEST_F(Warp, TheWorldCheckNamesABrokenField) {
         ASSERT_EQ(VALIDATE_WORLD(), "");
         c.BREAK();
         EXPECT_EQ(VALIDATE_WORLD(), std::string(c.FAULT) + "\n");
-        WARPFIELDINIT = false;   // a field not set up is not checked
+        WARPFIELDINIT = false;  // a field not set up is not checked
         EXPECT_EQ(VALIDATE_WORLD(), "");
         WARPFIELDINIT = true;
     }

@@ -9,9 +9,9 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/hud.h"   // CONTACTIMAGE
+#include "model/hud.h"  // CONTACTIMAGE
 #include "model/items.h"
-#include "model/kormain.h"      // TARGETRECOM
+#include "model/kormain.h"  // TARGETRECOM
 #include "model/kormission.h"
 
 TESTSOUNDTYP test_sound;
@@ -20,7 +20,7 @@ static void reset_mission_state();
 
 namespace {
 
-std::deque<KNOTTYP> knots;   // every knot of the test sprites; a deque keeps them in place
+std::deque<KNOTTYP> knots;  // every knot of the test sprites; a deque keeps them in place
 
 // ---- knot trees ----
 
@@ -44,7 +44,7 @@ enum CUTTYP : int32_t { CUT_COUNT, CUT_LONGER };
 // columns from its left; an edge is a number U that lies at knot (U - OFFSET) x SCALE along, or
 // (OFFSET - U) x SCALE across.
 struct GRIDTYP {
-    std::vector<double> ROWEDGE, COLEDGE;   // ROWS + 1 and COLUMNS + 1 edges, ascending
+    std::vector<double> ROWEDGE, COLEDGE;  // ROWS + 1 and COLUMNS + 1 edges, ascending
     double ROWOFFSET = 0, COLOFFSET = 0, SCALE = 1;
     CUTTYP CUT = CUT_COUNT;
     int32_t columns() const { return static_cast<int32_t>(COLEDGE.size()) - 1; }
@@ -143,7 +143,6 @@ int32_t new_sprite(int32_t B, int32_t H) {
     SPRITELIST[S].PN = B * H;
     return S;
 }
-
 
 // ---- the recording sound layer ----
 
@@ -391,7 +390,7 @@ static MISSLEMODELTYP projectile_model(int32_t SPRITE) {
     M.IMAGECYCLE = NOLINK;
     M.LEVEL = LEVMISSLE;
     M.SFAKTOR = SFAKTORNORM;
-    M.SIZECHANGE = 1;   // keeps its size
+    M.SIZECHANGE = 1;  // keeps its size
     M.ONESHOTBEAMGUNDEF = M.CHAIN = M.EXPLOSION = NONE;
     M.IMPACTOVRMETAL = M.IMPACTOVRNOMETAL = M.CREATEOBJ = NONE;
     M.TEMPLATEREGION = M.TEMPLATEINDEX = NONE;
@@ -545,8 +544,8 @@ void put_in_slot(int32_t SLOT, int32_t ITEM, int32_t STACK, int32_t MAGAZINE) {
 
 int32_t add_plain_ship(int32_t MODEL, double X, double Y, double ANGLE) {
     const SHIPMODELTYP& M = SHIPARRAY.at(static_cast<size_t>(MODEL));
-    GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, 0, 0, 0, 0, 0, 0, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE, false,
-             0, M.SFAKTOR, 0, C_WHITE, false, static_cast<uint8_t>(M.TARGTYP), 1);
+    GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, 0, 0, 0, 0, 0, 0, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE, false, 0,
+             M.SFAKTOR, 0, C_WHITE, false, static_cast<uint8_t>(M.TARGTYP), 1);
     const int32_t N = IOBJHEAD;
     IOBJS[N].ship = SHIPPARTTYP{};
     IOBJS[N].ship.SHIPTYPUS = MODEL;

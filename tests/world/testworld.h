@@ -52,8 +52,8 @@ int32_t add_tree_sprite(KNOTPTR TREE, int32_t B = 0, int32_t H = 0);
 
 int32_t add_ship_model(int32_t SPRITE, const std::string& NAME = "test ship");
 int32_t add_weapon_model(int32_t MISSLE, int32_t SPRITE = NONE);
-int32_t add_missle_model(int32_t SPRITE);      // into MISSLEARRAY
-int32_t add_rocket_model(int32_t SPRITE);      // into ROCKETARRAY
+int32_t add_missle_model(int32_t SPRITE);  // into MISSLEARRAY
+int32_t add_rocket_model(int32_t SPRITE);  // into ROCKETARRAY
 int32_t add_explosion_model();
 int32_t add_effect_model(int32_t SPRITE);
 int32_t add_particle_model(int32_t TYP = PFREE, int32_t SPRITE = NONE);
@@ -89,15 +89,15 @@ struct ENTRYTYP {
     int32_t SPRITE = NONE;
     double SFAKTOR = 1;
     int32_t IMAGECYCLE = 1;
-    int32_t ATC = NONE;           // carrier: the pose is then relative to it
+    int32_t ATC = NONE;  // carrier: the pose is then relative to it
     int32_t PARENT = NONE;
-    uint8_t STATE = 0;            // INVISIBEL: in no draw list
+    uint8_t STATE = 0;  // INVISIBEL: in no draw list
     int32_t LEVEL = LEVOBJECT;
     uint8_t TARGTYP = TARGNONE;
     uint8_t FRIENDORFOE = 1;
-    double VANGLEMAX = 0;         // the fastest turn
-    double OM = 0, OJ = 0;        // mass and moment of inertia
-    bool SOLID = false;           // filed in the grid (MAKE_SOLID), where its kind is filed
+    double VANGLEMAX = 0;   // the fastest turn
+    double OM = 0, OJ = 0;  // mass and moment of inertia
+    bool SOLID = false;     // filed in the grid (MAKE_SOLID), where its kind is filed
 };
 // A new object of kind TYP made by the store (GET_IOBJ) as IOBJHEAD, then set at exactly
 // (X, Y) with heading ANG (below 360), or at that pose on its carrier; the pose before
@@ -172,10 +172,10 @@ void set_random_list(const std::vector<double>& LIST);
 // ---- sound ----
 
 struct SOUNDCALLTYP {
-    std::string CALL;          // "fx_get", "get_2d", "fx_play", "fx_move", "fx_stop", "pitch", "fx_drop"
+    std::string CALL;  // "fx_get", "get_2d", "fx_play", "fx_move", "fx_stop", "pitch", "fx_drop"
     uint32_t SAMPLE = SOUNDNONE;
     uint32_t OBJECT = SOUNDNONE;
-    int32_t VOICE = NONE;      // the voice asked for, or granted by a get
+    int32_t VOICE = NONE;  // the voice asked for, or granted by a get
     float X = 0, Y = 0, PITCH = 0, VOLUME = 0;
 };
 
@@ -183,8 +183,8 @@ struct SOUNDCALLTYP {
 // asked (OBJECTREF), so a test can hand it over by writing the record.
 struct TESTSOUNDTYP {
     std::vector<SOUNDCALLTYP> CALLS;
-    bool GRANT = true;         // false: every get is refused (-1)
-    int32_t NEXTVOICE = 11;    // the voice the next get grants; counts up
+    bool GRANT = true;       // false: every get is refused (-1)
+    int32_t NEXTVOICE = 11;  // the voice the next get grants; counts up
 };
 extern TESTSOUNDTYP test_sound;
 // The recording sound layer in place of the real one, with no calls recorded and every voice

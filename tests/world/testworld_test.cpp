@@ -1,12 +1,13 @@
 // The test world's hand-made sprites must look like sprites of the pack to the code that walks
 // knot trees, or the shape tests built on them would prove nothing.
+#include "world/testworld.h"
+
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "framework/imagex.h"
 #include "framework/surveyor.h"
-#include "world/testworld.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ TEST_F(TestWorld, RectangularSpritesHaveAClosedOutlineAndBorderBitsPerSide) {
         for (KNOTPTR K : L) {
             // A side faces out exactly when the leaf touches that edge of the image.
             const double halfx = S.TREE->H / 2, halfy = S.TREE->B / 2;
-            EXPECT_EQ((K->BORDER & 2) != 0, std::abs(K->X - K->H / 2 + halfx) < 1e-9);   // top
-            EXPECT_EQ((K->BORDER & 8) != 0, std::abs(K->X + K->H / 2 - halfx) < 1e-9);   // bottom
-            EXPECT_EQ((K->BORDER & 4) != 0, std::abs(K->Y + K->B / 2 - halfy) < 1e-9);   // left
-            EXPECT_EQ((K->BORDER & 1) != 0, std::abs(K->Y - K->B / 2 + halfy) < 1e-9);   // right
+            EXPECT_EQ((K->BORDER & 2) != 0, std::abs(K->X - K->H / 2 + halfx) < 1e-9);  // top
+            EXPECT_EQ((K->BORDER & 8) != 0, std::abs(K->X + K->H / 2 - halfx) < 1e-9);  // bottom
+            EXPECT_EQ((K->BORDER & 4) != 0, std::abs(K->Y + K->B / 2 - halfy) < 1e-9);  // left
+            EXPECT_EQ((K->BORDER & 1) != 0, std::abs(K->Y - K->B / 2 + halfy) < 1e-9);  // right
             EXPECT_EQ(K->INDEX == -1, K->BORDER == 0);
         }
         // The ring: the framework finds every index, and NEXT leads once around.
@@ -84,10 +85,13 @@ TEST_F(TestWorld, TheSoundLayerRecordsAndGrantsVoices) {
 TEST_F(TestWorld, RectangleTreesAreHalvedAtTheLongerSideDownToTheCell) {
     struct Case {
         double LENGTH, WIDTH, CELL, X, Y;
-        int32_t ALONG, ACROSS;   // leaves
+        int32_t ALONG, ACROSS;  // leaves
     };
     const std::vector<Case> cases = {
-        {64, 32, 16, 0, 0, 4, 2}, {32, 32, 16, -40, 0, 2, 2}, {48, 8, 16, 5, 3, 4, 1}, {16, 64, 16, 0, 0, 1, 4},
+        {64, 32, 16, 0, 0, 4, 2},
+        {32, 32, 16, -40, 0, 2, 2},
+        {48, 8, 16, 5, 3, 4, 1},
+        {16, 64, 16, 0, 0, 1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.LENGTH << "x" << c.WIDTH << " at " << c.X << ", " << c.Y);

@@ -162,9 +162,8 @@ bool convert_file(const fs::path& SOURCE, const fs::path& TARGET, bool ENCODE, c
             int32_t at = first_unscramblable(line);
             if (at >= 0) {
                 report(show(SOURCE) + " line " + std::to_string(i + 1) + ": byte " +
-                              std::to_string(static_cast<unsigned char>(line[static_cast<size_t>(at)])) +
-                              " at column " + std::to_string(at + 1) +
-                              " cannot be scrambled (lines hold the bytes 1..252 only)");
+                       std::to_string(static_cast<unsigned char>(line[static_cast<size_t>(at)])) + " at column " +
+                       std::to_string(at + 1) + " cannot be scrambled (lines hold the bytes 1..252 only)");
                 bad = true;
                 continue;
             }
@@ -261,9 +260,12 @@ int convert_tree(const options& O, counts& C) {
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         fs::path rel = fs::relative(it->path(), src);
         if (rel.filename().string().rfind(".ctxtool-", 0) == 0) continue;  // scratch of a broken run
-        if (is_folder(it->path())) folders.push_back(rel);
-        else if (is_regular(it->path())) files.push_back(rel);
-        else refuse(C, show(it->path()) + " is neither a file nor a folder");
+        if (is_folder(it->path()))
+            folders.push_back(rel);
+        else if (is_regular(it->path()))
+            files.push_back(rel);
+        else
+            refuse(C, show(it->path()) + " is neither a file nor a folder");
     }
     if (ec) {
         std::cerr << "ctxtool: folder " << src.string() << " cannot be read: " << ec.message() << "\n";
@@ -289,8 +291,10 @@ int convert_tree(const options& O, counts& C) {
             refuse(C, show(src / rel) + " and " + show(src / at->second) + " would both become " + show(dst / out));
             continue;
         }
-        if (text) convert_file(src / rel, dst / out, O.encode, C);
-        else if (!in_place) copy_file(src / rel, dst / out, C);
+        if (text)
+            convert_file(src / rel, dst / out, O.encode, C);
+        else if (!in_place)
+            copy_file(src / rel, dst / out, C);
     }
     return 0;
 }

@@ -217,10 +217,14 @@ int run(int argc, char** argv) {
             std::fputs(HELP, stdout);
             return 0;
         }
-        if (a == "--ttf") ttf = value();
-        else if (a == "--glyphs") glyphdir = value();
-        else if (a == "--widths") widthdir = value();
-        else if (a == "--font") fonts.push_back(parse_font(value()));
+        if (a == "--ttf")
+            ttf = value();
+        else if (a == "--glyphs")
+            glyphdir = value();
+        else if (a == "--widths")
+            widthdir = value();
+        else if (a == "--font")
+            fonts.push_back(parse_font(value()));
         else {
             std::fprintf(stderr, "fontgen: unknown argument %s\n%s", a.c_str(), HELP);
             return 2;

@@ -55,7 +55,8 @@ double smooth_noise(double X, double Y, uint32_t SEED) {
 // Three octaves, 0 .. 1.
 double cloud(double X, double Y, uint32_t SEED) {
     return (smooth_noise(X, Y, SEED) * 4 + smooth_noise(X * 2, Y * 2, SEED + 1) * 2 +
-            smooth_noise(X * 4, Y * 4, SEED + 2)) / 7;
+            smooth_noise(X * 4, Y * 4, SEED + 2)) /
+           7;
 }
 
 double clamp01(double V) { return std::clamp(V, 0.0, 1.0); }
@@ -85,7 +86,7 @@ const RGBA WHITEHOT{1, 0.97, 0.85, 1}, YELLOW{1, 0.8, 0.3, 1}, ORANGE{1, 0.45, 0
 // white at its heart, orange at its rim.
 IMAGE flame(int32_t F, int32_t) {
     return draw(24, 48, [F](double X, double Y) {
-        const double along = (1.6 - Y) / 2.6;   // 0 at the root, 1 at the tip
+        const double along = (1.6 - Y) / 2.6;  // 0 at the root, 1 at the tip
         const double width = 0.9 * std::sqrt(clamp01(1 - along)) * clamp01(along * 4);
         const double flicker = cloud(X * 2 + F * 1.7, Y * 1.5 - F * 2.3, 11) - 0.5;
         const double r = width > 0 ? std::abs(X) / width + flicker * 0.5 : 2;

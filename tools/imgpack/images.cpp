@@ -102,12 +102,20 @@ Image decode_pam(const std::string& BYTES, const std::string& WHAT) {
         std::istringstream l(line);
         std::string key;
         l >> key;
-        if (key == "WIDTH") l >> w;
-        else if (key == "HEIGHT") l >> h;
-        else if (key == "DEPTH") l >> depth;
-        else if (key == "MAXVAL") l >> maxval;
-        else if (key == "TUPLTYPE") l >> tupl;
-        else if (key == "ENDHDR") { ended = true; break; }
+        if (key == "WIDTH")
+            l >> w;
+        else if (key == "HEIGHT")
+            l >> h;
+        else if (key == "DEPTH")
+            l >> depth;
+        else if (key == "MAXVAL")
+            l >> maxval;
+        else if (key == "TUPLTYPE")
+            l >> tupl;
+        else if (key == "ENDHDR") {
+            ended = true;
+            break;
+        }
     }
     if (!ended || w <= 0 || h <= 0 || w > 65536 || h > 65536 || maxval != 255 || (depth != 3 && depth != 4))
         throw PackError(WHAT + ": unsupported PAM header (8-bit RGB or RGB_ALPHA only)");
@@ -135,10 +143,14 @@ void put_le(std::string& S, uint32_t V, int BYTES) {
 Image load_image(const std::string& PATH, int32_t W, int32_t H) {
     std::string ext = lower_extension(PATH);
     Image img;
-    if (ext == "svg") img = decode_png(rasterize_svg(PATH, W, H), PATH);
-    else if (ext == "png") img = decode_png(read_whole(PATH), PATH);
-    else if (ext == "pam") img = decode_pam(read_whole(PATH), PATH);
-    else throw PackError(PATH + ": unknown image kind (svg, png or pam)");
+    if (ext == "svg")
+        img = decode_png(rasterize_svg(PATH, W, H), PATH);
+    else if (ext == "png")
+        img = decode_png(read_whole(PATH), PATH);
+    else if (ext == "pam")
+        img = decode_pam(read_whole(PATH), PATH);
+    else
+        throw PackError(PATH + ": unknown image kind (svg, png or pam)");
     if (img.w <= 0 || img.h <= 0 || img.w > 65536 || img.h > 65536) throw PackError(PATH + ": image size out of range");
     if (ext != "svg" && ((W > 0 && W != img.w) || (H > 0 && H != img.h)))
         throw PackError(PATH + ": is " + std::to_string(img.w) + "x" + std::to_string(img.h) + ", not the size asked");

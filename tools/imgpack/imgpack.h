@@ -10,7 +10,7 @@ struct PackError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct Image {                  // 8-bit RGBA, rows top first
+struct Image {  // 8-bit RGBA, rows top first
     int32_t w = 0, h = 0;
     std::vector<uint8_t> rgba;
     uint8_t* px(int32_t X, int32_t Y) { return &rgba[(static_cast<size_t>(Y) * w + X) * 4]; }
@@ -20,18 +20,18 @@ struct Image {                  // 8-bit RGBA, rows top first
 // One line of a manifest.
 struct SpriteSource {
     std::string name;
-    std::string path;           // image: .svg, .png or .pam
-    std::string scanpath;       // marker layer, "" when the sprite has no scans
+    std::string path;      // image: .svg, .png or .pam
+    std::string scanpath;  // marker layer, "" when the sprite has no scans
     int32_t scann = 0;
     bool tree = false;
     bool repeat = false;
-    int32_t cell = 0;           // leaf size in pixels, 0: chosen from the shape's area
-    int32_t alpha = 128;        // opacity from which a pixel belongs to the shape
+    int32_t cell = 0;              // leaf size in pixels, 0: chosen from the shape's area
+    int32_t alpha = 128;           // opacity from which a pixel belongs to the shape
     int32_t sizew = 0, sizeh = 0;  // raster size of an SVG, 0: its own
-    std::string where;          // manifest and line, for messages
+    std::string where;             // manifest and line, for messages
 };
 
-struct Knot {                   // a box of the tree, image pixels (x right, y down)
+struct Knot {  // a box of the tree, image pixels (x right, y down)
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int32_t child1 = -1, child2 = -1;  // indices into the tree's knots
     int32_t index = -1;                // place on the outline ring
@@ -40,8 +40,8 @@ struct Knot {                   // a box of the tree, image pixels (x right, y d
 };
 
 struct Shape {
-    int32_t pn = 0;             // opaque pixels
-    std::vector<Knot> knots;    // knots[0] is the root when there is a tree
+    int32_t pn = 0;           // opaque pixels
+    std::vector<Knot> knots;  // knots[0] is the root when there is a tree
     int32_t indexn = 0;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> scans;  // per scan: (x, y) pixels
 };

@@ -55,7 +55,8 @@ int32_t option_number(const std::string& VALUE, int32_t LO, int32_t HI, const st
     char* end = nullptr;
     long v = std::strtol(VALUE.c_str(), &end, 10);
     if (VALUE.empty() || *end != '\0' || v < LO || v > HI)
-        throw PackError(WHERE + ": " + VALUE + " is not a number from " + std::to_string(LO) + " to " + std::to_string(HI));
+        throw PackError(WHERE + ": " + VALUE + " is not a number from " + std::to_string(LO) + " to " +
+                        std::to_string(HI));
     return static_cast<int32_t>(v);
 }
 
@@ -91,12 +92,18 @@ std::vector<SpriteSource> read_manifest(const std::string& PATH) {
             const std::string& o = t[i];
             size_t eq = o.find('=');
             std::string key = o.substr(0, eq), value = eq == std::string::npos ? "" : o.substr(eq + 1);
-            if (o == "tree") s.tree = true;
-            else if (o == "repeat") s.repeat = true;
-            else if (key == "cell") s.cell = option_number(value, 1, 256, s.where);
-            else if (key == "scans") s.scann = option_number(value, 1, SCANCOLORN, s.where);
-            else if (key == "alpha") s.alpha = option_number(value, 1, 255, s.where);
-            else if (key == "marks") marks = value;
+            if (o == "tree")
+                s.tree = true;
+            else if (o == "repeat")
+                s.repeat = true;
+            else if (key == "cell")
+                s.cell = option_number(value, 1, 256, s.where);
+            else if (key == "scans")
+                s.scann = option_number(value, 1, SCANCOLORN, s.where);
+            else if (key == "alpha")
+                s.alpha = option_number(value, 1, 255, s.where);
+            else if (key == "marks")
+                marks = value;
             else if (key == "size") {
                 size_t x = value.find('x');
                 if (x == std::string::npos) throw PackError(s.where + ": size=WxH expected");
@@ -134,9 +141,12 @@ int run(int argc, char** argv) {
             std::fputs(HELP, stdout);
             return 0;
         }
-        if (a == "--pack") packpath = value("a file");
-        else if (a == "--list") listpath = value("a file");
-        else if (a == "--rsvg") rsvg_program = value("a program");
+        if (a == "--pack")
+            packpath = value("a file");
+        else if (a == "--list")
+            listpath = value("a file");
+        else if (a == "--rsvg")
+            rsvg_program = value("a program");
         else if (a == "--icon") {
             iconsrc = value("a source and a file");
             iconpath = value("a file");

@@ -84,7 +84,8 @@ std::string pack_bytes(const std::vector<Sprite>& SPRITES) {
         Placed& p = placed[i];
         p.bpp = fully_opaque(img) ? 3 : 4;
         std::vector<Level> chain = mip_chain(img);
-        if (chain.size() > static_cast<size_t>(MIPMAPMAXN + 1)) throw PackError(SPRITES[i].src.name + ": image too large");
+        if (chain.size() > static_cast<size_t>(MIPMAPMAXN + 1))
+            throw PackError(SPRITES[i].src.name + ": image too large");
         p.mipmapn = static_cast<int32_t>(chain.size()) - 1;
         p.fposdata = static_cast<int64_t>(data.size());
         for (size_t j = 0; j < chain.size(); j++) {

@@ -22,7 +22,9 @@ constexpr uint8_t BORDERRIGHT = 1, BORDERTOP = 2, BORDERLEFT = 4, BORDERBOTTOM =
 struct Mask {
     int32_t w = 0, h = 0;
     std::vector<uint8_t> on;
-    bool at(int32_t X, int32_t Y) const { return X >= 0 && Y >= 0 && X < w && Y < h && on[static_cast<size_t>(Y) * w + X]; }
+    bool at(int32_t X, int32_t Y) const {
+        return X >= 0 && Y >= 0 && X < w && Y < h && on[static_cast<size_t>(Y) * w + X];
+    }
 };
 
 struct Cell {
@@ -89,7 +91,8 @@ std::vector<std::pair<int32_t, int32_t>> outline_pixels(const Mask& M) {
     auto corner = [&](int32_t X, int32_t Y) { return static_cast<int64_t>(Y) * (M.w + 1) + X; };
     std::unordered_map<int64_t, std::array<int32_t, 2>> leaving;
     for (int32_t i = 0; i < static_cast<int32_t>(cracks.size()); i++) {
-        auto& slot = leaving.try_emplace(corner(cracks[i].fx, cracks[i].fy), std::array<int32_t, 2>{-1, -1}).first->second;
+        auto& slot =
+            leaving.try_emplace(corner(cracks[i].fx, cracks[i].fy), std::array<int32_t, 2>{-1, -1}).first->second;
         slot[slot[0] < 0 ? 0 : 1] = i;
     }
     std::vector<uint8_t> used(cracks.size(), 0);
@@ -170,7 +173,9 @@ void build_tree(const SpriteSource& SRC, const Mask& M, Shape& SH) {
             }
     const int32_t gw = (xmax - xmin) / g + 1, gh = (ymax - ymin) / g + 1;
     std::vector<Cell> cells(static_cast<size_t>(gw) * gh);
-    auto cell_of = [&](int32_t X, int32_t Y) -> Cell& { return cells[static_cast<size_t>((Y - ymin) / g) * gw + (X - xmin) / g]; };
+    auto cell_of = [&](int32_t X, int32_t Y) -> Cell& {
+        return cells[static_cast<size_t>((Y - ymin) / g) * gw + (X - xmin) / g];
+    };
     for (int32_t y = ymin; y <= ymax; y++)
         for (int32_t x = xmin; x <= xmax; x++) {
             if (!M.at(x, y)) continue;

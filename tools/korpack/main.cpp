@@ -82,8 +82,8 @@ int run(const options& O) {
     if (!O.check) {
         write_objpacks(O.out);
         for (int32_t k = 0; k < OBJPACKKINDN; k++)
-            std::cout << O.out << "/objectdef/" << DEFKINDS[k].NAME << "/objpack.dat: "
-                      << count_of(objpack_bytes(k)) << " models\n";
+            std::cout << O.out << "/objectdef/" << DEFKINDS[k].NAME << "/objpack.dat: " << count_of(objpack_bytes(k))
+                      << " models\n";
     }
     const std::vector<std::vector<uint8_t>> text = completed_store();
     free_objdefs();

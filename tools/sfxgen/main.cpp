@@ -16,8 +16,8 @@
 namespace {
 
 constexpr uint32_t RATE = 22050;
-constexpr double PEAK = 0.7;          // every sample is scaled to this peak; sounddef sets the volume
-constexpr double FADEINMS = 1.0;      // against clicks at the ends of a sample played once
+constexpr double PEAK = 0.7;      // every sample is scaled to this peak; sounddef sets the volume
+constexpr double FADEINMS = 1.0;  // against clicks at the ends of a sample played once
 constexpr double FADEOUTMS = 8.0;
 
 const char* const HELP =
@@ -132,8 +132,8 @@ bool parse_layer(const std::string& S, double MS, LAYER& L, std::string& WHY) {
         WHY = "bad frequency path " + t[4];
         return false;
     }
-    if (t.size() == 7 && (!number(t[5], L.WOBBLEHZ) || !number(t[6], L.WOBBLEDEPTH) || L.WOBBLEDEPTH < 0 ||
-                          L.WOBBLEDEPTH > 1)) {
+    if (t.size() == 7 &&
+        (!number(t[5], L.WOBBLEHZ) || !number(t[6], L.WOBBLEDEPTH) || L.WOBBLEDEPTH < 0 || L.WOBBLEDEPTH > 1)) {
         WHY = "bad wobble in " + S;
         return false;
     }
@@ -261,12 +261,12 @@ std::string wav_bytes(const std::vector<int16_t>& PCM) {
     put32(s, 36 + datalen);
     s += "WAVEfmt ";
     put32(s, 16);
-    put16(s, 1);          // PCM
-    put16(s, 1);          // mono
+    put16(s, 1);  // PCM
+    put16(s, 1);  // mono
     put32(s, RATE);
-    put32(s, RATE * 2);   // bytes per second
-    put16(s, 2);          // block align
-    put16(s, 16);         // bits
+    put32(s, RATE * 2);  // bytes per second
+    put16(s, 2);         // block align
+    put16(s, 16);        // bits
     s += "data";
     put32(s, datalen);
     for (int16_t v : PCM) put16(s, static_cast<uint16_t>(v));

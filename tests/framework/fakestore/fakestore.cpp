@@ -166,8 +166,8 @@ EXPORT void* SteamAPI_ISteamClient_GetISteamUtils(void* C, int32_t P, const char
 
 EXPORT void* SteamAPI_ISteamClient_GetISteamUserStats(void* C, int32_t U, int32_t P, const char* VERSION) {
     note(std::string("GetISteamUserStats ") + VERSION + " " + std::to_string(U) + " " + std::to_string(P));
-    bool ok = C == &CLIENT && U == USER && P == PIPE &&
-              std::strcmp(VERSION, "STEAMUSERSTATS_INTERFACE_VERSION011") == 0;
+    bool ok =
+        C == &CLIENT && U == USER && P == PIPE && std::strcmp(VERSION, "STEAMUSERSTATS_INTERFACE_VERSION011") == 0;
     return ok ? &USERSTATS : nullptr;
 }
 

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     for (int32_t i = 0; i < SAMPLEFILES.N; i++) SAMPLEDESCS[i]._3D = false;
     TRANSFERSAMPLES();
     SOURCEFXRESET();
-    tick_for(100);   // some silence first
+    tick_for(100);  // some silence first
     for (int32_t i = 0; i < SAMPLEFILES.N; i++) {
         int32_t v = SOURCE2DGET(static_cast<uint32_t>(i), 0.5f);
         SOURCEFXPLAY(v);

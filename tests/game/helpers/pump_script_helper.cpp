@@ -50,7 +50,8 @@ int main() {
         UPDATE_EVENT();
         TIMER_UPDATE();
         if (FETCH_KEY(SDL_SCANCODE_RETURN, true)) seen += "return\n";
-        if ((MOUSEBUT & 1) != 0 && !clicked) seen += "click " + std::to_string(MOUSEX) + " " + std::to_string(MOUSEY) + "\n";
+        if ((MOUSEBUT & 1) != 0 && !clicked)
+            seen += "click " + std::to_string(MOUSEX) + " " + std::to_string(MOUSEY) + "\n";
         clicked = (MOUSEBUT & 1) != 0;
         CLS();
         SUPDATE();
