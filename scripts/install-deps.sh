@@ -9,6 +9,7 @@ PACKAGES=(
   libgl-dev libgl1-mesa-dri          # OpenGL, with Mesa's software renderer
   libopenal-dev libopenal1           # sound (OpenAL Soft)
   libgtest-dev googletest            # tests
+  clang-format                       # the sources' layout, checked by the test command
   librsvg2-bin libpng-dev            # our sprite pack builder: SVG sources rasterised, PNG read
   libfreetype-dev fonts-dejavu-core  # our font tool renders DejaVu Sans Bold into glyph sprites
   xvfb xauth                         # a display for the OpenGL tests

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-asan/, warnings as errors, and runs every test headless: OpenGL tests on our own Xvfb,
-# sound tests on OpenAL Soft's null device.
+# Installs what is missing, checks the sources' layout (scripts/check-format.sh), builds everything
+# with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, warnings as errors, and runs
+# every test headless: OpenGL tests on our own Xvfb, sound tests on OpenAL Soft's null device.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+scripts/check-format.sh
 cmake -S . -B build-asan -DKR_SANITIZE=ON -DKR_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan -j "$(nproc)"
 
