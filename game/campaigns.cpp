@@ -9,7 +9,6 @@
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
-#include "game/catalogue.h"
 #include "game/gamefiles.h"
 #include "model/kormain.h"
 

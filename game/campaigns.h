@@ -1,5 +1,6 @@
-// The campaigns: the selected one and its header, the campaign lists, and the file utilities of
-// the editor that work on a campaign's folder.
+// The campaigns: the selected one and its header, the campaign lists, the checks of campaign
+// folder and mission file names, and the file utilities of the editor that work on a campaign's
+// folder.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -47,3 +48,10 @@ bool FILE_DELETE(const std::string& FNAME);
 std::vector<std::string> clipboard_files();
 void DELETE_CLIPBOARDS();
 void COPY_TEMPLATE(const std::string& CNAME, const std::string& TNAME, const std::string& EXT);
+
+// A campaign folder name that stays inside campaign/: letters, digits, "_" and "-" only.
+bool campaign_folder_ok(const std::string& NAME);
+// A mission file name that stays inside its folder.
+bool mission_file_name_ok(const std::string& NAME);
+// The index of the campaign in folder NAME, -1 when it is not listed.
+int32_t campaign_index(const std::string& NAME);

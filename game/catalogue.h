@@ -1,5 +1,5 @@
 // The mission catalogue: questions about the selected campaign's episode list and about
-// mission file heads, and the checks of campaign folder and mission file names.
+// mission file heads.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,10 +29,3 @@ void GET_EPICOUNT(int32_t& ALLEPIMISN, int32_t& EPISODEN);
 bool GET_MISSIONLOCK(const std::string& MISFILENAME);
 // Loads mission M of episode E of campaign C into MISSION; the campaign selection stays.
 void LOAD_MISSIONCEM(int32_t C, int32_t E, int32_t M);
-
-// A campaign folder name that stays inside campaign/: letters, digits, "_" and "-" only.
-bool campaign_folder_ok(const std::string& NAME);
-// A mission file name that stays inside its folder.
-bool mission_file_name_ok(const std::string& NAME);
-// The index of the campaign in folder NAME, -1 when it is not listed.
-int32_t campaign_index(const std::string& NAME);

@@ -22,7 +22,7 @@
 #include "framework/timer.h"
 #include "game/pause.h"
 #include "game/settings.h"
-#include "game/startup.h"
+#include "game/window.h"
 #include "model/kormain.h"
 
 namespace {

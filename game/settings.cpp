@@ -13,7 +13,7 @@
 #include "framework/textfile.h"
 #include "game/gamefiles.h"
 #include "game/keybindings.h"
-#include "game/startup.h"
+#include "game/window.h"
 #include "model/kormain.h"
 
 bool AUDIODEFAULT = true;

@@ -31,6 +31,7 @@
 #include "game/mainloop.h"
 #include "game/runrecord.h"
 #include "game/settings.h"
+#include "game/window.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
@@ -39,7 +40,6 @@
 #include "world/korobjs.h"
 
 std::string LANGUAGEPARAM;
-bool INPUTFOCUS = false;
 uint32_t GLSL_PO = 0;
 int32_t LOADINGTHREAD = -1;
 bool SPRITESLOADED = false;
@@ -174,12 +174,6 @@ COMMANDLINE parse_command_line(int ARGC, const char* const* ARGV) {
 
 // ---- the load screen ----
 
-void CLS() {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 void INITLOADSCREEN() {
     OUTPUTBLOCKTIME = false;
     TIMER_UPDATE();
@@ -237,22 +231,6 @@ void EXITLOADSCREEN() {
     MOUSEBUT = 0;
     CLEAR_KEY();
     OUTPUTBLOCKTIME = true;
-}
-
-void OPENGL_RESET() {
-    glClearColor(0, 0, 0, 1);
-    for (int i = 0; i < 2; i++) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        SUPDATE();
-    }
-    glEnable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    SETVIEWPORT(5);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    INPUT_RESIZE(VIDEOW, VIDEOH);
-    CURSOR_RESET(CMDIALOGSUB, VIEW.W, VIEW.H, 0, 0, VIEW.W - 1, VIEW.H - 1, -1, -1, -1);
 }
 
 // ---- the loading thread ----

@@ -6,7 +6,6 @@
 #include <vector>
 
 extern std::string LANGUAGEPARAM;  // language short name from "-s"; empty when absent
-extern bool INPUTFOCUS;
 extern uint32_t GLSL_PO;
 extern int32_t LOADINGTHREAD;
 extern bool SPRITESLOADED;    // set by the loading thread under its hatch
@@ -47,8 +46,6 @@ int32_t LOADING(void* DATA);
 // Shows SCREEN (the load screen) until the loading thread LOADINGTHREAD has loaded the sprites
 // or has ended; true when the sprites were loaded.
 bool await_sprites(void (*SCREEN)());
-void CLS();
 void INITLOADSCREEN();
 void DOLOADSCREEN();
 void EXITLOADSCREEN();
-void OPENGL_RESET();

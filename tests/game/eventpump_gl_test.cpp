@@ -17,6 +17,7 @@
 #include "game/menuframe.h"
 #include "game/settings.h"
 #include "game/startup.h"
+#include "game/window.h"
 #include "model/kormain.h"
 #include "support/krtest.h"
 

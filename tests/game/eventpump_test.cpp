@@ -19,6 +19,7 @@
 #include "game/pause.h"
 #include "game/settings.h"
 #include "game/startup.h"
+#include "game/window.h"
 #include "model/kormain.h"
 #include "model/tuning.h"
 #include "support/krtest.h"

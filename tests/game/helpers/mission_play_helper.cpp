@@ -21,6 +21,7 @@
 #include "game/catalogue.h"
 #include "game/missionplay.h"
 #include "game/startup.h"
+#include "game/window.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kormission.h"

@@ -17,7 +17,7 @@
 #include "framework/sdlinit.h"
 #include "framework/timer.h"
 #include "game/eventpump.h"
-#include "game/startup.h"
+#include "game/window.h"
 
 namespace {
 
