@@ -1,12 +1,12 @@
 // Campaign lists, the selection of a campaign with its episode file header, the header rewrite,
 // the episode list and the editor's file utilities.
-#include "game/campaigns.h"
+#include "game/campaign/campaigns.h"
 
 #include <cerrno>
 #include <string>
 #include <vector>
 
-#include "game/catalogue.h"
+#include "game/campaign/catalogue.h"
 #include "gamedir_fixture.h"
 
 namespace {

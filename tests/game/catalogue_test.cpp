@@ -1,13 +1,13 @@
 // The mission catalogue: episode lists, mission positions and names, the lock of a mission file,
 // and loading a mission of another campaign without losing the selected one.
-#include "game/catalogue.h"
+#include "game/campaign/catalogue.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/dialogx.h"
-#include "game/campaigns.h"
+#include "game/campaign/campaigns.h"
 #include "gamedir_fixture.h"
 #include "model/kormission.h"
 

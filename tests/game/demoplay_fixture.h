@@ -8,7 +8,7 @@
 #include "framework/mylog.h"
 #include "framework/myrandom.h"
 #include "framework/timer.h"
-#include "game/missionplay.h"
+#include "game/play/missionplay.h"
 #include "model/kormain.h"
 #include "support/datadir_fixture.h"
 #include "world/world.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/textfile.h"
-#include "game/gamefiles.h"
-#include "game/runrecord.h"
+#include "game/campaign/gamefiles.h"
+#include "game/campaign/runrecord.h"
 #include "gamedir_fixture.h"
 #include "model/kormain.h"
 

@@ -1,7 +1,7 @@
 // The event pump on pushed SDL events with a fake focus: what each event does to the input
 // state, the focus hold and what stands while it lasts, the timer jobs, the switch from a pad
 // to the mouse, the fixed tick and a short script of input commands.
-#include "game/eventpump.h"
+#include "game/play/eventpump.h"
 
 #include <SDL.h>
 
@@ -16,10 +16,10 @@
 #include "framework/myview.h"
 #include "framework/sdlinit.h"
 #include "framework/timer.h"
-#include "game/pause.h"
-#include "game/settings.h"
-#include "game/startup.h"
-#include "game/window.h"
+#include "game/frontend/startup.h"
+#include "game/play/pause.h"
+#include "game/play/settings.h"
+#include "game/play/window.h"
 #include "model/kormain.h"
 #include "model/tuning.h"
 #include "support/krtest.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/runrecord.h"
+#include "game/campaign/runrecord.h"
 #include "menuframe_fixture.h"
 #include "model/kortypes.h"
 #include "world/korobjs.h"

@@ -9,9 +9,9 @@
 
 #include "framework/dialogx.h"
 #include "framework/dialogx_fixture.h"
-#include "game/campaigns.h"
-#include "game/mainloop.h"
-#include "game/menuframe.h"
+#include "game/campaign/campaigns.h"
+#include "game/frontend/mainloop.h"
+#include "game/frontend/menuframe.h"
 #include "gamedir_fixture.h"
 #include "model/kormission.h"
 #include "world/korobjs.h"

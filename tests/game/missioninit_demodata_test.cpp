@@ -7,9 +7,9 @@
 
 #include "framework/dialogx.h"
 #include "framework/textfile.h"
-#include "game/campaigns.h"
-#include "game/catalogue.h"
-#include "game/missioninit.h"
+#include "game/campaign/campaigns.h"
+#include "game/campaign/catalogue.h"
+#include "game/play/missioninit.h"
 #include "model/kormission.h"
 #include "support/datadir_fixture.h"
 

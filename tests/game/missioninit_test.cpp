@@ -1,7 +1,7 @@
 // The mission start: the state every play begins from, the names of conditions, actions and
 // messages turned into indices, actions with values outside their range set aside, and the
 // same start for a mission played a second time.
-#include "game/missioninit.h"
+#include "game/play/missioninit.h"
 
 #include <filesystem>
 #include <initializer_list>
@@ -10,7 +10,7 @@
 
 #include "framework/dialogx.h"
 #include "framework/sound.h"
-#include "game/campaigns.h"
+#include "game/campaign/campaigns.h"
 #include "gamedir_fixture.h"
 #include "missionfixture.h"
 #include "model/kormission.h"

@@ -1,7 +1,7 @@
 // Mission play on our demo definitions with the drawing stubbed: the world a mission start
 // builds, the frame's order in every mode, the camera glides, the damage indicator, the shake
 // and the death turn against hand-computed values, and the end-of-mission log.
-#include "game/missionplay.h"
+#include "game/play/missionplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +20,8 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "game/pause.h"
-#include "game/settings.h"
+#include "game/play/pause.h"
+#include "game/play/settings.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
 #include "support/datadir_fixture.h"

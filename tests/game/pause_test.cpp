@@ -1,7 +1,7 @@
 // Pause reasons, the game-speed glide and the steering cursor: what the clock, the sound fade,
 // the cursor and the keys do when reasons come and go, how the speed lands on its target, and
 // where the steering cursor stands for the ship's heading.
-#include "game/pause.h"
+#include "game/play/pause.h"
 
 #include <SDL.h>
 

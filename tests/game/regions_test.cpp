@@ -1,6 +1,6 @@
 // Regions spawning in the headless test world: where their ships and item drops appear, the
 // edge cells, the start numbers, head counts and clocks, and the player-side reset.
-#include "game/regions.h"
+#include "game/play/regions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The run record: the saved run, the start equipment, the statistics and the discoveries they
 // record.
-#include "game/runrecord.h"
+#include "game/campaign/runrecord.h"
 
 #include <string>
 #include <vector>
 
-#include "game/campaigns.h"
-#include "game/gamefiles.h"
+#include "game/campaign/campaigns.h"
+#include "game/campaign/gamefiles.h"
 #include "gamedir_fixture.h"
 #include "model/items.h"
 #include "model/kortypes.h"

@@ -1,5 +1,5 @@
 // The settings file, its key/value access, the default key bindings and the joystick keys.
-#include "game/settings.h"
+#include "game/play/settings.h"
 
 #include <cmath>
 #include <string>
@@ -8,8 +8,8 @@
 #include "framework/myinput.h"
 #include "framework/myvideo.h"
 #include "framework/sound.h"
-#include "game/gamefiles.h"
-#include "game/keybindings.h"
+#include "game/campaign/gamefiles.h"
+#include "game/play/keybindings.h"
 #include "gamedir_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "framework/mylog.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
-#include "game/startup.h"
+#include "game/frontend/startup.h"
 #include "model/defkinds.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"

@@ -1,4 +1,4 @@
-#include "game/startup.h"
+#include "game/frontend/startup.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 // Trigger areas counting ships of the test world's grid: tracks of ships checked step by step
 // against trigger designs, and what each trigger shows afterwards.
-#include "game/triggers.h"
+#include "game/play/triggers.h"
 
 #include <gtest/gtest.h>
 

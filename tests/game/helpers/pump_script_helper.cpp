@@ -16,8 +16,8 @@
 #include "framework/myvideo.h"
 #include "framework/sdlinit.h"
 #include "framework/timer.h"
-#include "game/eventpump.h"
-#include "game/window.h"
+#include "game/play/eventpump.h"
+#include "game/play/window.h"
 
 namespace {
 

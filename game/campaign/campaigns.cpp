@@ -1,6 +1,6 @@
 // Campaign folders: the two campaign lists, the selected campaign and its header in the episode
 // file, and the editor's small file utilities.
-#include "game/campaigns.h"
+#include "game/campaign/campaigns.h"
 
 #include <cerrno>
 #include <string>
@@ -9,7 +9,7 @@
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
-#include "game/gamefiles.h"
+#include "game/campaign/gamefiles.h"
 #include "model/kormain.h"
 
 int32_t CAMPAIGN = NONE;

@@ -1,6 +1,6 @@
 // Mission play: the world's set-up from the mission, the frame in its fixed order, and the end
 // of a mission with the pools' high-water marks in the log.
-#include "game/missionplay.h"
+#include "game/play/missionplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +19,13 @@
 #include "framework/steam.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "game/eventpump.h"
-#include "game/missioninit.h"
-#include "game/pause.h"
-#include "game/regions.h"
-#include "game/runrecord.h"
-#include "game/settings.h"
-#include "game/triggers.h"
+#include "game/campaign/runrecord.h"
+#include "game/play/eventpump.h"
+#include "game/play/missioninit.h"
+#include "game/play/pause.h"
+#include "game/play/regions.h"
+#include "game/play/settings.h"
+#include "game/play/triggers.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
 #include "render/camera.h"

@@ -1,4 +1,4 @@
-#include "game/triggers.h"
+#include "game/play/triggers.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "game/window.h"
+#include "game/play/window.h"
 
 #include <SDL_opengl.h>
 

@@ -1,5 +1,5 @@
 // The line files of the game: comments, key/value lines, and rewrites through a scratch file.
-#include "game/gamefiles.h"
+#include "game/campaign/gamefiles.h"
 
 #include <functional>
 #include <string>

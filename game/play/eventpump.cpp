@@ -1,4 +1,4 @@
-#include "game/eventpump.h"
+#include "game/play/eventpump.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -20,9 +20,9 @@
 #include "framework/steam.h"
 #include "framework/textfile.h"
 #include "framework/timer.h"
-#include "game/pause.h"
-#include "game/settings.h"
-#include "game/window.h"
+#include "game/play/pause.h"
+#include "game/play/settings.h"
+#include "game/play/window.h"
 #include "model/kormain.h"
 
 namespace {

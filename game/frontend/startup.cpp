@@ -1,4 +1,4 @@
-#include "game/startup.h"
+#include "game/frontend/startup.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -25,13 +25,13 @@
 #include "framework/surveyor.h"
 #include "framework/textfile.h"
 #include "framework/timer.h"
-#include "game/campaigns.h"
-#include "game/gamefiles.h"
-#include "game/keybindings.h"
-#include "game/mainloop.h"
-#include "game/runrecord.h"
-#include "game/settings.h"
-#include "game/window.h"
+#include "game/campaign/campaigns.h"
+#include "game/campaign/gamefiles.h"
+#include "game/campaign/runrecord.h"
+#include "game/frontend/mainloop.h"
+#include "game/play/keybindings.h"
+#include "game/play/settings.h"
+#include "game/play/window.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"

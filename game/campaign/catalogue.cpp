@@ -1,7 +1,7 @@
 // The mission catalogue: read-only questions about the selected campaign's episode list and
 // about the heads of its mission files.  Nothing is kept between calls: every query reads its
 // file anew, so the editor's lists show a change at once.
-#include "game/catalogue.h"
+#include "game/campaign/catalogue.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,9 +11,9 @@
 #include "framework/myerror.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
-#include "game/campaigns.h"
-#include "game/episodewalk.h"
-#include "game/gamefiles.h"
+#include "game/campaign/campaigns.h"
+#include "game/campaign/episodewalk.h"
+#include "game/campaign/gamefiles.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
 

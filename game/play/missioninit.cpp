@@ -1,5 +1,5 @@
 // Mission start: run-time state reset and name resolution of the control blocks and messages.
-#include "game/missioninit.h"
+#include "game/play/missioninit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +11,8 @@
 #include "framework/mystringlist.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
-#include "game/campaigns.h"
-#include "game/catalogue.h"
+#include "game/campaign/campaigns.h"
+#include "game/campaign/catalogue.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 

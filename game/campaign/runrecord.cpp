@@ -1,6 +1,6 @@
 // The run record: the current run, the stored run in campaign/savegame.txt, the start equipment
 // of objectdef/itempresets.txt and the progress statistics in campaign/stats.txt.
-#include "game/runrecord.h"
+#include "game/campaign/runrecord.h"
 
 #include <algorithm>
 #include <string>
@@ -10,8 +10,8 @@
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
-#include "game/catalogue.h"
-#include "game/gamefiles.h"
+#include "game/campaign/catalogue.h"
+#include "game/campaign/gamefiles.h"
 #include "model/items.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"

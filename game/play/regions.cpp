@@ -1,4 +1,4 @@
-#include "game/regions.h"
+#include "game/play/regions.h"
 
 #include <algorithm>
 #include <cmath>

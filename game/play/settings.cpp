@@ -1,6 +1,6 @@
 // The user's settings and key bindings (config.txt), the default bindings (objectdef/stdkeys.txt),
 // and the line helpers every file of the game layer is read and rewritten with.
-#include "game/settings.h"
+#include "game/play/settings.h"
 
 #include <cmath>
 #include <string>
@@ -11,9 +11,9 @@
 #include "framework/myvideo.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
-#include "game/gamefiles.h"
-#include "game/keybindings.h"
-#include "game/window.h"
+#include "game/campaign/gamefiles.h"
+#include "game/play/keybindings.h"
+#include "game/play/window.h"
 #include "model/kormain.h"
 
 bool AUDIODEFAULT = true;

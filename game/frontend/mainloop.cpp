@@ -1,4 +1,4 @@
-#include "game/mainloop.h"
+#include "game/frontend/mainloop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,11 +14,11 @@
 #include "framework/steam.h"
 #include "framework/textfile.h"
 #include "framework/timer.h"
-#include "game/campaigns.h"
-#include "game/catalogue.h"
-#include "game/eventpump.h"
-#include "game/menuframe.h"
-#include "game/runrecord.h"
+#include "game/campaign/campaigns.h"
+#include "game/campaign/catalogue.h"
+#include "game/campaign/runrecord.h"
+#include "game/frontend/menuframe.h"
+#include "game/play/eventpump.h"
 #include "model/items.h"
 #include "model/kormain.h"
 #include "model/kormission.h"

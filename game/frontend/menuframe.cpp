@@ -1,13 +1,13 @@
-#include "game/menuframe.h"
+#include "game/frontend/menuframe.h"
 
 #include "framework/drawx.h"
 #include "framework/fontx.h"
 #include "framework/myerror.h"
 #include "framework/mystringlist.h"
 #include "framework/myview.h"
-#include "game/campaigns.h"
-#include "game/catalogue.h"
-#include "game/missionplay.h"
+#include "game/campaign/campaigns.h"
+#include "game/campaign/catalogue.h"
+#include "game/play/missionplay.h"
 #include "model/kormain.h"
 
 int32_t DIALOGINOUT = 0;

@@ -1,8 +1,8 @@
-#include "game/episodewalk.h"
+#include "game/campaign/episodewalk.h"
 
 #include <string>
 
-#include "game/gamefiles.h"
+#include "game/campaign/gamefiles.h"
 #include "model/kormain.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/pause.h"
+#include "game/play/pause.h"
 
 #include <algorithm>
 
