@@ -7,7 +7,7 @@
 
 #include "game/campaign/campaigns.h"
 #include "game/campaign/gamefiles.h"
-#include "gamedir_fixture.h"
+#include "game/gamedir_fixture.h"
 #include "model/items.h"
 #include "model/kortypes.h"
 

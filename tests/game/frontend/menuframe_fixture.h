@@ -12,7 +12,7 @@
 #include "game/campaign/campaigns.h"
 #include "game/frontend/mainloop.h"
 #include "game/frontend/menuframe.h"
-#include "gamedir_fixture.h"
+#include "game/gamedir_fixture.h"
 #include "model/kormission.h"
 #include "world/korobjs.h"
 

@@ -11,7 +11,7 @@
 #include "framework/dialogx.h"
 #include "framework/sound.h"
 #include "game/campaign/campaigns.h"
-#include "gamedir_fixture.h"
+#include "game/gamedir_fixture.h"
 #include "missionfixture.h"
 #include "model/kormission.h"
 

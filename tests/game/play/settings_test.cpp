@@ -9,8 +9,8 @@
 #include "framework/myvideo.h"
 #include "framework/sound.h"
 #include "game/campaign/gamefiles.h"
+#include "game/gamedir_fixture.h"
 #include "game/play/keybindings.h"
-#include "gamedir_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/campaign/catalogue.h"
-#include "gamedir_fixture.h"
+#include "game/gamedir_fixture.h"
 
 namespace {
 

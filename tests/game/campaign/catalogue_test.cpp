@@ -8,7 +8,7 @@
 
 #include "framework/dialogx.h"
 #include "game/campaign/campaigns.h"
-#include "gamedir_fixture.h"
+#include "game/gamedir_fixture.h"
 #include "model/kormission.h"
 
 namespace {

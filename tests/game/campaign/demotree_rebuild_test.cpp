@@ -9,7 +9,7 @@
 #include "framework/textfile.h"
 #include "game/campaign/gamefiles.h"
 #include "game/campaign/runrecord.h"
-#include "gamedir_fixture.h"
+#include "game/gamedir_fixture.h"
 #include "model/kormain.h"
 
 namespace {
