@@ -1,7 +1,7 @@
 // Korvath's entry routine.
 #include "editor/clipboards.h"
 #include "framework/exitchain.h"
-#include "game/startup.h"
+#include "game/frontend/startup.h"
 
 int main(int argc, char** argv) {
     // The start-up runs the editor's text exchange in a developer installation.

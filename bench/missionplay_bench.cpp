@@ -16,7 +16,7 @@
 #include "benchkit.h"
 #include "framework/myerror.h"
 #include "framework/timer.h"
-#include "game/missionplay.h"
+#include "game/play/missionplay.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kormission.h"

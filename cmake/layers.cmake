@@ -3,17 +3,34 @@
 # an include view that holds links to its own folder, so a lower layer that names a higher one
 # fails to compile.  Relative includes that climb out of a folder ("../") would slip past the
 # views and are refused when the build is configured.
+#
+# A large layer is cut by role into sub-libraries, each a folder of its own ("game/play"), built
+# the same way: headers included as "game/play/<module>.h", one library (kr_game_play) whose
+# view holds only its own folder, linked one way to the parts below it.
 
-# Lowest first; tests/layering probes every neighbouring pair of this list.
+# Lowest first.
 set(KR_LAYERS framework model world render game editor)
+# The game layer's parts, lowest first; kr_game is the whole layer for the layers above.
+set(KR_GAME_PARTS game/campaign game/play game/frontend)
+# Every library in include order; tests/layering probes every neighbouring pair of this list.
+set(KR_LIBRARIES framework model world render ${KR_GAME_PARTS} editor)
 
-function(kr_add_layer layer)
+# The library of folder DIR ("world", "game/play"): kr_world, kr_game_play.
+function(kr_library_target dir out)
+  string(REPLACE "/" "_" name ${dir})
+  set(${out} kr_${name} PARENT_SCOPE)
+endfunction()
+
+# DIR is a layer's folder or a part's ("game/play"); DEPENDS names folders the same way.
+function(kr_add_layer dir)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${layer}/*.cpp)
-  set(view ${PROJECT_BINARY_DIR}/views/${layer})
-  file(MAKE_DIRECTORY ${view})
-  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${layer} ${view}/${layer} SYMBOLIC)
-  set(target kr_${layer})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  string(REPLACE "/" "_" viewname ${dir})
+  set(view ${PROJECT_BINARY_DIR}/views/${viewname})
+  get_filename_component(parent ${view}/${dir} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${view}/${dir} SYMBOLIC)
+  kr_library_target(${dir} target)
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${view})
@@ -22,10 +39,11 @@ function(kr_add_layer layer)
     target_include_directories(${target} INTERFACE ${view})
   endif()
   foreach(dep ${ARG_DEPENDS})
+    kr_library_target(${dep} deptarget)
     if(sources)
-      target_link_libraries(${target} PUBLIC kr_${dep})
+      target_link_libraries(${target} PUBLIC ${deptarget})
     else()
-      target_link_libraries(${target} INTERFACE kr_${dep})
+      target_link_libraries(${target} INTERFACE ${deptarget})
     endif()
   endforeach()
   if(ARG_LIBS)
@@ -40,4 +58,10 @@ endfunction()
 function(kr_check_relative_includes)
   set(ROOT ${PROJECT_SOURCE_DIR})
   include(${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake)
+endfunction()
+
+function(kr_check_include_cycles)
+  set(ROOT ${PROJECT_SOURCE_DIR})
+  set(LAYER game)
+  include(${PROJECT_SOURCE_DIR}/cmake/check_cycles.cmake)
 endfunction()

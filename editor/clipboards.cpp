@@ -13,8 +13,8 @@
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
-#include "game/campaigns.h"
-#include "game/gamefiles.h"
+#include "game/campaign/campaigns.h"
+#include "game/campaign/gamefiles.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
 

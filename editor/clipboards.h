@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/campaigns.h"
+#include "game/campaign/campaigns.h"
 
 extern bool TEXTCHANGES;  // a translatable text was changed: the exchange files are written at exit
 

@@ -9,9 +9,9 @@
 #include "framework/myerror.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
-#include "game/catalogue.h"
-#include "game/episodewalk.h"
-#include "game/gamefiles.h"
+#include "game/campaign/catalogue.h"
+#include "game/campaign/episodewalk.h"
+#include "game/campaign/gamefiles.h"
 #include "model/kormain.h"
 
 int32_t FOCUS = 0;

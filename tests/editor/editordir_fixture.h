@@ -12,7 +12,7 @@
 #include "editor/episodeblocks.h"
 #include "framework/dialogx.h"
 #include "framework/fontx.h"
-#include "game/campaigns.h"
+#include "game/campaign/campaigns.h"
 #include "game/gamedir_fixture.h"
 #include "model/kormission.h"
 

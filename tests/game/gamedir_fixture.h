@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "framework/myinput.h"
-#include "game/campaigns.h"
-#include "game/keybindings.h"
-#include "game/runrecord.h"
-#include "game/settings.h"
+#include "game/campaign/campaigns.h"
+#include "game/campaign/runrecord.h"
+#include "game/play/keybindings.h"
+#include "game/play/settings.h"
 #include "model/items.h"
 #include "model/kormain.h"
 #include "model/namelists.h"

@@ -1,0 +1,611 @@
+// Mission play: the world's set-up from the mission, the frame in its fixed order, and the end
+// of a mission with the pools' high-water marks in the log.
+#include "game/play/missionplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#include "framework/dialogx.h"
+#include "framework/kornum.h"
+#include "framework/myerror.h"
+#include "framework/myinput.h"
+#include "framework/mylog.h"
+#include "framework/myrandom.h"
+#include "framework/myvideo.h"
+#include "framework/myview.h"
+#include "framework/sound.h"
+#include "framework/steam.h"
+#include "framework/surveyor.h"
+#include "framework/timer.h"
+#include "game/campaign/runrecord.h"
+#include "game/play/eventpump.h"
+#include "game/play/missioninit.h"
+#include "game/play/pause.h"
+#include "game/play/regions.h"
+#include "game/play/settings.h"
+#include "game/play/triggers.h"
+#include "model/korcommon.h"
+#include "model/kormission.h"
+#include "render/camera.h"
+#include "render/scene.h"
+#include "world/world.h"
+
+// ---- the stand-ins ----
+
+namespace {
+
+void no_step() {}
+void no_object(int32_t) {}
+
+// Headless runs (tests, the benchmark) have no GL context to draw into, but the scene's game
+// rule runs all the same: what the warp field swallows must not depend on a window.
+void scene_when_shown() {
+    if (WINDOW == nullptr) {
+        SCENE_WARPFIELD_BEAT();
+        return;
+    }
+    DRAW_SCENE();
+}
+
+void title_phase() { INGAMESTATE = IGS_INITIAL_INIT; }
+
+void run_until_outcome() {
+    if (INGAMESTATE == IGS_STOP) return;
+    if (GAMEMODE == M_DIALOG) {
+        INGAMESTATE = IGS_RUNNING;
+    } else {
+        INGAMESTATE = MISSION.OUTCOME != OUTCOME_NONE ? IGS_STOP : IGS_RUNNING;
+    }
+}
+
+constexpr int32_t SCANCODE_ESCAPE = 41;
+
+void escape_breaks_off() {
+    if (GAMEMODE == M_DEMO && FETCH_KEY(SCANCODE_ESCAPE, true)) MISSION.OUTCOME = OUTCOME_BROKENOFF;
+}
+
+}  // namespace
+
+MISSIONHOOK INIT_MISSION_HOOK = INIT_MISSION;
+void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE) = ACTIVATE_REGION;
+MISSIONHOOK INIT_PLAYERSHIP_HOOK = INIT_PLAYERSHIP;
+MISSIONHOOK CHECK_TRIGGER_HOOK = CHECK_TRIGGER;
+MISSIONHOOK DRAW_SCENE_HOOK = scene_when_shown;
+MISSIONHOOK INIT_MISSIONSCOPE_HOOK = title_phase;
+MISSIONHOOK CONTROL_MISSIONSCOPE_HOOK = run_until_outcome;
+MISSIONHOOK CONTROL_MISSION_HOOK = no_step;
+MISSIONHOOK GAME_KEYS_HOOK = escape_breaks_off;
+MISSIONHOOK EDGEWAVE_COVERPLAYER_HOOK = no_step;
+void (*PLOUGH_DOORSTEP_HOOK)(int32_t OBJ) = no_object;
+MISSIONHOOK CARRIER_LANDING_HOOK = no_step;
+MISSIONHOOK RESET_MARKERS_HOOK = no_step;
+MISSIONHOOK CLEAR_MESSAGES_HOOK = no_step;
+MISSIONHOOK DRAW_DEBUG_HOOK = no_step;
+
+void reset_mission_hooks() {
+    INIT_MISSION_HOOK = INIT_MISSION;
+    ACTIVATE_REGION_HOOK = ACTIVATE_REGION;
+    INIT_PLAYERSHIP_HOOK = INIT_PLAYERSHIP;
+    CHECK_TRIGGER_HOOK = CHECK_TRIGGER;
+    DRAW_SCENE_HOOK = scene_when_shown;
+    INIT_MISSIONSCOPE_HOOK = title_phase;
+    CONTROL_MISSIONSCOPE_HOOK = run_until_outcome;
+    CONTROL_MISSION_HOOK = no_step;
+    GAME_KEYS_HOOK = escape_breaks_off;
+    EDGEWAVE_COVERPLAYER_HOOK = no_step;
+    PLOUGH_DOORSTEP_HOOK = no_object;
+    CARRIER_LANDING_HOOK = no_step;
+    RESET_MARKERS_HOOK = no_step;
+    CLEAR_MESSAGES_HOOK = no_step;
+    DRAW_DEBUG_HOOK = no_step;
+}
+
+int32_t COURSETOPLAYER = NONE;
+int32_t SPECIAL_WEAPONDEF = NONE;
+int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN];
+int32_t CARRIERWEAPONCOUNT = 0;
+bool COUNTDOWNSHOW = false;
+
+namespace {
+
+// Game time since the program started, the clock the mission's timers are set against.
+int32_t game_total() { return WATCH[1].COUNT; }
+
+bool player_ship_live() { return is_ship(VIEW.REFOBJ); }
+
+// Indices an earlier mission left must not name objects of this one.
+void forget_earlier_mission() {
+    for (int32_t& t : TNAV) t = NONE;
+    CARRIEROBJ = DOORSTEP1OBJ = DOORSTEP2OBJ = CARRIERDRIVEOBJ = NONE;
+    PLAYERWEAPONOBJS.fill(NONE);
+    PLAYERSPECIALOBJ = PLAYERTURRETOBJ = NONE;
+}
+
+bool make_player_ship() {
+    const WOBJTYP& P = MISSION.PLAYER;
+    if (!in_table(P.TYP, static_cast<int64_t>(SHIPARRAY.size()))) {
+        DOERROR("mission " + MISSION.FILENAME + ": the player's ship has no ship model");
+        return false;
+    }
+    const int32_t S =
+        GET_SHIP(P.TYP, P.X, P.Y, P.ANG, P.SPEED, true, P.FOF, false, P.ATTDIST, P.MIR, P.FLASH, P.GUNS, P.ROCKETS,
+                 P.PREDAMAGE, P.SHIPSPACENR, P.SHIPNAME, P.COURSENAME, P.COMMANDNAME, P.ESCORTNAME, MISSION.CAMERAMODE);
+    if (S < 0) return false;
+    VIEW.REFOBJ = S;
+    as_ship(S).STARTNR = STARTNRPLAYER;
+    MISSION.STARTNRLIST[STARTNRPLAYER] = S;
+    for (int32_t i = 0; i < TARGTYPN; i++)
+        if (P.TARGPRIOR[i] != PRIORNONE) IOBJS[S].TARGPRIOR[i] = P.TARGPRIOR[i];
+    return true;
+}
+
+// Template point (X, Y) of region W moved to where the level builder placed the region.
+void place_in_region(const WAVETYP& W, int32_t& X, int32_t& Y) {
+    int32_t x = X - W.OX, y = Y - W.OY;
+    int32_t width = W.WW, height = W.WH;
+    const int32_t turns = ((W.LNROTATION % 4) + 4) % 4;
+    for (int32_t t = 0; t < turns; t++) {
+        const int32_t nx = y, ny = width - x;
+        x = nx;
+        y = ny;
+        std::swap(width, height);
+    }
+    X = W.X + x;
+    Y = W.Y + y;
+}
+
+void make_asteroid_field(const MASTTYP& F) {
+    if (F.SEED != NONE) random_seed(static_cast<uint32_t>(F.SEED));
+    if (!in_table(F.MATERIAL, static_cast<int64_t>(PSTYPESN.size())) || PSTYPESN[F.MATERIAL] <= 0) return;
+    const double side = F.SIZE / 5.0;
+    const int32_t n = TRUNC_INT(side * side * F.DENSITY);
+    const int32_t s = F.SIZE * 500;
+    const WAVETYP* region = in_table(F.WVNR, MISSION.WAVEN) ? &MISSION.WAVES[F.WVNR] : nullptr;
+    const int32_t base = region != nullptr ? region->LNROTATION * 90 : 0;
+    for (int32_t k = 0; k <= n; k++) {
+        const int32_t kind = GET_ASTEROIDDEF(F.MATERIAL);
+        int32_t x = random_int(s) - s / 2;
+        int32_t y = -(random_int(s) - s / 2);
+        x += F.X;
+        y += F.Y;
+        if (region != nullptr) place_in_region(*region, x, y);
+        int32_t angle = (base + random_int(360) + 90) % 360;
+        if (angle < 0) angle += 360;
+        const int32_t A = GET_ASTEROID(kind, x, y, angle, F.SPEED, NONE, false, false, 1.5);
+        if (A < 0) continue;
+        IOBJS[A].VANGLE = (random_real() - 0.5) * 0.1;
+        if (as_passive(A).DAMAGEMIS != NONE) continue;
+        if (BIG_COLLIDING(A, SHIP) < 0 && BIG_COLLIDING(A, ASTEROID) < 0) continue;
+        // A rock that came with something of its own (a fire, particles) dies at the purge,
+        // which takes those with it; a bare one goes at once.
+        if (IOBJHEAD == A && IOBJS[A].PARTICLES == NOLINK)
+            FREE_IOBJ(A);
+        else
+            IOBJS[A].STATE |= KILL;
+    }
+}
+
+bool starts_with_r(const std::string& NAME) { return !NAME.empty() && NAME[0] == 'R'; }
+
+void find_named_play_objects() {
+    for (int32_t t = 0; t < std::min(MISSION.TRIGGERN, TRIGGERMAXN); t++) {
+        const std::string& name = MISSION.TRIGGERS[t].TRIGGERNAME;
+        for (int32_t k = 0; k < TNAVN; k++)
+            if (name == "Nav" + std::to_string(k + 1)) TNAV[k] = t;
+    }
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        if (IOBJS[i].TYP != SHIP) continue;
+        const std::string name = IOBJS[i].ship.SHIPNAME.str();
+        if (name == "Carrier") CARRIEROBJ = i;
+        if (name == "Doorstep1") DOORSTEP1OBJ = i;
+        if (name == "Doorstep2") DOORSTEP2OBJ = i;
+        if (name == "Drive") CARRIERDRIVEOBJ = i;
+    }
+    for (int32_t D : {DOORSTEP1OBJ, DOORSTEP2OBJ}) {
+        if (D == NONE) continue;
+        const int32_t model = as_ship(D).SHIPTYPUS;
+        if (in_table(model, static_cast<int64_t>(SHIPARRAY.size()))) SHIPARRAY[model].SUBTYP = SUBTYPALLOUT;
+        PLOUGH_DOORSTEP_HOOK(D);
+    }
+}
+
+int32_t weapon_model(const char* NAME) {
+    const int32_t M = SEARCH_STRINGLIST(WEAPONNAMELIST, NAME);
+    if (M < 0) DOWARNING(std::string("weapon ") + NAME + " not defined: the player's ship goes without it");
+    return M;
+}
+
+void mount_player_guns() {
+    const int32_t P = VIEW.REFOBJ;
+    for (int32_t g = as_ship(P).HEADGUN; g != NOLINK && in_table(g, MAXIOBJS); g = as_gun(g).PREDGUN) {
+        const int32_t slot = as_gun(g).GUNSLOT;
+        for (int32_t k = 0; k < PLAYERWEAPONN; k++)
+            if (slot == PLAYERWEAPONSLOTS[k]) PLAYERWEAPONOBJS[k] = g;
+        if (slot == 0) PLAYERSPECIALOBJ = g;
+        if (slot == PLAYERTURRETSLOT) PLAYERTURRETOBJ = g;
+    }
+    SPECIAL_WEAPONDEF = weapon_model(SPECIALWEAPONNAME);
+    if (PLAYERSPECIALOBJ != NONE) {
+        KILL_WEAPON(PLAYERSPECIALOBJ);
+        PURGE_IOBJS();
+        PLAYERSPECIALOBJ = NONE;
+    }
+    const int32_t model = as_ship(P).SHIPTYPUS;
+    if (SPECIAL_WEAPONDEF != NONE && in_table(model, static_cast<int64_t>(SHIPARRAY.size()))) {
+        const SHIPMODELTYP& M = SHIPARRAY[model];
+        PLAYERSPECIALOBJ = GET_WEAPON(P, SPECIAL_WEAPONDEF, M.GUNLEVEL[0], M.GUNX[0], M.GUNY[0], M.GUNANG[0], 0);
+    }
+    TURRET_WEAPONDEF = weapon_model(TURRETWEAPONNAME);
+    UPDATE_PLAYERWEAPONS();
+    UPDATE_DEVICES();
+}
+
+bool set_up_world(int32_t MODE) {
+    forget_earlier_mission();
+    WARPFIELDINIT = false;
+    TIMER_UPDATE();
+    set_frame_clocks();
+    GAMEMODE = MODE;
+    ATTACHCOUNTER = 0;
+
+    init_world_pools();
+    INIT_MISSION_HOOK();
+    make_placeholder_object();
+    if (!make_player_ship()) return false;
+
+    random_seed_clock();
+    for (int32_t k = 0; k < std::min(MISSION.ASTN, MASTMAXN); k++) make_asteroid_field(MISSION.AST[k]);
+    random_seed_clock();
+
+    for (int32_t t = 0; t < std::min(MISSION.TRIGGERN, TRIGGERMAXN); t++)
+        if (MISSION.TRIGGERS[t].COUNTN >= SHOWNTRIGGERCOUNTN) SHOWTRIGGERS |= uint64_t{1} << t;
+    for (int32_t k = 0; k < std::min(MISSION.SPAWNERN, MSPAWNERMAXN); k++) {
+        const MSPAWNERTYP& S = MISSION.SPAWNER[k];
+        GET_SOBJ(S.TYP, S.X, S.Y, S.SIZE);
+    }
+    // Regions whose name begins with "R" enter only at the edge, in the second pass.
+    const int32_t waven = std::min(MISSION.WAVEN, WAVEMAXN);
+    for (int32_t i = 0; i < waven; i++)
+        if (MISSION.WAVES[i].ACTIVATEINIT && !starts_with_r(MISSION.WAVES[i].WAVENAME)) ACTIVATE_REGION_HOOK(i, false);
+    INIT_PLAYERSHIP_HOOK();
+
+    CARRIERWEAPONCOUNT = 0;
+    RESET_MARKERS_HOOK();
+    MISSION.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL = false;
+    MISSION.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = false;
+    COUNTDOWNSHOW = false;
+    SHAKECOUNTER = DEATHTURNCOUNTER = PLAYERDMGCOUNTER = PLAYERDMGORBIT = PLAYERDMGACCU = 0;
+
+    VIEW.ZOOMSETCAMERA = 2;
+    SET_ZOOM(5, true);
+    SET_XYOFS(0, 0, true);
+    SET_ANGLEOBJ(0, true);
+    SET_ANGLEVP(0, true);
+    SET_CXY(VIEW.CXCLS, VIEW.CYCLS, true);
+
+    MOUSEBUT = 0;
+    CLEAR_KEY();
+
+    MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL = game_total();
+    MISSION.CLOCKS[CLOCKMISSION].LOCK = false;
+    for (int32_t c : {CLOCKGUN, CLOCKROCKET, CLOCKSPECIAL}) {
+        MISSION.CLOCKS[c].CLOCKVAL = 0;
+        MISSION.CLOCKS[c].LOCK = false;
+    }
+    MISSION.LANDINGCOUNTER = game_total() + 20;
+    REMOVEDPASSIVES = 0;
+    ABORTKEYPRESS = false;
+
+    INIT_MISSIONSCOPE_HOOK();
+    CLOCKLISTNR = 0;
+
+    std::fill(std::begin(VIEWSHADOWDIST), std::end(VIEWSHADOWDIST), 0.0);
+    std::fill(std::begin(VIEWSHADOWLASTDIST), std::end(VIEWSHADOWLASTDIST), 0.0);
+    std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), 0.0);
+    std::fill(std::begin(WARPFIELDLASTDIST), std::end(WARPFIELDLASTDIST), 0.0);
+    reset_warpfield();
+    CALC_WARPFIELD();
+    CALC_WARPFIELD();
+
+    reset_regions();
+    EDGEWAVE_COVERPLAYER_HOOK();
+    for (int32_t i = 0; i < waven; i++)
+        if (MISSION.WAVES[i].ACTIVATEINIT) ACTIVATE_REGION_HOOK(i, true);
+
+    CALC_WARPFIELD();
+    CALC_WARPFIELD();
+    std::copy(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), std::begin(WARPFIELDLASTDIST));
+    WARPFIELDINIT = true;
+    FIRSTSWALLOW = true;
+    PLAYERSAVECOUNTER = 0;
+
+    CLEAR_MESSAGES_HOOK();
+    for (int32_t i = 0; i < waven; i++) MISSION.WAVES[i].VISITED = MISSION.WAVES[i].REVEALED = false;
+
+    if (MODE == M_ACTION) {
+        find_named_play_objects();
+        mount_player_guns();
+    }
+    return true;
+}
+
+// ---- frame steps ----
+
+void follow_store_overlay() {
+    const bool paused = (GAMEPAUSED & BRDLG) != 0;
+    if (STEAM_OVERLAY && !paused) START_BREAK(BRDLG);
+    if (!STEAM_OVERLAY && paused) FINISH_BREAK(BRDLG);
+}
+
+void set_listener() {
+    LISTENERX = static_cast<float>(VIEW.X);
+    LISTENERY = static_cast<float>(VIEW.Y);
+    SOUNDPOS[0] = LISTENERX;
+    SOUNDPOS[1] = LISTENERY;
+    SOUNDPOS[2] = 0;
+    const bool moving = FREECAMERAMODE == 0 && player_ship_live();
+    SOUNDVEL[0] = moving ? static_cast<float>(IOBJS[VIEW.REFOBJ].RX) : 0.0f;
+    SOUNDVEL[1] = moving ? static_cast<float>(IOBJS[VIEW.REFOBJ].RY) : 0.0f;
+    SOUNDVEL[2] = 0;
+    const int32_t a = ROUND_INT(VIEW.ANGLE);
+    const float front[6] = {static_cast<float>(-COSINUS[a]), static_cast<float>(SINUS[a]), 0, 0, 0, 1};
+    std::copy(std::begin(front), std::end(front), std::begin(SOUNDORIENTATION));
+    sound_apply_listener();
+}
+
+void report_bosses_killed() {
+    SWITCHTYP& S = MISSION.SWITCHES[SWITCHBOSSESKILLED];
+    if (!S.SWITCHVAL) return;
+    switch (AGAME.PLAYERLEVEL) {
+        case 2: SETANDSTORE_ACHIEVEMENT(13); break;
+        case 5: SETANDSTORE_ACHIEVEMENT(14); break;
+        case 8: SETANDSTORE_ACHIEVEMENT(15); break;
+        case 9: SETANDSTORE_ACHIEVEMENT(16); break;
+        default: break;
+    }
+    S.SWITCHVAL = false;
+}
+
+void step_play_timers() {
+    const int32_t total = game_total();
+    if (player_ship_live() && as_ship(VIEW.REFOBJ).PROTECT && total > PLAYERSAVECOUNTER)
+        as_ship(VIEW.REFOBJ).PROTECT = false;
+    if (FTIMESET != 1 && total > SLOWMOTIONCOUNTER) FTIMESET = 1;
+    if (FREECAMERAMODE == 1) {
+        if (WATCH[0].COUNT < MAPTEXTFADECOUNTER) {
+            MAPTEXTFADE = MAPLINEFADE = 0;
+        } else {
+            MAPTEXTFADE = std::min(1.0, MAPTEXTFADE + 2 * CLOCK_0_200);
+            MAPLINEFADE = std::min(1.0, MAPLINEFADE + 0.75 * CLOCK_0_200);
+        }
+    }
+}
+
+void world_step(bool& SCANFLAG) {
+    if (SCANFLAG)
+        CHECK_TRIGGER_HOOK();
+    else
+        SCAN_TARGET();
+    SCANFLAG = !SCANFLAG;
+    if (MISSION.TOLAND) TARGETRECOM = NONE;
+    world_purge_pass();
+    world_body_pass();
+    if (player_ship_live()) {
+        VIEW.X = IOBJS[VIEW.REFOBJ].X - VIEW.XOFS;
+        VIEW.Y = IOBJS[VIEW.REFOBJ].Y - VIEW.YOFS;
+    }
+    VIEW.ANGLE = angle_norm(VIEW.ANGLEVP + VIEW.ANGLEOBJ + SCREENSHAKEF * SHAKEANGLE);
+    if (GAMEMODE == M_ACTION && in_table(COURSETOPLAYER, std::min(MISSION.COURSEN, COURSEMAXN)) && player_ship_live()) {
+        COURSEPTTYP& P0 = MISSION.COURSES[COURSETOPLAYER].PTS[0];
+        P0.X = ROUND_INT(IOBJS[VIEW.REFOBJ].X);
+        P0.Y = ROUND_INT(IOBJS[VIEW.REFOBJ].Y);
+    }
+    CHANGE_POBJS();
+}
+
+void run_frame(bool& SCANFLAG) {
+    UPDATE_EVENT();
+    TIMER_UPDATE();
+    set_frame_clocks();
+    follow_store_overlay();
+    CONTROL_MISSIONSCOPE_HOOK();
+    if (GAMEPAUSED == 0) {
+        CLOCKLIST[CLOCKLISTNR] = CLOCK;
+        CLOCKLISTNR = (CLOCKLISTNR + 1) % CLOCKLISTN;
+        set_listener();
+        if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) {
+            CONTROL_MISSION_HOOK();
+            report_bosses_killed();
+        }
+    }
+    GAME_KEYS_HOOK();
+    if (GAMEPAUSED == 0) {
+        step_reserved_entries();
+        step_death_turn();
+        step_camera_glides();
+        if (GAMEMODE == M_ACTION) {
+            step_damage_indicator();
+            step_play_timers();
+            step_screen_shake();
+            if (CARRIEROBJ != NONE) CARRIER_LANDING_HOOK();
+        } else {
+            VIEW.CX = VIEW.CXCLS;
+            VIEW.CY = VIEW.CYCLS;
+            VIEW.ZOOMDRAW = VIEW.ZOOMCUR;
+        }
+        world_step(SCANFLAG);
+        world_scenery_pass();
+    }
+    DRAW_SCENE_HOOK();
+    if (GAMEMODE == M_DIALOG && DIALOGPROC != nullptr) DIALOGPROC();
+    DRAW_DEBUG_HOOK();
+    if (INGAMESTATE != IGS_STOP) SUPDATE();
+}
+
+// The fade-out's steps come with the pump's sound timer; a pump that brings none (no focus, no
+// timers) must not hold the game, so the wait ends after this much real time.
+constexpr uint32_t SOUNDFADEWAITMS = 1000;
+
+void fade_sound_out() {
+    SOUNDFADE(2);
+    const uint32_t start = tick_source();
+    while (GAINFADING && tick_source() - start < SOUNDFADEWAITMS) UPDATE_EVENT();
+    if (sound_source_count() > 0) SOURCEFXRESET();
+}
+
+void count_lost_ship() {
+    if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) return;
+    INCANDSTORE_ISTAT(1);
+    switch (GET_ISTAT(1)) {
+        case 1: SETANDSTORE_ACHIEVEMENT(0); break;
+        case 9: SETANDSTORE_ACHIEVEMENT(1); break;
+        case 99: SETANDSTORE_ACHIEVEMENT(2); break;
+        default: break;
+    }
+}
+
+void log_high_water_marks() {
+    LOGENTRY(MISSION.NAM[in_table(LANGUAGE, LANGUAGEN) ? LANGUAGE : 0] + " maxn ...");
+    LOGENTRY("    objects: " + std::to_string(IOBJMAXN));
+    LOGENTRY("  particles: " + std::to_string(POBJMAXN));
+    LOGENTRY(" bg-objects: " + std::to_string(BGOBJMAXN));
+    LOGENTRY("  quadrants: " + std::to_string(QOBJMAXN));
+    for (size_t i = 0; i < PARTICLEARRAY.size(); i++) {
+        const int32_t n = PARTICLEARRAY[i].STATMAXN;
+        if (n <= 0) continue;
+        const int32_t k = static_cast<int32_t>(i);
+        const std::string name = k < PARTICLENAMELIST.N ? PARTICLENAMELIST.LIST[k] : std::string();
+        LOGENTRY((n > 1000 ? "" : "  ") + std::to_string(n) + " " + name);
+    }
+}
+
+void end_mission() {
+    count_lost_ship();
+    FINISH_BREAK(BRALL);
+    CHANGE_TIME(1.0, true);
+    fade_sound_out();
+    if (GAMEMODE != M_DIALOG) CURSOR_RESET(CMDIALOG, VIEW.W, VIEW.H, 0, 0, VIEW.W - 1, VIEW.H - 1, -1, -1, -1);
+    MOUSEBUT = 0;
+    READKEY_ENABLE();
+    GAMEMODE = M_INACTIVE;
+    log_high_water_marks();
+}
+
+}  // namespace
+
+// ---- frame steps, public ----
+
+namespace {
+
+// One step of a running glide of V toward S, LEFT still to go.
+void glide_step(double& V, double S, double& D, double LEFT) {
+    const double step = CLOCK_0_200 * D;
+    if (std::fabs(step) > std::fabs(LEFT)) {
+        V = S;
+        D = 0;
+    } else {
+        V += step;
+    }
+}
+
+}  // namespace
+
+void glide_value(double& V, double S, double& D) {
+    if (D != 0) glide_step(V, S, D, S - V);
+}
+
+void step_camera_glides() {
+    glide_value(VIEW.ZOOMCUR, VIEW.ZOOMSTEP[std::clamp(VIEW.ZOOMSET, 0, ZOOMSTEPN - 1)], VIEW.ZOOMDELTA);
+    glide_value(VIEW.XOFS, VIEW.XOFSSET, VIEW.XOFSDELTA);
+    glide_value(VIEW.YOFS, VIEW.YOFSSET, VIEW.YOFSDELTA);
+    // Angles glide the short way: the distance left is measured round the circle.
+    for (auto [V, S, D] : {std::tuple<double*, double, double*>{&VIEW.ANGLEOBJ, VIEW.ANGLEOBJSET, &VIEW.ANGLEOBJDELTA},
+                           {&VIEW.ANGLEVP, VIEW.ANGLEVPSET, &VIEW.ANGLEVPDELTA}}) {
+        if (*D == 0) continue;
+        glide_step(*V, S, *D, DIFFANGLE(S, *V));
+        *V = angle_norm(*V);
+    }
+    glide_value(VIEW.CXWORK, VIEW.CXSET, VIEW.CXDELTA);
+    glide_value(VIEW.CYWORK, VIEW.CYSET, VIEW.CYDELTA);
+}
+
+void step_death_turn() {
+    if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) return;
+    const int32_t total = game_total();
+    if (DEATHTURNCOUNTER == 0) {
+        DEATHTURNCOUNTER = total + DEATHTURNMS;
+        return;
+    }
+    const int32_t r = std::max(0, DEATHTURNCOUNTER - total) / 100;
+    double set = VIEW.ANGLEVP + r;
+    while (set >= 360) set -= 360;
+    VIEW.ANGLEVPSET = set;
+    VIEW.ANGLEVPDELTA = r;
+}
+
+void step_damage_indicator() {
+    if (PLAYERDMGACCU <= 0 && PLAYERDMGORBIT == 0) return;
+    const int32_t total = game_total();
+    if (total <= PLAYERDMGCOUNTER) return;
+    PLAYERDMGCOUNTER = total + DAMAGEORBITMS;
+    PLAYERDMGORBIT = (PLAYERDMGORBIT << 1) & 31;
+    if (PLAYERDMGACCU > 0) {
+        PLAYERDMGORBIT |= 1;
+        PLAYERDMGACCU--;
+    }
+}
+
+void step_screen_shake() {
+    const int32_t total = game_total();
+    if (SCREENSHAKE > 0) {
+        if (total > SHAKECOUNTER) {
+            SHAKE_X *= -SHAKEDOWN;
+            SHAKE_Y *= -SHAKEDOWN;
+            SHAKEZOOM *= -SHAKEDOWN;
+            SHAKEANGLE *= -SHAKEDOWN;
+            SHAKECOUNTER = total + SHAKESTEPMS;
+        }
+    } else {
+        SHAKE_X = SHAKE_Y = SHAKEZOOM = SHAKEANGLE = 0;
+    }
+    VIEW.CX = ROUND_INT(VIEW.CXWORK + SCREENSHAKEF * SHAKE_X);
+    VIEW.CY = ROUND_INT(VIEW.CYWORK + SCREENSHAKEF * SHAKE_Y);
+    VIEW.ZOOMDRAW = VIEW.ZOOMCUR * (1 + SCREENSHAKEF * SHAKEZOOM);
+}
+
+void step_reserved_entries() {
+    MISSION.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL = AUTOPILOT != 0;
+    int32_t target = NONE, speed = 0;
+    if (player_ship_live()) {
+        const SHIPPARTTYP& S = as_ship(VIEW.REFOBJ);
+        target = S.TARGETOBJ;
+        if (S.MAXSPEED != 0) speed = ROUND_INT(100.0 * S.SPEEDSET / S.MAXSPEED);
+    }
+    MISSION.SWITCHES[SWITCHTARGETSET].SWITCHVAL = target != NONE;
+    MISSION.SWITCHES[SWITCHCOMMANDTARGET].SWITCHVAL = TARGETRECOM != NONE && TARGETRECOM == target;
+    MISSION.COUNTERS[COUNTERSPEEDSET].COUNTERVAL = speed;
+    MISSION.COUNTERS[COUNTERSPECIAL].COUNTERVAL = 0;
+    MISSION.COUNTERS[COUNTERZOOMSET].COUNTERVAL = VIEW.ZOOMSET - VIEW.ZOOMMIN + 1;
+    MISSION.COUNTERS[COUNTERINVENTORY].COUNTERVAL = INVENTORYSIZE;
+}
+
+// ---- the loop ----
+
+void GAME(int32_t MODE) {
+    if (!set_up_world(MODE)) {
+        GAMEMODE = M_INACTIVE;
+        return;
+    }
+    bool scanflag = true;
+    do {
+        run_frame(scanflag);
+    } while (INGAMESTATE != IGS_STOP && !ISERROR());
+    end_mission();
+}
+
+void RESET_SHIP_EXITUS() {
+    for (SHIPMODELTYP& M : SHIPARRAY)
+        for (int32_t& e : M.EXITUS) e = 0;
+}

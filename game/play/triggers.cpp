@@ -1,0 +1,60 @@
+#include "game/play/triggers.h"
+
+#include <cstdint>
+
+#include "framework/myview.h"
+#include "model/kormission.h"
+#include "world/world.h"
+
+namespace {
+
+bool admits(const TRIGGERTYP& T, int32_t SHIP) {
+    if (T.PRIME && !as_ship(SHIP).PRIME) return false;
+    return (IOBJS[SHIP].FRIENDORFOE & T.FOF) != 0;
+}
+
+// Strictly inside; the radius squared in 64 bits, so any radius compares right.
+bool inside(const TRIGGERTYP& T, int32_t SHIP) {
+    const double dx = IOBJS[SHIP].X - T.X, dy = IOBJS[SHIP].Y - T.Y;
+    const int64_t r2 = int64_t{T.DIST} * T.DIST;
+    return static_cast<long double>(dx * dx + dy * dy) < static_cast<long double>(r2);
+}
+
+void check(int32_t SHIP, int32_t I) {
+    TRIGGERTYP& T = MISSION.TRIGGERS[I];
+    SWITCHTYP& fired = MISSION.SWITCHES[SWITCHTRIGGERINDEX + I];
+    if (T.LOCK || fired.SWITCHVAL || !admits(T, SHIP)) return;
+    SHIPPARTTYP& S = as_ship(SHIP);
+    const uint64_t bit = uint64_t{1} << I;
+    const bool user = SHIP == VIEW.REFOBJ;
+    const bool in = inside(T, SHIP);
+    if (in && (S.TRIGGERCUR & bit) == 0) {
+        if (T.DIRECTION) {
+            if ((S.TRIGGERENTERED & bit) == 0 || T.MULTICOUNT) T.COUNTER++;
+            if (user) T.PLAYERREG = true;
+        }
+        S.TRIGGERCUR |= bit;
+        S.TRIGGERENTERED |= bit;
+    } else if (!in && (S.TRIGGERCUR & bit) != 0) {
+        if (!T.DIRECTION) {
+            if ((S.TRIGGERLEFT & bit) == 0 || T.MULTICOUNT) T.COUNTER++;
+            if (user) T.PLAYERREG = true;
+        }
+        // Only this trigger is left: an overlapping one the ship is still inside counts its
+        // own leaving later.
+        S.TRIGGERLEFT |= bit;
+        S.TRIGGERCUR &= ~bit;
+    }
+    if (T.COUNTER >= T.COUNTN && (T.PLAYERREG || !T.PLAYERFLAG)) fired.SWITCHVAL = true;
+}
+
+}  // namespace
+
+void CHECK_TRIGGER() {
+    const int32_t n = MISSION.TRIGGERN < TRIGGERMAXN ? MISSION.TRIGGERN : TRIGGERMAXN;
+    for (int32_t q = QOBJHEAD; in_table(q, MAXQOBJS); q = QOBJS[q].PRED)
+        for (int32_t s = QOBJS[q].SHIPLIST; in_table(s, MAXIOBJS); s = IOBJS[s].SAMEOBJNEXT) {
+            if (IOBJS[s].TYP != SHIP) continue;
+            for (int32_t i = 0; i < n; i++) check(s, i);
+        }
+}

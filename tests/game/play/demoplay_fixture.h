@@ -1,0 +1,45 @@
+// Mission play on the demo tree of the build, loaded once for a whole suite: each test starts
+// with the mission hooks at their defaults and the game running, and afterwards the hooks, the
+// clocks, the pause and the log are put back; the world built on the tree is emptied before the
+// tree is unloaded.  A suite that writes into the tree copies it first (copy_demo_tree).
+#pragma once
+#include <SDL.h>
+
+#include "framework/mylog.h"
+#include "framework/myrandom.h"
+#include "framework/timer.h"
+#include "game/play/missionplay.h"
+#include "model/kormain.h"
+#include "support/datadir_fixture.h"
+#include "world/world.h"
+
+class DemoPlay : public testing::Test {
+public:
+    static void SetUpTestSuite() {
+        tree = DEMOTREETYP{};
+        load_demo_tree(tree);
+    }
+    static void TearDownTestSuite() {
+        if (tree.loaded) {
+            init_world_pools();
+            reset_world_sound();
+        }
+        unload_demo_tree(tree);
+    }
+    // A suite's own set-up starts with ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp()).
+    void SetUp() override {
+        ASSERT_TRUE(tree.tree_ok) << "the build makes " << tree.DIR;
+        ASSERT_TRUE(tree.loaded) << error_message();
+        reset_mission_hooks();
+        GAMEPAUSED = 0;
+    }
+    void TearDown() override {
+        reset_mission_hooks();
+        tick_source = SDL_GetTicks;
+        clock_seed_source = system_clock_seed;
+        GAMEPAUSED = 0;
+        TIMER_PAUSE(1, false);
+        reset_mylog();
+    }
+    static inline DEMOTREETYP tree;
+};

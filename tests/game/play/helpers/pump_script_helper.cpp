@@ -1,0 +1,62 @@
+// A screen loop around the event pump in its own process, for a test to drive with KR_SCRIPT:
+// it opens a 640x480 window (korvath.bmp must be there), logs "pump running", and draws
+// frames until a close request ends it.  What it saw (the Return key, left clicks with the
+// cursor's place) is written to seen.txt by an exit procedure, so the file exists only when
+// the exit procedures ran.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "framework/exitchain.h"
+#include "framework/myerror.h"
+#include "framework/myinput.h"
+#include "framework/mylog.h"
+#include "framework/myvideo.h"
+#include "framework/sdlinit.h"
+#include "framework/timer.h"
+#include "game/play/eventpump.h"
+#include "game/play/window.h"
+
+namespace {
+
+std::string seen;
+
+void write_seen() {
+    if (std::FILE* f = std::fopen("seen.txt", "wb")) {
+        std::fputs(seen.c_str(), f);
+        std::fclose(f);
+    }
+}
+
+}  // namespace
+
+int main() {
+    init_myerror();
+    std::filesystem::create_directories("output");
+    LOGCREATE("output", "log.txt");
+    INIT_SDL();
+    add_exitproc(write_seen);
+    INPUT_INIT(nullptr, 0);
+    std::string display = "?", full = "?", window = "640x480";
+    INIT_VIDEO(display, full, window, false, false, 1.0, "korvath.bmp", "Korvath Reach");
+    OPENGL_RESET();
+    INPUTFOCUS = true;
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    LOGENTRY("pump running");
+    bool clicked = false;
+    for (int frame = 0; frame < 2000; frame++) {
+        UPDATE_EVENT();
+        TIMER_UPDATE();
+        if (FETCH_KEY(SDL_SCANCODE_RETURN, true)) seen += "return\n";
+        if ((MOUSEBUT & 1) != 0 && !clicked)
+            seen += "click " + std::to_string(MOUSEX) + " " + std::to_string(MOUSEY) + "\n";
+        clicked = (MOUSEBUT & 1) != 0;
+        CLS();
+        SUPDATE();
+        SDL_Delay(5);
+    }
+    DOERROR("no close request in 2000 frames");
+    return 1;
+}

@@ -1,0 +1,90 @@
+// Every mission of our demo campaign starts with its whole script resolved: each condition,
+// each action that names an element and each message speaker names something that exists,
+// and no action value lies outside its range.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/dialogx.h"
+#include "framework/textfile.h"
+#include "game/campaign/campaigns.h"
+#include "game/campaign/catalogue.h"
+#include "game/play/missioninit.h"
+#include "model/kormission.h"
+#include "support/datadir_fixture.h"
+
+namespace {
+
+// The mission files of every episode of the selected campaign, each once.
+std::vector<std::string> campaign_missions() {
+    std::vector<std::string> files;
+    for (int32_t e = 0; e < EPIN; e++) {
+        TEXTBUFFN = 0;
+        GET_EPIMISSIONS(e);
+        for (int32_t m = 0; m < TEXTBUFFN; m++)
+            if (std::find(files.begin(), files.end(), TEXTBUFF[m]) == files.end()) files.push_back(TEXTBUFF[m]);
+    }
+    TEXTBUFFN = 0;
+    return files;
+}
+
+void expect_resolved(const MISSIONTYP& M) {
+    for (int32_t b = 0; b < M.CONTROLN; b++) {
+        const CONTROLTYP& block = M.CONTROLS[b];
+        SCOPED_TRACE("controlblock " + block.CONTROLNAME);
+        for (int32_t j = 0; j < block.CONDN; j++)
+            EXPECT_NE(block.CONDS[j].CONDINDEX, NONE) << "condition \"" << block.CONDS[j].CONDNAME << "\"";
+        for (int32_t j = 0; j < block.ACTN; j++) {
+            const ACTTYP& a = block.ACTS[j];
+            const bool named = a.ACTTYPUS < ACTTYPUSNONAMEINDEX && a.ACTTYPUS != ACTPLAYMUSIC;
+            EXPECT_FALSE(a.ACTINVALID) << ACTTYPUSNAME[a.ACTTYPUS];
+            if (named) {
+                EXPECT_NE(a.ACTINDEX, NONE) << ACTTYPUSNAME[a.ACTTYPUS] << " \"" << a.ACTNAME << "\"";
+            }
+        }
+    }
+    for (int32_t s = 0; s < M.TEXTSERIESN; s++)
+        for (int32_t m = 0; m < M.TEXTSERIES[s].TEXTN; m++) {
+            const TEXTTYP& t = M.TEXTSERIES[s].TEXTS[m];
+            if (t.OBJNAME.empty()) continue;
+            EXPECT_TRUE(t.NAMEINDEX != NONE || t.OBJINDEX != NONE)
+                << M.TEXTSERIES[s].TEXTSERIESNAME << " message " << m + 1 << " speaker \"" << t.OBJNAME << "\"";
+        }
+}
+
+// The missions of the demo campaign, each started.
+void start_every_mission(const DEMOTREETYP& TREE) {
+    ASSERT_TRUE(TREE.loaded) << error_message();
+    GET_CAMPAIGNS(0);
+    ASSERT_GE(SYSCAMPAIGN, 0);
+    SET_CAMPAIGN(SYSCAMPAIGN);
+    ASSERT_FALSE(ISERROR()) << error_message();
+
+    const std::vector<std::string> files = campaign_missions();
+    EXPECT_FALSE(files.empty());
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        LOADMISSION(f);
+        ASSERT_FALSE(ISERROR()) << error_message();
+        INIT_MISSION();
+        ASSERT_FALSE(ISERROR()) << error_message();
+        EXPECT_EQ(CAMPAIGN, SYSCAMPAIGN);
+        expect_resolved(MISSION);
+    }
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+}
+
+}  // namespace
+
+TEST(MissionStartDemoData, EveryDemoMissionStartsFullyResolved) {
+    FatalTrap trap;
+    DEMOTREETYP tree;
+    copy_demo_tree(tree);
+    load_demo_tree(tree);
+    ASSERT_TRUE(tree.tree_ok) << "the build makes " << tree.DIR;
+    start_every_mission(tree);
+    clear_mission(MISSION);
+    reset_kormain_play();
+    reset_campaigns();
+    unload_demo_tree(tree);
+}

@@ -1,0 +1,573 @@
+// Mission play on our demo definitions with the drawing stubbed: the world a mission start
+// builds, the frame's order in every mode, the camera glides, the damage indicator, the shake
+// and the death turn against hand-computed values, and the end-of-mission log.
+#include "game/play/missionplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "demoplay_fixture.h"
+#include "framework/dialogx.h"
+#include "framework/myerror.h"
+#include "framework/myinput.h"
+#include "framework/mylog.h"
+#include "framework/myrandom.h"
+#include "framework/myvideo.h"
+#include "framework/myview.h"
+#include "framework/surveyor.h"
+#include "framework/timer.h"
+#include "game/play/pause.h"
+#include "game/play/settings.h"
+#include "model/korcommon.h"
+#include "model/kormission.h"
+#include "support/datadir_fixture.h"
+#include "support/krtest.h"
+#include "world/world.h"
+
+namespace {
+
+std::vector<std::string> calls;  // what the hooks saw, in order
+int32_t frames_left = 0;         // frames until the test's phase machine stops the loop
+uint32_t fake_ticks = 0;
+uint32_t clock_seed = 1;
+
+uint32_t next_tick() { return fake_ticks += 20; }
+uint32_t fixed_clock_seed() { return clock_seed; }
+
+void note(const char* WHAT) { calls.emplace_back(WHAT); }
+
+// Runs the loop for as many frames as asked, then stops it.
+void counting_phases() {
+    note("phase");
+    INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP;
+}
+
+class MissionPlay : public DemoPlay {
+public:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
+        LOGCREATE(logdir.path, "log.txt");
+        CONTROL_MISSIONSCOPE_HOOK = counting_phases;
+        calls.clear();
+        fake_ticks = 1000;
+        tick_source = next_tick;
+        clock_seed = 1;
+        clock_seed_source = fixed_clock_seed;
+        AUTOPILOT = 0;
+        SCREENSHAKE = 100;
+        SCREENSHAKEF = 1;
+        VIEW = VIEWS;
+        for (int32_t z = 0; z < ZOOMSTEPN; z++) VIEW.ZOOMSTEP[z] = 0.1 * (z + 1);
+        load_fixture();
+    }
+    void TearDown() override {
+        DIALOGSTACKTOP = -1;
+        DIALOGPROC = nullptr;
+        DemoPlay::TearDown();
+    }
+
+    static void load_fixture() {
+        FILES[FID_MIS].DIRNAME = std::string(KR_SOURCE_DIR) + "/tests/fixtures/mission";
+        LOADMISSION("play.mis");
+    }
+    static void play(int32_t MODE, int32_t FRAMES) {
+        frames_left = FRAMES;
+        GAME(MODE);
+    }
+
+    // The passives within HALF of (X, Y), with their places.
+    static std::vector<std::pair<double, double>> rocks_near(double X, double Y, double HALF) {
+        std::vector<std::pair<double, double>> R;
+        for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
+            if (IOBJS[i].TYP == ASTEROID && std::abs(IOBJS[i].X - X) <= HALF && std::abs(IOBJS[i].Y - Y) <= HALF)
+                R.emplace_back(IOBJS[i].X, IOBJS[i].Y);
+        std::sort(R.begin(), R.end());
+        return R;
+    }
+    std::vector<std::string> log() const { return log_texts(logdir.path + "/log.txt"); }
+
+    TempDir logdir;
+};
+
+// A material with passives of its own and one without.
+std::pair<int32_t, int32_t> materials() {
+    int32_t with = NONE, without = NONE;
+    for (int32_t m = 0; m < static_cast<int32_t>(PSTYPESN.size()); m++) {
+        if (PSTYPESN[m] > 0 && with == NONE) with = m;
+        if (PSTYPESN[m] == 0 && without == NONE) without = m;
+    }
+    return {with, without};
+}
+
+// ---- the world a start builds ----
+
+TEST_F(MissionPlay, AsteroidFieldsHoldTheRocksTheirSizeAndDensityAsk) {
+    const auto [rock, bare] = materials();
+    ASSERT_NE(rock, NONE);
+    ASSERT_NE(bare, NONE) << "the demo has a passive type without passives";
+    struct CASE {
+        int32_t MATERIAL, SIZE, DENSITY;
+        size_t ROCKS;
+    };
+    const std::vector<CASE> cases = {
+        {rock, 5, 2, 3},                    // (5 / 5)^2 x 2 = 2, and one more
+        {rock, 10, 1, 5},                   // (10 / 5)^2 x 1 = 4, and one more
+        {rock, 7, 1, 2},                    // 1.96 cut to 1, and one more
+        {rock, 5, 0, 1},  {bare, 5, 2, 0},  // a material without passives makes none
+    };
+    for (const CASE& c : cases) {
+        load_fixture();
+        MISSION.ASTN = 1;
+        MISSION.AST[0] = MASTTYP{};
+        MISSION.AST[0].X = 20000;
+        MISSION.AST[0].MATERIAL = c.MATERIAL;
+        MISSION.AST[0].SEED = 17;
+        MISSION.AST[0].SIZE = c.SIZE;
+        MISSION.AST[0].DENSITY = c.DENSITY;
+        play(M_DEMO, 1);
+        EXPECT_EQ(rocks_near(20000, 0, c.SIZE * 250).size(), c.ROCKS)
+            << "material " << c.MATERIAL << " size " << c.SIZE << " density " << c.DENSITY;
+    }
+}
+
+TEST_F(MissionPlay, SeededFieldIsTheSameAtEveryPlayAndTheClockReseedsAroundIt) {
+    clock_seed = 11;
+    play(M_DEMO, 1);
+    const auto seeded = rocks_near(9000, 0, 1250);
+    const auto unseeded = rocks_near(-9000, 0, 1250);
+    ASSERT_FALSE(seeded.empty());
+    ASSERT_FALSE(unseeded.empty());
+    const uint32_t after = static_cast<uint32_t>(random_int(1000000));
+
+    clock_seed = 12;
+    load_fixture();
+    play(M_DEMO, 1);
+    EXPECT_EQ(rocks_near(9000, 0, 1250), seeded);
+    EXPECT_NE(rocks_near(-9000, 0, 1250), unseeded) << "the field before it follows the clock";
+    EXPECT_NE(static_cast<uint32_t>(random_int(1000000)), after)
+        << "the generator is reseeded from the clock after the fields";
+}
+
+TEST_F(MissionPlay, FieldOfATurnedRegionLiesTurnedWhereTheRegionWasPlaced) {
+    // Template origin (2000, 2000), 2000 wide and 1000 high, placed at (50000, 0) with one
+    // quarter turn: a template point (x, y) goes to (50000 + (y - 2000), 0 + 2000 - (x - 2000)).
+    WAVETYP& W = MISSION.WAVES[1];
+    W.OX = W.OY = 2000;
+    W.WW = 2000;
+    W.WH = 1000;
+    W.LNROTATION = 1;
+    W.X = 50000;
+    W.Y = 0;
+    MISSION.AST[2].WVNR = 1;
+    play(M_DEMO, 1);
+    // The field's square of 2000 around template (3000, 3000) lands around (51000, 1000).
+    EXPECT_FALSE(rocks_near(51000, 1000, 1000).empty());
+    EXPECT_TRUE(rocks_near(3000, 3000, 1000).empty());
+}
+
+// A play without a window (tests, benchmarks) keeps the warp field's rule: the fixture's fields
+// at 9000 lie far beyond the plain field of 2000 and are swallowed in the first frame, gone after
+// the next purge, while the player's ship at the centre stays; a blocked field swallows nothing.
+TEST_F(MissionPlay, WithoutAWindowTheWarpFieldStillSwallowsWhatLiesBeyondIt) {
+    ASSERT_EQ(WINDOW, nullptr) << "headless";
+    struct CASE {
+        bool BLOCKED;
+        int32_t FRAMES;
+        bool FARROCKS;  // rocks round (9000, 0) still in the pool
+        bool MARKED;    // and marked for the next purge
+    };
+    const std::vector<CASE> cases = {
+        {false, 1, true, true},    // swallowed in the first frame, still there until the purge
+        {false, 3, false, false},  // gone
+        {true, 3, true, false},    // the field switched off
+    };
+    const bool blocked = WARPFIELDBLOCKED;
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string(c.BLOCKED ? "blocked, " : "") + std::to_string(c.FRAMES) + " frames");
+        load_fixture();
+        WARPFIELDBLOCKED = c.BLOCKED;
+        play(M_DEMO, c.FRAMES);
+        int32_t far = 0, marked = 0;
+        for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+            if (IOBJS[i].TYP != ASTEROID || std::abs(IOBJS[i].X - 9000) > 1250) continue;
+            far++;
+            marked += (IOBJS[i].STATE & KILL) != 0;
+        }
+        EXPECT_EQ(far > 0, c.FARROCKS);
+        EXPECT_EQ(far > 0 && marked == far, c.MARKED);
+        EXPECT_EQ(IOBJS[VIEW.REFOBJ].STATE & KILL, 0) << "the player at the centre stays";
+        EXPECT_EQ(MISSION.OUTCOME, 0);
+    }
+    WARPFIELDBLOCKED = blocked;
+}
+
+TEST_F(MissionPlay, FirstRealObjectIsTheCameraShipAfterThePlaceholder) {
+    play(M_DEMO, 1);
+    EXPECT_EQ(IOBJS[0].TYP, PLACEHOLDER);
+    EXPECT_GE(VIEW.REFOBJ, 1);
+    EXPECT_EQ(IOBJS[VIEW.REFOBJ].TYP, SHIP);
+    EXPECT_EQ(MISSION.STARTNRLIST[STARTNRPLAYER], VIEW.REFOBJ);
+    EXPECT_EQ(as_ship(VIEW.REFOBJ).STARTNR, STARTNRPLAYER);
+}
+
+void note_region(int32_t I, bool EDGE) { calls.push_back("region " + std::to_string(I) + (EDGE ? " edge" : "")); }
+
+TEST_F(MissionPlay, RegionsNamedWithRComeOnlyInTheSecondPassAtTheEdge) {
+    ACTIVATE_REGION_HOOK = note_region;
+    INIT_PLAYERSHIP_HOOK = [] { note("player ship"); };
+    EDGEWAVE_COVERPLAYER_HOOK = [] { note("cover player"); };
+    play(M_DEMO, 1);
+    const std::vector<std::string> setup(calls.begin(), std::find(calls.begin(), calls.end(), "phase"));
+    EXPECT_EQ(setup,
+              (std::vector<std::string>{"region 1", "player ship", "cover player", "region 0 edge", "region 1 edge"}));
+}
+
+TEST_F(MissionPlay, TriggersOfFiftyPassesAreShownFromTheStart) {
+    SHOWTRIGGERS = 0;
+    play(M_DEMO, 1);
+    EXPECT_EQ(SHOWTRIGGERS, uint64_t{1}) << "only t_shown, trigger 0";
+}
+
+TEST_F(MissionPlay, ReservedSwitchesCountersAndClocksAfterAFrame) {
+    MISSION.COUNTERS[COUNTERSPECIAL].COUNTERVAL = 99;
+    MISSION.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL = true;
+    MISSION.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = true;
+    MISSION.CLOCKS[CLOCKMESSAGE].CLOCKVAL = 777;
+    MISSION.CLOCKS[CLOCKGUN].CLOCKVAL = 55;
+    MISSION.CLOCKS[CLOCKGUN].LOCK = true;
+    VIEW.ZOOMMIN = 2;
+    CONTROL_MISSION_HOOK = [] {
+        SHIPPARTTYP& S = as_ship(VIEW.REFOBJ);
+        S.SPEEDSET = -S.MAXSPEED;  // full speed back
+        AUTOPILOT = APA;
+    };
+    MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL = 12345;
+    MISSION.CLOCKS[CLOCKMISSION].LOCK = true;
+    static int32_t started_at;
+    started_at = -1;
+    INIT_MISSIONSCOPE_HOOK = [] { started_at = WATCH[1].COUNT; };
+    play(M_DEMO, 2);
+    EXPECT_EQ(MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL, started_at) << "the game time the mission started";
+    EXPECT_FALSE(MISSION.CLOCKS[CLOCKMISSION].LOCK);
+    EXPECT_EQ(MISSION.CLOCKS[CLOCKMESSAGE].CLOCKVAL, 777);
+    EXPECT_EQ(MISSION.CLOCKS[CLOCKGUN].CLOCKVAL, 0);
+    EXPECT_FALSE(MISSION.CLOCKS[CLOCKGUN].LOCK);
+    EXPECT_FALSE(MISSION.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL);
+    EXPECT_FALSE(MISSION.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL);
+    EXPECT_TRUE(MISSION.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL);
+    EXPECT_FALSE(MISSION.SWITCHES[SWITCHTARGETSET].SWITCHVAL);
+    EXPECT_FALSE(MISSION.SWITCHES[SWITCHCOMMANDTARGET].SWITCHVAL);
+    EXPECT_EQ(MISSION.COUNTERS[COUNTERSPEEDSET].COUNTERVAL, -100);
+    EXPECT_EQ(MISSION.COUNTERS[COUNTERSPECIAL].COUNTERVAL, 0);
+    EXPECT_EQ(MISSION.COUNTERS[COUNTERZOOMSET].COUNTERVAL, 5 - 2 + 1);
+    EXPECT_EQ(MISSION.COUNTERS[COUNTERINVENTORY].COUNTERVAL, INVENTORYSIZE);
+    AUTOPILOT = 0;
+}
+
+TEST_F(MissionPlay, IndicesOfAnEarlierMissionNameNothingOfTheNextOne) {
+    for (int32_t& t : TNAV) t = 2;
+    CARRIEROBJ = DOORSTEP1OBJ = DOORSTEP2OBJ = CARRIERDRIVEOBJ = 3;
+    PLAYERWEAPONOBJS.fill(4);
+    PLAYERSPECIALOBJ = PLAYERTURRETOBJ = 5;
+    play(M_DEMO, 1);
+    EXPECT_EQ(TNAV[0], NONE) << "only a played level looks for nav triggers";
+    EXPECT_EQ(CARRIEROBJ, NONE);
+    EXPECT_EQ(PLAYERSPECIALOBJ, NONE);
+
+    load_fixture();
+    for (int32_t& t : TNAV) t = 2;
+    CARRIEROBJ = DOORSTEP1OBJ = DOORSTEP2OBJ = CARRIERDRIVEOBJ = 3;
+    PLAYERSPECIALOBJ = 5;
+    const auto rocks = rocks_near(9000, 0, 1250);
+    play(M_ACTION, 1);
+    EXPECT_EQ(TNAV[0], 1);
+    EXPECT_EQ(TNAV[1], 4) << "the later of two triggers named Nav2";
+    EXPECT_EQ(TNAV[2], 3);
+    EXPECT_EQ(CARRIEROBJ, NONE);
+    EXPECT_EQ(DOORSTEP1OBJ, NONE);
+    EXPECT_EQ(DOORSTEP2OBJ, NONE);
+    EXPECT_EQ(CARRIERDRIVEOBJ, NONE);
+    // The special gun is the ship's own on slot 0, or none when its model is missing.
+    if (SPECIAL_WEAPONDEF == NONE) {
+        EXPECT_EQ(PLAYERSPECIALOBJ, NONE);
+    } else {
+        ASSERT_TRUE(is_alive(PLAYERSPECIALOBJ));
+        EXPECT_EQ(IOBJS[PLAYERSPECIALOBJ].PARENT, VIEW.REFOBJ);
+        EXPECT_EQ(as_gun(PLAYERSPECIALOBJ).GUNSLOT, 0);
+    }
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
+        if (IOBJS[i].TYP == GUN) {
+            EXPECT_NE(as_gun(i).GTYP, NONE) << "no gun of model -1";
+        }
+}
+
+TEST_F(MissionPlay, MissingSpecialAndTurretModelsAreNamedNotMounted) {
+    // The demo data defines both: hide their names for this play.
+    std::vector<std::pair<size_t, std::string>> hidden;
+    for (const std::string& name : {std::string(SPECIALWEAPONNAME), std::string(TURRETWEAPONNAME)}) {
+        const int32_t i = SEARCH_STRINGLIST(WEAPONNAMELIST, name);
+        if (i < 0) continue;
+        hidden.emplace_back(static_cast<size_t>(i), name);
+        WEAPONNAMELIST.LIST[static_cast<size_t>(i)] = "hidden_" + name;
+    }
+    play(M_ACTION, 1);
+    for (const auto& [i, name] : hidden) WEAPONNAMELIST.LIST[i] = name;
+    const auto l = log();
+    const bool named = std::any_of(l.begin(), l.end(), [](const std::string& S) {
+        return S.find(SPECIALWEAPONNAME) != std::string::npos || S.find(TURRETWEAPONNAME) != std::string::npos;
+    });
+    EXPECT_TRUE(named);
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
+        if (IOBJS[i].TYP == GUN) {
+            EXPECT_NE(as_gun(i).GTYP, NONE);
+        }
+}
+
+TEST_F(MissionPlay, PlayerWithoutShipModelIsAFatalErrorNamingTheMission) {
+    FatalTrap trap;
+    MISSION.PLAYER.TYP = NONE;
+    const std::string message = fatal_message([] { play(M_DEMO, 3); });
+    EXPECT_NE(message.find("play.mis"), std::string::npos) << message;
+    EXPECT_TRUE(std::find(calls.begin(), calls.end(), "phase") == calls.end()) << "nothing is played";
+}
+
+// ---- the frame ----
+
+void record_frame_hooks() {
+    CONTROL_MISSION_HOOK = [] { note("script"); };
+    GAME_KEYS_HOOK = [] { note("keys"); };
+    CHECK_TRIGGER_HOOK = [] { note("trigger"); };
+    CARRIER_LANDING_HOOK = [] { note("landing"); };
+    DRAW_SCENE_HOOK = [] { note("scene"); };
+    DRAW_DEBUG_HOOK = [] { note("debug"); };
+    // A carrier for the played level, as its region would bring it.
+    INIT_PLAYERSHIP_HOOK = [] {
+        GET_SHIP(IOBJS[VIEW.REFOBJ].ship.SHIPTYPUS, 3000, 0, 0, 0, false, 1, false, NONE, false, false, VALWEAPONEMPTY,
+                 VALROCKETEMPTY, 0, 0, "Carrier", "", "", "", false);
+    };
+}
+
+std::vector<std::string> frames_after_setup() {
+    return std::vector<std::string>(std::find(calls.begin(), calls.end(), "phase"), calls.end());
+}
+
+TEST_F(MissionPlay, FrameRunsItsStepsInOrderInEveryMode) {
+    using V = std::vector<std::string>;
+    struct CASE {
+        int32_t MODE;
+        V FRAMES;
+    };
+    const std::vector<CASE> cases = {
+        {M_DEMO,
+         {"phase", "script", "keys", "trigger", "scene", "debug",  // the scan runs in the second
+          "phase", "script", "keys", "scene", "debug", "phase", "script", "keys", "trigger", "scene", "debug"}},
+        {M_ACTION,
+         {"phase", "script", "keys", "landing", "trigger", "scene", "debug", "phase", "script", "keys", "landing",
+          "scene", "debug"}},
+        {M_DIALOG, {"phase", "script", "keys", "trigger", "scene", "dialog", "debug"}},
+    };
+    for (const CASE& c : cases) {
+        load_fixture();
+        calls.clear();
+        record_frame_hooks();
+        DIALOGSTACKTOP = -1;
+        if (c.MODE == M_DIALOG) DIALOGBEGIN([] { note("dialog"); });
+        const int32_t n = static_cast<int32_t>(std::count(c.FRAMES.begin(), c.FRAMES.end(), "phase"));
+        play(c.MODE, n);
+        EXPECT_EQ(frames_after_setup(), c.FRAMES) << "mode " << c.MODE;
+        if (c.MODE == M_DIALOG) DIALOGEND();
+    }
+}
+
+TEST_F(MissionPlay, PausedFrameDrawsAndReadsKeysButStepsNothing) {
+    record_frame_hooks();
+    GAME_KEYS_HOOK = [] {
+        note("keys");
+        START_BREAK(BRIGD);
+    };
+    play(M_DEMO, 3);
+    // The menu opens in the first frame's keys: from there on nothing of the world steps.
+    EXPECT_EQ(frames_after_setup(),
+              (std::vector<std::string>{"phase", "script", "keys", "scene", "debug", "phase", "keys", "scene", "debug",
+                                        "phase", "keys", "scene", "debug"}));
+    EXPECT_EQ(GAMEPAUSED, 0) << "the end of the loop removes every pause reason";
+}
+
+TEST_F(MissionPlay, EscapeBreaksOffASelfRunningMissionWithTheStandIns) {
+    reset_mission_hooks();
+    CONTROL_MISSION_HOOK = [] { UPDATE_KEY(41, true); };
+    GAME(M_DEMO);
+    EXPECT_EQ(MISSION.OUTCOME, 2);
+    EXPECT_EQ(GAMEMODE, M_INACTIVE);
+}
+
+TEST_F(MissionPlay, EndOfTheLoopLogsTheMissionAndThePoolsHighWaterMarks) {
+    const int32_t language = LANGUAGE;
+    LANGUAGE = 1;
+    play(M_DEMO, 3);
+    LANGUAGE = language;
+    const auto l = log();
+    const auto at = std::find(l.begin(), l.end(), "Play sample maxn ...");
+    ASSERT_NE(at, l.end());
+    ASSERT_GE(l.end() - at, 5);
+    EXPECT_EQ(at[1], "    objects: " + std::to_string(IOBJMAXN));
+    EXPECT_EQ(at[2], "  particles: " + std::to_string(POBJMAXN));
+    EXPECT_EQ(at[3], " bg-objects: " + std::to_string(BGOBJMAXN));
+    EXPECT_EQ(at[4], "  quadrants: " + std::to_string(QOBJMAXN));
+    EXPECT_GT(IOBJMAXN, 1);
+    for (auto it = at + 5; it != l.end(); ++it) EXPECT_EQ(it->rfind("  ", 0), 0u) << "a particle line: " << *it;
+}
+
+TEST_F(MissionPlay, ShipExitusCountersAreClearedForEveryModel) {
+    for (SHIPMODELTYP& M : SHIPARRAY) M.EXITUS[0] = M.EXITUS[1] = M.EXITUS[2] = 4;
+    RESET_SHIP_EXITUS();
+    for (const SHIPMODELTYP& M : SHIPARRAY)
+        EXPECT_EQ(std::vector<int32_t>(M.EXITUS, M.EXITUS + 3), std::vector<int32_t>(3, 0));
+}
+
+// ---- frame steps against hand-computed values ----
+
+TEST(MissionPlaySteps, GlideLandsExactlyAndNeverOvershoots) {
+    struct CASE {
+        double V, S, D, STEP200;  // value, target, rate, CLOCK_0_200
+        double V1, D1;
+    };
+    const std::vector<CASE> cases = {
+        {0, 10, 10, 0.5, 5, 10},                             // half way
+        {0, 10, 10, 1.0, 10, 10},                            // a step of exactly the rest lands, the next one ends it
+        {10, 10, 10, 0.5, 10, 0},                            // arrived: the rate goes
+        {0, 10, 10, 1.5, 10, 0},                             // would pass: lands on the target
+        {4, -6, -10, 0.25, 1.5, -10},                        // downward
+        {4, -6, -10, 2.0, -6, 0},     {3, 9, 0, 1.0, 3, 0},  // no rate, no glide
+    };
+    for (const CASE& c : cases) {
+        CLOCK_0_200 = c.STEP200;
+        double v = c.V, d = c.D;
+        glide_value(v, c.S, d);
+        EXPECT_DOUBLE_EQ(v, c.V1) << c.V << " toward " << c.S << " at " << c.D << " x " << c.STEP200;
+        EXPECT_DOUBLE_EQ(d, c.D1);
+    }
+    CLOCK_0_200 = 0;
+}
+
+TEST(MissionPlaySteps, AngleGlidesTheShortWayRoundAndStaysBelow360) {
+    struct CASE {
+        double V, S, STEP200, V1;
+    };
+    const std::vector<CASE> cases = {
+        {350, 10, 0.25, 355},  // rest +20
+        {350, 10, 0.75, 5},    // through 360
+        {350, 10, 2.0, 10},    // lands
+        {10, 350, 0.5, 0},     // rest -20
+        {10, 350, 0.75, 355},
+    };
+    for (const CASE& c : cases) {
+        VIEW = VIEWS;
+        VIEW.ANGLEOBJ = c.V;
+        VIEW.ANGLEOBJSET = c.S;
+        VIEW.ANGLEOBJDELTA = DIFFANGLE(c.S, c.V);
+        VIEW.ANGLEVP = c.V;
+        VIEW.ANGLEVPSET = c.S;
+        VIEW.ANGLEVPDELTA = DIFFANGLE(c.S, c.V);
+        CLOCK_0_200 = c.STEP200;
+        step_camera_glides();
+        EXPECT_DOUBLE_EQ(VIEW.ANGLEOBJ, c.V1) << c.V << " toward " << c.S << " x " << c.STEP200;
+        EXPECT_DOUBLE_EQ(VIEW.ANGLEVP, c.V1);
+    }
+    VIEW = VIEWS;
+    CLOCK_0_200 = 0;
+}
+
+TEST(MissionPlaySteps, DamageIndicatorRunsItsPatternEvery100Ms) {
+    WATCH[1] = WATCHTYP{};
+    PLAYERDMGACCU = 2;
+    PLAYERDMGORBIT = 0;
+    PLAYERDMGCOUNTER = 0;
+    struct STEP {
+        int32_t TOTAL, ORBIT, ACCU;
+    };
+    const std::vector<STEP> steps = {
+        {50, 1, 1},   {100, 1, 1},  {151, 3, 0},  {200, 3, 0}, {252, 6, 0},
+        {353, 12, 0}, {454, 24, 0}, {555, 16, 0}, {656, 0, 0}, {900, 0, 0},
+    };
+    for (const STEP& s : steps) {
+        WATCH[1].COUNT = s.TOTAL;
+        step_damage_indicator();
+        EXPECT_EQ(PLAYERDMGORBIT, s.ORBIT) << "at " << s.TOTAL;
+        EXPECT_EQ(PLAYERDMGACCU, s.ACCU) << "at " << s.TOTAL;
+    }
+    EXPECT_EQ(PLAYERDMGCOUNTER, 756) << "no step after the pattern ran out";
+    WATCH[1] = WATCHTYP{};
+}
+
+TEST(MissionPlaySteps, ShakeHalvesAndFlipsEvery25MsAndMovesTheCentre) {
+    WATCH[1] = WATCHTYP{};
+    VIEW = VIEWS;
+    VIEW.CXWORK = 400;
+    VIEW.CYWORK = 300;
+    VIEW.ZOOMCUR = 0.5;
+    SCREENSHAKE = 100;
+    SCREENSHAKEF = 1;
+    SHAKECOUNTER = 0;
+    SHAKE_X = 8;
+    SHAKE_Y = -4;
+    SHAKEZOOM = 0.2;
+    SHAKEANGLE = 2;
+    struct STEP {
+        int32_t TOTAL;
+        double X;
+        int32_t CX, CY;
+    };
+    const std::vector<STEP> steps = {
+        {10, -4, 396, 302}, {20, -4, 396, 302}, {36, 2, 402, 299}, {61, 2, 402, 299}, {62, -1, 399, 300}};
+    for (const STEP& s : steps) {
+        WATCH[1].COUNT = s.TOTAL;
+        step_screen_shake();
+        EXPECT_DOUBLE_EQ(SHAKE_X, s.X) << "at " << s.TOTAL;
+        EXPECT_EQ(VIEW.CX, s.CX) << "at " << s.TOTAL;
+        EXPECT_EQ(VIEW.CY, s.CY) << "at " << s.TOTAL;
+    }
+    EXPECT_DOUBLE_EQ(VIEW.ZOOMDRAW, 0.5 * (1 - 0.025));
+    EXPECT_DOUBLE_EQ(SHAKEANGLE, -0.25);
+
+    SCREENSHAKE = 0;
+    SCREENSHAKEF = 0;
+    step_screen_shake();
+    EXPECT_EQ(std::vector<double>({SHAKE_X, SHAKE_Y, SHAKEZOOM, SHAKEANGLE}), std::vector<double>(4, 0.0));
+    EXPECT_EQ(VIEW.CX, 400);
+    VIEW = VIEWS;
+    WATCH[1] = WATCHTYP{};
+}
+
+TEST(MissionPlaySteps, DeathTurnSlowsFrom40DegreesToAStopIn4Seconds) {
+    WATCH[1] = WATCHTYP{};
+    VIEW = VIEWS;
+    MISSION.OUTCOME = -3;
+    DEATHTURNCOUNTER = 0;
+    VIEW.ANGLEVP = 350;
+    WATCH[1].COUNT = 1000;
+    step_death_turn();
+    EXPECT_EQ(DEATHTURNCOUNTER, 5000);
+    EXPECT_EQ(VIEW.ANGLEVPDELTA, 0) << "the first frame only starts the turn";
+    struct STEP {
+        int32_t TOTAL;
+        double SET, DELTA;
+    };
+    const std::vector<STEP> steps = {{1000, 30, 40}, {3050, 9, 19}, {4999, 350, 0}, {7000, 350, 0}};
+    for (const STEP& s : steps) {
+        WATCH[1].COUNT = s.TOTAL;
+        step_death_turn();
+        EXPECT_DOUBLE_EQ(VIEW.ANGLEVPSET, s.SET) << "at " << s.TOTAL;
+        EXPECT_DOUBLE_EQ(VIEW.ANGLEVPDELTA, s.DELTA) << "at " << s.TOTAL;
+    }
+    MISSION.OUTCOME = 0;
+    DEATHTURNCOUNTER = 0;
+    VIEW = VIEWS;
+    WATCH[1] = WATCHTYP{};
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "game/high/zeta.h"
+
+#include "game/low/alpha.h"

@@ -1,0 +1,3 @@
+#include "game/low/beta.h"
+
+#include "game/low/gamma.h"

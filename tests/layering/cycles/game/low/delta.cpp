@@ -1,0 +1,3 @@
+#include "game/low/delta.h"
+
+#include "game/high/epsilon.h"

@@ -1,0 +1,3 @@
+#include "game/low/gamma.h"
+
+#include "game/low/alpha.h"
