@@ -1,5 +1,5 @@
 // Camera setters and the per-frame view transform with its culling flags.
-#include "render/camera.h"
+#include "world/view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,7 @@
 #include "framework/surveyor.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
-#include "render/levels.h"
-#include "world/world.h"
+#include "world/korobjs.h"
 
 double VRTOP = 0, VRBOTTOM = 0;
 double ZOOMEDGEH1 = 0, ZOOMEDGEH2 = 0;
@@ -159,6 +158,12 @@ bool trace_inview(const POBJTYP& END) {
 }
 
 }  // namespace
+
+bool is_trace_end(int32_t P) {
+    if (!in_table(P, MAXPOBJS)) return false;
+    const POBJTYP& Q = POBJS[P];
+    return Q.IMAGE == NONE && Q.ANGLEA == NONE && Q.PREDLINK != POBJLIMIT && Q.NEXTLINK == POBJLIMIT;
+}
 
 void CALC_VIEW() {
     view_edges();
