@@ -236,7 +236,18 @@ void mount_player_guns() {
     UPDATE_DEVICES();
 }
 
+// Without a window the view takes the size the settings give the window (the game runs in a
+// window), so the world sees what a window would show: the decorations' reach and the view
+// fields depend on it.  The native choice ("?") keeps the view as it is.
+void size_view_from_settings() {
+    if (WINDOW != nullptr || is_native_choice(SMODEWIN)) return;
+    int32_t w = 0, h = 0, hz = 0;
+    EVAL_RESOLUTION(SMODEWIN, w, h, hz);
+    if (w > 0 && h > 0) size_view(w, h, VIEW.ZOOMSET);
+}
+
 bool set_up_world(int32_t MODE) {
+    size_view_from_settings();
     forget_earlier_mission();
     // The world's frame calls the trigger check through its own procedure variable; the scan
     // flag starts with it.

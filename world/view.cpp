@@ -171,15 +171,20 @@ void CALC_VIEW() {
     view_sin = std::sin(a);
     view_cos = std::cos(a);
 
+    // The linking passes walk the pools again only when the first pass left a chain or a trace
+    // end out of view: in a frame without one they would change nothing.
+    bool chain_out = false;
     for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
         IOBJTYP& O = IOBJS[i];
         store(O, view_of(O.X, O.Y, object_margin(O)));
+        chain_out = chain_out || (!O.INVIEW && O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN);
     }
-    for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
+    for (int32_t i = IOBJHEAD; chain_out && in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
         IOBJTYP& O = IOBJS[i];
         if (O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN && !O.INVIEW && chain_inview(O)) O.INVIEW = true;
     }
 
+    bool trace_out = false;
     for (int32_t i = POBJHEAD; in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
         POBJTYP& P = POBJS[i];
         // Attached particles follow their owner here, so they move with it while the game stands.
@@ -188,8 +193,9 @@ void CALC_VIEW() {
             RELTOABS(O.ANGLE, O.X, O.Y, P.ATX, P.ATY, P.X, P.Y);
         }
         store(P, view_of(P.X, P.Y, P.SIZE * P.SIZEFAK));
+        trace_out = trace_out || (!P.INVIEW && is_trace_end(i));
     }
-    for (int32_t i = POBJHEAD; in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
+    for (int32_t i = POBJHEAD; trace_out && in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
         POBJTYP& P = POBJS[i];
         if (!P.INVIEW && is_trace_end(i) && trace_inview(P)) P.INVIEW = true;
     }

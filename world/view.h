@@ -1,9 +1,9 @@
 // The camera: the five setters that are the only way anything moves it, and CALC_VIEW, which
 // once per frame (a step of world_frame, with or without a window) turns the camera into the
 // view edges and gives every live object, particle and shown trigger area its view position and
-// the two flags all world drawing culls by; the drawing reads what it left.  View positions and edges are in world units around the camera (VIEW.X, VIEW.Y): XVIEW
-// runs along the screen's vertical axis (the H edges), YVIEW along its horizontal one (the W
-// edges).
+// the two flags all world drawing culls by; the drawing reads what it left.  View positions and edges are in world
+// units around the camera (VIEW.X, VIEW.Y): XVIEW runs along the screen's vertical axis (the H edges), YVIEW along its
+// horizontal one (the W edges).
 #pragma once
 #include <cstdint>
 

@@ -20,7 +20,7 @@
 namespace {
 
 std::vector<std::string> calls;
-int32_t recommended = NONE;  // what the trigger check recommends
+int32_t recommended = NONE;   // what the trigger check recommends
 bool sighted_inview = false;  // what the sighting bookkeeping saw of the ship
 
 struct Frame : TestWorld {
