@@ -49,6 +49,8 @@ struct GunTest : TestWorld {
             n += IOBJS[o].TYP == MISSLE && (IOBJS[o].STATE & KILL) == 0;
         return n;
     }
+    // Behaviour and motion alone: the sight is set by hand (see_foe), which the frame's target
+    // scan would redo, and the lights are read as behaviour left them, before the particle pass.
     void frame(int32_t FRAMEMS) {
         advance_game_clock(FRAMEMS);
         AUTO_IOBJS();
