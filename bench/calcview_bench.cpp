@@ -12,7 +12,7 @@
 #include "benchkit.h"
 #include "framework/myview.h"
 #include "model/kormission.h"
-#include "render/camera.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {

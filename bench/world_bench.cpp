@@ -1,5 +1,5 @@
 // The world on a full object pool: the motion pass alone (with the grid refiling it does); then
-// the whole step of a frame on busy fights of our demo ships, rocks, shots, explosions and
+// the whole frame (world_frame) on busy fights of our demo ships, rocks, shots, explosions and
 // particles, growing to 100, 1000 and 10000 objects.  Prints the median time of a frame and of
 // one object for each, the ratio to the smallest fight and the peak use of the pools.
 //
@@ -230,6 +230,7 @@ void fill_fight(int32_t SIZE) {
     // first tick: the field stands still here.
     WARPFIELDBLOCKED = true;
     make_placeholder_object();
+    start_world_frame();
     VIEW.REFOBJ = NONE;
     reset_myrandom();
     random_seed(20240611);
@@ -307,7 +308,7 @@ int main(int argc, char** argv) {
             WATCH[1].COUNT += FRAMEMS;
             WATCH[1].FCOUNT = WATCH[1].COUNT;
             auto t0 = std::chrono::steady_clock::now();
-            WORLD_STEP();
+            world_frame();
             auto t1 = std::chrono::steady_clock::now();
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             livesum += IOBJN;

@@ -42,10 +42,10 @@ void reset_myview() {
     RATIOX = RATIOY = 1;
 }
 
-void SETVIEWPORT(int32_t ZOOMVAL) {
+void size_view(int32_t PIXELW, int32_t PIXELH, int32_t ZOOMVAL) {
     // A window without pixels (minimised, say) keeps a 1 x 1 view rather than a division by 0.
-    int32_t vw = std::max(VIDEOW, 1);
-    int32_t vh = std::max(VIDEOH, 1);
+    int32_t vw = std::max(PIXELW, 1);
+    int32_t vh = std::max(PIXELH, 1);
     VIEW.RATIO = static_cast<double>(vh) / vw;
     if (VIEW.RATIO > 1) {
         VIEW.H = ROUND_INT(VIEWS.H * VIEW.RATIO);
@@ -78,7 +78,12 @@ void SETVIEWPORT(int32_t ZOOMVAL) {
     VIEW.SPAWNDIST = ROUND_INT(VIEW.EDGEDIST / VIEW.ZOOMSTEP[zoom_index(VIEW.ZOOMMIN)]);
 
     SET_CLIPRATIO(static_cast<double>(vw) / VIEW.W, static_cast<double>(vh) / VIEW.H);
+}
 
+void SETVIEWPORT(int32_t ZOOMVAL) {
+    size_view(VIDEOW, VIDEOH, ZOOMVAL);
+    const int32_t vw = std::max(VIDEOW, 1);
+    const int32_t vh = std::max(VIDEOH, 1);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glViewport(0, 0, vw, vh);

@@ -47,6 +47,9 @@ void reset_myview();
 // Derives the view from VIDEOW x VIDEOH and installs viewport and projection; the projection
 // matrix stays current.  ZOOMVAL outside 0 .. 9 is taken as the nearest of them.
 void SETVIEWPORT(int32_t ZOOMVAL);
+// The view SETVIEWPORT derives for a window of PIXELW x PIXELH, without touching GL: a play
+// without a window sizes its view so, and its world sees what a window would show.
+void size_view(int32_t PIXELW, int32_t PIXELH, int32_t ZOOMVAL);
 void SET_CLIPRATIO(double RX, double RY);
 // Scissor box from a rectangle in view units, (X, Y) its lower left corner.
 void CLIP_START(int32_t X, int32_t Y, int32_t W, int32_t H);

@@ -195,12 +195,6 @@ void side(const std::vector<TRACEPOINT>& PTS, int32_t OFS, std::vector<RIBBONVER
 
 }  // namespace
 
-bool is_trace_end(int32_t P) {
-    if (!in_table(P, MAXPOBJS)) return false;
-    const POBJTYP& Q = POBJS[P];
-    return Q.IMAGE == NONE && Q.ANGLEA == NONE && Q.PREDLINK != POBJLIMIT && Q.NEXTLINK == POBJLIMIT;
-}
-
 bool build_trace(int32_t E, TRACERIBBONTYP& R) {
     R.FRONTCAP.clear();
     R.SIDE1.clear();

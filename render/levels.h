@@ -100,8 +100,6 @@ struct RIBBONVERTEXTYP {
 struct TRACERIBBONTYP {
     std::vector<RIBBONVERTEXTYP> FRONTCAP, SIDE1, BACKCAP, SIDE2;  // fan, strip, fan, strip
 };
-// Particle P ends a trace: no sprite, no light, linked toward its owner and last of its trace.
-bool is_trace_end(int32_t P);
 // The ribbon of the trace that ends in particle E; false when E is no trace end.
 bool build_trace(int32_t E, TRACERIBBONTYP& R);
 

@@ -1,4 +1,4 @@
-// Scene composition: the frame's passes in order, the HUD by mode, the fade cover and texts and
+// Scene composition: the drawing passes in order, the HUD by mode, the fade cover and texts and
 // the break-off hint.
 #include "render/scene.h"
 
@@ -13,7 +13,6 @@
 #include "model/gamectrl.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
-#include "render/camera.h"
 #include "render/levels.h"
 #include "world/world.h"
 
@@ -188,19 +187,14 @@ void DRAW_TEXT(int32_t PAGE, int32_t Y) {
     CHANGE_FONT(0.5, 0.5);
 }
 
-void SCENE_WARPFIELD_BEAT() {
-    if (!WARPFIELDBLOCKED) WARP_TICK();
-}
-
+// The frame's camera transform (CALC_VIEW) and warp beat ran in world_frame: the scene culls by
+// the flags it left and draws the field where the beat left it.
 void DRAW_SCENE() {
-    CALC_VIEW();
     draw_backend.CLEAR();
     if (!INFOFLAG[9]) DRAW_BGOBJS_HOOK();
     if (action_view_shown() && FREECAMERAMODE == 0 && zoom_at_rest()) DRAW_BACKOBJMARKS_HOOK();
     DRAW_LEVELS_HOOK();
-    SCENE_WARPFIELD_BEAT();
     if (!WARPFIELDBLOCKED) DRAW_WARPFIELD_HOOK();
-    // Its bookkeeping (sighting, discoveries, wake-ups) runs in every frame, paused ones too.
     DRAW_VIEWSHADOW_HOOK();
     if (INFOFLAG[9]) {
         DRAW_QUADRANTS_HOOK();

@@ -1,7 +1,7 @@
 // One frame of a running mission: the world from the camera, line of sight, markers and the
 // head-up display by mode, then the fade cover, the fade text pages and the break-off hint.
-// The scene also keeps the warp field's beat: recomputed and swallowing once every
-// WARPFIELDPERIOD ms of game time, in paused frames as well (the game clock stands then).
+// It only draws: the camera transform, the warp field's beat and the sighting bookkeeping run
+// in the world's frame (world_frame) before it, and it reads what they left.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,7 +16,7 @@ extern SCENEPASS DRAW_BGOBJS_HOOK;        // background decorations (not with IN
 extern SCENEPASS DRAW_BACKOBJMARKS_HOOK;  // markers under the world
 extern SCENEPASS DRAW_LEVELS_HOOK;        // objects and particles by draw level
 extern SCENEPASS DRAW_WARPFIELD_HOOK;     // the warp field's rim (not while it is blocked)
-extern SCENEPASS DRAW_VIEWSHADOW_HOOK;    // line of sight and its shading
+extern SCENEPASS DRAW_VIEWSHADOW_HOOK;    // the line of sight's shading
 extern SCENEPASS DRAW_QUADRANTS_HOOK;     // developer overlays with INFOFLAG[9]
 extern SCENEPASS DRAW_COURSES_HOOK;
 extern SCENEPASS DRAW_FRONTOBJMARKS_HOOK;  // markers over the world, action view
@@ -29,12 +29,6 @@ extern SCENEPASS DRAW_MESSAGE_HOOK;  // the message line of a self-running missi
 extern int32_t I_TARGET_CURSOR;
 
 constexpr size_t KEYHINTMAXLEN = 255;
-
-// The one game rule the scene keeps: unless the field is blocked, once every WARPFIELDPERIOD ms
-// of game time the warp field is computed anew and swallows what lies beyond it.  The frame runs
-// it after the world is drawn; a play without a window runs it alone, so the rules of the game
-// are the same with and without one.
-void SCENE_WARPFIELD_BEAT();
 
 // The frame.  Expects the standing GL state (orthographic 0 .. VIEW.W x 0 .. VIEW.H, y up,
 // model-view identity, alpha blending, 2-D texturing on, no stencil test) and leaves it so.

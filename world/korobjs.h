@@ -1343,7 +1343,7 @@ void SWALLOW_WARPFIELD();
 // emergency_rescue; a hook, so tests of the field can count rescues instead.
 using EMERGENCYKITPROC = void (*)();
 extern EMERGENCYKITPROC EMERGENCYKIT;
-// The scene drawing's call every frame: once the game clock reaches WARPFIELDCOUNTER (and
+// The warp field's beat, a step of every frame (world_frame): once the game clock reaches WARPFIELDCOUNTER (and
 // unless the field is blocked), the next one is due in WARPFIELDPERIOD ms and the field is
 // recalculated and swallows.
 void WARP_TICK();
@@ -1550,27 +1550,4 @@ void SET_AUTOPILOT(uint32_t VALUE);
 
 // ==== end of collisions, damage, game speed ====
 
-// ==== world step (korobjs_step.cpp) ====
-
-// The trigger check of mission play, run by the world step on the frames the target scan skips;
-// mission play fills it in, and until then it does nothing.
-using TRIGGERCHECKPROC = void (*)();
-extern TRIGGERCHECKPROC TRIGGER_CHECK;
-// Counts the steps taken; its parity chooses between the trigger check and the target scan.
-extern uint32_t WORLDSTEPN;
-
-// One frame of the world with the frame's clocks as set_frame_clocks left them; nothing while
-// the game is paused.  In turn: trigger check or target scan (alternating), the purge pass,
-// the body pass, particles, the scenery pass, then the warp field's tick (which acts once per
-// WARPFIELDPERIOD of game time).  Mission play runs the same groups itself, with its own steps
-// between them and the warp tick left to the scene drawing.
-void WORLD_STEP();
-// The purge of the dead, and the structures rebuilt when the purge dissolved one.
-void world_purge_pass();
-// The per-object pass, motion, springs and collisions, after the player's course-point mark
-// (NAVPTDELAY) is cleared for the frame.
-void world_body_pass();
-// Particle sources, background spawners and decorations.
-void world_scenery_pass();
-
-// ==== end of world step ====
+// The world step is world_frame (frame.h), the one frame.

@@ -7,7 +7,9 @@
 #include "model/hud.h"      // STRUCTDAMAGEEFFECT and the other system objects
 #include "model/items.h"    // the inventory: INVENTORY, INVENTORYSIZE, AMMOSTORE, the focus
 #include "model/kormain.h"  // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, AUTOPILOT, TARGETRECOM, GAMEPAUSED
+#include "world/frame.h"
 #include "world/korobjs.h"
+#include "world/view.h"
 
 // ---- pools and their records (korobjs.h) ----
 // IOBJS / IOBJTYP, its kind parts read through as_ship, as_struct, as_gun, as_missle,
@@ -29,11 +31,15 @@
 // ---- set-up and the frame (korobjs.h) ----
 // Mission start empties the pools in the order INIT_LEVELLISTS, INIT_IOBJS, INIT_SPRINGS,
 // INIT_POBJS, INIT_BGOBJS, INIT_SOBJS, INIT_QOBJS; CLEAN_BGOBJS clears the decorations.
-// Tests and tools run a frame with WORLD_STEP (filling TRIGGER_CHECK with a trigger check);
-// mission play runs its groups world_purge_pass, world_body_pass and world_scenery_pass itself;
-// the passes it runs (SCAN_TARGET, PURGE_IOBJS, BUILD_STRUCTS, AUTO_IOBJS, MOVE_IOBJS,
-// DO_SPRINGS, DETECT_COLLISION, CHANGE_POBJS, DO_PSOURCES, DO_SOBJS, CHANGE_BGOBJS) stay
-// callable one by one for the tools.
+// Mission play, tests, tools and benchmarks run a frame with world_frame (frame.h), the one
+// frame, after start_world_frame at mission start; its hooks TRIGGER_CHECK and SIGHTING_HOOK
+// are filled from above.  The passes it runs (SCAN_TARGET, PURGE_IOBJS, BUILD_STRUCTS,
+// AUTO_IOBJS, MOVE_IOBJS, DO_SPRINGS, DETECT_COLLISION, CHANGE_POBJS, DO_PSOURCES, DO_SOBJS,
+// CHANGE_BGOBJS, CALC_VIEW, WARP_TICK) stay callable one by one for the tools and tests.
+
+// ---- the camera (view.h) ----
+// The setters SET_ZOOM, SET_XYOFS, SET_ANGLEOBJ, SET_ANGLEVP, SET_CXY; CALC_VIEW and the view
+// edges VRTOP, VRBOTTOM, ZOOMEDGEH1, ZOOMEDGEH2, ZOOMEDGEW1, ZOOMEDGEW2, ZOOMEDGE it leaves.
 
 // ---- factories and object operations (korobjs.h) ----
 // GET_IOBJ, FREE_IOBJ, GET_SHIP, GET_WEAPON, KILL_WEAPON, GET_ASTEROIDDEF, GET_ASTEROID,

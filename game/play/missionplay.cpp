@@ -28,7 +28,6 @@
 #include "game/play/triggers.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
-#include "render/camera.h"
 #include "render/scene.h"
 #include "world/world.h"
 
@@ -39,14 +38,10 @@ namespace {
 void no_step() {}
 void no_object(int32_t) {}
 
-// Headless runs (tests, the benchmark) have no GL context to draw into, but the scene's game
-// rule runs all the same: what the warp field swallows must not depend on a window.
-void scene_when_shown() {
-    if (WINDOW == nullptr) {
-        SCENE_WARPFIELD_BEAT();
-        return;
-    }
-    DRAW_SCENE();
+// Headless runs (tests, the benchmark) have no GL context to draw into; the scene only draws,
+// so leaving it out changes nothing of the game.
+void draw_if_windowed() {
+    if (WINDOW != nullptr) DRAW_SCENE();
 }
 
 void title_phase() { INGAMESTATE = IGS_INITIAL_INIT; }
@@ -72,7 +67,7 @@ MISSIONHOOK INIT_MISSION_HOOK = INIT_MISSION;
 void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE) = ACTIVATE_REGION;
 MISSIONHOOK INIT_PLAYERSHIP_HOOK = INIT_PLAYERSHIP;
 MISSIONHOOK CHECK_TRIGGER_HOOK = CHECK_TRIGGER;
-MISSIONHOOK DRAW_SCENE_HOOK = scene_when_shown;
+MISSIONHOOK DRAW_SCENE_HOOK = draw_if_windowed;
 MISSIONHOOK INIT_MISSIONSCOPE_HOOK = title_phase;
 MISSIONHOOK CONTROL_MISSIONSCOPE_HOOK = run_until_outcome;
 MISSIONHOOK CONTROL_MISSION_HOOK = no_step;
@@ -89,7 +84,7 @@ void reset_mission_hooks() {
     ACTIVATE_REGION_HOOK = ACTIVATE_REGION;
     INIT_PLAYERSHIP_HOOK = INIT_PLAYERSHIP;
     CHECK_TRIGGER_HOOK = CHECK_TRIGGER;
-    DRAW_SCENE_HOOK = scene_when_shown;
+    DRAW_SCENE_HOOK = draw_if_windowed;
     INIT_MISSIONSCOPE_HOOK = title_phase;
     CONTROL_MISSIONSCOPE_HOOK = run_until_outcome;
     CONTROL_MISSION_HOOK = no_step;
@@ -102,7 +97,6 @@ void reset_mission_hooks() {
     DRAW_DEBUG_HOOK = no_step;
 }
 
-int32_t COURSETOPLAYER = NONE;
 int32_t SPECIAL_WEAPONDEF = NONE;
 int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN];
 int32_t CARRIERWEAPONCOUNT = 0;
@@ -242,8 +236,23 @@ void mount_player_guns() {
     UPDATE_DEVICES();
 }
 
+// Without a window the view takes the size the settings give the window (the game runs in a
+// window), so the world sees what a window would show: the decorations' reach and the view
+// fields depend on it.  The native choice ("?") keeps the view as it is.
+void size_view_from_settings() {
+    if (WINDOW != nullptr || is_native_choice(SMODEWIN)) return;
+    int32_t w = 0, h = 0, hz = 0;
+    EVAL_RESOLUTION(SMODEWIN, w, h, hz);
+    if (w > 0 && h > 0) size_view(w, h, VIEW.ZOOMSET);
+}
+
 bool set_up_world(int32_t MODE) {
+    size_view_from_settings();
     forget_earlier_mission();
+    // The world's frame calls the trigger check through its own procedure variable; the scan
+    // flag starts with it.
+    TRIGGER_CHECK = CHECK_TRIGGER_HOOK;
+    start_world_frame();
     WARPFIELDINIT = false;
     TIMER_UPDATE();
     set_frame_clocks();
@@ -383,29 +392,7 @@ void step_play_timers() {
     }
 }
 
-void world_step(bool& SCANFLAG) {
-    if (SCANFLAG)
-        CHECK_TRIGGER_HOOK();
-    else
-        SCAN_TARGET();
-    SCANFLAG = !SCANFLAG;
-    if (MISSION.TOLAND) TARGETRECOM = NONE;
-    world_purge_pass();
-    world_body_pass();
-    if (player_ship_live()) {
-        VIEW.X = IOBJS[VIEW.REFOBJ].X - VIEW.XOFS;
-        VIEW.Y = IOBJS[VIEW.REFOBJ].Y - VIEW.YOFS;
-    }
-    VIEW.ANGLE = angle_norm(VIEW.ANGLEVP + VIEW.ANGLEOBJ + SCREENSHAKEF * SHAKEANGLE);
-    if (GAMEMODE == M_ACTION && in_table(COURSETOPLAYER, std::min(MISSION.COURSEN, COURSEMAXN)) && player_ship_live()) {
-        COURSEPTTYP& P0 = MISSION.COURSES[COURSETOPLAYER].PTS[0];
-        P0.X = ROUND_INT(IOBJS[VIEW.REFOBJ].X);
-        P0.Y = ROUND_INT(IOBJS[VIEW.REFOBJ].Y);
-    }
-    CHANGE_POBJS();
-}
-
-void run_frame(bool& SCANFLAG) {
+void run_frame() {
     UPDATE_EVENT();
     TIMER_UPDATE();
     set_frame_clocks();
@@ -435,9 +422,10 @@ void run_frame(bool& SCANFLAG) {
             VIEW.CY = VIEW.CYCLS;
             VIEW.ZOOMDRAW = VIEW.ZOOMCUR;
         }
-        world_step(SCANFLAG);
-        world_scenery_pass();
     }
+    // The world's frame: its simulation unless paused, then the camera transform, the warp
+    // beat and the sighting bookkeeping in every frame, window or not.
+    world_frame();
     DRAW_SCENE_HOOK();
     if (GAMEMODE == M_DIALOG && DIALOGPROC != nullptr) DIALOGPROC();
     DRAW_DEBUG_HOOK();
@@ -598,9 +586,8 @@ void GAME(int32_t MODE) {
         GAMEMODE = M_INACTIVE;
         return;
     }
-    bool scanflag = true;
     do {
-        run_frame(scanflag);
+        run_frame();
     } while (INGAMESTATE != IGS_STOP && !ISERROR());
     end_mission();
 }

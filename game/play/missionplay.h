@@ -13,9 +13,9 @@ using MISSIONHOOK = void (*)();
 extern MISSIONHOOK INIT_MISSION_HOOK;                       // the mission's run-time state: INIT_MISSION
 extern void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE);  // ACTIVATE_REGION
 extern MISSIONHOOK INIT_PLAYERSHIP_HOOK;                    // INIT_PLAYERSHIP
-extern MISSIONHOOK CHECK_TRIGGER_HOOK;                      // CHECK_TRIGGER
-extern MISSIONHOOK DRAW_SCENE_HOOK;                         // DRAW_SCENE; without a window only its warp-field beat
-extern MISSIONHOOK INIT_MISSIONSCOPE_HOOK;                  // phases reset; stand-in: the title phase
+extern MISSIONHOOK CHECK_TRIGGER_HOOK;      // CHECK_TRIGGER, handed to the world's frame at mission start
+extern MISSIONHOOK DRAW_SCENE_HOOK;         // DRAW_SCENE; nothing without a window
+extern MISSIONHOOK INIT_MISSIONSCOPE_HOOK;  // phases reset; stand-in: the title phase
 // The phase machine, first thing of a frame's logic.  Stand-in: a menu background runs at once
 // and stops when its dialog procedure sets IGS_STOP; the other modes run until the mission has
 // an outcome.
@@ -38,7 +38,6 @@ void reset_mission_hooks();
 
 // ---- state the loop keeps ----
 
-extern int32_t COURSETOPLAYER;     // the mission course that follows the player, -1 none
 extern int32_t SPECIAL_WEAPONDEF;  // gun model of the player's special gun, -1 none
 constexpr int32_t CARRIERWEAPONMAXN = 40;
 extern int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN];  // the carrier's guns in power-down order

@@ -24,7 +24,6 @@ std::string SDISPLAY = "?";
 std::string SMODEFULL = "?";
 std::string SMODEWIN = "?";
 int32_t SCREENSHAKE = 100;
-double SCREENSHAKEF = 1.0;
 bool MOVERELATIVE = false;
 bool CROSSHAIRCAM = false;
 int32_t MSENS = 0;

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "world/frame.h"  // SCREENSHAKEF, which the world's frame reads
+
 extern bool AUDIODEFAULT;
 extern bool FULLSCREEN;  // always false: the game runs in a window
 extern bool VSYNC;
 extern int32_t BRIGHTUSER;
 extern std::string SDISPLAY, SMODEFULL, SMODEWIN;  // "?": the native choice
 extern int32_t SCREENSHAKE;                        // percent
-extern double SCREENSHAKEF;                        // SCREENSHAKE / 100
+// SCREENSHAKEF (SCREENSHAKE / 100) is declared with the world's frame.
 extern bool MOVERELATIVE;
 extern bool CROSSHAIRCAM;
 extern int32_t MSENS;

@@ -1,5 +1,5 @@
 // The scene's decisions, recorded instead of drawn: which passes run by mode, phase and view;
-// the developer switch that stops before the cover; the warp field's beat on the game clock;
+// the developer switch that stops before the cover; a drawing that changes nothing of the world;
 // where the fade pages stand while they scroll; the break-off hint and its length.
 #include "render/scene.h"
 
@@ -19,8 +19,8 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/namelists.h"
-#include "render/camera.h"
 #include "world/testworld.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -499,38 +499,29 @@ TEST_F(Fades, HintNamesTheMenuKeyOfTheSteeringDevicesRow) {
     EXPECT_EQ(t[0].text, "Pad menu = Cancel");
 }
 
-// ---- the warp field's beat ----
+// ---- what the drawing leaves alone ----
 
-TEST_F(Scene, WarpFieldRecomputedOnTheGameClockPausedOrNot) {
+// The scene only draws: a frame due for the warp field's beat, paused or not, draws the field
+// and leaves its beat, the view fields and the objects as they were (the world's frame runs
+// them).
+TEST_F(Scene, DrawingLeavesTheWarpBeatAndTheViewFieldsToTheWorldsFrame) {
     WARPFIELDBLOCKED = false;
-    WARPFIELDCOUNTER = 0;  // forced: the next frame recomputes
-    FIRSTSWALLOW = true;
-    struct STEP {
-        std::string what;
-        int32_t clock;
-        bool paused, force;
-        int32_t counter;  // WARPFIELDCOUNTER after the frame
-    };
-    const std::vector<STEP> steps = {
-        {"the first frame after the force", 5000, false, false, 6000},
-        {"half a second on", 5500, false, false, 6000},
-        {"a millisecond short", 5999, false, false, 6000},
-        {"a second on", 6000, false, false, 7000},
-        {"paused: the clock stands", 6000, true, false, 7000},
-        {"paused, forced again", 6000, true, true, 7000},
-        {"running again, a late frame", 7300, false, false, 8300},
-    };
-    for (const STEP& s : steps) {
-        set_game_clock(s.clock);
-        if (s.force) {
-            WARPFIELDCOUNTER = 0;
-            FIRSTSWALLOW = true;
-        }
-        GAMEPAUSED = s.paused ? BRIGD : 0;
-        const std::string frame_passes = frame();
-        EXPECT_EQ(WARPFIELDCOUNTER, s.counter) << s.what;
-        EXPECT_FALSE(FIRSTSWALLOW) << s.what;
-        EXPECT_NE(frame_passes.find("warpfield"), std::string::npos) << s.what << ": drawn every frame";
+    IOBJS[ship].INVIEW = false;
+    IOBJS[ship].XVIEW = 12345;
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused);
+        set_game_clock(5000);
+        WARPFIELDCOUNTER = 0;  // forced: a frame's beat would recompute at once
+        FIRSTSWALLOW = true;
+        GAMEPAUSED = paused ? BRIGD : 0;
+        const double x = IOBJS[ship].X;
+        const std::string passes = frame();
+        EXPECT_NE(passes.find("warpfield"), std::string::npos) << "drawn every frame";
+        EXPECT_EQ(WARPFIELDCOUNTER, 0);
+        EXPECT_TRUE(FIRSTSWALLOW);
+        EXPECT_FALSE(IOBJS[ship].INVIEW);
+        EXPECT_EQ(IOBJS[ship].XVIEW, 12345);
+        EXPECT_EQ(IOBJS[ship].X, x);
     }
 }
 

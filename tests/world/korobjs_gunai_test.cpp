@@ -49,6 +49,8 @@ struct GunTest : TestWorld {
             n += IOBJS[o].TYP == MISSLE && (IOBJS[o].STATE & KILL) == 0;
         return n;
     }
+    // Behaviour and motion alone: the sight is set by hand (see_foe), which the frame's target
+    // scan would redo, and the lights are read as behaviour left them, before the particle pass.
     void frame(int32_t FRAMEMS) {
         advance_game_clock(FRAMEMS);
         AUTO_IOBJS();
@@ -489,6 +491,12 @@ TEST_F(GunTest, CargoGunIsReplacedByAnEmptyRackAfterItsSalvo) {
 // come out unprotected.  Behaviour 11 also lurks in hiding without its light and, once out,
 // musters, lights up and wakes with its alarm.
 TEST_F(GunTest, AmbushersWarpInWhenTheyStartToHunt) {
+    // The field stands still: this fixture sets no warp field up, and the frame's beat would
+    // swallow the ambusher waiting beyond it.  A forced beat shows as the counter set to 0.
+    struct FIELDSTILL {
+        FIELDSTILL() { WARPFIELDBLOCKED = true; }
+        ~FIELDSTILL() { WARPFIELDBLOCKED = false; }
+    } still;
     struct CASE {
         const char* WHAT;
         int32_t CALLBACK, MODE;
@@ -622,7 +630,8 @@ TEST_F(GunTest, AlarmLightWhileTheCarrierWakesUp) {
             const LOOK want = on ? LOOK{1, 0, 0.6, 60, 0.75, 90, 25} : LOOK{0.2f, 0.6f, 0.8f, 30, 0.1, 40, 3};
             EXPECT_FLOAT_EQ(P.COLOR.R, want.R) << k;
             EXPECT_FLOAT_EQ(P.COLOR.B, want.B) << k;
-            EXPECT_DOUBLE_EQ(P.ALPHAVAL, want.ALPHA) << k;
+            // The particle pass of the frame keeps the alpha at the colour's single precision.
+            EXPECT_FLOAT_EQ(static_cast<float>(P.ALPHAVAL), static_cast<float>(want.ALPHA)) << k;
             EXPECT_EQ(P.SIZE, want.SIZE) << k;
             EXPECT_DOUBLE_EQ(P.SIZEJITTER, want.JITTER) << k;
             EXPECT_EQ(P.ANGLEA, want.CONE) << k;

@@ -69,7 +69,7 @@ public:
         TARGETRECOM = NONE;
         BUILDSTRUCTSFLAG = false;
         GAMEPAUSED = 0;
-        WORLDSTEPN = 0;
+        start_world_frame();
         TRIGGER_CHECK = nullptr;
     }
 
@@ -154,7 +154,7 @@ DUELRUNTYP run_duel(const DUELTYP& D, int32_t MS) {
     for (int32_t t = 0; t < MS; t += FRAMEMS) {
         advance_game_clock(FRAMEMS);
         const int32_t due = WARPFIELDCOUNTER;
-        WORLD_STEP();
+        world_frame();
         R.FRAMES++;
         if (WARPFIELDCOUNTER != due) R.WARPTICKS.push_back(WATCH[1].COUNT);
         const std::string fault = VALIDATE_WORLD();
@@ -307,16 +307,16 @@ TEST_F(WorldStep, TriggerCheckAndTargetScanTakeTurns) {
     trigger_checks = 0;
     TRIGGER_CHECK = [] { trigger_checks++; };
     advance_game_clock(FRAMEMS);
-    WORLD_STEP();
+    world_frame();
     EXPECT_EQ(trigger_checks, 1);
     EXPECT_EQ(IOBJS[D.ENEMIES[0]].ship.TARGETOBJ, NONE) << "no scan in the trigger check's frame";
     advance_game_clock(FRAMEMS);
-    WORLD_STEP();
+    world_frame();
     EXPECT_EQ(trigger_checks, 1);
     EXPECT_EQ(IOBJS[D.ENEMIES[0]].ship.TARGETOBJ, D.PLAYER);
     for (int32_t f = 0; f < 8; f++) {
         advance_game_clock(FRAMEMS);
-        WORLD_STEP();
+        world_frame();
     }
     EXPECT_EQ(trigger_checks, 5);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -326,7 +326,7 @@ TEST_F(WorldStep, NothingHappensWhileThePauseLasts) {
     const DUELTYP D = set_up_duel();
     for (int32_t f = 0; f < 25; f++) {
         advance_game_clock(FRAMEMS);
-        WORLD_STEP();
+        world_frame();
     }
     const DIGESTTYP before = digest();
     const int32_t due = WARPFIELDCOUNTER;
@@ -334,18 +334,25 @@ TEST_F(WorldStep, NothingHappensWhileThePauseLasts) {
     TRIGGER_CHECK = [] { trigger_checks++; };
     GAMEPAUSED = 1;
     for (int32_t f = 0; f < 100; f++) {
-        advance_game_clock(FRAMEMS);
-        WORLD_STEP();
+        set_game_clock(WATCH[1].COUNT, 0);  // the game clock stands while the game is paused
+        world_frame();
     }
     EXPECT_EQ(digest(), before);
     EXPECT_EQ(WARPFIELDCOUNTER, due) << "the warp field waits for the game";
     EXPECT_EQ(trigger_checks, 0);
-    // The game goes on where it stopped, the warp field due at once.
+    // The game goes on where it stopped; the warp field beats when the game clock reaches it.
     GAMEPAUSED = 0;
     advance_game_clock(FRAMEMS);
-    WORLD_STEP();
+    world_frame();
     EXPECT_NE(digest(), before);
-    EXPECT_GT(WARPFIELDCOUNTER, due);
+    while (WATCH[1].COUNT + FRAMEMS < due) {
+        advance_game_clock(FRAMEMS);
+        world_frame();
+    }
+    EXPECT_EQ(WARPFIELDCOUNTER, due);
+    advance_game_clock(FRAMEMS);
+    world_frame();
+    EXPECT_EQ(WARPFIELDCOUNTER, due + WARPFIELDPERIOD);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 

@@ -1,5 +1,7 @@
 #include "world/testworld.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -13,6 +15,7 @@
 #include "model/items.h"
 #include "model/kormain.h"  // TARGETRECOM
 #include "model/kormission.h"
+#include "world/frame.h"
 
 TESTSOUNDTYP test_sound;
 
@@ -597,10 +600,9 @@ void advance_game_clock(int32_t FRAMEMS) { set_game_clock(WATCH[1].COUNT + FRAME
 
 void world_frame(int32_t FRAMEMS) {
     advance_game_clock(FRAMEMS);
-    PURGE_IOBJS();
-    AUTO_IOBJS();
-    MOVE_IOBJS();
-    DO_SPRINGS();
+    world_frame();
+    const std::string fault = VALIDATE_WORLD();
+    EXPECT_EQ(fault, "") << "after the frame ending at " << WATCH[1].COUNT << " ms";
 }
 
 void set_random_table(double V) {
@@ -655,7 +657,7 @@ static void reset_mission_state() {
     TARGETRECOM = LASTTARGETOBJ = NONE;
     BUILDSTRUCTSFLAG = false;
     ATTACHCOUNTER = 0;
-    WORLDSTEPN = 0;
+    start_world_frame();
     TRIGGER_CHECK = nullptr;
 }
 

@@ -150,8 +150,8 @@ std::vector<int32_t> chain_springs(int32_t CODE);
 void set_game_clock(int32_t NOW, int32_t FRAMEMS = 20);
 // The game clock FRAMEMS later, and a frame of FRAMEMS.
 void advance_game_clock(int32_t FRAMEMS);
-// One frame of the world step FRAMEMS of game time later, as far as the behaviour sections
-// need it: purge, the per-object pass, motion, springs.
+// The world's frame (world_frame) FRAMEMS of game time later, then the world validator: a
+// finding fails the test, naming the frame's end.
 void world_frame(int32_t FRAMEMS);
 // Frames at FPS from game time START until END ms: frame k ends at START + round(k x 1000 /
 // FPS), so frames of 7 and 6 ms alternate at 144 frames a second as a real clock gives them.

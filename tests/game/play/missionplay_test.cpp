@@ -205,6 +205,28 @@ TEST_F(MissionPlay, WithoutAWindowTheWarpFieldStillSwallowsWhatLiesBeyondIt) {
     WARPFIELDBLOCKED = blocked;
 }
 
+// Without a window the view is sized as the window the settings ask for would size it, so the
+// world (the decorations' reach, the view fields) is the one a window would show; the native
+// choice and a mode that means nothing keep the view as it was.
+TEST_F(MissionPlay, WithoutAWindowTheViewTakesTheSizeOfTheSettingsWindow) {
+    struct CASE {
+        std::string MODE;
+        int32_t W, H;
+    };
+    for (const CASE& c :
+         std::vector<CASE>{{"1280x720", 1067, 600}, {"800x1000", 600, 750}, {"?", 960, 600}, {"0x0", 960, 600}}) {
+        SCOPED_TRACE(c.MODE);
+        VIEW = VIEWS;
+        SMODEWIN = c.MODE;
+        load_fixture();
+        play(M_DEMO, 1);
+        EXPECT_EQ(VIEW.W, c.W);
+        EXPECT_EQ(VIEW.H, c.H);
+        EXPECT_EQ(VIEW.CX, c.W / 2) << "the camera centre in the middle of the view";
+    }
+    SMODEWIN = "?";
+}
+
 TEST_F(MissionPlay, FirstRealObjectIsTheCameraShipAfterThePlaceholder) {
     play(M_DEMO, 1);
     EXPECT_EQ(IOBJS[0].TYP, PLACEHOLDER);

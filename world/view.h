@@ -1,9 +1,9 @@
 // The camera: the five setters that are the only way anything moves it, and CALC_VIEW, which
-// once per drawn frame turns the camera into the view edges and gives every live object,
-// particle and shown trigger area its view position and the two flags all world drawing culls
-// by.  View positions and edges are in world units around the camera (VIEW.X, VIEW.Y): XVIEW
-// runs along the screen's vertical axis (the H edges), YVIEW along its horizontal one (the W
-// edges).
+// once per frame (a step of world_frame, with or without a window) turns the camera into the
+// view edges and gives every live object, particle and shown trigger area its view position and
+// the two flags all world drawing culls by; the drawing reads what it left.  View positions and edges are in world
+// units around the camera (VIEW.X, VIEW.Y): XVIEW runs along the screen's vertical axis (the H edges), YVIEW along its
+// horizontal one (the W edges).
 #pragma once
 #include <cstdint>
 
@@ -26,6 +26,9 @@ void SET_CXY(int32_t XADJUST, int32_t YADJUST, bool HARD);
 // first follows its owner's pose) and every shown, unlocked player entry area among the
 // mission's trigger areas; the other trigger areas keep theirs.
 void CALC_VIEW();
+
+// Particle P ends a trace: no sprite, no light, linked toward its owner and last of its trace.
+bool is_trace_end(int32_t P);
 
 // The edges back to 0.
 void reset_camera();

@@ -1,5 +1,5 @@
 // Camera setters and the per-frame view transform with its culling flags.
-#include "render/camera.h"
+#include "world/view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,7 @@
 #include "framework/surveyor.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
-#include "render/levels.h"
-#include "world/world.h"
+#include "world/korobjs.h"
 
 double VRTOP = 0, VRBOTTOM = 0;
 double ZOOMEDGEH1 = 0, ZOOMEDGEH2 = 0;
@@ -160,21 +159,32 @@ bool trace_inview(const POBJTYP& END) {
 
 }  // namespace
 
+bool is_trace_end(int32_t P) {
+    if (!in_table(P, MAXPOBJS)) return false;
+    const POBJTYP& Q = POBJS[P];
+    return Q.IMAGE == NONE && Q.ANGLEA == NONE && Q.PREDLINK != POBJLIMIT && Q.NEXTLINK == POBJLIMIT;
+}
+
 void CALC_VIEW() {
     view_edges();
     const long double a = (360.0L - VIEW.ANGLE) * DEG_TO_RAD;
     view_sin = std::sin(a);
     view_cos = std::cos(a);
 
+    // The linking passes walk the pools again only when the first pass left a chain or a trace
+    // end out of view: in a frame without one they would change nothing.
+    bool chain_out = false;
     for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
         IOBJTYP& O = IOBJS[i];
         store(O, view_of(O.X, O.Y, object_margin(O)));
+        chain_out = chain_out || (!O.INVIEW && O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN);
     }
-    for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
+    for (int32_t i = IOBJHEAD; chain_out && in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
         IOBJTYP& O = IOBJS[i];
         if (O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN && !O.INVIEW && chain_inview(O)) O.INVIEW = true;
     }
 
+    bool trace_out = false;
     for (int32_t i = POBJHEAD; in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
         POBJTYP& P = POBJS[i];
         // Attached particles follow their owner here, so they move with it while the game stands.
@@ -183,8 +193,9 @@ void CALC_VIEW() {
             RELTOABS(O.ANGLE, O.X, O.Y, P.ATX, P.ATY, P.X, P.Y);
         }
         store(P, view_of(P.X, P.Y, P.SIZE * P.SIZEFAK));
+        trace_out = trace_out || (!P.INVIEW && is_trace_end(i));
     }
-    for (int32_t i = POBJHEAD; in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
+    for (int32_t i = POBJHEAD; trace_out && in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
         POBJTYP& P = POBJS[i];
         if (!P.INVIEW && is_trace_end(i) && trace_inview(P)) P.INVIEW = true;
     }

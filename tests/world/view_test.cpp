@@ -2,7 +2,7 @@
 // view edges of a landscape view, and the view flags CALC_VIEW gives objects, particles and
 // trigger areas, including the things that are drawn from off screen: long beams, chains with
 // a link on screen, traces whose owner is on screen.
-#include "render/camera.h"
+#include "world/view.h"
 
 #include <gtest/gtest.h>
 
