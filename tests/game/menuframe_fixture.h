@@ -14,7 +14,7 @@
 #include "game/menuframe.h"
 #include "gamedir_fixture.h"
 #include "model/kormission.h"
-#include "world/korobjs.h"
+#include "world/world.h"
 
 namespace menutest {
 
