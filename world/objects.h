@@ -14,6 +14,7 @@
 // Records are trivially copyable (strings are fixed character arrays), so a pool is reset and
 // compared as plain memory.
 #pragma once
+#include "framework/myview.h"  // VIEW
 #include "world/kinds.h"
 
 // ---- world objects ----
@@ -410,9 +411,15 @@ extern int32_t LEVELLISTNMAX[LEVELLISTMAXN];
 constexpr int32_t LEVELENTRYOBJ = 0, LEVELENTRYPOBJ = 1;  // ENTRYTYP
 
 // ---- projectile, passive and explosion sections ----
-// The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object ran this frame (0, 1 or more); per-tick work is done TIMER times.
+// The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object
+// ran this frame (0, 1 or more); per-tick work is done TIMER times.
 
 // I names a ship of the store.
 inline bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
 // I names an object of the store that is not marked dead.
 inline bool is_alive(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) == 0; }
+
+// The player's ship: the object the view follows, as the view names it (it may be dead, gone or
+// none), and whether that is a ship of the store.
+inline int32_t player_ship() { return VIEW.REFOBJ; }
+inline bool player_ship_live() { return is_ship(player_ship()); }

@@ -22,7 +22,7 @@ inline int32_t wrap_cell(int64_t I) {
     return static_cast<int32_t>(c < 0 ? c + WARPFIELDN : c);
 }
 
-constexpr int32_t WARPFIELDPERIOD = 1000;    // ms of game time between recalculations
+constexpr int32_t WARPFIELDPERIOD = 1000;  // ms of game time between recalculations
 
 // Sample numbers of the swallow sounds by mass and of the rescue, -1 while absent; the start-up
 // finds them by file name.

@@ -53,7 +53,7 @@ bool skipped_candidate(int32_t OBJ, int32_t C, int32_t AVOIDSIZE) {
     if (C == OBJ || C == S.ship.TARGETOBJ) return true;
     const bool free_body = K.ATTACHCODE < 0;
     if (free_body && candidate_size(K) < AVOIDSIZE) return true;
-    if (K.TYP == ASTEROID && free_body && K.CREATEDBY == VIEW.REFOBJ) return true;
+    if (K.TYP == ASTEROID && free_body && K.CREATEDBY == player_ship()) return true;
     if (K.ATTACHCODE == S.ATTACHCODE) return true;
     return K.TYP == ASTEROID && K.CREATEDBY == OBJ;
 }

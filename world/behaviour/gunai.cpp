@@ -62,7 +62,7 @@ bool out_of_contact(int32_t I, int32_t DURATION) {
 int32_t choose_target(int32_t G, int32_t C) {
     const GUNPARTTYP& GP = IOBJS[G].gun;
     const SHIPPARTTYP& S = IOBJS[C].ship;
-    const bool players_gun = C == VIEW.REFOBJ;
+    const bool players_gun = C == player_ship();
     int32_t best = NONE, bestdist = NOLINK;
     for (int32_t i = 0; i < SECTORN; i++) {
         if ((GP.GUNSECTORS & (1u << i)) == 0) continue;
@@ -70,7 +70,7 @@ int32_t choose_target(int32_t G, int32_t C) {
         if (D == NOLINK || !is_alive(F) || D >= bestdist) continue;
         // A player long out of sight is not shot at blindly; the player's own guns leave foes
         // out of sight and structure members alone.
-        if (F == VIEW.REFOBJ && out_of_contact(C, S.HUNTDURATION)) continue;
+        if (F == player_ship() && out_of_contact(C, S.HUNTDURATION)) continue;
         if (players_gun) {
             if (IOBJS[F].ATTACHCODE >= 0) continue;
             if (IOBJS[F].TYP == SHIP && out_of_contact(F, IOBJS[F].ship.HUNTDURATION)) continue;
@@ -205,7 +205,7 @@ void turn_gun(int32_t G, int32_t C, const WEAPONMODELTYP& W) {
         if (GP.GUNTARGET != NONE) {
             const double A = RELANGLE(O.ANGLE, O.X, O.Y, GP.PROJECTX, GP.PROJECTY);
             TURN(G, -limited_turn(O, A), true);
-        } else if (C == VIEW.REFOBJ && !W.TARGETING) {
+        } else if (C == player_ship() && !W.TARGETING) {
             double P, Q;
             mouse_in_world(P, Q);
             TURN(G, -RELANGLE(O.ANGLE, O.X - VIEW.X, O.Y - VIEW.Y, P, Q), true);
@@ -344,7 +344,7 @@ void shot_sound(int32_t G, int32_t C, int32_t SHOT, const MISSLEMODELTYP& M) {
     const int32_t S = SOLVE_SOUND(M.SOUND);
     if (!in_table(S, SAMPLEMAXN)) return;
     const IOBJTYP& O = IOBJS[G];
-    if (C != VIEW.REFOBJ) {
+    if (C != player_ship()) {
         play_sound_once(S, O.X, O.Y, IOBJS[C].RX, IOBJS[C].RY, O.ANGLE);
         return;
     }
@@ -360,7 +360,7 @@ void recoil(int32_t G, int32_t C, int32_t SHOT, const WEAPONMODELTYP& W) {
     if (W.RECOIL == 0 || !is_ship(C)) return;
     if (IOBJS[C].ATTACHCODE < 0 && in_table(SHOT, MAXIOBJS))
         BOLT_RESPONSE(C, SHOT, IOBJS[G].X, IOBJS[G].Y, -W.RECOIL, false);
-    if (C == VIEW.REFOBJ) SHAKE_XY(2 * W.RECOIL);
+    if (C == player_ship()) SHAKE_XY(2 * W.RECOIL);
 }
 
 // ---- behaviour helpers ----
@@ -525,7 +525,7 @@ bool FIRE(int32_t PARENTOBJ, int32_t GUNOBJ, bool IGNOREFADE) {
         if ((GP.SCHEDGUN[k] & GP.SLOTSCHEDULE) == 0) continue;
 
         fired = true;
-        if (C == VIEW.REFOBJ) MISSION.CLOCKS[CLOCKGUN].CLOCKVAL = now();
+        if (C == player_ship()) MISSION.CLOCKS[CLOCKGUN].CLOCKVAL = now();
         IOBJS[PIPE].eff.pipe.KICKING = true;
 
         if (GP.FLASH != NONE) {

@@ -59,7 +59,7 @@ void stop(int32_t OBJ) {
 void point_reached(int32_t OBJ, const COURSEPTTYP& P) {
     SHIPPARTTYP& SH = IOBJS[OBJ].ship;
     SH.LASTNAVPT = SH.NAVPT;
-    if (OBJ == VIEW.REFOBJ) NAVPTDELAY = true;
+    if (OBJ == player_ship()) NAVPTDELAY = true;
 
     if ((P.ACTION & COURSEBRANCH) != 0) {
         const int32_t BRANCHCOURSE = static_cast<int32_t>(static_cast<uint32_t>(P.ACTIONPT) >> 16);
@@ -124,7 +124,7 @@ void ship_tick(int32_t OBJ) {
     SHIPPARTTYP& SH = O.ship;
     // A heavy hit stuns: more than a tenth of the mass in hit points lost within five ticks.
     // The player and the members of a structure are never stunned.
-    if (OBJ != VIEW.REFOBJ && O.ATTACHCODE < 0) {
+    if (OBJ != player_ship() && O.ATTACHCODE < 0) {
         if (SH.OHPTICKS[0] - O.OHP > STUNLOSS * O.OM) SH.ELECTRICVAL = std::max(SH.ELECTRICVAL, STUNTICKS);
         for (int32_t i = 0; i + 1 < OHPTICKN; i++) SH.OHPTICKS[i] = SH.OHPTICKS[i + 1];
         SH.OHPTICKS[OHPTICKN - 1] = O.OHP;
@@ -172,7 +172,7 @@ bool stuck_manoeuvre(int32_t OBJ) {
 // The ship has lost the player for long enough that it gives up the hunt.
 bool hunt_given_up(const IOBJTYP& O) {
     const SHIPPARTTYP& SH = O.ship;
-    if (SH.TARGETOBJ != VIEW.REFOBJ || O.COVERCOUNTER == NONE) return false;
+    if (SH.TARGETOBJ != player_ship() || O.COVERCOUNTER == NONE) return false;
     return static_cast<int64_t>(WATCH[1].COUNT) - O.COVERCOUNTER >= SH.HUNTDURATION;
 }
 
@@ -291,7 +291,7 @@ void CONTROL_SHIP(int32_t OBJ) {
 
     if (SH.GUIDINGOBJ > NONE) {
         // The player's ship sits still while it is being landed.
-        if (!(OBJ == VIEW.REFOBJ && MISSION.LANDINGSTATE == 6)) SH.SPEEDSET = SH.MAXSPEED;
+        if (!(OBJ == player_ship() && MISSION.LANDINGSTATE == 6)) SH.SPEEDSET = SH.MAXSPEED;
         SH.CONTROLMODE = ROLLING;
         return;
     }
@@ -327,7 +327,7 @@ void AUTO_SHIP(int32_t OBJ, int32_t TIMER) {
     SHIPPARTTYP& SH = O.ship;
     follow_course(OBJ);
 
-    if (SH.CONTROLVAL == 0 && (OBJ != VIEW.REFOBJ || AUTOPILOT != 0)) CONTROL_SHIP(OBJ);
+    if (SH.CONTROLVAL == 0 && (OBJ != player_ship() || AUTOPILOT != 0)) CONTROL_SHIP(OBJ);
 
     for (int32_t t = 0; t < TIMER; t++) ship_tick(OBJ);
 

@@ -109,7 +109,7 @@ void scan_ships(SCANTYP& S) {
             SURVEY_EXEC(O.X, O.Y, IOBJS[T].X, IOBJS[T].Y, RX, RY);
             if (are_foes(S.SHIP, T)) {
                 // The player's prime foes come first: the bonus lifts rank 3 over rank 7.
-                const int32_t bonus = (S.SHIP == VIEW.REFOBJ && IOBJS[T].ship.PRIME) ? 5 : 0;
+                const int32_t bonus = (S.SHIP == player_ship() && IOBJS[T].ship.PRIME) ? 5 : 0;
                 scan_foe(S, T, class_prior(O.TARGPRIOR, IOBJS[T].TARGTYP), bonus, D, RX, RY);
             } else if (IOBJS[T].ATTACHCODE != O.ATTACHCODE) {
                 for (int32_t s : sectors_of(RX, RY, 0).S)
@@ -145,7 +145,7 @@ void scan_ship(int32_t SHIPOBJ) {
     SHIPPARTTYP& ship = as_ship(SHIPOBJ);
     SCANTYP S;
     S.SHIP = SHIPOBJ;
-    S.PLAYER = SHIPOBJ == VIEW.REFOBJ && AUTOPILOT == 0;
+    S.PLAYER = SHIPOBJ == player_ship() && AUTOPILOT == 0;
 
     SURVEY_PREP(O.ANGLE);
     // The player's own choice is put aside; the recommendation stands in for it during the scan.

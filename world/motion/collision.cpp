@@ -46,7 +46,7 @@ bool lands_on(int32_t A, int32_t B) {
         case 1: return true;
         case 2:
         case 3: return IOBJS[A].ship.LASTGUIDINGOBJ != NONE;
-        case 4: return A == VIEW.REFOBJ;
+        case 4: return A == player_ship();
         default: return false;
     }
 }
@@ -96,7 +96,7 @@ void watch_stuck(int32_t S, int32_t T, double TX, double TY) {
     IOBJTYP& O = IOBJS[S];
     SHIPPARTTYP& H = O.ship;
     // A structure code of 0 is a real structure: only a negative code is free.
-    if (S == VIEW.REFOBJ || O.ATTACHCODE >= 0 || H.STUCKING || IOBJS[T].ATTACHCODE <= NONE) return;
+    if (S == player_ship() || O.ATTACHCODE >= 0 || H.STUCKING || IOBJS[T].ATTACHCODE <= NONE) return;
     const int32_t now = WATCH[1].COUNT;
     if (H.STUCKOBJ != T) {
         H.STUCKOBJ = T;
@@ -269,7 +269,7 @@ void settle_ship(int32_t i) {
     SHIPPARTTYP& S = O.ship;
     if (S.SUPPRESSLEVEL == O.LEVEL) S.SUPPRESSLEVEL = NOSUPPRESS;
     // The player's ship passing from one carrier straight onto another rolls on by itself.
-    if (i == VIEW.REFOBJ && S.GUIDINGOBJ > NONE && S.GUIDINGOBJ != S.LASTGUIDINGOBJ && S.LASTGUIDINGOBJ != NONE) {
+    if (i == player_ship() && S.GUIDINGOBJ > NONE && S.GUIDINGOBJ != S.LASTGUIDINGOBJ && S.LASTGUIDINGOBJ != NONE) {
         SET_AUTOPILOT(AUTOPILOT | APROLLING);
         CHANGE_TIME(1, true);
     }

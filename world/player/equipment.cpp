@@ -36,11 +36,7 @@ constexpr char item_list_separator = '#';
 int32_t purge_hold = 0;
 
 // The player's ship, -1 when the view follows no live ship.
-int32_t player_ship() {
-    const int32_t P = VIEW.REFOBJ;
-    if (!is_ship(P)) return NONE;
-    return P;
-}
+int32_t live_player_ship() { return player_ship_live() ? player_ship() : NONE; }
 
 const ITEMTYP* item_at(int32_t I) { return in_table(I, ITEMN) ? &ITEMS[I] : nullptr; }
 
@@ -109,7 +105,7 @@ void UPDATE_DEVICES() {
         if (it != nullptr && it->ITEMCLASS == IDEVICE) ACTIVEDEVICES |= it->DEVICECODE;
     }
     if (take_off(PLAYERTURRETOBJ)) purge_taken_off();
-    const int32_t P = player_ship();
+    const int32_t P = live_player_ship();
     if (P == NONE || (ACTIVEDEVICES & DEVICEREARTURRET) == 0) return;
     // The gun made, not merely the head of the gun list: with no turret model nothing is made,
     // and the head is then one of the weapon guns.
@@ -121,7 +117,7 @@ void UPDATE_PLAYERWEAPONS() {
     bool removed = false;
     for (int32_t& g : PLAYERWEAPONOBJS) removed = take_off(g) || removed;
     if (removed) purge_taken_off();
-    const int32_t P = player_ship();
+    const int32_t P = live_player_ship();
     if (P == NONE || !in_table(INVENTORYFOCUS, INVENTORYMAXN)) return;
     const INVENTORYTYP& slot = INVENTORY[static_cast<size_t>(INVENTORYFOCUS)];
     const ITEMTYP* it = item_at(slot.ITEM);
@@ -171,7 +167,7 @@ void DEC_SLOT(int32_t SLOTNR) {
 }
 
 void APPLY_REPAIR(int32_t HPS) {
-    const int32_t P = player_ship();
+    const int32_t P = live_player_ship();
     if (P == NONE) return;
     IOBJTYP& O = IOBJS[P];
     SHIPPARTTYP& S = O.ship;
@@ -186,7 +182,7 @@ void APPLY_REPAIR(int32_t HPS) {
 }
 
 void FIRE_ONESHOT(int32_t WEAPONDEF, bool WARPSAVE) {
-    const int32_t P = player_ship();
+    const int32_t P = live_player_ship();
     if (P == NONE) return;
     IOBJTYP& O = IOBJS[P];
     const WEAPONMODELTYP* W = model_at(WEAPONARRAY, WEAPONDEF);

@@ -19,7 +19,7 @@ void SET_AUTOPILOT(uint32_t VALUE) {
     if (AUTOPILOT == VALUE) return;
     AUTOPILOT = VALUE;
     TARGETRECOM = NONE;
-    const int32_t P = VIEW.REFOBJ;
+    const int32_t P = player_ship();
     if (!in_table(P, MAXIOBJS) || IOBJS[P].TYP != SHIP) return;
     if (VALUE == 0) {
         // Handed back to the player standing still, with no heading to keep.

@@ -443,7 +443,7 @@ void free_the_dead() {
         stop_voice(i);
         if (i == TARGETRECOM) TARGETRECOM = NONE;
         forget_equipment_object(i);
-        if (i == VIEW.REFOBJ) {
+        if (i == player_ship()) {
             make_player_ghost(i);
             continue;
         }

@@ -16,7 +16,8 @@ bool KILL_ASTEROID(int32_t OBJ);
 int32_t make_ship_wreck(int32_t SHIPOBJ, int32_t CHILD);
 
 // ---- projectile, passive and explosion sections ----
-// The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object ran this frame (0, 1 or more); per-tick work is done TIMER times.
+// The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object
+// ran this frame (0, 1 or more); per-tick work is done TIMER times.
 
 // A passive: ends when its time is up, sends out its model's effect now and then, flies as a
 // drone between its carrier and the carrier's gun target, brakes when its model says so, shows

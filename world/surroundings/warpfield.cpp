@@ -124,7 +124,7 @@ int32_t warpfield_size(int32_t OBJ) {
     const int32_t model = O.ship.SHIPTYPUS;
     if (in_table(model, static_cast<int64_t>(SHIPARRAY.size())) && SHIPARRAY[static_cast<size_t>(model)].WARPSAVE)
         return WARPCOUNTSIZE;
-    if (OBJ == VIEW.REFOBJ && O.ship.PROTECT) return WARPCOUNTSIZE;
+    if (OBJ == player_ship() && O.ship.PROTECT) return WARPCOUNTSIZE;
     return ROUND_INT(O.ship.SHIPSIZE);
 }
 
@@ -194,7 +194,7 @@ void SWALLOW_WARPFIELD() {
         // Only what takes part in the world (filed in the grid) is swallowed.
         if (O.QUADRANT == NOLINK || (O.STATE & KILL) != 0) continue;
 
-        if (i == VIEW.REFOBJ && (ACTIVEDEVICES & DEVICEEMERGENCYKIT) != 0) {
+        if (i == player_ship() && (ACTIVEDEVICES & DEVICEEMERGENCYKIT) != 0) {
             EMERGENCYKIT();
             continue;
         }

@@ -648,8 +648,9 @@ void check_equipment(CHECKTYP& C) {
         if (G == NONE) return;
         if (!C.obj_live(G) || IOBJS[G].TYP != GUN)
             C.fault("%s names %d, which is neither -1 nor a live gun", WHAT, G);
-        else if (IOBJS[G].PARENT != VIEW.REFOBJ)
-            C.fault("%s names gun %d of object %d, not of the player's ship %d", WHAT, G, IOBJS[G].PARENT, VIEW.REFOBJ);
+        else if (IOBJS[G].PARENT != player_ship())
+            C.fault("%s names gun %d of object %d, not of the player's ship %d", WHAT, G, IOBJS[G].PARENT,
+                    player_ship());
     };
     for (int32_t g : PLAYERWEAPONOBJS) gun("PLAYERWEAPONOBJS", g);
     gun("PLAYERSPECIALOBJ", PLAYERSPECIALOBJ);

@@ -166,7 +166,7 @@ int32_t hit_ship(int32_t T, int32_t SRC, int32_t SRCX, int32_t SRCY, double IERG
     if (M == nullptr) return SOUNDSILENT;
     IOBJTYP& O = IOBJS[T];
     SHIPPARTTYP& S = O.ship;
-    const int32_t player = VIEW.REFOBJ;
+    const int32_t player = player_ship();
     const bool is_player = T == player;
     const HITFRAMETYP H = hit_frame(T, SRC, SRCX, SRCY);
     int32_t sound = M->METAL ? SOUNDMETAL : SOUNDPLAIN;
@@ -291,7 +291,7 @@ void GET_COLLISION_IMPACT(int32_t TRGOBJ, int32_t SRCOBJ, int32_t SRCX, int32_t 
     const int32_t s = touch_side(SRCOBJ, TRGOBJ, SRCX, SRCY);
     if (t != SOUNDSILENT && s != SOUNDSILENT)
         impact_sound(t == SOUNDMETAL || s == SOUNDMETAL ? SOUNDMETAL : SOUNDPLAIN, SRCX, SRCY);
-    const int32_t player = VIEW.REFOBJ;
+    const int32_t player = player_ship();
     if (player == TRGOBJ || player == SRCOBJ) SHAKE_ZOOM(IERG * 0.1 / mass_of(IOBJS[player]));
 }
 

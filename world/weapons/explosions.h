@@ -12,7 +12,8 @@
 int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL);
 
 // ---- projectile, passive and explosion sections ----
-// The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object ran this frame (0, 1 or more); per-tick work is done TIMER times.
+// The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object
+// ran this frame (0, 1 or more); per-tick work is done TIMER times.
 
 // An explosion, tick by tick while its phase lasts: its shock once its phase reaches the shock
 // phase, its children of every burst kind whose window holds the phase, then the phase counts

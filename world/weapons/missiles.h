@@ -20,7 +20,8 @@ int32_t GET_MISSLE(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int
                    double ERGOVERRIDE, double RATEOVERRIDE);
 
 // ---- projectile, passive and explosion sections ----
-// The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object ran this frame (0, 1 or more); per-tick work is done TIMER times.
+// The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object
+// ran this frame (0, 1 or more); per-tick work is done TIMER times.
 
 // A projectile: at the end of its life it explodes, turns into a ship or a passive, fades out
 // (a beam draws back instead, and its temporary gun goes); until then it waits out its start

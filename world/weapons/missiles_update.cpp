@@ -75,8 +75,8 @@ void create_ship(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int
     N.FADEFAK = 1;
     N.CREATEDBY = O.CREATEDBY;
     N.CREATORCOLLISION = 0;
-    if (M.REINFORCEMENT && in_table(VIEW.REFOBJ, MAXIOBJS)) {
-        const IOBJTYP& C = IOBJS[VIEW.REFOBJ];
+    if (M.REINFORCEMENT && in_table(player_ship(), MAXIOBJS)) {
+        const IOBJTYP& C = IOBJS[player_ship()];
         PLACE_OBJ(S, C.X, C.Y, RANDOMX(360), reinforcement_dist, reinforcement_step);
     } else {
         N.RX = O.RX;
