@@ -3,7 +3,7 @@
 #pragma once
 #include "world/pools.h"
 
-// ---- other world state ----
+// ---- state ----
 
 // Player equipment.
 extern std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONOBJS;  // -1 none

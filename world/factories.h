@@ -48,7 +48,7 @@ int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t S
 // passives made by other objects do not count as passives here.
 int32_t BIG_COLLIDING(int32_t ANOBJ, uint8_t ATYP);
 
-// ---- steering, sectors, placement and camera shake ----
+// ---- steering ----
 
 // Turns OBJ's demanded turn rate toward TURNANG degrees.  With TARGANG, TURNANG is the heading
 // change still to go: the demand slows down near the goal, an attached object works in its

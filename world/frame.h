@@ -59,7 +59,7 @@ extern int32_t I_CIRCLE;
 // joins nothing (each followed by a purge), then completes and locks every new structure.
 void BUILD_STRUCTS();
 
-// ---- collisions, damage, game speed ----
+// ---- game speed ----
 
 // The game-time factor FTIME := FS at once, the voices' pitch following; HARD also makes it
 // the factor the speed glides toward (FTIMESET).

@@ -410,9 +410,7 @@ extern int32_t LEVELLISTN[LEVELLISTMAXN];
 extern int32_t LEVELLISTNMAX[LEVELLISTMAXN];
 constexpr int32_t LEVELENTRYOBJ = 0, LEVELENTRYPOBJ = 1;  // ENTRYTYP
 
-// ---- projectile, passive and explosion sections ----
-// The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object
-// ran this frame (0, 1 or more); per-tick work is done TIMER times.
+// ---- which object ----
 
 // I names a ship of the store.
 inline bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }

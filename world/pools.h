@@ -194,7 +194,7 @@ void INIT_LEVELLISTS();
 void INSERT_LEVELLIST(int32_t ENTRYOBJ, int32_t ENTRYTYP);
 void DELETE_LEVELLIST(int32_t ENTRYOBJ, int32_t ENTRYTYP);
 
-// ---- collisions, damage, game speed ----
+// ---- touch sounds ----
 
 // The samples of a metal and of a plain touch (-1 absent); the start-up finds them.
 extern int32_t IMPACTMETALSOUND, IMPACTNONMETALSOUND;

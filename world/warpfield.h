@@ -3,7 +3,7 @@
 #pragma once
 #include "world/pools.h"
 
-// ---- other world state ----
+// ---- the field's centre and timing ----
 
 // The warp field's centre, its timing and the radii a swallow pass works from (the radius
 // tables themselves are the data model's, kormain.h).

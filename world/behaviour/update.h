@@ -3,9 +3,7 @@
 #include "world/behaviour/targeting.h"
 #include "world/world.h"
 
-// ---- projectile, passive and explosion sections ----
-// The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object
-// ran this frame (0, 1 or more); per-tick work is done TIMER times.
+// ---- shared by the sections of the per-object pass ----
 
 // The ship model of ship S and the passive model of passive P; nullptr for a model index past
 // the models.

@@ -2,10 +2,10 @@
 #pragma once
 #include "world/world.h"
 
-// The inventory (model/items.h) acting on the player's ship, VIEW.REFOBJ: guns and devices
+// The inventory (model/items.h) acting on the player's ship, player_ship(): guns and devices
 // mounted from it, a unit taken from a slot, repairs, one-shot items, items dropped into
-// space, slow motion and the emergency kit's rescue.  Without a player ship (VIEW.REFOBJ no
-// live ship) the routines that act on it do nothing to the world.
+// space, slow motion and the emergency kit's rescue.  Without a player ship (player_ship_live()
+// false) the routines that act on it do nothing to the world.
 
 constexpr uint32_t DEVICEREARTURRET = 64;      // ACTIVEDEVICES: a turret on PLAYERTURRETSLOT
 constexpr int32_t SLOWMOTIONDURATION = 30000;  // ms of game time
