@@ -1,8 +1,11 @@
 # Layering: every layer is one static library, and a layer's headers are visible only to itself
 # and to the layers above it.  Code includes headers as "<layer>/<module>.h"; each library gets
 # an include view that holds links to its own folder, so a lower layer that names a higher one
-# fails to compile.  Relative includes that climb out of a folder ("../") would slip past the
-# views and are refused when the build is configured.
+# fails to compile.  A layer with an inside (INSIDE) keeps its public headers at the top of its
+# folder and its private ones in topic folders below: the public view links the top-level
+# headers only, and a second, private view (target kr_<layer>_inside) links the whole folder for
+# the layer's own sources and its tests.  Relative includes that climb out of a folder ("../")
+# would slip past the views and are refused when the build is configured.
 #
 # A large layer is cut by role into sub-libraries, each a folder of its own ("game/play"), built
 # the same way: headers included as "game/play/<module>.h", one library (kr_game_play) whose
@@ -23,17 +26,45 @@ endfunction()
 
 # DIR is a layer's folder or a part's ("game/play"); DEPENDS names folders the same way.
 function(kr_add_layer dir)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  cmake_parse_arguments(ARG "INSIDE" "" "DEPENDS;LIBS" ${ARGN})
   string(REPLACE "/" "_" viewname ${dir})
   set(view ${PROJECT_BINARY_DIR}/views/${viewname})
-  get_filename_component(parent ${view}/${dir} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${view}/${dir} SYMBOLIC)
   kr_library_target(${dir} target)
+  if(ARG_INSIDE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    # Links only, never what they point to: the view of a build made before held one link to the
+    # whole folder, and a header that left the top level leaves a stale link.
+    if(IS_SYMLINK ${view}/${dir})
+      file(REMOVE ${view}/${dir})
+    endif()
+    file(GLOB stale ${view}/${dir}/*.h)
+    if(stale)
+      file(REMOVE ${stale})
+    endif()
+    file(MAKE_DIRECTORY ${view}/${dir})
+    file(GLOB public CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+    foreach(h ${public})
+      get_filename_component(name ${h} NAME)
+      file(CREATE_LINK ${h} ${view}/${dir}/${name} SYMBOLIC)
+    endforeach()
+    set(inside ${PROJECT_BINARY_DIR}/views/${viewname}_inside)
+    get_filename_component(parent ${inside}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${inside}/${dir} SYMBOLIC)
+    add_library(${target}_inside INTERFACE)
+    target_include_directories(${target}_inside INTERFACE ${inside})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    get_filename_component(parent ${view}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${view}/${dir} SYMBOLIC)
+  endif()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${view})
+    if(ARG_INSIDE)
+      target_link_libraries(${target} PRIVATE ${target}_inside)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${view})

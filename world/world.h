@@ -1,57 +1,18 @@
-// The world as the renderer, mission play and the developer tools see it: the one header they
-// include.  Everything is declared once, in the world's own headers; this header gathers them
-// and says, group by group, what the layers above may read or call.  What is not named here is
-// the simulation's own business.
+// The world as the renderer, mission play, the editor, the benchmarks and the program see it: the
+// one header they include.  It names what the layers above may read (the records and pools) and
+// call (the factories, the frame's passes, the warp field and the player's equipment); the
+// simulation's inside sits in the topic folders beside it, in the world library's private
+// include directory, out of their reach.
 #pragma once
 
-#include "model/hud.h"      // STRUCTDAMAGEEFFECT and the other system objects
-#include "model/items.h"    // the inventory: INVENTORY, INVENTORYSIZE, AMMOSTORE, the focus
-#include "model/kormain.h"  // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, AUTOPILOT, TARGETRECOM, GAMEPAUSED
-#include "world/frame.h"
-#include "world/korobjs.h"
-#include "world/view.h"
-
-// ---- pools and their records (korobjs.h) ----
-// IOBJS / IOBJTYP, its kind parts read through as_ship, as_struct, as_gun, as_missle,
-// as_effect, as_explosion, as_passive (which check the kind), the live list IOBJHEAD .. PRED ..
-// IOBJLIMIT; POBJS / POBJTYP from POBJHEAD; SPRINGS / SPRINGTYP from SPRINGHEAD; BGOBJS /
-// BGOBJTYP from BGOBJHEAD; QOBJS from QOBJHEAD; LEVELLIST with LEVELLISTLIMIT (entries of
-// 100000 and more are particles); the high-water marks IOBJMAXN, POBJMAXN, BGOBJMAXN, QOBJMAXN.
-
-// ---- warp field (korobjs.h, kormain.h) ----
-// WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, WARPFIELDX, WARPFIELDY, NEXTWARPFIELDX,
-// NEXTWARPFIELDY, WARPFIELDINIT, FIRSTSWALLOW, WARPFIELDCOUNTER; CALC_WARPFIELD,
-// SWALLOW_WARPFIELD, and WARP_TICK which runs both once per WARPFIELDPERIOD.
-
-// ---- player equipment and switches (korobjs.h, kormain.h, items.h) ----
-// PLAYERWEAPONOBJS, PLAYERSPECIALOBJ, PLAYERTURRETOBJ, PLAYERWEAPONSLOTS, TURRET_WEAPONDEF,
-// ACTIVEDEVICES, AUTOPILOT, TARGETRECOM, BUILDSTRUCTSFLAG, NAVPTDELAY, DROPALLTARGETS,
-// SOBJFIRSTTIME, TOOLACTIVE, EXPLOSIONTOOLEXNR, EXPLOSIONTOOLFILTER.
-
-// ---- set-up and the frame (korobjs.h) ----
-// Mission start empties the pools in the order INIT_LEVELLISTS, INIT_IOBJS, INIT_SPRINGS,
-// INIT_POBJS, INIT_BGOBJS, INIT_SOBJS, INIT_QOBJS; CLEAN_BGOBJS clears the decorations.
-// Mission play, tests, tools and benchmarks run a frame with world_frame (frame.h), the one
-// frame, after start_world_frame at mission start; its hooks TRIGGER_CHECK and SIGHTING_HOOK
-// are filled from above.  The passes it runs (SCAN_TARGET, PURGE_IOBJS, BUILD_STRUCTS,
-// AUTO_IOBJS, MOVE_IOBJS, DO_SPRINGS, DETECT_COLLISION, CHANGE_POBJS, DO_PSOURCES, DO_SOBJS,
-// CHANGE_BGOBJS, CALC_VIEW, WARP_TICK) stay callable one by one for the tools and tests.
-
-// ---- the camera (view.h) ----
-// The setters SET_ZOOM, SET_XYOFS, SET_ANGLEOBJ, SET_ANGLEVP, SET_CXY; CALC_VIEW and the view
-// edges VRTOP, VRBOTTOM, ZOOMEDGEH1, ZOOMEDGEH2, ZOOMEDGEW1, ZOOMEDGEW2, ZOOMEDGE it leaves.
-
-// ---- factories and object operations (korobjs.h) ----
-// GET_IOBJ, FREE_IOBJ, GET_SHIP, GET_WEAPON, KILL_WEAPON, GET_ASTEROIDDEF, GET_ASTEROID,
-// GET_EFFECT, GET_EXPLOSION, GET_WRECK, GET_SOBJ, CREATE_ITEM_PASSIVE, PLACE_OBJ,
-// BIG_COLLIDING, GET_KNOT_XY, PSWITCHON, DROP_TARGET, TURN, FIRE, WAKEUP_ENEMY; the priority
-// words TARGPRIOR of a placed object.  A factory's object is its result: after GET_SHIP,
-// GET_EFFECT and GET_EXPLOSION, IOBJHEAD is the newest of what they made (a gun, a flame, a
-// projectile), not the object asked for.
-// The steering, target and protection fields (SPEEDSET, SIDESPEED, MAXSPEED, PROTECT, PRIME,
-// TARGETOBJ, GUIDINGOBJ, LASTGUIDINGOBJ) belong to ships, HEADSTRUCTOBJ to structures and
-// DAMAGEMIS to passives: read them through the kind's accessor.
-
-// ---- game speed, autopilot, shake, the player's equipment (korobjs.h) ----
-// CHANGE_TIME, SET_AUTOPILOT, SHAKE_ZOOM with SHAKE_X, SHAKE_Y, SHAKEZOOM, SHAKEANGLE,
-// INIT_SLOWMOTION, APPLY_REPAIR, FIRE_ONESHOT, UPDATE_PLAYERWEAPONS, UPDATE_DEVICES, DEC_SLOT.
+#include "model/hud.h"        // STRUCTDAMAGEEFFECT and the other system objects
+#include "model/items.h"      // the inventory: INVENTORY, INVENTORYSIZE, AMMOSTORE, the focus
+#include "model/kormain.h"    // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, AUTOPILOT, TARGETRECOM, GAMEPAUSED
+#include "world/equipment.h"  // the player's mounted guns and devices, items dropped into space
+#include "world/factories.h"  // objects, ships, guns, passives, particles, springs, spawners
+#include "world/frame.h"      // the frame's passes, the mission start, the game clock, the check
+#include "world/kinds.h"      // kinds, state bits, draw levels, shared constants
+#include "world/objects.h"    // IOBJS and its records, the kind accessors, the draw-level lists
+#include "world/pools.h"      // particles, springs, grid cells, decorations, world state, sound
+#include "world/view.h"       // the camera setters and the view transform with its in-view flags
+#include "world/warpfield.h"  // the play area's boundary and its passes

@@ -23,7 +23,7 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/kortypes.h"
-#include "world/korobjs.h"
+#include "world/world.h"
 
 int32_t DEVSTARTLEVEL = 0;
 bool TESTMODE = false;

@@ -37,7 +37,7 @@
 #include "model/kortypes.h"
 #include "model/loadsteps.h"
 #include "render/scene.h"  // I_TARGET_CURSOR
-#include "world/korobjs.h"
+#include "world/world.h"
 
 std::string LANGUAGEPARAM;
 uint32_t GLSL_PO = 0;

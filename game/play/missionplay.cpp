@@ -107,8 +107,6 @@ namespace {
 // Game time since the program started, the clock the mission's timers are set against.
 int32_t game_total() { return WATCH[1].COUNT; }
 
-bool player_ship_live() { return is_ship(VIEW.REFOBJ); }
-
 // Indices an earlier mission left must not name objects of this one.
 void forget_earlier_mission() {
     for (int32_t& t : TNAV) t = NONE;

@@ -15,7 +15,12 @@
 #include "model/items.h"
 #include "model/kormain.h"  // TARGETRECOM
 #include "model/kormission.h"
+#include "world/behaviour/update.h"
+#include "world/effects/springs.h"
 #include "world/frame.h"
+#include "world/motion/shapes.h"
+#include "world/pools/grid.h"
+#include "world/pools/structs.h"
 
 TESTSOUNDTYP test_sound;
 
@@ -681,4 +686,16 @@ void clear_test_world() {
     set_game_clock(0, 0);
     reset_myrandom();
     reset_myview();
+}
+
+TOUCHTYP colliding(int32_t A, int32_t B, bool AREA) {
+    TOUCHTYP C;
+    C.touch = COLLIDING(A, B, AREA, C.XA, C.YA, C.XB, C.YB, C.DIFF, C.BORDERA, C.BORDERB);
+    return C;
+}
+
+TOUCHTYP colliding_big(int32_t A, int32_t B, bool AREA) {
+    TOUCHTYP C;
+    C.touch = COLLIDING_BIG(A, B, AREA, C.XA, C.YA, C.XB, C.YB, C.DIFF, C.BORDERA, C.BORDERB);
+    return C;
 }

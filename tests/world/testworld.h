@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/imagex.h"  // KNOTPTR
 #include "framework/sound.h"
 #include "framework/timer.h"
-#include "world/korobjs.h"
+#include "world/world.h"
 
 // ---- sprites ----
 
@@ -117,16 +118,8 @@ struct TOUCHTYP {
     double XA = 0, YA = 0, XB = 0, YB = 0, DIFF = 0;
     uint8_t BORDERA = 0, BORDERB = 0;
 };
-inline TOUCHTYP colliding(int32_t A, int32_t B, bool AREA) {
-    TOUCHTYP C;
-    C.touch = COLLIDING(A, B, AREA, C.XA, C.YA, C.XB, C.YB, C.DIFF, C.BORDERA, C.BORDERB);
-    return C;
-}
-inline TOUCHTYP colliding_big(int32_t A, int32_t B, bool AREA) {
-    TOUCHTYP C;
-    C.touch = COLLIDING_BIG(A, B, AREA, C.XA, C.YA, C.XB, C.YB, C.DIFF, C.BORDERA, C.BORDERB);
-    return C;
-}
+TOUCHTYP colliding(int32_t A, int32_t B, bool AREA);
+TOUCHTYP colliding_big(int32_t A, int32_t B, bool AREA);
 
 // ---- structures ----
 

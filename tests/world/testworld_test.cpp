@@ -8,6 +8,7 @@
 
 #include "framework/imagex.h"
 #include "framework/surveyor.h"
+#include "world/pools/grid.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/krtest.h"
-#include "world/korobjs.h"
+#include "world/world.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/campaign/runrecord.h"
 #include "menuframe_fixture.h"
 #include "model/kortypes.h"
-#include "world/korobjs.h"
+#include "world/world.h"
 
 using menutest::MenuDir;
 

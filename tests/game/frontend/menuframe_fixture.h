@@ -14,7 +14,7 @@
 #include "game/frontend/menuframe.h"
 #include "game/gamedir_fixture.h"
 #include "model/kormission.h"
-#include "world/korobjs.h"
+#include "world/world.h"
 
 namespace menutest {
 

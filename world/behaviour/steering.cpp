@@ -1,0 +1,208 @@
+// Steering, sectors and placement: the small routines every behaviour steers, aims and places
+// objects with.
+#include "world/behaviour/steering.h"
+
+#include <cmath>
+#include <string>
+
+#include "framework/imagex.h"
+#include "framework/myerror.h"
+#include "framework/myrandom.h"
+#include "framework/surveyor.h"
+#include "world/behaviour/avoidance.h"
+#include "world/pools/grid.h"
+#include "world/world.h"
+
+namespace {
+
+// A spot that is still taken after this many rings is taken all the same: a crowded world
+// must not hold up the caller for ever.
+constexpr int32_t place_rings_max = 32;
+constexpr int32_t place_directions = 8;  // 45 degrees apart
+constexpr double place_void_size = 50;
+
+double clamp_turn(double V, double LIMIT) {
+    if (V > LIMIT) return LIMIT;
+    if (V < -LIMIT) return -LIMIT;
+    return V;
+}
+
+bool spot_free(int32_t OBJ, double X, double Y) {
+    if (BIG_COLLIDING(OBJ, SHIP) != NONE) return false;
+    if (BIG_COLLIDING(OBJ, ASTEROID) != NONE) return false;
+    return !(WARPFIELDINIT && INVOID(X, Y, place_void_size));
+}
+
+std::string num(double V) { return std::to_string(ROUND_INT(V)); }
+
+}  // namespace
+
+void TURN(int32_t OBJ, double TURNANG, bool TARGANG) {
+    IOBJTYP& O = IOBJS[OBJ];
+    if (!TARGANG) {
+        O.DEBITANGLE = NOLINK;
+        O.VANGLESET = clamp_turn(TURNANG, O.VANGLEMAX);
+        return;
+    }
+    if (O.ATTACHOBJ == NONE) {
+        O.DEBITANGLE = angle_norm(O.ANGLE + TURNANG);
+        O.VANGLESET = clamp_turn(TURNANG, O.VANGLEMAX);
+        O.mis.DIFFANG = std::fabs(DIFFANGLE(O.DEBITANGLE, O.ANGLE));
+        if (O.mis.DIFFANG < RAMPANGFREE)
+            O.VANGLESET = clamp_turn(O.VANGLESET * (O.mis.DIFFANG / RAMPANGFREE + 0.1), O.VANGLEMAX);
+        return;
+    }
+    // Attached: the heading that counts is the one in the carrier's frame.
+    O.DEBITANGLE = angle_norm(O.ATTACHANG + TURNANG);
+    O.VANGLESET = clamp_turn(TURNANG, O.VANGLEMAX);
+    O.mis.DIFFANG = std::fabs(DIFFANGLE(O.DEBITANGLE, O.ATTACHANG));
+    if (O.mis.DIFFANG >= RAMPANGATT) return;
+    // The player's turret follows the pointer at full rate.
+    if (OBJ != PLAYERTURRETOBJ) O.VANGLESET *= O.mis.DIFFANG / RAMPANGATT + 0.1;
+    // A carrier turning on its own drags the object along; one in a structure turns with the
+    // structure, not by its own rate.
+    if (in_table(O.ATTACHOBJ, MAXIOBJS) && IOBJS[O.ATTACHOBJ].ATTACHCODE < 0) O.VANGLESET -= IOBJS[O.ATTACHOBJ].VANGLE;
+    O.VANGLESET = clamp_turn(O.VANGLESET, O.VANGLEMAX);
+}
+
+bool PROJECT_TARGET(int32_t SOURCE, int32_t TARGET, double DIST, double SPEED, double MAXDURATION, double& PX,
+                    double& PY) {
+    const IOBJTYP& S = IOBJS[SOURCE];
+    const IOBJTYP& T = IOBJS[TARGET];
+    PX = T.X;
+    PY = T.Y;
+    // A shot that does not fly meets nothing.
+    if (!(SPEED > 0)) return false;
+    double VX = T.RX - S.RX, VY = T.RY - S.RY;
+    double PDX = T.X - S.X, PDY = T.Y - S.Y;
+    double T1 = DIST / SPEED;
+    double P2X = PDX + T1 * VX, P2Y = PDY + T1 * VY;
+    double S2 = (DIST - std::sqrt(P2X * P2X + P2Y * P2Y)) / T1;
+    double T2 = DIST / (S2 + SPEED);
+    // Negative: the target gets away faster than the shot closes.  Not finite: no distance
+    // and no shot time, or a closing speed of exactly 0; no meeting point either way.
+    if (T2 < 0 || !std::isfinite(T2)) return false;
+    PX = T.X + T2 * VX;
+    PY = T.Y + T2 * VY;
+    return T2 <= MAXDURATION;
+}
+
+void GET_SECTOR(double RELX, double RELY, double RADIUS, int32_t& SEC, int32_t& LSEC, int32_t& RSEC) {
+    const double X = RELX, Y = RELY, R = RADIUS;
+    const double AX = std::fabs(X), AY = std::fabs(Y);
+    LSEC = NONE;
+    RSEC = NONE;
+    bool lside = false, rside = false;
+    if (X < 0 && Y >= 0 && AY < AX) {
+        SEC = 0;
+        lside = std::fabs(X + R) < std::fabs(Y + R);
+        rside = Y - R < 0;
+    } else if (X < 0 && Y < 0 && AY < AX) {
+        SEC = 1;
+        lside = Y + R > 0;
+        rside = std::fabs(X + R) < std::fabs(Y - R);
+    } else if (X < 0 && Y < 0) {
+        SEC = 2;
+        lside = std::fabs(X - R) > std::fabs(Y + R);
+        rside = X + R > 0;
+    } else if (X >= 0 && Y < 0 && AY >= AX) {
+        SEC = 3;
+        lside = X - R < 0;
+        rside = std::fabs(Y + R) < std::fabs(X + R);
+    } else if (X >= 0 && Y < 0) {
+        SEC = 4;
+        lside = std::fabs(X - R) < std::fabs(Y - R);
+        rside = Y + R > 0;
+    } else if (X >= 0 && AY < AX) {
+        SEC = 5;
+        lside = Y - R < 0;
+        rside = std::fabs(X - R) < std::fabs(Y + R);
+    } else if (X >= 0) {
+        SEC = 6;
+        lside = std::fabs(X + R) > std::fabs(Y - R);
+        rside = X - R < 0;
+    } else {
+        SEC = 7;
+        lside = X + R > 0;
+        rside = std::fabs(X - R) > std::fabs(Y - R);
+    }
+    if (lside) LSEC = (SEC + SECTORN - 1) % SECTORN;
+    if (rside) RSEC = (SEC + 1) % SECTORN;
+}
+
+void GET_KNOT_XY(int32_t IOBJ, double& X, double& Y) {
+    const IOBJTYP& O = IOBJS[IOBJ];
+    X = 0;
+    Y = 0;
+    if (!in_table(O.FIRSTIMAGE, SPRITEMAXN)) return;
+    KNOTPTR K = SPRITELIST[O.FIRSTIMAGE].TREE;
+    if (K == nullptr) return;
+    while (K->CHILD1 != nullptr) {
+        // An inner knot without a second child has only the first.
+        KNOTPTR SECOND = K->CHILD2 != nullptr ? K->CHILD2 : K->CHILD1;
+        K = RANDOMX(2) == 0 ? K->CHILD1 : SECOND;
+    }
+    X = K->X;
+    Y = K->Y;
+    if (O.SFAKTOR != SFAKTORNORM) {
+        X *= O.SFAKTOR / SFAKTORNORM;
+        Y *= O.SFAKTOR / SFAKTORNORM;
+    }
+}
+
+void PLACE_OBJ(int32_t OBJ, double X, double Y, int32_t HEADING, double DIST, double STEP) {
+    IOBJTYP& O = IOBJS[OBJ];
+    // Without growth every ring is the same: one ring tells all.
+    const int32_t rings = STEP > 0 ? place_rings_max : 1;
+    bool placed = false;
+    for (int32_t ring = 0; ring < rings && !placed; ring++) {
+        for (int32_t k = 0; k < place_directions && !placed; k++) {
+            int32_t dir = HEADING - 45 * k;
+            O.X = X + DIST * SINUS[dir];
+            O.Y = Y + DIST * COSINUS[dir];
+            placed = spot_free(OBJ, O.X, O.Y);
+        }
+        if (!placed) DIST += STEP;
+    }
+    if (!placed)
+        DOWARNING("no free place for object " + std::to_string(OBJ) + " near " + num(X) + ", " + num(Y) + ": left at " +
+                  num(O.X) + ", " + num(O.Y));
+    CHECK_QUADRANT(OBJ);
+}
+
+void CHANGE_ATTACHOBJ(int32_t OBJ, int32_t ATCOBJ) {
+    IOBJTYP& O = IOBJS[OBJ];
+    if (ATCOBJ != NONE) {
+        if (!in_table(ATCOBJ, MAXIOBJS)) {
+            DOWARNING("object " + std::to_string(OBJ) + " not fastened: no object " + std::to_string(ATCOBJ));
+            return;
+        }
+        const IOBJTYP& C = IOBJS[ATCOBJ];
+        SURVEY(C.ANGLE, C.X, C.Y, O.X, O.Y, O.ATTACHX, O.ATTACHY);
+        O.ATTACHANG = O.ANGLE - C.ANGLE;
+        if (O.ATTACHANG >= 360) O.ATTACHANG -= 360;
+    }
+    O.ATTACHOBJ = ATCOBJ;
+}
+
+void CHANGE_ATTACHDATA(int32_t OBJ, int32_t ATCOBJ, double ATCX, double ATCY, double ATCANG) {
+    IOBJTYP& O = IOBJS[OBJ];
+    if (!in_table(ATCOBJ, MAXIOBJS)) {
+        DOWARNING("object " + std::to_string(OBJ) + " not fastened: no object " + std::to_string(ATCOBJ));
+        return;
+    }
+    const IOBJTYP& C = IOBJS[ATCOBJ];
+    O.ATTACHOBJ = ATCOBJ;
+    O.ATTACHX = ATCX;
+    O.ATTACHY = ATCY;
+    O.ATTACHANG = ATCANG;
+    O.ANGLE = angle_below_360(O.ATTACHANG + C.ANGLE);
+    RELTOABS(C.ANGLE, C.X, C.Y, O.ATTACHX, O.ATTACHY, O.X, O.Y);
+    // The first motion step starts from the new pose.
+    O.KEEPX = O.X;
+    O.KEEPY = O.Y;
+    O.KEEPANG = O.ANGLE;
+    // A filed object is scanned where it now is, not where it was; the motion pass refiles it
+    // only once it moves again.
+    CHECK_QUADRANT(OBJ);
+}

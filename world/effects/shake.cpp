@@ -1,0 +1,42 @@
+// Camera shake requests.  Mission play flips and halves the shake values every 25 ms, so a
+// request that pushes a value away from zero strengthens the oscillation in whatever phase it is.
+#include "world/effects/shake.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "framework/myinput.h"
+#include "framework/myrandom.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr double shake_zoom_limit = 0.25;
+constexpr float shake_angle_limit = 4.0f;
+constexpr uint32_t shake_rumble_ms = 500;
+
+// Away from zero by ADD (a value at rest goes negative).
+double grown(double V, double ADD) { return V > 0 ? V + ADD : V - ADD; }
+
+}  // namespace
+
+void SHAKE_XY(double ADD) {
+    double A = RANDOMX() * 2 * std::numbers::pi;
+    SHAKE_X += std::cos(A) * ADD;
+    SHAKE_Y += std::sin(A) * ADD;
+}
+
+// A request that is not a number (0 / 0 from a body without mass) is dropped: it would hold the
+// view's zoom and roll at NaN for the rest of the mission.
+void SHAKE_ZOOM(double ADD) {
+    if (std::isnan(ADD)) return;
+    SHAKEZOOM = std::clamp(grown(SHAKEZOOM, ADD), -shake_zoom_limit, shake_zoom_limit);
+    // The rumble follows the pulse as it now is, not the request.
+    rumble_steering_device(static_cast<float>(2 * std::fabs(SHAKEZOOM)), shake_rumble_ms);
+}
+
+void SHAKE_ANGLE(double ADD) {
+    if (std::isnan(ADD)) return;
+    SHAKEANGLE = std::clamp(static_cast<float>(grown(SHAKEANGLE, ADD)), -shake_angle_limit, shake_angle_limit);
+}

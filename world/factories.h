@@ -1,0 +1,109 @@
+// The factories and object operations the layers above call: objects, ships, guns, passives,
+// particles, springs, spawners, and the few operations on placed objects.
+#pragma once
+#include "world/pools.h"
+
+// ---- springs and chains ----
+
+// A new spring as SPRINGHEAD, or -1 when the pool is full (then nothing is made or changed).
+int32_t GET_SPRING(int32_t EFFECTTYPUS, int32_t OFFSET, double LEN, double HARD, double FRIC, int32_t SMODE, bool ENG,
+                   int32_t OBJ1, int32_t OBJ2, double X1, double Y1, double X2, double Y2, bool REL1, bool REL2,
+                   bool FIX1, bool FIX2);
+
+// The first spring of chain CODE in OBJ's chain-spring list, -1 none.  The walk ends at the
+// list's end marker and at anything else that is no spring, and a list that runs in a circle
+// is left after one round of the pool.
+int32_t chain_spring_on(int32_t OBJ, int32_t CODE);
+
+// ---- the object store ----
+
+// A new object as IOBJHEAD, returned; a full pool is a fatal error (-1 where that error only
+// records itself, and nothing is made).
+int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
+                 int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
+                 bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD, uint8_t TTYP,
+                 uint8_t FORF);
+
+// Unlinks a live object from its lists and returns its slot at once.
+void FREE_IOBJ(int32_t ANIOBJ);
+
+// ---- quadrant grid ----
+
+void MAKE_SOLID(int32_t OBJ, int32_t Q);
+
+// ---- particles and particle sources ----
+
+// One particle as POBJHEAD, entered in the draw list of LVL; a full pool creates nothing (and
+// a caller skips whatever it would have done with the new particle).  PSRC -1: made without a
+// source model, counted by none.  Returns the particle, or -1 when none was made.
+int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t SRC, bool CHAINED, int32_t MAXLEN,
+                 double XX, double YY, double IX, double IY, double ANG, bool OPTRND, int32_t ANGALPHA, int32_t ANGBETA,
+                 double ANGCHNG, int32_t ANGJTTR, bool SHAD, int32_t SIZ, double SIZECHNG, double SIZECHNGRT,
+                 double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG, const COLORTYP& COLEDGE,
+                 const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT, int32_t SCOUNT, double FREEFAK, int32_t LVL);
+
+// ---- shapes and contacts ----
+
+// The newest live object of kind ATYP whose area overlaps ANOBJ's, -1 none.  Chain links and
+// passives made by other objects do not count as passives here.
+int32_t BIG_COLLIDING(int32_t ANOBJ, uint8_t ATYP);
+
+// ---- steering ----
+
+// Turns OBJ's demanded turn rate toward TURNANG degrees.  With TARGANG, TURNANG is the heading
+// change still to go: the demand slows down near the goal, an attached object works in its
+// carrier's frame and makes up for the carrier's own turning, and the rest goes to DIFFANG.
+// Without it, TURNANG is a plain turn rate and there is no demanded heading.
+void TURN(int32_t OBJ, double TURNANG, bool TARGANG);
+
+// ---- ships and guns ----
+
+// -- ship factory --
+// A ship of model SHIPTYP at (X, Y), heading ANG, starting at SPEED (at most its top speed):
+// size, mass, hit points, motion limits, engine flames, damage smoke for PREDAMAGE (0..1 of the
+// hit points lost) and the guns of its mounts, each replaced by NEWGUNS[mount] unless that is
+// -1.  A model named "...Observer..." or ISCAMERA makes an invisible observer, unfiled, without
+// flames or guns.  COURSENAME picks a mission course by name; a name starting with "E" joins the
+// nearest point of the "E" courses.  NEWROCKETS, COMMANDNAME and ESCORTNAME are not used here.
+// Returns the ship; IOBJHEAD is the newest of what was made (a gun, pipe or effect when it has
+// any).  A model outside the store is a fatal error (-1).
+int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, bool PLAYERORIG, uint8_t FOF,
+                 bool PRIME, int32_t ATTDIST, bool MIR, bool FLASH, const VALWEAPONTYP& NEWGUNS,
+                 const VALROCKETTYP& NEWROCKETS, double PREDAMAGE, int32_t SHIPSPACENR, const std::string& SHIPNAME,
+                 const std::string& COURSENAME, const std::string& COMMANDNAME, const std::string& ESCORTNAME,
+                 bool ISCAMERA);
+
+// -- gun factory --
+// One gun of model GUNTYP on PARENTOBJ at mount (GUNX, GUNY) in model units (scaled by the
+// parent's SFAKTOR), facing GUNANG eighths of a turn (-1: no direction; values outside -1..7
+// count as -1), drawn at GUNLEVEL + 1 with its pipes at GUNLEVEL, as mount GUNSLOT.  It gets
+// its pipes, for a beam weapon a resident projectile and a beam effect with its rays per pipe,
+// for a carrier weapon the passive that carries it (and its attack chain), its sectors and
+// turning limits, and joins a ship parent's gun list.  Returns the gun; -1 and nothing made for
+// GUNTYP -1, a model outside the store, an editor-only model (EDITTYP 2) or a full store.
+int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t GUNX, int32_t GUNY, int32_t GUNANG,
+                   int32_t GUNSLOT);
+// Marks the gun dead with what belongs to it: its carrier passive, pipes, resident beam
+// projectiles, beam effects and their rays.
+void KILL_WEAPON(int32_t WEAPONOBJ);
+
+// ---- passives, wrecks and explosions ----
+
+// A passive of model TYPUS at (X, Y), drifting at SPEED in direction ANG (whole degrees), on
+// the model's level, else LEV, else LEVOBJECT; NEWDIR turns it to face a random way.  Filed in
+// the grid; a model with a carried explosion gets it burning on the passive.  Returns the
+// passive, -1 (with a warning) when TYPUS names no passive model.
+int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, int32_t LEV, bool NEWDIR,
+                     bool PLAYERORIG, double SFAC);
+
+// ---- background decorations and their spawners ----
+
+// A spawner of spawn model TYPUS at (XX, YY) with range SIZ.  Returns it, or -1 when 100 are
+// live or there is no such model.
+int32_t GET_SOBJ(int32_t TYPUS, double XX, double YY, int32_t SIZ);
+
+// ---- warp field ----
+
+// A passive definition of passive type TYPUS drawn with the general generator (the one an
+// asteroid field seeds); -1 when the type has no definition.
+int32_t GET_ASTEROIDDEF(int32_t TYPUS);

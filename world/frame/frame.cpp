@@ -1,0 +1,91 @@
+// The one frame of the world, pass by pass.
+#include "world/frame.h"
+
+#include <algorithm>
+
+#include "framework/kornum.h"
+#include "framework/myview.h"
+#include "model/kormain.h"
+#include "model/kormission.h"
+#include "world/behaviour/update.h"
+#include "world/effects/particles.h"
+#include "world/effects/springs.h"
+#include "world/motion/collision.h"
+#include "world/surroundings/background.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+void nothing() {}
+}  // namespace
+
+TRIGGERCHECKPROC TRIGGER_CHECK = nothing;
+SIGHTINGPROC SIGHTING_HOOK = nothing;
+bool SCANFLAG = true;
+int32_t COURSETOPLAYER = NONE;
+double SCREENSHAKEF = 1.0;
+
+void start_world_frame() {
+    SCANFLAG = true;
+    COURSETOPLAYER = NONE;
+}
+
+namespace {
+
+bool player_ship_live() { return is_ship(VIEW.REFOBJ); }
+
+void simulate() {
+    // Perception first, on what the last frame left: triggers and targets share the frames
+    // between them, as both are costly.
+    if (SCANFLAG) {
+        if (TRIGGER_CHECK != nullptr) TRIGGER_CHECK();
+    } else {
+        SCAN_TARGET();
+    }
+    SCANFLAG = !SCANFLAG;
+    // A ship about to land takes no recommended target, whatever the trigger check just set.
+    if (MISSION.TOLAND) TARGETRECOM = NONE;
+    // The dead go before anything acts on them; a structure that lost a member is joined anew.
+    BUILDSTRUCTSFLAG = false;
+    PURGE_IOBJS();
+    if (BUILDSTRUCTSFLAG) BUILD_STRUCTS();
+    // Behaviour decides on the purged world; the course-point mark is the frame's own.
+    NAVPTDELAY = false;
+    AUTO_IOBJS();
+    // Motion carries out what behaviour set; springs pull on the moved objects; collisions
+    // settle where they ended up.
+    MOVE_IOBJS();
+    DO_SPRINGS();
+    DETECT_COLLISION();
+    // The view follows the player's ship to where the collisions left it.
+    if (player_ship_live()) {
+        VIEW.X = IOBJS[VIEW.REFOBJ].X - VIEW.XOFS;
+        VIEW.Y = IOBJS[VIEW.REFOBJ].Y - VIEW.YOFS;
+    }
+    VIEW.ANGLE = angle_norm(VIEW.ANGLEVP + VIEW.ANGLEOBJ + SCREENSHAKEF * SHAKEANGLE);
+    if (GAMEMODE == M_ACTION && in_table(COURSETOPLAYER, std::min(MISSION.COURSEN, COURSEMAXN)) && player_ship_live()) {
+        COURSEPTTYP& P0 = MISSION.COURSES[COURSETOPLAYER].PTS[0];
+        P0.X = ROUND_INT(IOBJS[VIEW.REFOBJ].X);
+        P0.Y = ROUND_INT(IOBJS[VIEW.REFOBJ].Y);
+    }
+    // Particles ride on the objects' new poses.
+    CHANGE_POBJS();
+    // Sources emit from there; spawners and decorations fill the space round the moved view.
+    DO_PSOURCES();
+    DO_SOBJS();
+    CHANGE_BGOBJS();
+}
+
+}  // namespace
+
+void world_frame() {
+    if (GAMEPAUSED == 0) simulate();
+    // The camera on the frame's last poses: view fields and in-view flags for every live thing,
+    // also while paused (attached particles follow their owners here).
+    CALC_VIEW();
+    // Once per period of game time the warp field is recomputed and swallows what lies beyond
+    // it; the game clock stands while paused, so only a forced beat comes then.
+    WARP_TICK();
+    // Sighting reads the view fields just computed.
+    if (SIGHTING_HOOK != nullptr) SIGHTING_HOOK();
+}

@@ -1,0 +1,423 @@
+// The world: every thing in the play area is a record in one of the fixed pools below, and
+// every reference between things is an index into a pool.  A pool keeps a live list from its
+// head along PRED (newest first), a free list through NEXT, a live count and a high-water mark;
+// NOLINK (2147483647) ends every list.
+//
+// A world object (IOBJTYP) is a common part plus one part per kind.  The kind parts are plain
+// members side by side, not overlapping storage: some routines write one kind's fields on
+// objects of every kind (the turn routine leaves the remaining turn in the projectile part's
+// DIFFANG whatever the object is), and a factory resets its kind's part (part = PARTTYP{}) so
+// a reused slot never hands a stale field of its previous kind to a new object.  The member
+// initialisers are the values a new object of the kind starts from when the factory does not
+// say otherwise; reference fields start at their "none".
+//
+// Records are trivially copyable (strings are fixed character arrays), so a pool is reset and
+// compared as plain memory.
+#pragma once
+#include "framework/myview.h"  // VIEW
+#include "world/kinds.h"
+
+// ---- world objects ----
+
+constexpr int32_t MAXIOBJS = 10000;
+constexpr int32_t IOBJLIMIT = NOLINK;
+
+constexpr int32_t OHPTICKN = 5;  // hit points of the last five ticks
+constexpr int32_t SECTORN = 8;   // 45-degree sectors around a ship
+constexpr int32_t ALTTARGETN = 20;
+constexpr int32_t STRUCTNEIGHBORMAXN = 20;
+constexpr int32_t ITEMINDEXN = 10;       // items a passive carries
+constexpr int32_t IMPACTLISTMAXN = 100;  // objects a penetrating projectile remembers
+constexpr int32_t RAYPTSN = 33;          // subdivided points of one ray
+using RAYPTSTYP = std::array<double, RAYPTSN>;
+
+struct SHIPPARTTYP {            // TYP = SHIP
+    int32_t SHIPTYPUS = NONE;   // ship model
+    SHORTSTRTYP SHIPNAME;       // mission name
+    int32_t ENEMYINDEX = NONE;  // enemy catalogue entry
+    int32_t STARTNR = NONE;     // mission start entry that made it
+    int32_t REGIONNR = NONE;
+    int32_t SHIPSPACENR = 0;
+    AIPROCTYP AI_SHIP = nullptr;
+    int32_t GUIDINGOBJ = -2;  // -1 free, -2 and below undecided
+    int32_t LASTGUIDINGOBJ = -2;
+    int32_t GUIDINGDIST = 0;
+    int32_t SUPPRESSLEVEL = 150;  // 150: not raised to a carrier's level
+    bool MIRROR = false;
+    bool PROTECT = false;  // cannot be destroyed
+    double SHIPSIZE = 0;
+    double SIDESPEED = 0;
+    int32_t SPEEDSET = 0;
+    int32_t SIDESPEEDSET = 0;
+    int32_t MAXSPEED = 0, BACKMAXSPEED = 0, SIDEMAXSPEED = 0;
+    std::array<double, OHPTICKN> OHPTICKS{};
+    int32_t HEADJET = NOLINK;  // newest engine flame (list through PREDEFFECT)
+    int32_t HEADGUN = NOLINK;  // newest gun (list through PREDGUN)
+    int32_t MAXALLWEAPONDIST = 0;
+    int32_t ATTACKALERT = 0;  // hostile ships targeting this one
+    int32_t ROCKETPROOF = 0;
+    int32_t DESTINATIONTYP = NONE;  // -1 none, 0 target, 1 course point
+    double DESTINATIONX = 0, DESTINATIONY = 0;
+    bool DESTINATIONSEC = false;
+    double DESTINATIONXSEC = 0, DESTINATIONYSEC = 0;
+    int32_t AVOIDOBJ = NONE;
+    double AVOIDDIST = 0;
+    int32_t STUCKOBJ = NONE;
+    int32_t STUCKCOUNTER = 0;
+    bool STUCKING = false;
+    double STUCKX = 0, STUCKY = 0;
+    std::array<int32_t, SECTORN> SECTORFRIENDDIST = filled<int32_t, SECTORN>(NOLINK);
+    std::array<int32_t, SECTORN> SECTORFOEOBJ = filled<int32_t, SECTORN>(NONE);
+    std::array<int32_t, SECTORN> SECTORFOEDIST = filled<int32_t, SECTORN>(NOLINK);
+    int32_t NEARESTFOEDIST = NOLINK;
+    std::array<int32_t, ALTTARGETN> ALTTARGETOBJ = filled<int32_t, ALTTARGETN>(NONE);
+    int32_t TARGETOBJ = NONE;
+    int32_t TARGETDIST = NOLINK;
+    int32_t TARGETSECTORS = 0;
+    bool TARGETINFRONT = false;
+    bool TARGETCOLLIDED = false;
+    bool TARGETFRIENDLYBLOCKED = false;
+    int32_t ATTACKDIST = NONE;  // -1 unlimited
+    bool PRIME = false;
+    int32_t FLASHCOUNTER = NOLINK;  // game time of the last hit flash
+    int32_t SHIPTUGVAL = NONE;
+    int32_t SHIPTUGTYP = 0;
+    int32_t CONTROLMODE = 0;
+    int32_t BEHAVE = 0;
+    int32_t HUNTDURATION = 0;
+    int32_t WAKEUPCOUNTER = 0;
+    bool FLANKING = false;
+    int32_t COURSE = NONE, LASTCOURSE = NONE;  // -2: re-join pending
+    int32_t NAVPT = 0, LASTNAVPT = 0;
+    int32_t COURSEBEFORE = NONE;
+    bool NAVPAUSE = false, LANDINGFLAG = false;
+    uint64_t TRIGGERENTERED = 0, TRIGGERLEFT = 0, TRIGGERCUR = 0;  // one bit per trigger
+    int32_t CONTROLVAL = 0, ELECTRICVAL = 0, MOVEVAL = 0;
+    double MOVEFAC = 1.0;
+    int32_t HEADDAMAGE = NOLINK;  // newest damage smoke (list through PREDEFFECT)
+    int32_t DAMPN = 0;
+    bool PASSIVE_MOVE = true;
+    bool PASSIVE_TARGET = true;
+};
+
+struct STRUCTPARTTYP {               // TYP = STRUCT
+    int32_t HEADSTRUCTOBJ = NOLINK;  // newest member (list through NEXTSTRUCTOBJ)
+    bool LOCKED = false;
+    int32_t STRUCTOBJN = 0;
+    double STRUCTSIZE = 0;
+    SHORTSTRTYP STRUCTNAME;
+    int32_t DRIVEOBJ = NONE;
+};
+
+struct GUNPARTTYP {            // TYP = GUN
+    int32_t GTYP = NONE;       // weapon model
+    int32_t MISSLETYP = NONE;  // projectile model fired
+    int32_t AI_GUN_CONTROLVAL = 0;
+    int32_t AI_GUN_STATE = AINONE;
+    bool AI_GUN_TARGETLOST = false, AI_GUN_NEWTARGET = false;
+    bool AI_GUN_FIRED = false;
+    bool AI_GUN_GUNREADY = true;
+    AIPROCTYP AI_GUN = nullptr;
+    double PROJECTX = 0, PROJECTY = 0;
+    int32_t PREDGUN = NOLINK;  // next older gun of the same ship
+    int32_t GUNTARGET = NONE;
+    int32_t GUNDIST = 0;
+    int32_t LASTGUNTARGET = NONE;
+    uint8_t GUNSECTORS = 0;
+    int32_t STDANG = 0;
+    int32_t LEFTMAXANG = 0, RIGHTMAXANG = 0;
+    int32_t SHELLDIR = 0;
+    int32_t TURNTYP = 0;
+    int32_t FLASH = NONE;  // muzzle flash effect model
+    int32_t GUNSALVO = 0;
+    double GUNPHASE = 0;
+    int32_t GUNSLOT = 0;
+    uint8_t SLOTSCHEDULE = 0, SLOTSCHEDINIT = 0;
+    std::array<uint8_t, PIPEMAXN> SCHEDGUN{};
+    std::array<int32_t, PIPEMAXN> PIPE = filled<int32_t, PIPEMAXN>(NONE);
+    std::array<int32_t, PIPEMAXN> BULLET = filled<int32_t, PIPEMAXN>(NONE);
+    std::array<int32_t, PIPEMAXN> BEAM = filled<int32_t, PIPEMAXN>(NONE);
+    int32_t LIGHT = NONE;           // light particle
+    int32_t SELFDESTRUCTTICKS = 0;  // ticks left of a self-destruction countdown, 0 none running
+};
+
+struct MISSLEPARTTYP {                           // TYP = MISSLE
+    const MISSLEMODELTYP* PMISSLETYP = nullptr;  // into ROCKETARRAY or MISSLEARRAY
+    int32_t PREDMIS = NOLINK;
+    int32_t SHIPSLOTNR = NONE;
+    int32_t TARGET = NONE;
+    int32_t SOURCEPIPE = NONE;
+    int32_t ONESHOTBEAMGUN = NONE;
+    int32_t DROPANG = 0, DROPSPEED = 0;
+    double MISMAXSPEED = 0;
+    double LASTX = 0, LASTY = 0;
+    int32_t IMPACTMINDIST = NOLINK;
+    int32_t IMPACTOBJ = NONE;
+    uint8_t IMPACTBORDER = 0;
+    double IMPACTX = 0, IMPACTY = 0;
+    double IMPACTDIFF = 0;
+    double IMPACTBUFFX = 0, IMPACTBUFFY = 0;
+    int32_t IMPACTLISTN = 0;
+    std::array<int32_t, IMPACTLISTMAXN> IMPACTOBJLIST = filled<int32_t, IMPACTLISTMAXN>(NONE);
+    std::array<double, IMPACTLISTMAXN> IMPACTXLIST{};
+    std::array<double, IMPACTLISTMAXN> IMPACTYLIST{};
+    double IMPACTBLOCKLEN = 0;
+    double ERG = 0;
+    double RATE = 0;
+    int32_t ECOUNT = 0;
+    uint8_t CLAS = 0;
+    int32_t HARPOONSPRING = NONE;
+    int32_t MISBEAMTYP = NONE;  // beam model of a beam projectile
+    bool ATTACHED = false;
+    double DIFFANG = 0;           // remaining turn; written for every kind by the turn routine
+    double DIFFX = 0, DIFFY = 0;  // beam: current and full length
+    double OPTICANG = 0;
+    double OPTICANGRATE = 0;
+    double SIZECHANGE = 0, SIZECHANGERATE = 0;
+    int32_t KILLCOUNT = NOLINK;
+    int32_t STARTCOUNT = 0;
+    int32_t CONTROLSTARTCOUNT = 0;
+};
+
+struct FLAMEPARTTYP {  // EFFECTTYP = EFFECTFLAME
+    int32_t ENGINETYPE = 0;
+    uint32_t ENGINEDIR = 0;  // 1 ahead, 2 back, 4 and 8 sideways, 16 and 32 turning
+    double FLAMESIZE = 0;
+};
+
+struct RAYPARTTYP {                // EFFECTTYP = EFFECTRAY
+    int32_t EFFECTBEAMTYP = NONE;  // beam model
+    int32_t BEAMBULLET = NONE;     // the beam's resident projectile
+    std::array<int32_t, RAYMAXN> RAY = filled<int32_t, RAYMAXN>(NONE);
+    std::array<RAYPTSTYP, RAYMAXN> POINTS{};
+    std::array<double, RAYMAXN> RNDOFS{};
+    std::array<int32_t, RAYMAXN> TIMEMASK{};
+    std::array<double, RAYMAXN> WFRONT{}, WBACK{};
+    std::array<COLORTYP, RAYMAXN> COLFRONT{}, COLBACK{};
+};
+
+struct PIPEPARTTYP {  // EFFECTTYP = EFFECTPIPE
+    bool KICKING = false;
+    double PIPEATTACHX = 0;     // rest attachment offset
+    int32_t PIPETUGVAL = NONE;  // -1 free, NOLINK while a harpoon is out, else a chain code
+};
+
+struct CHAINPARTTYP {  // EFFECTTYP = EFFECTCHAIN
+    int32_t EFFECTCHAINCODE = NONE;
+    int32_t CHAINDURATIONCOUNT = NOLINK;
+    int32_t RETRACTSTEP = 0;
+    int32_t RETRACTCOUNT = 0;
+};
+
+struct EFFECTPARTTYP {             // TYP = EFFECT
+    int32_t EFFECTPHASE = NOLINK;  // ticks left, NOLINK lasting
+    int32_t FADECOUNT = NOLINK;    // game time at which fading starts
+    double FADEVAL = 0;
+    int32_t PREDEFFECT = NOLINK;  // next older effect of a ship's flame or smoke list
+    int32_t BACKLINK = NOLINK;
+    uint8_t EFFECTTYP = EFFECTINDEF;
+    FLAMEPARTTYP flame;
+    RAYPARTTYP ray;
+    PIPEPARTTYP pipe;
+    CHAINPARTTYP chain;
+};
+
+constexpr int32_t BURSTN = EXPLOSIONSLOTN;  // burst kinds of an explosion
+
+struct EXPLOSIONPARTTYP {  // TYP = TEXPLOSION
+    int32_t EXPLOSIONPHASE = 0;
+    int32_t EXPLOSIONFULL = 0;
+    int32_t EXPLOSIONSHOCK = NONE;
+    int32_t SHOCKMISSLE = NONE;
+    std::array<double, BURSTN> RELMISN{};
+    std::array<double, BURSTN> AKKUMISN{};
+    std::array<int32_t, BURSTN> STARTMIS{}, STOPMIS{};
+    int32_t SHOCKMISDUR = 0;
+    double EXFREQFAC = 1.0;
+    int32_t EXPLOSIONTYP = NONE;
+    bool EXPLOSIONMIR = false;
+    int32_t EXPLOSIONTARGET = NONE;
+    int32_t HUB = NONE;
+    bool NOCHILDS = false;
+};
+
+struct PASSIVEPARTTYP {           // TYP = ASTEROID
+    int32_t PASSIVETYPUS = NONE;  // passive model
+    double ASTEROIDSIZE = 0;
+    int32_t SIZETYP = 0;
+    int32_t MATERIAL = NONE;  // passive type
+    int32_t DAMAGEMIS = NONE;
+    int32_t DAMAGECOUNT = 0;
+    int32_t SOURCECHAINCODE = NONE;
+    int32_t SOURCECHAINSTATE = 0;  // 1 attacking, -1 returning, -2 resting
+    int32_t MOUNTEDGUN = NONE;
+    double EXTENDRESTX = 0, EXTENDRESTY = 0;
+    int32_t CARRIERSPEED = 0;
+    int32_t ATTACKCHAIN = NONE, CHILLCHAIN = NONE;
+    bool PERMEABLE = false;
+    bool STRUCTABLE = false;
+    std::array<int32_t, STRUCTNEIGHBORMAXN> STRUCTNEIGHBOR = filled<int32_t, STRUCTNEIGHBORMAXN>(NONE);
+    int32_t STRUCTNEIGHBORN = 0;
+    int32_t DURATIONCOUNT = NOLINK;  // game time at which it ends
+    bool CHAINED = false;            // a chain link, moved by the spring pass
+    bool CHAINPOSTPERM = true;
+    int32_t EFFECTCOUNTER = 0;
+    std::array<int32_t, ITEMINDEXN> ITEMINDEX = filled<int32_t, ITEMINDEXN>(NONE);
+    int32_t ITEMCOUNTER = 0, ITEMSCANCOUNTER = 0;
+    bool EMPTYMAGAZINE = false;
+};
+
+struct IOBJTYP {
+    // Not constexpr on purpose: a pool of records with member initialisers would otherwise be
+    // stored whole in every program image (tens of MB); this way it is filled at start-up.
+    IOBJTYP() noexcept {}
+
+    double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
+    double LASTCOLLISIONX = 0, LASTCOLLISIONY = 0, LASTCOLLISIONANG = 0, LASTCOLLISIONFX = 0;
+    int32_t PRED = IOBJLIMIT;  // next older live object
+    int32_t NEXT = IOBJLIMIT;  // next newer live object (not kept for the newest); free-list link
+    int32_t PARENT = NONE;
+    int32_t LEVELLISTPRED = NONE;  // both -1: in no draw list
+    int32_t LEVELLISTNEXT = NONE;
+    int32_t QUADRANT = NOLINK;     // grid cell, NOLINK not filed
+    int32_t SAMEOBJNEXT = NOLINK;  // next object of the same cell list
+    int32_t PARTICLES = NOLINK;    // newest particle of the object's chain
+    int32_t CHAINSPRING = NONE;    // first spring of the chain-spring list
+    int32_t LEVEL = 0;             // draw level 0..149
+    uint8_t STATE = 0;
+    int32_t EMITTER = NONE;
+    int32_t EMITTERTICKS = 0;
+    int32_t CHANNEL = NONE;  // voice playing for this object
+    bool MOVED = false;
+    bool MOVING = false;  // inside MOVE_OBJ: carriers or guides that loop stop here
+    double KEEPX = 0, KEEPY = 0, KEEPANG = 0;
+    double OHP = 0;
+    double OM = 0;
+    double OJ = 0;
+    double XVIEW = 0, YVIEW = 0;
+    bool INVIEW = false, POSINVIEW = false;
+    int32_t COVERCOUNTER = 0;
+    bool SIGHTED = false;
+    bool FOVOBJ = true;
+    int32_t WARPVAL = 0;
+    double X = 0, Y = 0;
+    double RX = 0, RY = 0;  // per 200 ms
+    double ABSX = 0, ABSY = 0;
+    double ANGLE = 0;
+    double DEBITANGLE = NOLINK;  // NOLINK: no demanded heading
+    double VANGLESET = 0;        // degrees per 30 ms
+    double VANGLE = 0;
+    double VANGLEMAX = 0;
+    double ABSANG = 0;
+    double SPEED = 0;
+    double REALSPEED = 0;
+    double ACCEL = 0;
+    double IMAGE = 0;  // frame counted from FIRSTIMAGE; -1 animation ended
+    int32_t FIRSTIMAGE = NONE;
+    int32_t REWINDIMAGE = 0;
+    int32_t IMAGEN = 0;
+    double IMAGERATE = 0;
+    int32_t IMAGECYCLE = 0;
+    int32_t IMAGECYCLEBUFF = 0;
+    bool IMAGEHOLD = false;
+    bool IMAGEREANIMATE = false;
+    bool IMAGEPAUSED = false;
+    COLORTYP COLOR = C_WHITE;
+    bool COLORADD = false;
+    int32_t SIZE = 0;
+    int32_t IMAGESIZE = 0;
+    int32_t SIZEB = 0, SIZEH = 0;
+    int32_t SIZEMIN = 0, SIZEMAX = 0;
+    double RADARSIZE = 0;
+    double EDGEDIST = 0;
+    double SFAKTOR = 1;
+    double STRETCHX = 1, STRETCHY = 1;
+    bool PLAYERORIGIN = false;
+    int32_t CREATEDBY = NONE;
+    int32_t CREATORCOLLISION = NONE;
+    int32_t COUNTER = 0;  // game time of the next 50 ms tick
+    uint8_t TARGTYP = TARGNONE;
+    uint8_t FRIENDORFOE = 0;
+    VALPRIORTYP TARGPRIOR = PRIORMUSTER;
+    double FADEFAK = 1;
+    double FADESTEP = 0;
+    int32_t PSOURCEA = NONE, PSOURCEB = NONE;
+    int32_t PSACOUNT = 0, PSBCOUNT = 0;
+    bool PSASWITCH = false, PSBSWITCH = false;
+    bool PSWITCHOFFPOST = false;
+    double PSALASTX = 0, PSALASTY = 0, PSBLASTX = 0, PSBLASTY = 0;
+    int32_t PSAIMGNR = 0, PSBIMGNR = 0;
+    int32_t ATTACHCODE = 0;    // -(own index) while in no structure
+    int32_t ATTACHOBJ = NONE;  // carrier, -1 free
+    int32_t HEIROBJ = NONE;
+    double ATTACHX = 0, ATTACHY = 0, ATTACHANG = 0;
+    int32_t NEXTSTRUCTOBJ = NOLINK;
+    uint8_t TYP = PLACEHOLDER;
+
+    SHIPPARTTYP ship;
+    STRUCTPARTTYP strc;
+    GUNPARTTYP gun;
+    MISSLEPARTTYP mis;
+    EFFECTPARTTYP eff;
+    EXPLOSIONPARTTYP expl;
+    PASSIVEPARTTYP pas;
+};
+static_assert(std::is_trivially_copyable_v<IOBJTYP>);
+
+extern IOBJTYP IOBJS[MAXIOBJS];
+extern int32_t IOBJHEAD;  // newest live object, IOBJLIMIT none
+extern int32_t IOBJFREE;  // first free slot, MAXIOBJS none
+extern int32_t IOBJN;
+extern int32_t IOBJMAXN;
+
+// A kind's part of object I.  Debug builds check the kind; the one write across kinds that the
+// game makes (DIFFANG, by the turn routine) goes to IOBJS[I].mis directly.
+inline SHIPPARTTYP& as_ship(int32_t I) {
+    assert(IOBJS[I].TYP == SHIP);
+    return IOBJS[I].ship;
+}
+inline STRUCTPARTTYP& as_struct(int32_t I) {
+    assert(IOBJS[I].TYP == STRUCT);
+    return IOBJS[I].strc;
+}
+inline GUNPARTTYP& as_gun(int32_t I) {
+    assert(IOBJS[I].TYP == GUN);
+    return IOBJS[I].gun;
+}
+inline MISSLEPARTTYP& as_missle(int32_t I) {
+    assert(IOBJS[I].TYP == MISSLE);
+    return IOBJS[I].mis;
+}
+inline EFFECTPARTTYP& as_effect(int32_t I) {
+    assert(IOBJS[I].TYP == EFFECT);
+    return IOBJS[I].eff;
+}
+inline EXPLOSIONPARTTYP& as_explosion(int32_t I) {
+    assert(IOBJS[I].TYP == TEXPLOSION);
+    return IOBJS[I].expl;
+}
+inline PASSIVEPARTTYP& as_passive(int32_t I) {
+    assert(IOBJS[I].TYP == ASTEROID);
+    return IOBJS[I].pas;
+}
+
+// ---- draw-level lists ----
+
+constexpr int32_t LEVELLISTMAXN = 150;
+constexpr int32_t LEVELLISTLIMIT = NOLINK;
+extern int32_t LEVELLIST[LEVELLISTMAXN];  // first entry of each level
+extern int32_t LEVELLISTN[LEVELLISTMAXN];
+extern int32_t LEVELLISTNMAX[LEVELLISTMAXN];
+constexpr int32_t LEVELENTRYOBJ = 0, LEVELENTRYPOBJ = 1;  // ENTRYTYP
+
+// ---- which object ----
+
+// I names a ship of the store.
+inline bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
+// I names an object of the store that is not marked dead.
+inline bool is_alive(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) == 0; }
+
+// The player's ship: the object the view follows, as the view names it (it may be dead, gone or
+// none), and whether that is a ship of the store.
+inline int32_t player_ship() { return VIEW.REFOBJ; }
+inline bool player_ship_live() { return is_ship(player_ship()); }

@@ -1,0 +1,94 @@
+// The world's pools and shared state.  The routines live in the topic folders of world/.
+#include "framework/sound.h"
+#include "world/behaviour/update.h"
+#include "world/world.h"
+
+IOBJTYP IOBJS[MAXIOBJS];
+int32_t IOBJHEAD = IOBJLIMIT, IOBJFREE = 0, IOBJN = 0, IOBJMAXN = 0;
+
+int32_t LEVELLIST[LEVELLISTMAXN];
+int32_t LEVELLISTN[LEVELLISTMAXN];
+int32_t LEVELLISTNMAX[LEVELLISTMAXN];
+
+POBJTYP POBJS[MAXPOBJS];
+int32_t POBJHEAD = POBJLIMIT, POBJFREE = 0, POBJN = 0, POBJMAXN = 0;
+
+SPRINGTYP SPRINGS[MAXSPRINGS];
+int32_t SPRINGHEAD = NOLINK, SPRINGFREE = 0, SPRINGN = 0, SPRINGMAXN = 0;
+
+QOBJTYP QOBJS[MAXQOBJS];
+int32_t QOBJHEAD = QOBJLIMIT, QOBJFREE = 0, QOBJN = 0, QOBJMAXN = 0;
+int32_t QCHECKCOUNTER = 0;
+
+BGOBJTYP BGOBJS[MAXBGOBJS];
+int32_t BGOBJHEAD = BGOBJLIMIT, BGOBJFREE = 0, BGOBJN = 0, BGOBJMAXN = 0;
+
+SOBJTYP SOBJS[MAXSOBJS];
+int32_t SOBJHEAD = SOBJLIMIT, SOBJFREE = 0, SOBJN = 0, SOBJMAXN = 0;
+bool SOBJFIRSTTIME = false;
+
+bool BUILDSTRUCTSFLAG = false;
+int32_t ATTACHCOUNTER = 0;
+int32_t CURCHAINCODE = 0;
+int32_t I_CIRCLE = NONE;
+bool NAVPTDELAY = false;
+int32_t LASTTARGETOBJ = NONE;
+int32_t REMOVEDPASSIVES = 0;
+
+std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONOBJS = filled<int32_t, PLAYERWEAPONN>(NONE);
+int32_t PLAYERSPECIALOBJ = NONE;
+int32_t PLAYERTURRETOBJ = NONE;
+uint32_t ACTIVEDEVICES = 0;
+int32_t SLOWMOTIONCOUNTER = 0;
+int32_t PLAYERSAVECOUNTER = 0;
+
+int32_t PLAYERDMGACCU = 0;
+
+double WARPFIELDX = 0, WARPFIELDY = 0, NEXTWARPFIELDX = 0, NEXTWARPFIELDY = 0;
+double WARPFIELDSWALLOWDIST[WARPFIELDN + 1];
+int32_t WARPFIELDCOUNTER = 0;
+bool WARPFIELDBLOCKED = false;
+bool WARPFIELDINIT = false;
+bool FIRSTSWALLOW = false;
+
+double SHAKE_X = 0, SHAKE_Y = 0, SHAKEZOOM = 0, SHAKEANGLE = 0;
+
+bool TOOLACTIVE = false;
+int32_t EXPLOSIONTOOLEXNR = NONE;
+uint32_t EXPLOSIONTOOLFILTER = 0;
+
+// The sound layer has no routine of its own for this: the voice's fade state is its record's.
+static void drop_pending_sound(int32_t SOURCENR) {
+    if (in_table(SOURCENR, SOURCEDESCMAXN)) SOURCEDESCS[SOURCENR].DROPFADING = 1;
+}
+
+static const WORLDSOUNDTYP framework_sound = {SOURCEFXGET,  SOURCE2DGET, SOURCEFXPLAY,      SOURCEFXMOVE,
+                                              SOURCEFXSTOP, SOUNDPITCH,  drop_pending_sound};
+WORLDSOUNDTYP world_sound = framework_sound;
+
+void reset_world_sound() { world_sound = framework_sound; }
+
+void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, double ANGLE, double VOLEXTRA,
+                     double PITCH) {
+    if (SAMPLE < 0) return;
+    const int32_t voice =
+        world_sound.fx_get(static_cast<uint32_t>(SAMPLE), SOUNDNONE, 1, static_cast<float>(X), static_cast<float>(Y),
+                           static_cast<float>(VX), static_cast<float>(VY), static_cast<float>(ANGLE),
+                           static_cast<float>(PITCH), static_cast<float>(VOLEXTRA), false);
+    if (voice != NONE) world_sound.fx_play(voice);
+}
+
+void sound_or_emitter(int32_t OWNER, int32_t SOUND, int32_t AT, double PITCH) {
+    if (SOUND >= EMITTERSOUNDBASE) {
+        const int64_t e = static_cast<int64_t>(SOUND) - EMITTERSOUNDBASE;
+        if (!in_table(e, static_cast<int64_t>(EMITTERARRAY.size()))) return;
+        const EMITTERMODELTYP& M = EMITTERARRAY[static_cast<size_t>(e)];
+        if (M.SOUNDN <= 0) return;
+        if (M.PLAYTYPE > 0) {
+            IOBJS[OWNER].EMITTER = static_cast<int32_t>(e);
+            return;
+        }
+    }
+    const IOBJTYP& O = IOBJS[AT];
+    play_sound_once(SOLVE_SOUND(SOUND), O.X, O.Y, O.RX, O.RY, O.ANGLE, 1, PITCH);
+}

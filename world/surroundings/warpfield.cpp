@@ -1,0 +1,226 @@
+// The warp field: the boundary of the play area.  Once a second of game time it is computed
+// anew around the large objects (and structures) inside it, and whatever gridded ship or
+// passive drifted beyond the radius the scene shows is swallowed.
+#include "world/surroundings/warpfield.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "framework/myrandom.h"
+#include "framework/myview.h"
+#include "framework/surveyor.h"
+#include "framework/timer.h"
+#include "model/korcommon.h"  // PSTYPESN
+#include "world/behaviour/update.h"
+#include "world/player/equipment.h"
+#include "world/world.h"
+
+int32_t SWALLOW_XS_SOUND = NONE, SWALLOW_S_SOUND = NONE, SWALLOW_M_SOUND = NONE, SWALLOW_L_SOUND = NONE,
+        SWALLOW_XL_SOUND = NONE;
+int32_t EMERGENCYSOUND = NONE;
+
+namespace {
+
+// A run of cells this long wraps the circle so many times that every cell comes within a
+// hair (0.03 %) of the crest of the half sine; a longer run (an object almost on the centre,
+// where a cell has hardly any width) lifts every cell to the crest instead of looping on.
+constexpr int64_t bulge_run_max = int64_t{64} * WARPFIELDN;
+
+// The width of one cell at distance D from the centre.
+double cell_arc(double D) { return 2 * std::numbers::pi * D / WARPFIELDN; }
+
+// The object's structure when it is a member of one, else the object itself.
+int32_t warp_owner(int32_t OBJ) {
+    const IOBJTYP& O = IOBJS[OBJ];
+    if (O.ATTACHCODE >= 0 && in_table(O.ATTACHOBJ, MAXIOBJS) && IOBJS[O.ATTACHOBJ].TYP == STRUCT) return O.ATTACHOBJ;
+    return OBJ;
+}
+
+// The half-sine bulge of a counting object at distance D in cell I.
+void add_bulge(int32_t OBJ, int32_t SIZE, double D, int32_t I) {
+    // The cells the object spans; endless for one on the centre, whose cell has no width.
+    const double span = 2.0 * SIZE / cell_arc(D);
+    if (std::isnan(span)) return;
+    int64_t n = span < bulge_run_max ? ROUND_INT64(std::max(span, -4.0)) + 2 : bulge_run_max + 1;
+    double h;
+    if (IOBJS[warp_owner(OBJ)].WARPVAL > 0) {
+        // Still warping in: a low bulge.
+        h = SIZE / 2;
+    } else {
+        n *= 2;
+        h = 2.0 * SIZE;
+    }
+    if (n < 1) return;
+    if (n > bulge_run_max) {
+        for (int32_t c = 0; c < WARPFIELDN; c++) WARPFIELDDIST[c] = std::max(WARPFIELDDIST[c], D + h);
+        return;
+    }
+    // The run's first cell has k = n: the sine is read from the far end of the run.
+    const int64_t first = I - n / 2;
+    for (int64_t j = 0; j < n; j++) {
+        const int64_t k = n - j;
+        const int32_t c = wrap_cell(first + j);
+        const double r = D + h * SINUS[ROUND_INT(static_cast<double>(k) * 180 / static_cast<double>(n))];
+        WARPFIELDDIST[c] = std::max(WARPFIELDDIST[c], r);
+    }
+}
+
+// Each cell becomes the mean of the five around it, in place, in the order of the sweep.
+void smooth_sweep(bool UPWARD) {
+    for (int32_t s = 0; s < WARPFIELDN; s++) {
+        const int32_t i = UPWARD ? s : WARPFIELDN - 1 - s;
+        double sum = 0;
+        for (int32_t k = -2; k <= 2; k++) sum += WARPFIELDDIST[wrap_cell(i + k)];
+        WARPFIELDDIST[i] = sum / 5;
+    }
+    WARPFIELDDIST[WARPFIELDN] = WARPFIELDDIST[0];
+}
+
+// The swallowed object's mark in the current radius: its middle third pulled in by up to the
+// object's size, the outer thirds pushed out.
+void dent(int32_t OBJ, double D2, int32_t I) {
+    const IOBJTYP& O = IOBJS[OBJ];
+    const double d = std::sqrt(D2);
+    const double s = (static_cast<double>(O.SIZEMIN) + O.SIZEMAX) * 0.5;
+    const int64_t m = 2 * (ROUND_INT64(2 * s / cell_arc(d)) + 2);
+    if (m < 1) return;
+    const int64_t n = 3 * m;
+    const int64_t first = I - n / 2;
+    for (int64_t j = 0; j < n; j++) {
+        const int64_t k = n - j;
+        WARPFIELDLASTDIST[wrap_cell(first + j)] -=
+            2 * s * SINUS[ROUND_INT(static_cast<double>(k - m) * 180 / static_cast<double>(m))];
+    }
+    WARPFIELDLASTDIST[WARPFIELDN] = WARPFIELDLASTDIST[0];
+}
+
+int32_t swallow_sound(double MASS) {
+    const int32_t m = TRUNC_INT(MASS);
+    if (m <= 20) return SWALLOW_XS_SOUND;
+    if (m <= 40) return SWALLOW_S_SOUND;
+    if (m <= 80) return SWALLOW_M_SOUND;
+    if (m <= 160) return SWALLOW_L_SOUND;
+    return SWALLOW_XL_SOUND;
+}
+
+}  // namespace
+
+EMERGENCYKITPROC EMERGENCYKIT = emergency_rescue;
+
+int32_t warpfield_cell(double DX, double DY) {
+    double t = 0;
+    if (DX != 0 || DY != 0) t = theta_key(DX, DY);
+    int32_t i = static_cast<int32_t>(std::upper_bound(WARPFIELDTHETA, WARPFIELDTHETA + WARPFIELDN, t) - WARPFIELDTHETA);
+    if (i > 0 && t - WARPFIELDTHETA[i - 1] < WARPFIELDTHETA[i] - t) i--;
+    return i == WARPFIELDN ? 0 : i;
+}
+
+int32_t warpfield_size(int32_t OBJ) {
+    const IOBJTYP& O = IOBJS[OBJ];
+    if (O.TYP == ASTEROID) return ROUND_INT(O.pas.ASTEROIDSIZE);
+    if (O.TYP != SHIP) return 0;
+    if (O.FADEFAK == 0) return 0;
+    const int32_t model = O.ship.SHIPTYPUS;
+    if (in_table(model, static_cast<int64_t>(SHIPARRAY.size())) && SHIPARRAY[static_cast<size_t>(model)].WARPSAVE)
+        return WARPCOUNTSIZE;
+    if (OBJ == player_ship() && O.ship.PROTECT) return WARPCOUNTSIZE;
+    return ROUND_INT(O.ship.SHIPSIZE);
+}
+
+bool counts_for_warpfield(int32_t OBJ) {
+    const IOBJTYP& O = IOBJS[OBJ];
+    if (O.TYP != SHIP && O.TYP != ASTEROID) return false;
+    return O.ATTACHCODE >= 0 || warpfield_size(OBJ) >= WARPCOUNTSIZE;
+}
+
+void reset_warpfield() {
+    std::fill(std::begin(WARPFIELDF), std::end(WARPFIELDF), 0.0);
+    WARPFIELDX = WARPFIELDY = NEXTWARPFIELDX = NEXTWARPFIELDY = 0;
+    WARPFIELDCOUNTER = 0;
+    WARPFIELDINIT = false;
+    FIRSTSWALLOW = false;
+}
+
+void CALC_WARPFIELD() {
+    WARPFIELDX = NEXTWARPFIELDX;
+    WARPFIELDY = NEXTWARPFIELDY;
+    double sumx = 0, sumy = 0;
+    int32_t count = 0;
+    std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), static_cast<double>(WARPDIST));
+
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        if (!counts_for_warpfield(i)) continue;
+        const IOBJTYP& O = IOBJS[i];
+        sumx += O.X;
+        sumy += O.Y;
+        count++;
+        const int32_t size = warpfield_size(i);
+        const double dx = O.X - WARPFIELDX, dy = O.Y - WARPFIELDY;
+        const double d2 = dx * dx + dy * dy;
+        // Well inside: even its bulge would not reach the plain radius.  An object of half the
+        // plain radius or more is never well inside, however near the centre it is.
+        const int64_t inner = int64_t{WARPDIST} - 2 * int64_t{size};
+        if (inner > 0 && d2 < static_cast<double>(inner * inner)) continue;
+        add_bulge(i, size, std::sqrt(d2), warpfield_cell(dx, dy));
+    }
+    // No counting object: the centre stays where it is.
+    if (count > 0) {
+        NEXTWARPFIELDX = sumx / count;
+        NEXTWARPFIELDY = sumy / count;
+    } else {
+        NEXTWARPFIELDX = WARPFIELDX;
+        NEXTWARPFIELDY = WARPFIELDY;
+    }
+    smooth_sweep(true);
+    smooth_sweep(false);
+}
+
+void SWALLOW_WARPFIELD() {
+    // Every object is measured against the radius as the pass found it, so a dent swallows
+    // nothing more in the same pass.
+    std::copy(std::begin(WARPFIELDLASTDIST), std::end(WARPFIELDLASTDIST), std::begin(WARPFIELDSWALLOWDIST));
+    constexpr double plain2 = static_cast<double>(WARPDIST) * WARPDIST;
+
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        IOBJTYP& O = IOBJS[i];
+        if (!(O.TYP == ASTEROID || (O.TYP == SHIP && !O.ship.PROTECT))) continue;
+        const double dx = O.X - WARPFIELDX, dy = O.Y - WARPFIELDY;
+        const double d2 = dx * dx + dy * dy;
+        if (!(d2 >= plain2)) continue;
+        const int32_t cell = warpfield_cell(dx, dy);
+        const double r = WARPFIELDSWALLOWDIST[cell];
+        if (!(d2 >= r * r)) continue;
+        // Only what takes part in the world (filed in the grid) is swallowed.
+        if (O.QUADRANT == NOLINK || (O.STATE & KILL) != 0) continue;
+
+        if (i == player_ship() && (ACTIVEDEVICES & DEVICEEMERGENCYKIT) != 0) {
+            EMERGENCYKIT();
+            continue;
+        }
+        O.STATE |= KILL;
+        if (!FIRSTSWALLOW) play_sound_once(SOLVE_SOUND(swallow_sound(O.OM)), O.X, O.Y, O.RX, O.RY, O.ANGLE);
+        if (O.TYP == SHIP && in_table(O.ship.SHIPTYPUS, static_cast<int64_t>(SHIPARRAY.size())))
+            SHIPARRAY[static_cast<size_t>(O.ship.SHIPTYPUS)].EXITUS[0]++;
+        dent(i, d2, cell);
+    }
+}
+
+void WARP_TICK() {
+    if (WARPFIELDBLOCKED) return;
+    if (WATCH[1].COUNT < WARPFIELDCOUNTER) return;
+    WARPFIELDCOUNTER = time_add(WATCH[1].COUNT, WARPFIELDPERIOD);
+    CALC_WARPFIELD();
+    SWALLOW_WARPFIELD();
+    FIRSTSWALLOW = false;
+}
+
+int32_t GET_ASTEROIDDEF(int32_t TYPUS) {
+    if (!in_table(TYPUS, static_cast<int64_t>(PSTYPESN.size()))) return NONE;
+    const int32_t n = PSTYPESN[static_cast<size_t>(TYPUS)];
+    if (n <= 0) return NONE;
+    int32_t k = 1 + random_int(n);
+    for (size_t i = 0; i < PASSIVEARRAY.size(); i++)
+        if (PASSIVEARRAY[i].TYP == TYPUS && --k == 0) return static_cast<int32_t>(i);
+    return NONE;
+}

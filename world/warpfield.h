@@ -1,0 +1,50 @@
+// The warp field as the layers above see it: its centre and timing, the sounds the start-up
+// finds, the recalculation and swallow passes, and their tick.
+#pragma once
+#include "world/pools.h"
+
+// ---- the field's centre and timing ----
+
+// The warp field's centre, its timing and the radii a swallow pass works from (the radius
+// tables themselves are the data model's, kormain.h).
+extern double WARPFIELDX, WARPFIELDY, NEXTWARPFIELDX, NEXTWARPFIELDY;
+extern double WARPFIELDSWALLOWDIST[WARPFIELDN + 1];
+extern int32_t WARPFIELDCOUNTER;  // game time of the next recalculation
+extern bool WARPFIELDBLOCKED;     // switched off (level builder, editor)
+extern bool WARPFIELDINIT;        // set up for this mission
+extern bool FIRSTSWALLOW;         // the next swallow pass is the mission's first: silent
+
+// ---- warp field ----
+
+// Cell I of the field, wrapped into 0..WARPFIELDN-1 from either side.
+inline int32_t wrap_cell(int64_t I) {
+    const int64_t c = I % WARPFIELDN;
+    return static_cast<int32_t>(c < 0 ? c + WARPFIELDN : c);
+}
+
+constexpr int32_t WARPFIELDPERIOD = 1000;  // ms of game time between recalculations
+
+// Sample numbers of the swallow sounds by mass and of the rescue, -1 while absent; the start-up
+// finds them by file name.
+extern int32_t SWALLOW_XS_SOUND, SWALLOW_S_SOUND, SWALLOW_M_SOUND, SWALLOW_L_SOUND, SWALLOW_XL_SOUND;
+extern int32_t EMERGENCYSOUND;
+
+// The cell (0..WARPFIELDN - 1) of the direction (DX, DY) from the centre: the one whose key is
+// nearest among the first key above the direction's and the one before it.
+int32_t warpfield_cell(double DX, double DY);
+
+// The field's state as a mission starts it, before its first recalculation: centres at 0, the
+// next recalculation due at once, not set up, no pass run.
+void reset_warpfield();
+// A new computed radius per cell around the centre the last call found; the next centre is the
+// mean of the counting objects now (kept as it is when none counts).
+void CALC_WARPFIELD();
+// Marks every gridded ship (but a protected one) and passive beyond the current radius, with a
+// swallow sound by its mass unless the pass is the mission's first, and dents the radius there.
+// The player's ship with an emergency kit is rescued instead.
+void SWALLOW_WARPFIELD();
+
+// The warp field's beat, a step of every frame (world_frame): once the game clock reaches
+// WARPFIELDCOUNTER (and unless the field is blocked), the next one is due in WARPFIELDPERIOD ms and the field is
+// recalculated and swallows.
+void WARP_TICK();

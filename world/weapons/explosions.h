@@ -1,0 +1,23 @@
+// Explosions: the factory and the per-object section.
+#pragma once
+#include "world/world.h"
+
+// ---- passives, wrecks and explosions ----
+
+// Ends OBJ with explosion model EXPTYP and returns the explosion object.  Unless NOKILL, OBJ
+// dies (a beam lives on) and leaves its remains: a wreck or debris of a ship, debris or item
+// carriers of a passive.  EXPTYP -1 (a model without an explosion) makes no explosion object
+// and returns -1, but OBJ still dies and leaves its remains.  An object without a sprite makes
+// an explosion of no area.  Every explosion lasts at least one step.
+int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL);
+
+// ---- projectile, passive and explosion sections ----
+// The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object
+// ran this frame (0, 1 or more); per-tick work is done TIMER times.
+
+// An explosion, tick by tick while its phase lasts: its shock once its phase reaches the shock
+// phase, its children of every burst kind whose window holds the phase, then the phase counts
+// down and the explosion dies at 0 (the one the explosion tool keeps stays).  The tool, while
+// active, lets only the kinds of its filter emit (bit 10: the shock).
+void AUTO_EXPLOSION(int32_t OBJ, int32_t TIMER);
+constexpr uint32_t EXPLOSIONTOOLSHOCKBIT = 1024;
