@@ -1,6 +1,8 @@
 #include "framework/surveyor.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "framework/kornum.h"
 
@@ -14,20 +16,42 @@ long double survey_cos = 1;
 
 long double negated(long double X) { return 0.0L - X; }  // no -0 for a zero
 
+// Sine and cosine of one angle in radians, in one call where the C library has one.
+void sincos_rad(long double R, long double& S, long double& C) {
+#if defined(__GLIBC__)
+    ::sincosl(R, &S, &C);
+#else
+    S = std::sin(R);
+    C = std::cos(R);
+#endif
+}
+
+// DEG brought into [0, 360), exactly as fmod and one added turn bring it: within a turn fmod
+// changes nothing, and from one to two turns it takes one off, which is exact there.
+long double in_one_turn(long double DEG) {
+    long double R;
+    if (DEG > -360.0L && DEG < 360.0L)
+        R = DEG;
+    else if (DEG >= 360.0L && DEG < 720.0L)
+        R = DEG - 360.0L;
+    else
+        R = std::fmod(DEG, 360.0L);
+    if (R < 0) R += 360.0L;
+    return R;
+}
+
 // Sine and cosine of DEG degrees.  The angle is reduced to within 45 degrees of a multiple of
-// 90 first (exactly: fmod and the subtraction lose nothing), so the quarter turns give exact
-// 0 and +-1 and the half-turn symmetries hold to the last bit.
+// 90 first (exactly: the turn and the subtraction lose nothing), so the quarter turns give
+// exact 0 and +-1 and the half-turn symmetries hold to the last bit.
 void sincos_deg(long double DEG, long double& S, long double& C) {
     if (!std::isfinite(DEG)) {
         S = C = std::nanl("");
         return;
     }
-    long double R = std::fmod(DEG, 360.0L);
-    if (R < 0) R += 360.0L;
+    long double R = in_one_turn(DEG);
     int32_t Q = ROUND_INT(static_cast<double>(R / 90.0L));
-    long double REM = (R - 90.0L * Q) * DEG_TO_RAD;
-    long double SR = std::sin(REM);
-    long double CR = std::cos(REM);
+    long double SR, CR;
+    sincos_rad((R - 90.0L * Q) * DEG_TO_RAD, SR, CR);
     switch (Q % 4) {
         case 0:
             S = SR;
@@ -46,6 +70,43 @@ void sincos_deg(long double DEG, long double& S, long double& C) {
             C = SR;
             break;
     }
+}
+
+// The last headings each kind of caller asked for, with their sines and cosines: the guns and
+// parts of one carrier, the sources of one body, or the many points of one frame ask for the
+// same heading again soon after, between other headings.
+struct heading_memo {
+    static constexpr uint32_t N = 8;
+    struct entry {
+        uint64_t BITS = 0;  // of the heading as given, so that -0 and +0 stay apart
+        bool SET = false;
+        long double S = 0, C = 1;
+    };
+    entry E[N];
+};
+
+thread_local heading_memo survey_memo;    // sines and cosines of (360 - heading)
+thread_local heading_memo reltoabs_memo;  // of the heading itself
+
+// The sine and cosine of DEG, derived from heading REFANG, through the caller's memo.
+void remembered_sincos(heading_memo& M, double REFANG, long double DEG, long double& S, long double& C) {
+    const auto bits = std::bit_cast<uint64_t>(REFANG);
+    heading_memo::entry& e = M.E[(bits ^ bits >> 29 ^ bits >> 47) % heading_memo::N];
+    if (!e.SET || e.BITS != bits) {
+        sincos_deg(DEG, e.S, e.C);
+        e.BITS = bits;
+        e.SET = true;
+    }
+    S = e.S;
+    C = e.C;
+}
+
+void survey_sincos(double REFANG, long double& S, long double& C) {
+    remembered_sincos(survey_memo, REFANG, 360.0L - REFANG, S, C);
+}
+
+void reltoabs_sincos(double REFANG, long double& S, long double& C) {
+    remembered_sincos(reltoabs_memo, REFANG, REFANG, S, C);
 }
 
 // The length SCALE gives the zero vector: not 0, so that callers may divide by it.
@@ -87,14 +148,14 @@ double RELANGLE(double REFANG, double REFX, double REFY, double TARX, double TAR
 
 void SURVEY(double REFANG, double REFX, double REFY, double TARX, double TARY, double& RELX, double& RELY) {
     long double S, C;
-    sincos_deg(360.0L - REFANG, S, C);
+    survey_sincos(REFANG, S, C);
     long double DX = static_cast<long double>(REFX) - TARX;
     long double DY = static_cast<long double>(REFY) - TARY;
     RELX = static_cast<double>(DX * C + DY * S);
     RELY = static_cast<double>(-DX * S + DY * C);
 }
 
-void SURVEY_PREP(double REFANG) { sincos_deg(360.0L - REFANG, survey_sin, survey_cos); }
+void SURVEY_PREP(double REFANG) { survey_sincos(REFANG, survey_sin, survey_cos); }
 
 void SURVEY_EXEC(double REFX, double REFY, double TARX, double TARY, double& RELX, double& RELY) {
     long double DX = static_cast<long double>(REFX) - TARX;
@@ -105,7 +166,7 @@ void SURVEY_EXEC(double REFX, double REFY, double TARX, double TARY, double& REL
 
 void RELTOABS(double REFANG, double REFX, double REFY, double RELX, double RELY, double& ABSX, double& ABSY) {
     long double S, C;
-    sincos_deg(REFANG, S, C);
+    reltoabs_sincos(REFANG, S, C);
     ABSX = static_cast<double>(REFX - RELX * C - RELY * S);
     ABSY = static_cast<double>(REFY + RELX * S - RELY * C);
 }

@@ -3,6 +3,7 @@
 // Angles are degrees, coordinates world units.  The signs and axis pairings differ between the
 // routines on purpose: callers rely on each as it is.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 // sin or cos of a whole degree, indexed -360..360 by a heading rounded first.  Any other whole
@@ -18,6 +19,17 @@ struct degree_table {
 extern degree_table SINUS;
 extern degree_table COSINUS;
 constexpr long double DEG_TO_RAD = 3.141592653589793238462643383279502884L / 180.0L;
+
+// sin and cos of one angle in radians, from one call where the C library has one: the same
+// values as std::sin and std::cos give.
+inline void sin_cos(double RAD, double& S, double& C) {
+#if defined(__GLIBC__)
+    ::sincos(RAD, &S, &C);
+#else
+    S = std::sin(RAD);
+    C = std::cos(RAD);
+#endif
+}
 
 // Fills the tables; done once before main, callable again.
 void reset_surveyor();

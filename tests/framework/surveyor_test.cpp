@@ -1,8 +1,11 @@
 #include "framework/surveyor.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "support/krtest.h"
 
@@ -216,4 +219,152 @@ TEST(Angles, NonFiniteHeadingsGiveNanNotACrash) {
     EXPECT_TRUE(std::isnan(relx));
     RELTOABS(std::nan(""), 0, 0, 1, 1, absx, absy);
     EXPECT_TRUE(std::isnan(absy));
+}
+
+namespace {
+
+// The formula the geometry used before it took sine and cosine from one call and the remainder
+// only where the angle lies outside a turn: the new results must equal its results to the bit.
+void reference_sincos_deg(long double DEG, long double& S, long double& C) {
+    if (!std::isfinite(DEG)) {
+        S = C = std::nanl("");
+        return;
+    }
+    long double R = std::fmod(DEG, 360.0L);
+    if (R < 0) R += 360.0L;
+    const int32_t Q = static_cast<int32_t>(std::nearbyint(static_cast<double>(R / 90.0L)));
+    const long double REM = (R - 90.0L * Q) * DEG_TO_RAD;
+    const long double SR = std::sin(REM), CR = std::cos(REM);
+    const long double ZERO = 0;
+    switch (Q % 4) {
+        case 0: S = SR, C = CR; break;
+        case 1: S = CR, C = ZERO - SR; break;
+        case 2: S = ZERO - SR, C = ZERO - CR; break;
+        default: S = ZERO - CR, C = SR; break;
+    }
+}
+
+void reference_survey(double REFANG, double REFX, double REFY, double TARX, double TARY, double& RELX, double& RELY) {
+    long double S, C;
+    reference_sincos_deg(360.0L - REFANG, S, C);
+    const long double DX = static_cast<long double>(REFX) - TARX, DY = static_cast<long double>(REFY) - TARY;
+    RELX = static_cast<double>(DX * C + DY * S);
+    RELY = static_cast<double>(-DX * S + DY * C);
+}
+
+void reference_reltoabs(double REFANG, double REFX, double REFY, double RELX, double RELY, double& ABSX, double& ABSY) {
+    long double S, C;
+    reference_sincos_deg(REFANG, S, C);
+    ABSX = static_cast<double>(REFX - RELX * C - RELY * S);
+    ABSY = static_cast<double>(REFY + RELX * S - RELY * C);
+}
+
+uint64_t bits(double X) { return std::bit_cast<uint64_t>(X); }
+
+}  // namespace
+
+TEST(Frames, SineAndCosineFromOneCallAreTheOldValuesToTheBit) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double big = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
+    std::vector<double> angles = {
+        0,
+        -0.0,
+        tiny,
+        -tiny,
+        1e-300,
+        -1e-300,
+        1e-17,
+        0.1,
+        1,
+        44.99999999999999,
+        45,
+        45.00000000000001,
+        89.5,
+        90,
+        135,
+        180,
+        225,
+        270,
+        315,
+        359.99999999999994,
+        360,
+        360.00000000000006,
+        450,
+        539.5,
+        719.9999999999999,
+        720,
+        720.5,
+        1080,
+        3600.25,
+        -1e-17,
+        -45,
+        -90,
+        -135,
+        -180,
+        -270,
+        -359.99999999999994,
+        -360,
+        -360.00000000000006,
+        -540,
+        -719.5,
+        -720,
+        -720.25,
+        -1080,
+        1e6 + 0.3,
+        123456789.125,
+        1e15,
+        -1e15,
+        1e19,
+        9007199254740993.0,
+        1e300,
+        -1e300,
+        big,
+        -big,
+        inf,
+        -inf,
+        std::nan(""),
+        -std::nan(""),
+    };
+    // And a sweep: headings as the world has them, a few turns either way, and any size at all.
+    std::mt19937_64 rng(1108);
+    std::uniform_real_distribution<double> heading(0, 360), turns(-2000, 2000), exponent(-40, 40);
+    for (int32_t i = 0; i < 20000; i++) {
+        angles.push_back(heading(rng));
+        angles.push_back(turns(rng));
+        angles.push_back(std::pow(10.0, exponent(rng)) * (i % 2 ? 1 : -1));
+    }
+    const double points[][2] = {{1, 0}, {0, 1}, {-3.25, 7.5}, {1000.125, -42.0625}};
+    for (double A : angles) {
+        for (const auto& P : points) {
+            double rx, ry, ex, ey;
+            // Twice: the second call of a heading must give what the first gave.
+            for (int32_t again = 0; again < 2; again++) {
+                SURVEY(A, 2.5, -1.5, P[0], P[1], rx, ry);
+                reference_survey(A, 2.5, -1.5, P[0], P[1], ex, ey);
+                ASSERT_EQ(bits(rx), bits(ex)) << "SURVEY x at " << A;
+                ASSERT_EQ(bits(ry), bits(ey)) << "SURVEY y at " << A;
+                SURVEY_PREP(A);
+                SURVEY_EXEC(2.5, -1.5, P[0], P[1], rx, ry);
+                ASSERT_EQ(bits(rx), bits(ex)) << "SURVEY_EXEC x at " << A;
+                ASSERT_EQ(bits(ry), bits(ey)) << "SURVEY_EXEC y at " << A;
+                RELTOABS(A, 2.5, -1.5, P[0], P[1], rx, ry);
+                reference_reltoabs(A, 2.5, -1.5, P[0], P[1], ex, ey);
+                ASSERT_EQ(bits(rx), bits(ex)) << "RELTOABS x at " << A;
+                ASSERT_EQ(bits(ry), bits(ey)) << "RELTOABS y at " << A;
+            }
+        }
+        // The plain sine and cosine of radians, as the world's callers take them.
+        const double R = A * static_cast<double>(DEG_TO_RAD);
+        double s, c;
+        sin_cos(R, s, c);
+        ASSERT_EQ(bits(s), bits(std::sin(R))) << "sin at " << R;
+        ASSERT_EQ(bits(c), bits(std::cos(R))) << "cos at " << R;
+    }
+    // The tables are filled by the same formula.
+    for (int32_t I = -360; I <= 360; I++) {
+        long double S, C;
+        reference_sincos_deg(I, S, C);
+        ASSERT_EQ(bits(SINUS[I]), bits(static_cast<double>(S))) << I;
+        ASSERT_EQ(bits(COSINUS[I]), bits(static_cast<double>(C))) << I;
+    }
 }

@@ -207,7 +207,8 @@ void DETERMINE_AVOIDOBJ(int32_t OBJ) {
     if (SHADOWLISTN == 0) return;
     const double GX = S.ship.DESTINATIONX, GY = S.ship.DESTINATIONY;
     const double H = (360 - heading_of(GX - S.X, GY - S.Y)) * static_cast<double>(DEG_TO_RAD);
-    const double SH = std::sin(H), CH = std::cos(H);
+    double SH, CH;
+    sin_cos(H, SH, CH);
     const double DD = (GX - S.X) * (GX - S.X) + (GY - S.Y) * (GY - S.Y);
     for (int32_t i = 0; i < SHADOWLISTN; i++)
         if (blocks_the_way(OBJ, SHADOWLISTOBJ[i], SH, CH, DD)) return;

@@ -274,7 +274,9 @@ void shell_case(const IOBJTYP& O, const IOBJTYP& CA, const WEAPONMODELTYP& W) {
     double H = O.ANGLE + O.gun.SHELLDIR + RANDOMX(5) - 2;
     if (H >= 360) H -= 360;
     const double r = H * static_cast<double>(DEG_TO_RAD);
-    const double IX = -CASESPEED * std::cos(r) + CA.RX, IY = CASESPEED * std::sin(r) + CA.RY;
+    double SR, CR;
+    sin_cos(r, SR, CR);
+    const double IX = -CASESPEED * CR + CA.RX, IY = CASESPEED * SR + CA.RY;
     GET_POBJ(NONE, W.SHELLIMAGE, NONE, NONE, NONE, false, NONE, O.X, O.Y, IX, IY, O.ANGLE + RANDOMX(45) - 22, false,
              NONE, 0, 1, 0, false, SPRITELIST[W.SHELLIMAGE].H, 1, 0, 0, CASEDURATION, C_WHITE, C_CLEAR, C_WHITE,
              C_CLEAR, false, 250, 50, 1, CASELEVEL);
@@ -468,8 +470,10 @@ bool warp_in(int32_t G) {
             if (CA.FADEFAK < 1) {
                 const double t = static_cast<double>(now() >> 5);
                 const double d = CA.FADEFAK > 0.5 ? 2 * (1 - CA.FADEFAK) : 1;
-                CA.STRETCHX = 1 + 0.25 * std::sin(t) * d;
-                CA.STRETCHY = 1 + 0.25 * std::cos(t) * d;
+                double ST, CT;
+                sin_cos(t, ST, CT);
+                CA.STRETCHX = 1 + 0.25 * ST * d;
+                CA.STRETCHY = 1 + 0.25 * CT * d;
                 break;
             }
             CA.ship.PROTECT = false;

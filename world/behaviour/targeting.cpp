@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT, TARGETRECOM, DROPALLTARGETS
+#include "world/behaviour/grid_reach.h"
 #include "world/behaviour/steering.h"
 #include "world/world.h"
 
@@ -97,10 +99,10 @@ void scan_foe(SCANTYP& S, int32_t T, uint32_t WORD, int32_t RANKBONUS, int32_t D
     if (D < S.W && prior_sector_guns(WORD)) sector_update(S, sectors_of(RX, RY, 0), T, prior_sector_rank(WORD), D);
 }
 
-void scan_ships(SCANTYP& S) {
+void scan_ships(SCANTYP& S, const std::vector<int32_t>& CELLS) {
     const IOBJTYP& O = IOBJS[S.SHIP];
     SHIPPARTTYP& ship = as_ship(S.SHIP);
-    for (int32_t q = QOBJHEAD; q != QOBJLIMIT; q = QOBJS[q].PRED) {
+    for (int32_t q : CELLS) {
         for (int32_t T = QOBJS[q].SHIPLIST; T != QOBJLIMIT; T = IOBJS[T].SAMEOBJNEXT) {
             if (T == S.SHIP || IOBJS[T].FADEFAK == 0 || dying(T)) continue;
             const int32_t D = squared_dist(S.SHIP, T);
@@ -121,9 +123,9 @@ void scan_ships(SCANTYP& S) {
 
 // Hostile passives: those the ship hunts or engages by sector, and every structure member;
 // never one the ship made itself.
-void scan_passives(SCANTYP& S) {
+void scan_passives(SCANTYP& S, const std::vector<int32_t>& CELLS) {
     const IOBJTYP& O = IOBJS[S.SHIP];
-    for (int32_t q = QOBJHEAD; q != QOBJLIMIT; q = QOBJS[q].PRED) {
+    for (int32_t q : CELLS) {
         for (int32_t T = QOBJS[q].ASTEROIDLIST; T != QOBJLIMIT; T = IOBJS[T].SAMEOBJNEXT) {
             const IOBJTYP& P = IOBJS[T];
             if (dying(T) || !are_foes(S.SHIP, T) || P.CREATEDBY == S.SHIP) continue;
@@ -140,7 +142,7 @@ void scan_passives(SCANTYP& S) {
 
 int32_t root_of(int32_t D2) { return D2 < NOLINK ? ROUND_INT(std::sqrt(static_cast<double>(D2))) : D2; }
 
-void scan_ship(int32_t SHIPOBJ) {
+void scan_ship(int32_t SHIPOBJ, CELLSWITHINPROC CELLS_WITHIN) {
     IOBJTYP& O = IOBJS[SHIPOBJ];
     SHIPPARTTYP& ship = as_ship(SHIPOBJ);
     SCANTYP S;
@@ -163,8 +165,12 @@ void scan_ship(int32_t SHIPOBJ) {
     S.A = squared_limit(ship.ATTACKDIST);
     S.W = squared_limit(ship.MAXALLWEAPONDIST > SECTORGUNMINDIST ? ship.MAXALLWEAPONDIST : SECTORGUNMINDIST);
 
-    scan_ships(S);
-    scan_passives(S);
+    // Only what lies within the attack distance counts: the cells beyond it are not visited.  A
+    // rounded squared distance of at most A lies within the root of A + 1, plus a unit of slack.
+    const std::vector<int32_t>& cells =
+        CELLS_WITHIN(O.X, O.Y, S.A < NOLINK ? std::sqrt(static_cast<double>(S.A) + 1) + 1 : -1);
+    scan_ships(S, cells);
+    scan_passives(S, cells);
 
     ship.NEARESTFOEDIST = root_of(ship.NEARESTFOEDIST);
     for (int32_t s = 0; s < SECTORN; s++) {
@@ -202,10 +208,14 @@ void scan_ship(int32_t SHIPOBJ) {
 
 }  // namespace
 
-void SCAN_TARGET() {
+void SCAN_TARGET() { scan_targets_over(grid_reach_cells); }
+
+void scan_targets_over(CELLSWITHINPROC CELLS) {
+    // The scan files and moves nothing: one index of the cells serves every ship.
+    grid_reach_prepare();
     for (int32_t q = QOBJHEAD; q != QOBJLIMIT; q = QOBJS[q].PRED)
         for (int32_t S = QOBJS[q].SHIPLIST; S != QOBJLIMIT; S = IOBJS[S].SAMEOBJNEXT)
-            if (!IOBJS[S].ship.PASSIVE_TARGET) scan_ship(S);
+            if (!IOBJS[S].ship.PASSIVE_TARGET) scan_ship(S, CELLS);
     // Every ship has now chosen anew once; left set, no ship would ever keep a target again.
     DROPALLTARGETS = false;
 }

@@ -8,6 +8,7 @@
 
 #include "framework/myinput.h"
 #include "framework/myrandom.h"
+#include "framework/surveyor.h"
 #include "world/world.h"
 
 namespace {
@@ -23,8 +24,10 @@ double grown(double V, double ADD) { return V > 0 ? V + ADD : V - ADD; }
 
 void SHAKE_XY(double ADD) {
     double A = RANDOMX() * 2 * std::numbers::pi;
-    SHAKE_X += std::cos(A) * ADD;
-    SHAKE_Y += std::sin(A) * ADD;
+    double S, C;
+    sin_cos(A, S, C);
+    SHAKE_X += C * ADD;
+    SHAKE_Y += S * ADD;
 }
 
 // A request that is not a number (0 / 0 from a body without mass) is dropped: it would hold the

@@ -178,8 +178,7 @@ void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE) {
         S.BEAMSEGMENT = std::min(S.BEAMREMAIN, BEAMSEGMENTLEN);
         SURVEY_PREP(A);
     }
-    S.CA = std::cos(static_cast<double>(A * DEG_TO_RAD));
-    S.SA = std::sin(static_cast<double>(A * DEG_TO_RAD));
+    sin_cos(static_cast<double>(A * DEG_TO_RAD), S.SA, S.CA);
     test_cells(S, Q, PHASE);
     if (!S.BEAM) return;
     int32_t BASE = Q;

@@ -9,13 +9,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/myview.h"
 #include "model/kormain.h"
+#include "world/behaviour/grid_reach.h"
 #include "world/testworld.h"
 
 namespace {
@@ -472,6 +475,140 @@ TEST_F(Targeting, AttackerCountsStayExactThroughManyScans) {
         SCAN_TARGET();
         for (int32_t S : ships) ASSERT_EQ(IOBJS[S].ship.ATTACKALERT, attackers(S)) << "scan " << scan << " ship " << S;
         ASSERT_EQ(VALIDATE_WORLD(), "");
+    }
+}
+
+namespace {
+
+// The reference walk: every live cell for every ship, nearest or not.
+const std::vector<int32_t>& every_cell(double, double, double) {
+    static std::vector<int32_t> all;
+    all.clear();
+    for (int32_t q = QOBJHEAD; q != QOBJLIMIT; q = QOBJS[q].PRED) all.push_back(q);
+    return all;
+}
+
+// What a scan left in one ship, as one line to compare.
+std::string scan_result(int32_t S) {
+    const SHIPPARTTYP& ship = IOBJS[S].ship;
+    std::string r = "target " + std::to_string(ship.TARGETOBJ) + " at " + std::to_string(ship.TARGETDIST) +
+                    (ship.TARGETINFRONT ? " ahead" : "") + (ship.TARGETFRIENDLYBLOCKED ? " blocked" : "") +
+                    ", nearest foe " + std::to_string(ship.NEARESTFOEDIST) + ", attackers " +
+                    std::to_string(ship.ATTACKALERT) + ", alternatives";
+    for (int32_t a : ship.ALTTARGETOBJ) r += " " + std::to_string(a);
+    r += ", sectors";
+    for (int32_t s = 0; s < SECTORN; s++)
+        r += " " + std::to_string(ship.SECTORFOEOBJ[s]) + "@" + std::to_string(ship.SECTORFOEDIST[s]) + "/" +
+             std::to_string(ship.SECTORFRIENDDIST[s]);
+    return r;
+}
+
+}  // namespace
+
+// A busy world over many cells: ships and passives of three sides at random places, many of
+// them on cell borders and some on the very same spot (equal distances), random priorities of
+// few ranks (equal ranks), every kind of attack distance, invisible, dying, prime and structure
+// members, the player's ship.  Scanned through the cells within reach and through every cell,
+// frame after frame, every ship must come out the same.
+TEST_F(Targeting, TheScanOverTheCellsWithinReachChoosesAsTheWalkOverEveryCell) {
+    struct Case {
+        const char* what;
+        uint32_t seed;
+        bool misfiled;  // one ship moved without being refiled: the index must not trust the cells
+    };
+    const std::vector<Case> cases = {
+        {"a busy world", 7, false},
+        {"another busy world", 1234, false},
+        {"a ship outside its cell", 99, true},
+    };
+    const uint8_t sides[] = {OWNSIDE, FOESIDE, FRIENDSIDE};
+    const int32_t attackdists[] = {NONE, 0, 300, 1023, 1024, 1500, 3000, 8000, 46340, 50000};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<std::string>> runs;
+        for (CELLSWITHINPROC cells : {grid_reach_cells, every_cell}) {
+            TearDown();
+            SetUp();
+            std::mt19937 rng(c.seed);
+            std::uniform_int_distribution<int32_t> pick(0, 1 << 20);
+            auto place = [&]() {
+                // A third on a cell border, some a hair inside or beyond it, the rest anywhere.
+                const double base = (pick(rng) % 12 - 6) * double{QUADRANTSIZE};
+                const double border[] = {0, 0.5, -0.5, 1023.5, -1, 511};
+                return pick(rng) % 3 == 0 ? base + border[pick(rng) % 6] : (pick(rng) % 12000) - 6000.0;
+            };
+            std::vector<int32_t> ships;
+            for (int32_t k = 0; k < 240; k++) {
+                const bool same_spot = k > 0 && pick(rng) % 8 == 0;
+                const double X = same_spot ? IOBJS[ships.back()].X : place();
+                const double Y = same_spot ? IOBJS[ships.back()].Y : place();
+                const uint8_t KIND = k % 4 == 3 ? ASTEROID : SHIP;
+                const int32_t T = enter_object(KIND, X, Y, pick(rng) % 360,
+                                               {.SPRITE = SPRITE,
+                                                .SFAKTOR = SFAKTORNORM,
+                                                .TARGTYP = static_cast<uint8_t>(pick(rng) % 10),
+                                                .FRIENDORFOE = sides[pick(rng) % 3],
+                                                .SOLID = true});
+                IOBJS[T].TARGPRIOR.fill(0);
+                for (int32_t cls = 0; cls < 10; cls++)
+                    IOBJS[T].TARGPRIOR[cls] = word(pick(rng) % 3, pick(rng) % 3, pick(rng) % 2 == 0, pick(rng) % 3);
+                if (pick(rng) % 10 == 0) IOBJS[T].ATTACHCODE = 1 + pick(rng) % 3;
+                if (pick(rng) % 20 == 0) IOBJS[T].STATE |= KILL;
+                if (KIND == ASTEROID) {
+                    if (!ships.empty() && pick(rng) % 6 == 0) IOBJS[T].CREATEDBY = ships[pick(rng) % ships.size()];
+                    continue;
+                }
+                IOBJS[T].ship.PASSIVE_TARGET = pick(rng) % 10 == 0;
+                IOBJS[T].ship.ATTACKDIST = attackdists[pick(rng) % std::size(attackdists)];
+                IOBJS[T].ship.MAXALLWEAPONDIST = pick(rng) % 2000;
+                IOBJS[T].ship.PRIME = pick(rng) % 7 == 0;
+                if (pick(rng) % 15 == 0) IOBJS[T].FADEFAK = 0;
+                ships.push_back(T);
+            }
+            // Scanners whose one foe lies exactly at their attack distance, just on either side
+            // of a cell border, each pair in a place of its own: the foe must be seen.
+            std::vector<std::pair<int32_t, int32_t>> rims;  // scanner, attack distance
+            const double dirs[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.6, 0.8}, {-0.8, -0.6}};
+            for (int32_t d : {300, 1023, 1024, 1500, 3000})
+                for (const auto& dir : dirs)
+                    for (double t : {-0.5, 0.4}) {
+                        const double BX = (200 + 10 * static_cast<double>(rims.size())) * QUADRANTSIZE + t;
+                        const double BY = 300.0 * QUADRANTSIZE + t;
+                        const int32_t F = make(SHIP, 0, 0, FOESIDE, RANK3);
+                        move_and_refile(F, BX, BY);
+                        const int32_t S = scanner();
+                        move_and_refile(S, BX - dir[0] * d, BY - dir[1] * d);
+                        price_classes(S);
+                        IOBJS[S].ship.ATTACKDIST = d;
+                        rims.emplace_back(S, d);
+                    }
+            VIEW.REFOBJ = ships[3];
+            ASSERT_GT(QOBJN, 60) << "the world should spread over many cells";
+            std::vector<std::string> run;
+            for (int32_t frame = 0; frame < 6; frame++) {
+                for (int32_t S : ships)
+                    if (pick(rng) % 3 == 0) move_and_refile(S, IOBJS[S].X + pick(rng) % 801 - 400, IOBJS[S].Y);
+                if (c.misfiled) IOBJS[ships[frame]].X += 5000;  // not refiled
+                if (frame == 2) DROPALLTARGETS = true;
+                if (frame == 4) AUTOPILOT = APCONTROL;
+                scan_targets_over(cells);
+                for (int32_t S : ships) run.push_back(std::to_string(S) + ": " + scan_result(S));
+                for (auto [S, d] : rims) {
+                    run.push_back(std::to_string(S) + ": " + scan_result(S));
+                    EXPECT_EQ(IOBJS[S].ship.NEARESTFOEDIST, d) << "the scanner at " << IOBJS[S].X << ", " << IOBJS[S].Y;
+                }
+                run.push_back("recommended " + std::to_string(TARGETRECOM));
+            }
+            runs.push_back(run);
+        }
+        ASSERT_EQ(runs[0].size(), runs[1].size());
+        int32_t chosen = 0;
+        for (size_t i = 0; i < runs[0].size(); i++) {
+            EXPECT_EQ(runs[0][i], runs[1][i]);
+            chosen +=
+                runs[0][i].find(": target ") != std::string::npos && runs[0][i].find("target -1 ") == std::string::npos;
+        }
+        EXPECT_GT(chosen, 300) << "the world should give its ships targets to choose";
     }
 }
 

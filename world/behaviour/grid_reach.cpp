@@ -1,0 +1,117 @@
+// Cells within reach: for one pass, the live cells indexed by their place and by their rank in
+// the live list.  A lookup visits only the places around the point and sorts what it finds back
+// into live-list order; a wide reach filters the whole list instead, which keeps the order.
+#include "world/behaviour/grid_reach.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t PLACESLOTN = 8192;  // open addressing for at most MAXQOBJS cells: under a third full
+static_assert(PLACESLOTN >= 3 * MAXQOBJS && (PLACESLOTN & (PLACESLOTN - 1)) == 0);
+// How far outside its cell a filed object may lie: GET_QXY rounds the position first.
+constexpr double CELLMARGIN = 2;
+
+struct REACHTYP {
+    std::array<int32_t, PLACESLOTN> SLOT{};    // a cell
+    std::array<uint32_t, PLACESLOTN> STAMP{};  // the slot is taken when it equals PASS
+    std::array<int32_t, MAXQOBJS> RANK{};      // place of a cell in the live list
+    uint32_t PASS = 0;
+    bool SOUND = false;  // one cell per place, and every filed ship and passive inside its cell
+    std::vector<int32_t> ALL, FOUND;
+};
+
+REACHTYP reach;
+
+uint32_t place_slot(int32_t QX, int32_t QY) {
+    const uint32_t H = static_cast<uint32_t>(QX) * 0x9E3779B1u ^ static_cast<uint32_t>(QY) * 0x85EBCA77u;
+    return (H ^ H >> 15) & (PLACESLOTN - 1);
+}
+
+// Enters cell Q under its place; false when another cell has that place already.
+bool enter_place(int32_t Q) {
+    for (uint32_t s = place_slot(QOBJS[Q].X, QOBJS[Q].Y);; s = (s + 1) & (PLACESLOTN - 1)) {
+        if (reach.STAMP[s] != reach.PASS) {
+            reach.STAMP[s] = reach.PASS;
+            reach.SLOT[s] = Q;
+            return true;
+        }
+        const QOBJTYP& other = QOBJS[reach.SLOT[s]];
+        if (other.X == QOBJS[Q].X && other.Y == QOBJS[Q].Y) return false;
+    }
+}
+
+int32_t cell_at(int32_t QX, int32_t QY) {
+    for (uint32_t s = place_slot(QX, QY); reach.STAMP[s] == reach.PASS; s = (s + 1) & (PLACESLOTN - 1)) {
+        const QOBJTYP& C = QOBJS[reach.SLOT[s]];
+        if (C.X == QX && C.Y == QY) return reach.SLOT[s];
+    }
+    return NONE;
+}
+
+// The objects of one list lie within the cell, grown by the margin (NaN never does).
+bool list_inside(const QOBJTYP& C, int32_t HEAD) {
+    const double X0 = static_cast<double>(C.X) * QUADRANTSIZE - CELLMARGIN;
+    const double Y0 = static_cast<double>(C.Y) * QUADRANTSIZE - CELLMARGIN;
+    const double SIDE = QUADRANTSIZE + 2 * CELLMARGIN;
+    for (int32_t T = HEAD; in_table(T, MAXIOBJS); T = IOBJS[T].SAMEOBJNEXT) {
+        const double X = IOBJS[T].X - X0, Y = IOBJS[T].Y - Y0;
+        if (!(X >= 0 && X <= SIDE && Y >= 0 && Y <= SIDE)) return false;
+    }
+    return true;
+}
+
+// The cell numbers on one axis whose cells, grown by the margin, meet C - R .. C + R, clamped.
+void axis_span(double C, double R, double& LO, double& HI) {
+    LO = std::floor((C - R - CELLMARGIN) / QUADRANTSIZE) - 1;
+    HI = std::floor((C + R + CELLMARGIN) / QUADRANTSIZE);
+    LO = std::clamp(LO, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+    HI = std::clamp(HI, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+}
+
+}  // namespace
+
+void grid_reach_prepare() {
+    if (++reach.PASS == 0) {  // the stamps have come round: start them afresh
+        reach.STAMP.fill(0);
+        reach.PASS = 1;
+    }
+    reach.ALL.clear();
+    reach.ALL.reserve(MAXQOBJS);
+    reach.FOUND.reserve(MAXQOBJS);
+    reach.SOUND = true;
+    for (int32_t q = QOBJHEAD; in_table(q, MAXQOBJS) && reach.ALL.size() < MAXQOBJS; q = QOBJS[q].PRED) {
+        reach.RANK[q] = static_cast<int32_t>(reach.ALL.size());
+        reach.ALL.push_back(q);
+        if (!reach.SOUND) continue;
+        const QOBJTYP& C = QOBJS[q];
+        reach.SOUND = enter_place(q) && list_inside(C, C.SHIPLIST) && list_inside(C, C.ASTEROIDLIST);
+    }
+}
+
+const std::vector<int32_t>& grid_reach_cells(double X, double Y, double REACH) {
+    if (!reach.SOUND || !(REACH >= 0) || !std::isfinite(REACH) || !std::isfinite(X) || !std::isfinite(Y))
+        return reach.ALL;
+    double X0, X1, Y0, Y1;
+    axis_span(X, REACH, X0, X1);
+    axis_span(Y, REACH, Y0, Y1);
+    reach.FOUND.clear();
+    if ((X1 - X0 + 1) * (Y1 - Y0 + 1) > static_cast<double>(reach.ALL.size())) {
+        // More places than cells: the live list filtered, in its own order.
+        for (int32_t q : reach.ALL)
+            if (QOBJS[q].X >= X0 && QOBJS[q].X <= X1 && QOBJS[q].Y >= Y0 && QOBJS[q].Y <= Y1) reach.FOUND.push_back(q);
+        return reach.FOUND;
+    }
+    for (auto QX = static_cast<int64_t>(X0); QX <= static_cast<int64_t>(X1); QX++)
+        for (auto QY = static_cast<int64_t>(Y0); QY <= static_cast<int64_t>(Y1); QY++) {
+            const int32_t q = cell_at(static_cast<int32_t>(QX), static_cast<int32_t>(QY));
+            if (q != NONE) reach.FOUND.push_back(q);
+        }
+    std::sort(reach.FOUND.begin(), reach.FOUND.end(),
+              [](int32_t A, int32_t B) { return reach.RANK[A] < reach.RANK[B]; });
+    return reach.FOUND;
+}
