@@ -243,6 +243,8 @@ void mount_player_guns() {
 }
 
 bool set_up_world(int32_t MODE) {
+    // A repeatable run's clocks and seeds are fixed before the set-up reads either.
+    read_fixed_tick();
     forget_earlier_mission();
     WARPFIELDINIT = false;
     TIMER_UPDATE();
@@ -481,7 +483,15 @@ void log_high_water_marks() {
     }
 }
 
-void end_mission() {
+// A repeatable run (the fixed tick) says how its world ended, for comparing runs.
+void log_world_checksum(int32_t FRAMES) {
+    if (fixed_tick_ms() == 0) return;
+    LOGENTRY("world checksum " + world_checksum_text(world_checksum()) + " after " + std::to_string(FRAMES) +
+             " frames");
+}
+
+void end_mission(int32_t FRAMES) {
+    log_world_checksum(FRAMES);
     count_lost_ship();
     FINISH_BREAK(BRALL);
     CHANGE_TIME(1.0, true);
@@ -599,10 +609,12 @@ void GAME(int32_t MODE) {
         return;
     }
     bool scanflag = true;
+    int32_t frames = 0;
     do {
         run_frame(scanflag);
+        frames++;
     } while (INGAMESTATE != IGS_STOP && !ISERROR());
-    end_mission();
+    end_mission(frames);
 }
 
 void RESET_SHIP_EXITUS() {

@@ -26,6 +26,7 @@
 #include "framework/textfile.h"
 #include "framework/timer.h"
 #include "game/campaigns.h"
+#include "game/eventpump.h"
 #include "game/gamefiles.h"
 #include "game/keybindings.h"
 #include "game/mainloop.h"
@@ -346,6 +347,8 @@ int KORVATH_MAIN(int ARGC, const char* const* ARGV) {
     LOGENTRY("begin");
     LOGENTRY("v " + std::to_string(PROGRAMVERSION));
     for (const std::string& a : cl.IGNORED) LOGENTRY("argument ignored: " + a);
+    // Before the load screen's clocks first run: on a fixed tick no system time enters them.
+    read_fixed_tick();
 
     add_exitproc(PROGEXIT);
     ERROR_VERSION(PROGRAMVERSION);

@@ -7,7 +7,11 @@
 #include "model/hud.h"      // STRUCTDAMAGEEFFECT and the other system objects
 #include "model/items.h"    // the inventory: INVENTORY, INVENTORYSIZE, AMMOSTORE, the focus
 #include "model/kormain.h"  // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, AUTOPILOT, TARGETRECOM, GAMEPAUSED
+#include "world/checksum.h"
 #include "world/korobjs.h"
+
+// ---- the world checksum (checksum.h) ----
+// world_checksum, world_checksum_text: repeatable runs compare their worlds by it.
 
 // ---- pools and their records (korobjs.h) ----
 // IOBJS / IOBJTYP, its kind parts read through as_ship, as_struct, as_gun, as_missle,
