@@ -1,6 +1,6 @@
-// Mission play headless: the demo tree loaded, one of its missions played as a self-running
-// mission the way the program plays its intro, without a window, so with the drawing left out
-// but the warp field's beat kept.  It runs on the event pump's fixed tick (KR_FIXED_TICK, 20 ms
+// Mission play headless: the demo tree loaded, one of its missions played self-running as the
+// program plays an intro without briefing (the warp field on), without a window, so with the
+// drawing left out but the warp field's beat kept.  It runs on the event pump's fixed tick (KR_FIXED_TICK, 20 ms
 // unless set) with the clock seed KR_SEED, breaks the mission off with Escape in its next-to-last
 // frame, as a player would, and prints the time of the world's set-up, the median and slowest
 // frame, and the world checksum the program logs for the same run.
@@ -115,11 +115,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "missionplay bench: %s\n", error_message().c_str());
         return 1;
     }
-    // As the program's intro: the front end blocks the warp field, a mission without briefing
-    // lifts the block.
-    WARPFIELDBLOCKED = !MISSION.NOBRIEFING;
-    VIEWSHADOWBLOCKED = true;
-
     // A log of its own: the mission's end writes the checksum there, as in the program.
     const std::filesystem::path logdir =
         std::filesystem::temp_directory_path() / ("korvath_missionplay_bench." + std::to_string(getpid()));
