@@ -20,7 +20,9 @@ struct line_generator {
 
 std::atomic<uint32_t> key_counter{0};
 
-// Two lines written in the same clock tick still get independent keys.
+// Two lines written in the same clock tick still get independent keys.  The system clock here
+// only picks the key byte a written line carries: the line reads back the same whatever key it
+// got, so a repeatable run's files differ in bytes but never in what the game reads from them.
 uint8_t fresh_key() {
     uint64_t t = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     uint32_t seed = static_cast<uint32_t>(t) ^ static_cast<uint32_t>(t >> 32) ^

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <random>
+#include <sstream>
 
 #include "framework/kornum.h"
 
@@ -58,3 +59,9 @@ int32_t random_int(int32_t N) {
 }
 
 double random_real() { return general() * TWO_POW_MINUS_32; }
+
+std::string random_state() {
+    std::ostringstream out;
+    out << general;
+    return out.str();
+}

@@ -8,6 +8,7 @@
 #include "model/hud.h"        // STRUCTDAMAGEEFFECT and the other system objects
 #include "model/items.h"      // the inventory: INVENTORY, INVENTORYSIZE, AMMOSTORE, the focus
 #include "model/kormain.h"    // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, AUTOPILOT, TARGETRECOM, GAMEPAUSED
+#include "world/checksum.h"   // the world checksum repeatable runs compare their worlds by
 #include "world/equipment.h"  // the player's mounted guns and devices, items dropped into space
 #include "world/factories.h"  // objects, ships, guns, passives, particles, springs, spawners
 #include "world/frame.h"      // the frame's passes, the mission start, the game clock, the check

@@ -29,6 +29,7 @@
 #include "game/campaign/gamefiles.h"
 #include "game/campaign/runrecord.h"
 #include "game/frontend/mainloop.h"
+#include "game/play/eventpump.h"
 #include "game/play/keybindings.h"
 #include "game/play/settings.h"
 #include "game/play/window.h"
@@ -324,6 +325,8 @@ int KORVATH_MAIN(int ARGC, const char* const* ARGV) {
     LOGENTRY("begin");
     LOGENTRY("v " + std::to_string(PROGRAMVERSION));
     for (const std::string& a : cl.IGNORED) LOGENTRY("argument ignored: " + a);
+    // Before the load screen's clocks first run: on a fixed tick no system time enters them.
+    read_fixed_tick();
 
     add_exitproc(PROGEXIT);
     ERROR_VERSION(PROGRAMVERSION);

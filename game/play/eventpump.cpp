@@ -14,6 +14,7 @@
 #include "framework/myerror.h"
 #include "framework/myinput.h"
 #include "framework/mylog.h"
+#include "framework/myrandom.h"
 #include "framework/myvideo.h"
 #include "framework/myview.h"
 #include "framework/sound.h"
@@ -93,6 +94,10 @@ uint32_t fixed_due[TIMERMAXN] = {};  // next post of each running slot, 0 not ye
 int fixed_marker = 0;
 
 uint32_t fixed_ticks() { return fixed_now; }
+
+bool fixed_read = false;
+uint32_t fixed_seed = 1;  // KR_SEED: the clock seed of a run on the fixed tick
+uint32_t fixed_seed_source() { return fixed_seed; }
 
 std::string num(int64_t V) { return std::to_string(V); }
 
@@ -207,18 +212,8 @@ void read_script(const std::string& FILE) {
 void read_hooks() {
     hooks_read = true;
     if (const char* s = std::getenv("KR_SCRIPT"); s != nullptr && *s != 0) read_script(s);
-    if (const char* t = std::getenv("KR_FIXED_TICK"); t != nullptr && *t != 0) {
-        int32_t step = 0;
-        if (!parse_int32(t, step) || step < 1 || step > 500) {
-            DOERROR(std::string("KR_FIXED_TICK ") + t + " is no step of 1 .. 500 ms");
-            return;
-        }
-        fixed_step = step;
-        // Time goes on from where the clocks stand, so the first fixed frame is no hiccup.
-        fixed_now = LASTTC != 0 ? LASTTC : 1000;
-        tick_source = fixed_ticks;
-        LOGENTRY("fixed tick of " + num(step) + " ms");
-    }
+    if (ISERROR()) return;
+    read_fixed_tick();
 }
 
 // ---- performing the script ----
@@ -425,6 +420,8 @@ void hold_while_unfocused() {
     int32_t mask = WAKEALL;
     if (!window_focus()) mask &= ~WAKEFOCUS;
     if (!mouse_focus()) mask &= ~WAKEFOCUS;
+    // System time only for the scripted run's time-out below, as for wait_log: the game's clocks
+    // stand while the program holds.
     const uint32_t since = SDL_GetTicks();
     while (mask != WAKEALL) {
         if (INPUTFOCUS) lose_focus();
@@ -484,6 +481,35 @@ bool mouse_has_focus() { return WINDOW == nullptr || GET_MOUSEFOCUS(); }
 
 }  // namespace
 
+void read_fixed_tick() {
+    if (fixed_read) return;
+    fixed_read = true;
+    const char* t = std::getenv("KR_FIXED_TICK");
+    if (t == nullptr || *t == 0) return;
+    int32_t step = 0;
+    if (!parse_int32(t, step) || step < 1 || step > 500) {
+        DOERROR(std::string("KR_FIXED_TICK ") + t + " is no step of 1 .. 500 ms");
+        return;
+    }
+    int32_t seed = 1;
+    if (const char* k = std::getenv("KR_SEED"); k != nullptr && *k != 0 && !parse_int32(k, seed)) {
+        DOERROR(std::string("KR_SEED ") + k + " is no integer");
+        return;
+    }
+    fixed_step = step;
+    // Time goes on from where the clocks stand, so the first fixed frame is no hiccup.
+    fixed_now = LASTTC != 0 ? LASTTC : 1000;
+    tick_source = fixed_ticks;
+    fixed_seed = static_cast<uint32_t>(seed);
+    clock_seed_source = fixed_seed_source;
+    // The start-up seeded before it could know the run is a fixed one.
+    random_seed_clock();
+    LOGENTRY("fixed tick of " + num(step) + " ms");
+    LOGENTRY("clock seed " + num(seed));
+}
+
+int32_t fixed_tick_ms() { return fixed_step; }
+
 FOCUSPROC window_focus = window_has_focus;
 FOCUSPROC mouse_focus = mouse_has_focus;
 void (*hold_wait)() = sleep_a_round;
@@ -511,6 +537,9 @@ void reset_eventpump() {
     script_wait_since = 0;
     releases.clear();
     if (fixed_step > 0 && tick_source == fixed_ticks) tick_source = SDL_GetTicks;
+    if (fixed_step > 0 && clock_seed_source == fixed_seed_source) clock_seed_source = system_clock_seed;
+    fixed_read = false;
+    fixed_seed = 1;
     fixed_step = 0;
     fixed_now = 0;
     for (uint32_t& d : fixed_due) d = 0;

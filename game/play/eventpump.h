@@ -7,7 +7,8 @@
 // Two test hooks, read at the first pump and inert without their environment variables:
 // KR_SCRIPT names a file of input commands the pump performs before it polls (the format is
 // in README.md), and KR_FIXED_TICK=<ms> advances the clocks by that many milliseconds
-// per pump and posts the timer events from that time instead of the system's.
+// per pump and posts the timer events from that time instead of the system's; with it the
+// general generator's clock seed is KR_SEED (an integer, 1 without it), so a run repeats.
 #pragma once
 #include <cstdint>
 
@@ -28,6 +29,12 @@ extern void (*TIMERJOB[TIMERMAXN])();
 // A script's commands that have run (for tests) and whether a script is still running.
 int32_t script_line_count();
 bool script_running();
+
+// Reads KR_FIXED_TICK and KR_SEED once; the start-up calls it before its clocks first run, the
+// first pump otherwise.  With a fixed tick the clock seed is taken again at once.
+void read_fixed_tick();
+// The fixed tick's step in ms, 0 when the clocks run on the system's time.
+int32_t fixed_tick_ms();
 
 // Focus state as at program start, the real focus sources and jobs, the hooks unread.
 void reset_eventpump();

@@ -245,6 +245,8 @@ void size_view_from_settings() {
 }
 
 bool set_up_world(int32_t MODE) {
+    // A repeatable run's clocks and seeds are fixed before the set-up reads either.
+    read_fixed_tick();
     size_view_from_settings();
     forget_earlier_mission();
     // The world's frame calls the trigger check through its own procedure variable; the scan
@@ -467,7 +469,15 @@ void log_high_water_marks() {
     }
 }
 
-void end_mission() {
+// A repeatable run (the fixed tick) says how its world ended, for comparing runs.
+void log_world_checksum(int32_t FRAMES) {
+    if (fixed_tick_ms() == 0) return;
+    LOGENTRY("world checksum " + world_checksum_text(world_checksum()) + " after " + std::to_string(FRAMES) +
+             " frames");
+}
+
+void end_mission(int32_t FRAMES) {
+    log_world_checksum(FRAMES);
     count_lost_ship();
     FINISH_BREAK(BRALL);
     CHANGE_TIME(1.0, true);
@@ -584,10 +594,12 @@ void GAME(int32_t MODE) {
         GAMEMODE = M_INACTIVE;
         return;
     }
+    int32_t frames = 0;
     do {
         run_frame();
+        frames++;
     } while (INGAMESTATE != IGS_STOP && !ISERROR());
-    end_mission();
+    end_mission(frames);
 }
 
 void RESET_SHIP_EXITUS() {

@@ -48,6 +48,16 @@ const std::string CLOSE_IN_MENU =
     "close\n" +
     NOTENDED;
 
+// The first intro broken off after 100 frames of its own, then exit from the main menu.
+const std::string INTRO_FOR_100_FRAMES =
+    "wait_log INTRO1.MIS read\n"
+    "frames 100\n"
+    "key Escape\n"
+    "wait_log MNU_MAIN.MIS read\n"
+    "frames 3\n"
+    "key Escape\n" +
+    NOTENDED;
+
 struct Started {
     ProcessResult result;
     std::vector<std::string> log;
@@ -131,6 +141,14 @@ SavedRun age_saved_run(const TempDir& dir, const std::string& TREE) {
 }
 
 bool written_since(const SavedRun& R) { return std::filesystem::last_write_time(R.path) > R.old; }
+
+// The checksum line the end of the first intro logged, "" when there is none.
+std::string intro_checksum(const Started& S) {
+    auto at = std::find(S.log.begin(), S.log.end(), "mission campaign/main/mission/INTRO1.MIS read");
+    for (; at != S.log.end(); ++at)
+        if (at->starts_with("world checksum ")) return *at;
+    return "";
+}
 
 // The share of pixels of a binary PPM that are not black; -1 when it is no PPM.
 double lit_share(const std::string& PPM) {
@@ -313,4 +331,40 @@ TEST(Program, ADeveloperInstallationExchangesItsTextsWithTheTranslators) {
     s = start_in(normal, "normal");
     ASSERT_EQ(s.result.status, 0) << s.report;
     EXPECT_FALSE(file_exists(normal.path + "/clipboard_main.xml"));
+}
+
+// A window only shows the world: the windowed and the headless play of a mission should end in
+// the same world.  They do not yet: without a window the view has no size (its centre, CX and
+// the zone where background decorations spawn, SPAWNDIST, come from the window), and the camera
+// transform that writes XVIEW, YVIEW, INVIEW and POSINVIEW into the objects runs only when a
+// frame is drawn.  Until both run from the settings with or without a window, that comparison
+// is skipped; set this to true once they do.
+constexpr bool HEADLESSPLAYASWINDOWED = false;
+
+TEST(Program, TheFirstIntroEndsInTheSameWorldInEveryRunWithOrWithoutAWindow) {
+    std::vector<std::string> windowed;
+    for (int run = 0; run < 2; run++) {
+        TempDir dir;
+        copy_tree(dir, "dev");
+        Started s = run_in(dir, INTRO_FOR_100_FRAMES);
+        ASSERT_EQ(s.result.status, 0) << s.result.out << s.report;
+        windowed.push_back(intro_checksum(s));
+        ASSERT_EQ(windowed.back().size(), std::string("world checksum  after 103 frames").size() + 16) << all_of(s);
+    }
+    EXPECT_EQ(windowed[0], windowed[1]);
+
+    // The same mission, seed and number of frames played by the benchmark, without a window.
+    const size_t after = windowed[0].find(" after ") + 7;
+    const std::string frames = windowed[0].substr(after, windowed[0].find(' ', after) - after);
+    TempDir dir;
+    copy_tree(dir, "dev");
+    const ProcessResult bench = run_process(std::string(KR_BINARY_DIR) + "/bench/korvath_missionplay_bench",
+                                            {frames, "intro1"}, dir.path, {"KR_FIXED_TICK=20", "KR_SEED=1"});
+    ASSERT_EQ(bench.status, 0) << bench.out;
+    const size_t line = bench.out.rfind("world checksum ");
+    ASSERT_NE(line, std::string::npos) << bench.out;
+    const std::string headless = bench.out.substr(line, bench.out.find('\n', line) - line);
+    EXPECT_TRUE(headless.ends_with(" after " + frames + " frames")) << headless;
+    if (!HEADLESSPLAYASWINDOWED) GTEST_SKIP() << "headless " << headless << ", windowed " << windowed[0];
+    EXPECT_EQ(headless, windowed[0]);
 }

@@ -1,0 +1,143 @@
+// Repeatable mission play on the demo tree, headless: on the fixed tick with a clock seed, a
+// mission played twice ends in the same world (the same world checksum in the log), also when
+// another mission was played before it, and another seed gives another world.
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "demoplay_fixture.h"
+#include "framework/mylog.h"
+#include "framework/myrandom.h"
+#include "framework/timer.h"
+#include "game/play/eventpump.h"
+#include "game/play/missionplay.h"
+#include "model/korcommon.h"
+#include "model/kormission.h"
+#include "support/datadir_fixture.h"
+#include "support/krtest.h"
+#include "world/world.h"
+
+namespace {
+
+int32_t frames_left = 0;
+
+void counted_phases() { INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP; }
+
+// The environment variable NAME set to VALUE for one test, or unset for an empty VALUE.
+struct EnvVar {
+    std::string NAME;
+    std::string OLD;
+    bool HAD = false;
+    EnvVar(std::string N, const std::string& VALUE) : NAME(std::move(N)) {
+        if (const char* v = std::getenv(NAME.c_str())) {
+            HAD = true;
+            OLD = v;
+        }
+        set(VALUE);
+    }
+    void set(const std::string& VALUE) const {
+        if (VALUE.empty())
+            unsetenv(NAME.c_str());
+        else
+            setenv(NAME.c_str(), VALUE.c_str(), 1);
+    }
+    ~EnvVar() { HAD ? set(OLD) : set(""); }
+};
+
+class RepeatPlay : public DemoPlay {
+public:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
+        LOGCREATE(logdir.path, "log.txt");
+        FILES[FID_MIS].DIRNAME = tree.DIR + "/campaign/main/mission";
+    }
+    void TearDown() override {
+        reset_eventpump();
+        reset_timer();
+        DemoPlay::TearDown();
+    }
+
+    // Mission NAME of the demo campaign played FRAMES frames in MODE as a program started with
+    // KR_FIXED_TICK=20 and KR_SEED=SEED plays it; the checksum line its end logged.
+    std::string play(const std::string& NAME, int32_t MODE, int32_t FRAMES, const std::string& SEED) {
+        EnvVar tick("KR_FIXED_TICK", "20"), seed("KR_SEED", SEED);
+        // What a program started so holds when its main loop begins: clocks at zero on the fixed
+        // tick, the random table at its start.
+        reset_eventpump();
+        reset_timer();
+        reset_myrandom();
+        read_fixed_tick();
+        return play_on(NAME, MODE, FRAMES);
+    }
+    // The same, played after whatever ran before, without a fresh start.
+    std::string play_on(const std::string& NAME, int32_t MODE, int32_t FRAMES) {
+        if (!LOADMISSION(NAME + "." + MISEXTS)) return "not loaded: " + error_message();
+        reset_mission_hooks();
+        CONTROL_MISSIONSCOPE_HOOK = counted_phases;
+        frames_left = FRAMES;
+        const size_t before = log().size();
+        GAME(MODE);
+        const std::vector<std::string> l = log();
+        for (size_t i = before; i < l.size(); i++)
+            if (l[i].starts_with("world checksum ")) return l[i];
+        return "no checksum logged";
+    }
+    std::vector<std::string> log() const { return log_texts(logdir.path + "/log.txt"); }
+
+    TempDir logdir;
+};
+
+constexpr int32_t FRAMES = 600;
+
+}  // namespace
+
+TEST_F(RepeatPlay, TheDemoMissionEndsInTheSameWorldEveryTimeAndTheSeedChangesIt) {
+    const std::string first = play("mis001", M_DEMO, FRAMES, "1");
+    ASSERT_TRUE(first.ends_with(" after 600 frames")) << first;
+    ASSERT_EQ(first.size(), std::string("world checksum  after 600 frames").size() + 16) << first;
+    EXPECT_EQ(play("mis001", M_DEMO, FRAMES, "1"), first);
+    EXPECT_EQ(play("mis001", M_DEMO, FRAMES, ""), first) << "KR_SEED is 1 when unset";
+    EXPECT_NE(play("mis001", M_DEMO, FRAMES, "2"), first);
+    EXPECT_NE(play("mis001", M_DEMO, FRAMES, "-7"), first);
+}
+
+// A mission start does not yet put back all a fresh program holds: the game clock runs on
+// from the mission before (and the world's rules read its total, not only differences of it),
+// the random table's index goes on where the mission before left it, and a pool slot taken
+// again keeps its last object's hit points (OHP) and attachment offsets (ATTACHX, ATTACHY,
+// ATTACHANG) where the factories do not set them.  Until the play record resets these, this
+// comparison is skipped; set it to true once it does.
+constexpr bool MISSIONSTARTISFRESH = false;
+
+TEST_F(RepeatPlay, AMissionAfterABackgroundMissionEndsAsInAFreshProgram) {
+    const std::string fresh = play("mis001", M_DEMO, FRAMES, "1");
+    std::vector<std::pair<std::string, std::string>> after;  // background, the checksum after it
+    for (const char* background : {"mnu_main", "mnu_calm"}) {
+        play(background, M_DIALOG, 200, "1");
+        after.emplace_back(background, play_on("mis001", M_DEMO, FRAMES));
+        ASSERT_TRUE(after.back().second.ends_with(" after 600 frames")) << after.back().second;
+    }
+    if (!MISSIONSTARTISFRESH) GTEST_SKIP() << "a mission start leaves clock, random index and slots as they were";
+    for (const auto& [background, checksum] : after) EXPECT_EQ(checksum, fresh) << "after " << background;
+}
+
+TEST_F(RepeatPlay, ASeedThatIsNoIntegerIsAFatalErrorNamingIt) {
+    FatalTrap trap;
+    for (const char* bad : {"one", "12x", "99999999999"}) {
+        SCOPED_TRACE(bad);
+        EnvVar tick("KR_FIXED_TICK", "20"), seed("KR_SEED", bad);
+        reset_eventpump();
+        EXPECT_EQ(fatal_message([] { read_fixed_tick(); }), std::string("KR_SEED ") + bad + " is no integer");
+        EXPECT_EQ(fixed_tick_ms(), 0) << "a bad seed leaves the clocks on the system's time";
+    }
+}
+
+TEST_F(RepeatPlay, WithoutTheFixedTickTheClockSeedsAndNoChecksumIsLogged) {
+    EnvVar tick("KR_FIXED_TICK", ""), seed("KR_SEED", "5");
+    reset_eventpump();
+    read_fixed_tick();
+    EXPECT_EQ(fixed_tick_ms(), 0);
+    EXPECT_EQ(clock_seed_source, system_clock_seed) << "KR_SEED alone fixes nothing";
+    EXPECT_EQ(play_on("mis001", M_DEMO, 3), "no checksum logged");
+}
