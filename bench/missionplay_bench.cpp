@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     if (ISERROR()) return 1;
 
     tick_source = fake_ticks;
-    CONTROL_MISSIONSCOPE_HOOK = timed_phases;
+    MISSIONHOOKS.CONTROL_MISSIONSCOPE = timed_phases;
     frames_left = frames;
     started = WALLCLOCK::now();
     GAME(M_DEMO);

@@ -130,8 +130,8 @@ public:
         });
         ASSERT_EQ(fault, "");
 
-        CONTROL_MISSIONSCOPE_HOOK = watch_and_stop;
-        GAME_KEYS_HOOK = fly_to_nav;
+        MISSIONHOOKS.CONTROL_MISSIONSCOPE = watch_and_stop;
+        MISSIONHOOKS.GAME_KEYS = fly_to_nav;
         tick_source = next_tick;
         clock_seed_source = fixed_seed;
         VIEW = VIEWS;
