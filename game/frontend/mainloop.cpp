@@ -125,11 +125,11 @@ void check_front_end_campaigns() {
 
 void play_intro() {
     for (int32_t i = 0; i < 2; i++) {
-        LOAD_MISSIONCEM_HOOK(SYSCAMPAIGN, SCREENBG[BG_INTRO].EPI, SCREENBG[BG_INTRO].MIS + i);
+        MENUFRAMEHOOKS.LOAD_MISSIONCEM(SYSCAMPAIGN, SCREENBG[BG_INTRO].EPI, SCREENBG[BG_INTRO].MIS + i);
         if (ISERROR()) return;
         const bool unblock = MISSION.NOBRIEFING;
         if (unblock) WARPFIELDBLOCKED = false;
-        GAME_HOOK(M_DEMO);
+        MENUFRAMEHOOKS.GAME(M_DEMO);
         if (unblock) WARPFIELDBLOCKED = true;
         if (MISSION.OUTCOME == OUTCOME_BROKENOFF) return;
     }

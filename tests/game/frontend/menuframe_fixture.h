@@ -100,8 +100,8 @@ struct MenuDir : GameDir {
         ASSERT_FALSE(ISERROR()) << error_message();
 
         self = this;
-        GAME_HOOK = fake_game;
-        LOAD_MISSIONCEM_HOOK = fake_load;
+        MENUFRAMEHOOKS.GAME = fake_game;
+        MENUFRAMEHOOKS.LOAD_MISSIONCEM = fake_load;
     }
     void TearDown() override {
         self = nullptr;
