@@ -1339,10 +1339,9 @@ void CALC_WARPFIELD();
 // swallow sound by its mass unless the pass is the mission's first, and dents the radius there.
 // The player's ship with an emergency kit is rescued instead.
 void SWALLOW_WARPFIELD();
-// The rescue of the player's ship from the warp field or from a deadly hit: the equipment's
-// emergency_rescue; a hook, so tests of the field can count rescues instead.
+// The rescue of the player's ship from the warp field or from a deadly hit: the hook
+// WORLDHOOKS.EMERGENCYKIT, so tests of the field can count rescues instead.
 using EMERGENCYKITPROC = void (*)();
-extern EMERGENCYKITPROC EMERGENCYKIT;
 // The scene drawing's call every frame: once the game clock reaches WARPFIELDCOUNTER (and
 // unless the field is blocked), the next one is due in WARPFIELDPERIOD ms and the field is
 // recalculated and swallows.
@@ -1473,7 +1472,7 @@ int32_t CREATE_ITEM_PASSIVE(const std::string& ITEMDEFNAME, double X, double Y, 
 // SLOWMOTIONDURATION of slow motion toward TUNING.FTIMEMIN, with a zoom and roll shake;
 // mission play glides the game speed there and back.
 void INIT_SLOWMOTION();
-// The rescue the warp field's EMERGENCYKIT hook runs: the rescue sound, one emergency kit used
+// The rescue the warp field's WORLDHOOKS.EMERGENCYKIT hook runs: the rescue sound, one emergency kit used
 // up, the warp-saving one-shot fired, the ship repaired by EMERGENCYREPAIR and slow motion
 // started; a step whose item or slot is missing is skipped.  It is called from inside object
 // walks (the swallow pass, the hit code), so the guns it takes off are not purged at once:
@@ -1552,10 +1551,19 @@ void SET_AUTOPILOT(uint32_t VALUE);
 
 // ==== world step (korobjs_step.cpp) ====
 
-// The trigger check of mission play, run by the world step on the frames the target scan skips;
-// mission play fills it in, and until then it does nothing.
 using TRIGGERCHECKPROC = void (*)();
-extern TRIGGERCHECKPROC TRIGGER_CHECK;
+namespace world_standins {
+void no_trigger_check();
+}  // namespace world_standins
+struct WORLD_HOOKS {
+    // The trigger check of mission play, run by the world step on the frames the target scan
+    // skips; mission play fills it in, and until then it does nothing.
+    TRIGGERCHECKPROC TRIGGER_CHECK = world_standins::no_trigger_check;
+    EMERGENCYKITPROC EMERGENCYKIT = ::emergency_rescue;
+};
+extern WORLD_HOOKS WORLDHOOKS;
+// Every hook back to its default.
+void reset_world_hooks();
 // Counts the steps taken; its parity chooses between the trigger check and the target scan.
 extern uint32_t WORLDSTEPN;
 

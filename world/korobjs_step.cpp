@@ -3,9 +3,12 @@
 #include "model/kormain.h"
 #include "world/korobjs.h"
 
-static void no_trigger_check() {}
+void world_standins::no_trigger_check() {}
 
-TRIGGERCHECKPROC TRIGGER_CHECK = no_trigger_check;
+WORLD_HOOKS WORLDHOOKS;
+
+void reset_world_hooks() { WORLDHOOKS = WORLD_HOOKS{}; }
+
 uint32_t WORLDSTEPN = 0;
 
 void world_purge_pass() {
@@ -32,7 +35,7 @@ void WORLD_STEP() {
     if (GAMEPAUSED != 0) return;
     // Perception is costly: triggers and targets share the frames between them.
     if (WORLDSTEPN++ % 2 == 0) {
-        if (TRIGGER_CHECK != nullptr) TRIGGER_CHECK();
+        if (WORLDHOOKS.TRIGGER_CHECK != nullptr) WORLDHOOKS.TRIGGER_CHECK();
     } else {
         SCAN_TARGET();
     }

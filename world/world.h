@@ -29,7 +29,7 @@
 // ---- set-up and the frame (korobjs.h) ----
 // Mission start empties the pools in the order INIT_LEVELLISTS, INIT_IOBJS, INIT_SPRINGS,
 // INIT_POBJS, INIT_BGOBJS, INIT_SOBJS, INIT_QOBJS; CLEAN_BGOBJS clears the decorations.
-// Tests and tools run a frame with WORLD_STEP (filling TRIGGER_CHECK with a trigger check);
+// Tests and tools run a frame with WORLD_STEP (filling WORLDHOOKS.TRIGGER_CHECK with a trigger check);
 // mission play runs its groups world_purge_pass, world_body_pass and world_scenery_pass itself;
 // the passes it runs (SCAN_TARGET, PURGE_IOBJS, BUILD_STRUCTS, AUTO_IOBJS, MOVE_IOBJS,
 // DO_SPRINGS, DETECT_COLLISION, CHANGE_POBJS, DO_PSOURCES, DO_SOBJS, CHANGE_BGOBJS) stay

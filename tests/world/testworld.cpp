@@ -656,7 +656,7 @@ static void reset_mission_state() {
     BUILDSTRUCTSFLAG = false;
     ATTACHCOUNTER = 0;
     WORLDSTEPN = 0;
-    TRIGGER_CHECK = nullptr;
+    WORLDHOOKS.TRIGGER_CHECK = WORLD_HOOKS{}.TRIGGER_CHECK;
 }
 
 bool object_live(int32_t I) {
