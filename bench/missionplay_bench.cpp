@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     LOADMISSION(MISEXTS == "mis" ? "mis001.mis" : "mis001.ctx");
     if (ISERROR()) return 1;
 
-    tick_source = fake_ticks;
+    TIMERHOOKS.tick_source = fake_ticks;
     MISSIONHOOKS.CONTROL_MISSIONSCOPE = timed_phases;
     frames_left = frames;
     started = WALLCLOCK::now();

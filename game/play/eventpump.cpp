@@ -216,7 +216,7 @@ void read_hooks() {
         fixed_step = step;
         // Time goes on from where the clocks stand, so the first fixed frame is no hiccup.
         fixed_now = LASTTC != 0 ? LASTTC : 1000;
-        tick_source = fixed_ticks;
+        TIMERHOOKS.tick_source = fixed_ticks;
         LOGENTRY("fixed tick of " + num(step) + " ms");
     }
 }
@@ -501,7 +501,7 @@ void reset_eventpump() {
     script_waiting = false;
     script_wait_since = 0;
     releases.clear();
-    if (fixed_step > 0 && tick_source == fixed_ticks) tick_source = SDL_GetTicks;
+    if (fixed_step > 0 && TIMERHOOKS.tick_source == fixed_ticks) TIMERHOOKS.tick_source = TIMER_HOOKS{}.tick_source;
     fixed_step = 0;
     fixed_now = 0;
     for (uint32_t& d : fixed_due) d = 0;

@@ -421,8 +421,8 @@ constexpr uint32_t SOUNDFADEWAITMS = 1000;
 
 void fade_sound_out() {
     SOUNDFADE(2);
-    const uint32_t start = tick_source();
-    while (GAINFADING && tick_source() - start < SOUNDFADEWAITMS) UPDATE_EVENT();
+    const uint32_t start = TIMERHOOKS.tick_source();
+    while (GAINFADING && TIMERHOOKS.tick_source() - start < SOUNDFADEWAITMS) UPDATE_EVENT();
     if (sound_source_count() > 0) SOURCEFXRESET();
 }
 

@@ -75,7 +75,7 @@ struct MenuDir : GameDir {
         FONTH = 20;
         VIEW.W = 960;
         VIEW.H = 600;
-        tick_source = dialogtest::fake_ticks;
+        TIMERHOOKS.tick_source = dialogtest::fake_ticks;
         dialogtest::fake_now = 1000;
         TIMER_UPDATE();
         DRAW_CURSOR = nullptr;

@@ -35,7 +35,7 @@ public:
     }
     void TearDown() override {
         reset_mission_hooks();
-        tick_source = SDL_GetTicks;
+        TIMERHOOKS.tick_source = TIMER_HOOKS{}.tick_source;
         clock_seed_source = system_clock_seed;
         GAMEPAUSED = 0;
         TIMER_PAUSE(1, false);

@@ -54,7 +54,7 @@ public:
         MISSIONHOOKS.CONTROL_MISSIONSCOPE = counting_phases;
         calls.clear();
         fake_ticks = 1000;
-        tick_source = next_tick;
+        TIMERHOOKS.tick_source = next_tick;
         clock_seed = 1;
         clock_seed_source = fixed_clock_seed;
         AUTOPILOT = 0;

@@ -208,7 +208,7 @@ public:
         MISSIONHOOKS.CONTROL_MISSIONSCOPE = run_until_kept;
         MISSIONHOOKS.DRAW_SCENE = draw_and_keep;
         fake_ticks = 1000;
-        tick_source = next_tick;
+        TIMERHOOKS.tick_source = next_tick;
         clock_seed_source = fixed_seed;
         frame = FRAMETYP{};
         start_ms = 0;
