@@ -36,7 +36,7 @@ public:
     void TearDown() override {
         reset_mission_hooks();
         TIMERHOOKS.tick_source = TIMER_HOOKS{}.tick_source;
-        clock_seed_source = system_clock_seed;
+        MYRANDOMHOOKS = MYRANDOM_HOOKS{};
         GAMEPAUSED = 0;
         TIMER_PAUSE(1, false);
         reset_mylog();

@@ -56,7 +56,7 @@ public:
         fake_ticks = 1000;
         TIMERHOOKS.tick_source = next_tick;
         clock_seed = 1;
-        clock_seed_source = fixed_clock_seed;
+        MYRANDOMHOOKS.clock_seed_source = fixed_clock_seed;
         AUTOPILOT = 0;
         SCREENSHAKE = 100;
         SCREENSHAKEF = 1;

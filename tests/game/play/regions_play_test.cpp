@@ -133,7 +133,7 @@ public:
         MISSIONHOOKS.CONTROL_MISSIONSCOPE = watch_and_stop;
         MISSIONHOOKS.GAME_KEYS = fly_to_nav;
         TIMERHOOKS.tick_source = next_tick;
-        clock_seed_source = fixed_seed;
+        MYRANDOMHOOKS.clock_seed_source = fixed_seed;
         VIEW = VIEWS;
         run = RUNTYP{};
         run.NAV = trigger_named("t_nav");

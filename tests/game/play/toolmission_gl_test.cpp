@@ -209,7 +209,7 @@ public:
         MISSIONHOOKS.DRAW_SCENE = draw_and_keep;
         fake_ticks = 1000;
         TIMERHOOKS.tick_source = next_tick;
-        clock_seed_source = fixed_seed;
+        MYRANDOMHOOKS.clock_seed_source = fixed_seed;
         frame = FRAMETYP{};
         start_ms = 0;
     }
