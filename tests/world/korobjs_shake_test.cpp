@@ -37,7 +37,7 @@ struct Shake : ::testing::Test {
         JOYSTICKN = 0;
         STEERINGDEVICE = 0;
         rumbles.clear();
-        rumble_play = record_rumble;
+        MYINPUTHOOKS.rumble_play = record_rumble;
         reset_myrandom();
     }
 };
