@@ -48,7 +48,7 @@ int32_t screen_frame(const SCREENTYP& S) {
     if (id >= 0 && S.CLOSES != nullptr && S.CLOSES(id)) close_screen(S.CODE != nullptr ? S.CODE(id) : id);
     if (DIALOGSTATE == D_FINISH) INGAMESTATE = IGS_STOP;
     DRAW_DIALOG();
-    if (DRAW_CURSOR != nullptr) DRAW_CURSOR();
+    if (DIALOGXHOOKS.DRAW_CURSOR != nullptr) DIALOGXHOOKS.DRAW_CURSOR();
     return id;
 }
 

@@ -78,7 +78,7 @@ struct MenuDir : GameDir {
         TIMERHOOKS.tick_source = dialogtest::fake_ticks;
         dialogtest::fake_now = 1000;
         TIMER_UPDATE();
-        DRAW_CURSOR = nullptr;
+        DIALOGXHOOKS.DRAW_CURSOR = nullptr;
 
         std::vector<std::string> letters = {"tag_dialogmulti", "Confirm", "OK", "Cancel", "Back", "Exit",
                                             "tag_mainmenu"};
