@@ -5,8 +5,8 @@
 
 int main(int argc, char** argv) {
     // The start-up runs the editor's text exchange in a developer installation.
-    import_clipboards_proc = IMPORT_CLIPBOARDS;
-    export_clipboards_proc = EXPORT_CLIPBOARDS;
+    STARTUPHOOKS.import_clipboards_proc = IMPORT_CLIPBOARDS;
+    STARTUPHOOKS.export_clipboards_proc = EXPORT_CLIPBOARDS;
     int status = KORVATH_MAIN(argc, argv);
     halt_program(status);
 }

@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "missionplay bench: %s\n", error_message().c_str());
         return 1;
     }
-    phases = CONTROL_MISSIONSCOPE_HOOK;
-    CONTROL_MISSIONSCOPE_HOOK = timed_phases;
+    phases = MISSIONHOOKS.CONTROL_MISSIONSCOPE;
+    MISSIONHOOKS.CONTROL_MISSIONSCOPE = timed_phases;
     started = WALLCLOCK::now();
     GAME(M_DEMO);
     const std::string checksum = logged_checksum();

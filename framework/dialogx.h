@@ -169,9 +169,7 @@ extern int32_t DIALOGSTATE;
 extern int32_t KEYID[KEYIDN];                    // element id bound to each key code, -1 none
 extern int32_t MOUSECLICKSOUND, MOUSEOVERSOUND;  // sample numbers, -1: none
 extern bool RESETFOCUSFADING;                    // the next BEGIN_DIALOG starts without focus, drag, highlight
-extern DRAWCURSORPROCTYP DRAW_CURSOR;
-extern ELEMENTPROCTYP DRAW_TOOLTIPS;
-extern int32_t DIALOGSTARTTIME;  // free for the program's screens
+extern int32_t DIALOGSTARTTIME;                  // free for the program's screens
 
 // Every table and global back to its start value (the toolkit's start; tests run it per case).
 void reset_dialogx();
@@ -385,6 +383,12 @@ void DIVIDE_STRING(int32_t DIALOGOBJ);
 
 void DRAW_CURSOR_STD();
 void DRAW_TOOLTIPS_STD(int32_t DIALOGOBJ);
+// The toolkit's cursor and tooltips; a program may draw its own.
+struct DIALOGX_HOOKS {
+    DRAWCURSORPROCTYP DRAW_CURSOR = DRAW_CURSOR_STD;
+    ELEMENTPROCTYP DRAW_TOOLTIPS = DRAW_TOOLTIPS_STD;
+};
+extern DIALOGX_HOOKS DIALOGXHOOKS;
 void DRAW_ELEMENT_CNT_BG_STD(int32_t DIALOGOBJ);
 void DRAW_ELEMENT_CNT_TITLE_STD(int32_t DIALOGOBJ);
 void DRAW_BUTTON_BG_STD(int32_t DIALOGOBJ);

@@ -136,8 +136,8 @@ void DRAW_CURSOR_STD() {
     if (DIALOGDRAGOBJ != -1) {
         if (dialog_valid(DIALOGDRAGOBJ)) dialog_call(DIALOGOBJARRAY[DIALOGDRAGOBJ].DRAWDRAGGED, DIALOGDRAGOBJ);
     } else if (dialog_valid(DIALOGFOCUS) && DIALOGOBJARRAY[DIALOGFOCUS].FORMTOOLTIPS != nullptr &&
-               DRAW_TOOLTIPS != nullptr) {
-        DRAW_TOOLTIPS(DIALOGFOCUS);
+               DIALOGXHOOKS.DRAW_TOOLTIPS != nullptr) {
+        DIALOGXHOOKS.DRAW_TOOLTIPS(DIALOGFOCUS);
     }
     PUT_SPRITE(I_ARROW, MOUSEX, vy(MOUSEY), 0.3, 0.3, 45, C_WHITE, false);
 }

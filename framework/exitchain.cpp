@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-HALTHOOK halt_hook = nullptr;
+EXITCHAIN_HOOKS EXITCHAINHOOKS;
 
 namespace {
 
@@ -45,6 +45,6 @@ void run_exitprocs() {
 void halt_program(int CODE) {
     run_exitprocs();
     std::fflush(nullptr);
-    if (halt_hook) halt_hook(CODE);
+    if (EXITCHAINHOOKS.halt) EXITCHAINHOOKS.halt(CODE);
     std::_Exit(CODE);
 }

@@ -17,4 +17,7 @@ int exitproc_count();
 // Tests replace the final process exit of halt_program (after the exit procedures ran) with a
 // routine of their own, which must not return (it throws).
 using HALTHOOK = void (*)(int CODE);
-extern HALTHOOK halt_hook;
+struct EXITCHAIN_HOOKS {
+    HALTHOOK halt = nullptr;
+};
+extern EXITCHAIN_HOOKS EXITCHAINHOOKS;

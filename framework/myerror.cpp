@@ -25,7 +25,7 @@ int32_t VERSION = -1;
 std::atomic<bool> GLOBERROR{false};
 std::string GLOBERRORS;
 int32_t WARNINGCOUNT = 0;
-REPORTVIEWER report_viewer = open_with_desktop;
+MYERROR_HOOKS MYERRORHOOKS;
 
 namespace {
 
@@ -140,7 +140,7 @@ void print_apology() {
 
 // Starts the viewer (waiting a moment so it comes up before the program is gone) and apologises.
 void show_report() {
-    if (report_viewer && report_viewer(REPORTNAME)) usleep(500 * 1000);
+    if (MYERRORHOOKS.report_viewer && MYERRORHOOKS.report_viewer(REPORTNAME)) usleep(500 * 1000);
     print_apology();
 }
 

@@ -38,8 +38,11 @@ void SHOWERRORMESSAGE();
 // default starts the desktop's opener where a display exists and neither CI nor KR_NO_EDITOR
 // is set.  Tests replace it.
 using REPORTVIEWER = bool (*)(const char* FILENAME);
-extern REPORTVIEWER report_viewer;
 bool open_with_desktop(const char* FILENAME);
+struct MYERROR_HOOKS {
+    REPORTVIEWER report_viewer = open_with_desktop;
+};
+extern MYERROR_HOOKS MYERRORHOOKS;
 
 // The message of the recorded error, read under the error mutex.
 std::string error_message();

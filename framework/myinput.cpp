@@ -842,14 +842,14 @@ bool set_joystickconfig(int32_t I, int32_t AXIS, int32_t EXCHANGE) {
     return true;
 }
 
-RUMBLEPLAYPROC rumble_play = SDL_HapticRumblePlay;
+MYINPUT_HOOKS MYINPUTHOOKS;
 
 bool rumble_steering_device(float STRENGTH, uint32_t LENGTH) {
     // A steering device from an old settings file may name a slot no longer attached.
     if (STEERINGDEVICE < 1 || STEERINGDEVICE > JOYSTICKN) return false;
     SDL_Haptic* h = JOYSTICKLIST[STEERINGDEVICE - 1].HAPTIC;
     if (h == nullptr) return false;
-    rumble_play(h, STRENGTH, LENGTH);
+    MYINPUTHOOKS.rumble_play(h, STRENGTH, LENGTH);
     return true;
 }
 

@@ -7,6 +7,8 @@
 // directions and buttons.  Bindings store plain codes, so any of them can drive any control.
 // The unit polls nothing: the event pump feeds it.
 #pragma once
+#include <SDL_haptic.h>  // SDL_HapticRumblePlay
+
 #include <cstdint>
 #include <string>
 
@@ -145,7 +147,10 @@ bool set_joystickconfig(int32_t I, int32_t AXIS, int32_t EXCHANGE);
 bool rumble_steering_device(float STRENGTH, uint32_t LENGTH);
 // What plays a rumble on a device (SDL_HapticRumblePlay); tests put a recorder here.
 using RUMBLEPLAYPROC = int (*)(SDL_Haptic* HAPTIC, float STRENGTH, uint32_t LENGTH);
-extern RUMBLEPLAYPROC rumble_play;
+struct MYINPUT_HOOKS {
+    RUMBLEPLAYPROC rumble_play = SDL_HapticRumblePlay;
+};
+extern MYINPUT_HOOKS MYINPUTHOOKS;
 
 // ---- cursor transforms and steering ----
 

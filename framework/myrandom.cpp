@@ -48,9 +48,11 @@ uint32_t system_clock_seed() {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
-SEEDSOURCE clock_seed_source = system_clock_seed;
+MYRANDOM_HOOKS MYRANDOMHOOKS;
 
-void random_seed_clock() { random_seed(clock_seed_source != nullptr ? clock_seed_source() : system_clock_seed()); }
+void random_seed_clock() {
+    random_seed(MYRANDOMHOOKS.clock_seed_source != nullptr ? MYRANDOMHOOKS.clock_seed_source() : system_clock_seed());
+}
 
 int32_t random_int(int32_t N) {
     uint64_t U = general();

@@ -23,15 +23,18 @@ int32_t RANDOMX(int32_t CEILING);
 
 // The general generator.  Seeding restarts its sequence; every draw takes one 32-bit output.
 void random_seed(uint32_t SEED);
-// Seeds the general generator from clock_seed_source: the system clock, unless a test or a
-// repeatable run (the event pump's fixed tick: KR_SEED) put a fixed source there.
+// Seeds the general generator from MYRANDOMHOOKS.clock_seed_source: the system clock, unless a
+// test or a repeatable run (the event pump's fixed tick: KR_SEED) put a fixed source there.
 void random_seed_clock();
 using SEEDSOURCE = uint32_t (*)();
-extern SEEDSOURCE clock_seed_source;
 uint32_t system_clock_seed();
 // The general generator's whole state as text (the standard library's stream form of MT19937):
 // what a world checksum hashes, so two runs agree only when their next draws do.
 std::string random_state();
+struct MYRANDOM_HOOKS {
+    SEEDSOURCE clock_seed_source = system_clock_seed;
+};
+extern MYRANDOM_HOOKS MYRANDOMHOOKS;
 // 0 .. N - 1: the upper 32 bits of the output times N; 0 for N <= 0 (the draw is still taken).
 int32_t random_int(int32_t N);
 // [0, 1): the output times 2^-32.

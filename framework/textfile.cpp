@@ -32,8 +32,6 @@ constexpr int32_t CODE_BADHANDLE = 6;  // a file id outside the table
 constexpr int32_t CODE_SHARING = 32;   // scratch and source are the same file
 constexpr int32_t CODE_BADNAME = 123;  // a file name that would leave its folder
 
-void sleep_ms(int32_t MS) { std::this_thread::sleep_for(std::chrono::milliseconds(MS)); }
-
 bool contains(const std::string& S, const std::string& SUBS) {
     return !SUBS.empty() && S.find(SUBS) != std::string::npos;
 }
@@ -97,7 +95,7 @@ int32_t with_retry(OP op, std::string& FAILEDPATH) {
         errno = 0;
         if (op(FAILEDPATH)) return 0;
         err = errno != 0 ? errno : EIO;
-        if (attempt < attempts && text_sleep_hook) text_sleep_hook(text_retry_delay);
+        if (attempt < attempts && TEXTFILEHOOKS.sleep) TEXTFILEHOOKS.sleep(text_retry_delay);
     }
     return text_error_code(err, FAILEDPATH);
 }
@@ -107,7 +105,7 @@ int32_t open_channel(TEXTCHANNEL& CH, const std::string& PATH, TEXTOPENHOW HOW) 
     return with_retry(
         [&](std::string& tried) {
             tried = text_resolve_path(PATH);
-            FILE* f = text_open_hook(tried.c_str(), HOW);
+            FILE* f = TEXTFILEHOOKS.open(tried.c_str(), HOW);
             if (f == nullptr) return false;
             CH.F = f;
             CH.PATH = tried;
@@ -126,7 +124,7 @@ int32_t remove_file(const std::string& PATH) {
     return with_retry(
         [&](std::string& tried) {
             tried = text_resolve_path(PATH);
-            return text_remove_hook(tried.c_str()) == 0;
+            return TEXTFILEHOOKS.remove(tried.c_str()) == 0;
         },
         failed);
 }
@@ -138,7 +136,7 @@ int32_t rename_file(const std::string& FROM, const std::string& TO) {
         [&](std::string& tried) {
             tried = text_resolve_path(FROM);
             std::string to = text_resolve_path(TO);
-            if (text_rename_hook(tried.c_str(), to.c_str()) == 0) return true;
+            if (TEXTFILEHOOKS.rename(tried.c_str(), to.c_str()) == 0) return true;
             if (errno != ENOENT || path_exists(tried)) tried = to;  // the failure is the target's
             return false;
         },
@@ -283,20 +281,16 @@ int32_t copy_into(int32_t FID_SRC, int32_t FID_TRG, int32_t& FID_ERR, bool APPEN
 
 }  // namespace
 
-TEXTOPENHOOK text_open_hook = text_open_file;
-TEXTPATHHOOK text_rename_hook = ::rename;
-TEXTREMOVEHOOK text_remove_hook = ::unlink;
-TEXTSLEEPHOOK text_sleep_hook = sleep_ms;
+void textfile_standins::sleep_ms(int32_t MS) { std::this_thread::sleep_for(std::chrono::milliseconds(MS)); }
+
+TEXTFILE_HOOKS TEXTFILEHOOKS;
 
 void reset_textfile() {
     TEXT_LASTLINE.clear();
     FIDCOPY = FIDTEMP = -1;
     text_retry_attempts = 10;
     text_retry_delay = 100;
-    text_open_hook = text_open_file;
-    text_rename_hook = ::rename;
-    text_remove_hook = ::unlink;
-    text_sleep_hook = sleep_ms;
+    TEXTFILEHOOKS = TEXTFILE_HOOKS{};
 }
 
 FILE* text_open_file(const char* PATH, TEXTOPENHOW HOW) {
@@ -389,7 +383,7 @@ int32_t text_replace_file(const std::string& PATH, const std::string& TEXT) {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string scratch = folder + "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
-    FILE* f = text_open_hook(scratch.c_str(), TOPEN_CREATE);
+    FILE* f = TEXTFILEHOOKS.open(scratch.c_str(), TOPEN_CREATE);
     if (f == nullptr) return text_error_code(errno, scratch);
     bool ok =
         std::fwrite(TEXT.data(), 1, TEXT.size(), f) == TEXT.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
@@ -398,10 +392,10 @@ int32_t text_replace_file(const std::string& PATH, const std::string& TEXT) {
         ok = false;
         err = errno;
     }
-    if (ok && text_rename_hook(scratch.c_str(), target.c_str()) == 0) return 0;
+    if (ok && TEXTFILEHOOKS.rename(scratch.c_str(), target.c_str()) == 0) return 0;
     if (ok) err = errno;
     const std::string& failed = ok ? target : scratch;
-    text_remove_hook(scratch.c_str());
+    TEXTFILEHOOKS.remove(scratch.c_str());
     return text_error_code(err, failed);
 }
 

@@ -16,8 +16,10 @@
 //
 // One thread at a time: the table, TEXT_LASTLINE and the copy-edit ids are shared.
 #pragma once
+#include <unistd.h>  // unlink
+
 #include <cstdint>
-#include <cstdio>
+#include <cstdio>  // rename
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -149,11 +151,17 @@ using TEXTOPENHOOK = FILE* (*)(const char* PATH, TEXTOPENHOW HOW);  // nullptr a
 using TEXTPATHHOOK = int (*)(const char* FROM, const char* TO);     // rename(2) semantics
 using TEXTREMOVEHOOK = int (*)(const char* PATH);                   // unlink(2) semantics
 using TEXTSLEEPHOOK = void (*)(int32_t MS);
-extern TEXTOPENHOOK text_open_hook;
-extern TEXTPATHHOOK text_rename_hook;
-extern TEXTREMOVEHOOK text_remove_hook;
-extern TEXTSLEEPHOOK text_sleep_hook;
+FILE* text_open_file(const char* PATH, TEXTOPENHOW HOW);  // the default opener
+namespace textfile_standins {
+void sleep_ms(int32_t MS);
+}  // namespace textfile_standins
+struct TEXTFILE_HOOKS {
+    TEXTOPENHOOK open = text_open_file;
+    TEXTPATHHOOK rename = ::rename;
+    TEXTREMOVEHOOK remove = ::unlink;
+    TEXTSLEEPHOOK sleep = textfile_standins::sleep_ms;
+};
+extern TEXTFILE_HOOKS TEXTFILEHOOKS;
 // The retry rule and the calls back to their defaults, no line read, no copy under way.  The
 // file table stays installed: TEXT_INIT replaces it.
 void reset_textfile();
-FILE* text_open_file(const char* PATH, TEXTOPENHOW HOW);  // the default opener

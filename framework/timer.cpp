@@ -19,7 +19,7 @@ double CLOCK30 = 0;
 double CLOCK25 = 0;
 double CLOCK_0_200 = 0;
 
-TICKSOURCE tick_source = SDL_GetTicks;
+TIMER_HOOKS TIMERHOOKS;
 
 namespace {
 
@@ -31,7 +31,7 @@ bool valid_watch(int32_t NR) { return NR >= 0 && NR < WATCHN; }
 }  // namespace
 
 void reset_timer() {
-    tick_source = SDL_GetTicks;
+    TIMERHOOKS = TIMER_HOOKS{};
     LASTTC = 0;
     for (WATCHTYP& w : WATCH) w = WATCHTYP{};
     OUTPUTBLOCKTIME = true;
@@ -42,7 +42,7 @@ void reset_timer() {
 }
 
 void TIMER_UPDATE() {
-    uint32_t TC = tick_source();
+    uint32_t TC = TIMERHOOKS.tick_source();
     // Unsigned difference: right across the tick counter's wrap after 49 days.
     uint32_t PERIOD = LASTTC != 0 ? TC - LASTTC : 0;
     LASTTC = TC;

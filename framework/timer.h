@@ -2,6 +2,8 @@
 // screen loop calls TIMER_UPDATE once per frame; readers take a watch's CLOCK (this frame) or
 // COUNT (since start) and never read the system clock themselves.
 #pragma once
+#include <SDL_timer.h>  // SDL_GetTicks
+
 #include <cstdint>
 
 struct WATCHTYP {            // one clock
@@ -33,7 +35,10 @@ extern double CLOCK_0_200;  // interface ms of this frame (watch 0) / 200
 
 // Where TIMER_UPDATE reads the time: SDL's millisecond tick count; tests put a fake here.
 using TICKSOURCE = uint32_t (*)();
-extern TICKSOURCE tick_source;
+struct TIMER_HOOKS {
+    TICKSOURCE tick_source = SDL_GetTicks;
+};
+extern TIMER_HOOKS TIMERHOOKS;
 
 // Every clock back to zero, running at factor 1, long frames logged, ticks from SDL.
 void reset_timer();

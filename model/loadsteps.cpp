@@ -12,7 +12,7 @@
 #include "model/sounddef.h"
 #include "model/tuning.h"
 
-void (*load_step_observer)(uint32_t USER, int32_t STEP) = nullptr;
+LOADSTEPS_HOOKS LOADSTEPSHOOKS;
 
 namespace {
 
@@ -54,7 +54,7 @@ bool run_load_steps(uint32_t USER, const std::string& LANGUAGESHORTNAME, void (*
     chosen_language = LANGUAGESHORTNAME;
     for (int32_t s = 0; s < LOADSTEPN; s++) {
         if ((LOADSTEPS[s].USERS & USER) == 0) continue;
-        if (load_step_observer != nullptr) load_step_observer(USER, s);
+        if (LOADSTEPSHOOKS.load_step_observer != nullptr) LOADSTEPSHOOKS.load_step_observer(USER, s);
         LOADSTEPS[s].RUN();
         if (ISERROR()) return false;
         if (AFTER != nullptr) AFTER(s);

@@ -47,4 +47,7 @@ bool run_load_steps(uint32_t USER, const std::string& LANGUAGESHORTNAME, void (*
 
 // Told of every step run_load_steps starts, with the user it runs for; nullptr (the start
 // state) tells nobody.  Tests follow the loaders' order with it.
-extern void (*load_step_observer)(uint32_t USER, int32_t STEP);
+struct LOADSTEPS_HOOKS {
+    void (*load_step_observer)(uint32_t USER, int32_t STEP) = nullptr;
+};
+extern LOADSTEPS_HOOKS LOADSTEPSHOOKS;

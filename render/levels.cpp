@@ -39,27 +39,23 @@ void gl_clearstencil() { glClear(GL_STENCIL_BUFFER_BIT); }
 constexpr LEVELGLTYP gl_levels = {gl_loadidentity, gl_blend,       gl_stenciltest, gl_stencilmark,
                                   gl_stencilclear, gl_colorwrites, gl_clearstencil};
 
-void no_light(double, double, bool, int32_t, double, int32_t, int32_t, const COLORTYP&, const COLORTYP&) {}
-void no_knot(KNOTPTR) {}
-void no_knot2(int32_t, KNOTPTR) {}
-void no_debugknot() {}
-
 bool is_sprite(int64_t N) { return in_table(N, SPRITEN); }
 
 }  // namespace
 
 LEVELGLTYP level_gl = gl_levels;
-DRAWLIGHTPROC DRAW_LIGHT_HOOK = no_light;
-void (*VISIT_KNOT_HOOK)(KNOTPTR AKNOT) = no_knot;
-void (*VISIT_KNOT2_HOOK)(int32_t OBJ, KNOTPTR AKNOT) = no_knot2;
-void (*DRAW_DEBUGKNOT_HOOK)() = no_debugknot;
+LEVEL_HOOKS LEVELHOOKS;
+
+namespace levels_standins {
+void no_light(double, double, bool, int32_t, double, int32_t, int32_t, const COLORTYP&, const COLORTYP&) {}
+void no_knot(KNOTPTR) {}
+void no_knot2(int32_t, KNOTPTR) {}
+void no_debugknot() {}
+}  // namespace levels_standins
 
 void reset_levels() {
     level_gl = gl_levels;
-    DRAW_LIGHT_HOOK = no_light;
-    VISIT_KNOT_HOOK = no_knot;
-    VISIT_KNOT2_HOOK = no_knot2;
-    DRAW_DEBUGKNOT_HOOK = no_debugknot;
+    LEVELHOOKS = LEVEL_HOOKS{};
 }
 
 void world_transform() {
@@ -338,8 +334,8 @@ void draw_particle(int32_t P) {
             // light still starts on a clear stencil.
             if (L.OWNED) {
                 draw_backend.PUSHMATRIX();
-                DRAW_LIGHT_HOOK(Q.X, Q.Y, Q.SHADOW, ROUND_INT(Q.SIZE * Q.SIZEFAK), IOBJS[Q.PARENT].ANGLE, Q.ANGLEWORK,
-                                Q.ANGLEB, Q.COLOR, Q.COLOREDGE);
+                LEVELHOOKS.DRAW_LIGHT(Q.X, Q.Y, Q.SHADOW, ROUND_INT(Q.SIZE * Q.SIZEFAK), IOBJS[Q.PARENT].ANGLE,
+                                      Q.ANGLEWORK, Q.ANGLEB, Q.COLOR, Q.COLOREDGE);
                 draw_backend.POPMATRIX();
             }
             level_gl.CLEARSTENCIL();

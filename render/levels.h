@@ -34,11 +34,21 @@ extern LEVELGLTYP level_gl;
 // ANGLE, opening ANGLEWORK, soft edge ANGLEB, centre and rim colours.
 using DRAWLIGHTPROC = void (*)(double X, double Y, bool SHADOW, int32_t SIZE, double ANGLE, int32_t ANGLEWORK,
                                int32_t ANGLEB, const COLORTYP& C, const COLORTYP& CEDGE);
-extern DRAWLIGHTPROC DRAW_LIGHT_HOOK;
-// The knot-tree views of the developer overlay, in the frame of the object they are called for.
-extern void (*VISIT_KNOT_HOOK)(KNOTPTR AKNOT);
-extern void (*VISIT_KNOT2_HOOK)(int32_t OBJ, KNOTPTR AKNOT);
-extern void (*DRAW_DEBUGKNOT_HOOK)();
+namespace levels_standins {
+void no_light(double X, double Y, bool SHADOW, int32_t SIZE, double ANGLE, int32_t ANGLEWORK, int32_t ANGLEB,
+              const COLORTYP& C, const COLORTYP& CEDGE);
+void no_knot(KNOTPTR AKNOT);
+void no_knot2(int32_t OBJ, KNOTPTR AKNOT);
+void no_debugknot();
+}  // namespace levels_standins
+struct LEVEL_HOOKS {
+    DRAWLIGHTPROC DRAW_LIGHT = levels_standins::no_light;
+    // The knot-tree views of the developer overlay, in the frame of the object they are called for.
+    void (*VISIT_KNOT)(KNOTPTR AKNOT) = levels_standins::no_knot;
+    void (*VISIT_KNOT2)(int32_t OBJ, KNOTPTR AKNOT) = levels_standins::no_knot2;
+    void (*DRAW_DEBUGKNOT)() = levels_standins::no_debugknot;
+};
+extern LEVEL_HOOKS LEVELHOOKS;
 
 // GL calls back in place, every hook a no-op.
 void reset_levels();

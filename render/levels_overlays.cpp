@@ -139,12 +139,12 @@ void outline_trees(int32_t OBJ) {
         if (O.SFAKTOR != SFAKTORNORM) draw_backend.SCALE(O.SFAKTOR / SFAKTORNORM, O.SFAKTOR / SFAKTORNORM, 1);
         draw_backend.TEXTURING(false);
         draw_backend.COLOR(C_WHITE);
-        VISIT_KNOT_HOOK(SPRITELIST[sprite].TREE);
+        LEVELHOOKS.VISIT_KNOT(SPRITELIST[sprite].TREE);
         if (OBJ == VIEW.REFOBJ) {
             draw_backend.COLOR(C_LILA);
-            VISIT_KNOT2_HOOK(OBJ, SPRITELIST[sprite].TREE);
+            LEVELHOOKS.VISIT_KNOT2(OBJ, SPRITELIST[sprite].TREE);
             draw_backend.COLOR(C_ORANGE);
-            DRAW_DEBUGKNOT_HOOK();
+            LEVELHOOKS.DRAW_DEBUGKNOT();
         }
         draw_backend.TEXTURING(true);
         draw_backend.POPMATRIX();

@@ -16,32 +16,13 @@
 #include "render/levels.h"
 #include "world/world.h"
 
-namespace {
-void no_pass() {}
-}  // namespace
+void scene_standins::no_pass() {}
 
-SCENEPASS DRAW_BGOBJS_HOOK = no_pass;
-SCENEPASS DRAW_BACKOBJMARKS_HOOK = no_pass;
-SCENEPASS DRAW_LEVELS_HOOK = DRAW_LEVELS;
-SCENEPASS DRAW_WARPFIELD_HOOK = no_pass;
-SCENEPASS DRAW_VIEWSHADOW_HOOK = no_pass;
-SCENEPASS DRAW_QUADRANTS_HOOK = no_pass;
-SCENEPASS DRAW_COURSES_HOOK = no_pass;
-SCENEPASS DRAW_FRONTOBJMARKS_HOOK = no_pass;
-SCENEPASS DRAW_FRONTDISPLAY_HOOK = no_pass;
-SCENEPASS DRAW_MAPOBJMARKS_HOOK = no_pass;
-SCENEPASS DRAW_EDGEOBJS_HOOK = no_pass;
-SCENEPASS DRAW_MESSAGE_HOOK = no_pass;
+SCENE_HOOKS SCENEHOOKS;
 
 int32_t I_TARGET_CURSOR = NONE;
 
-void reset_scene() {
-    for (SCENEPASS* h : {&DRAW_BGOBJS_HOOK, &DRAW_BACKOBJMARKS_HOOK, &DRAW_LEVELS_HOOK, &DRAW_WARPFIELD_HOOK,
-                         &DRAW_VIEWSHADOW_HOOK, &DRAW_QUADRANTS_HOOK, &DRAW_COURSES_HOOK, &DRAW_FRONTOBJMARKS_HOOK,
-                         &DRAW_FRONTDISPLAY_HOOK, &DRAW_MAPOBJMARKS_HOOK, &DRAW_EDGEOBJS_HOOK, &DRAW_MESSAGE_HOOK})
-        *h = no_pass;
-    DRAW_LEVELS_HOOK = DRAW_LEVELS;
-}
+void reset_scene() { SCENEHOOKS = SCENE_HOOKS{}; }
 
 namespace {
 
@@ -97,17 +78,17 @@ void draw_hud() {
     if (GAMEMODE == M_ACTION) {
         if (!action_view_shown()) return;
         if (FREECAMERAMODE == 0) {
-            if (zoom_at_rest()) DRAW_FRONTOBJMARKS_HOOK();
+            if (zoom_at_rest()) SCENEHOOKS.DRAW_FRONTOBJMARKS();
             if (AUTOPILOT == 0 && GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
-            DRAW_FRONTDISPLAY_HOOK();
+            SCENEHOOKS.DRAW_FRONTDISPLAY();
         } else {
             draw_camera_frame();
-            DRAW_MAPOBJMARKS_HOOK();
-            DRAW_EDGEOBJS_HOOK();
+            SCENEHOOKS.DRAW_MAPOBJMARKS();
+            SCENEHOOKS.DRAW_EDGEOBJS();
         }
     } else if (GAMEMODE == M_DEMO) {
         if (INGAMESTATE != IGS_RUNNING) return;
-        DRAW_MESSAGE_HOOK();
+        SCENEHOOKS.DRAW_MESSAGE();
         CHANGE_FONT(0.5, 0.5);
     }
 }
@@ -191,14 +172,14 @@ void DRAW_TEXT(int32_t PAGE, int32_t Y) {
 // the flags it left and draws the field where the beat left it.
 void DRAW_SCENE() {
     draw_backend.CLEAR();
-    if (!INFOFLAG[9]) DRAW_BGOBJS_HOOK();
-    if (action_view_shown() && FREECAMERAMODE == 0 && zoom_at_rest()) DRAW_BACKOBJMARKS_HOOK();
-    DRAW_LEVELS_HOOK();
-    if (!WARPFIELDBLOCKED) DRAW_WARPFIELD_HOOK();
-    DRAW_VIEWSHADOW_HOOK();
+    if (!INFOFLAG[9]) SCENEHOOKS.DRAW_BGOBJS();
+    if (action_view_shown() && FREECAMERAMODE == 0 && zoom_at_rest()) SCENEHOOKS.DRAW_BACKOBJMARKS();
+    SCENEHOOKS.DRAW_LEVELS();
+    if (!WARPFIELDBLOCKED) SCENEHOOKS.DRAW_WARPFIELD();
+    SCENEHOOKS.DRAW_VIEWSHADOW();
     if (INFOFLAG[9]) {
-        DRAW_QUADRANTS_HOOK();
-        DRAW_COURSES_HOOK();
+        SCENEHOOKS.DRAW_QUADRANTS();
+        SCENEHOOKS.DRAW_COURSES();
     }
     draw_hud();
     if (INFOFLAG[10]) return;

@@ -7,23 +7,30 @@
 #include <string>
 
 #include "framework/drawx.h"
+#include "render/levels.h"  // DRAW_LEVELS, the level pass
 
 // The passes the scene calls but other modules draw; each does nothing until its module is
 // plugged in (the level lists are: DRAW_LEVELS).  Every one pushes and pops its own model-view
 // matrix.
 using SCENEPASS = void (*)();
-extern SCENEPASS DRAW_BGOBJS_HOOK;        // background decorations (not with INFOFLAG[9])
-extern SCENEPASS DRAW_BACKOBJMARKS_HOOK;  // markers under the world
-extern SCENEPASS DRAW_LEVELS_HOOK;        // objects and particles by draw level
-extern SCENEPASS DRAW_WARPFIELD_HOOK;     // the warp field's rim (not while it is blocked)
-extern SCENEPASS DRAW_VIEWSHADOW_HOOK;    // the line of sight's shading
-extern SCENEPASS DRAW_QUADRANTS_HOOK;     // developer overlays with INFOFLAG[9]
-extern SCENEPASS DRAW_COURSES_HOOK;
-extern SCENEPASS DRAW_FRONTOBJMARKS_HOOK;  // markers over the world, action view
-extern SCENEPASS DRAW_FRONTDISPLAY_HOOK;   // the head-up display, action view
-extern SCENEPASS DRAW_MAPOBJMARKS_HOOK;    // free-camera view
-extern SCENEPASS DRAW_EDGEOBJS_HOOK;
-extern SCENEPASS DRAW_MESSAGE_HOOK;  // the message line of a self-running mission
+namespace scene_standins {
+void no_pass();
+}  // namespace scene_standins
+struct SCENE_HOOKS {
+    SCENEPASS DRAW_BGOBJS = scene_standins::no_pass;        // background decorations (not with INFOFLAG[9])
+    SCENEPASS DRAW_BACKOBJMARKS = scene_standins::no_pass;  // markers under the world
+    SCENEPASS DRAW_LEVELS = ::DRAW_LEVELS;                  // objects and particles by draw level
+    SCENEPASS DRAW_WARPFIELD = scene_standins::no_pass;     // the warp field's rim (not while it is blocked)
+    SCENEPASS DRAW_VIEWSHADOW = scene_standins::no_pass;    // the line of sight's shading
+    SCENEPASS DRAW_QUADRANTS = scene_standins::no_pass;     // developer overlays with INFOFLAG[9]
+    SCENEPASS DRAW_COURSES = scene_standins::no_pass;
+    SCENEPASS DRAW_FRONTOBJMARKS = scene_standins::no_pass;  // markers over the world, action view
+    SCENEPASS DRAW_FRONTDISPLAY = scene_standins::no_pass;   // the head-up display, action view
+    SCENEPASS DRAW_MAPOBJMARKS = scene_standins::no_pass;    // free-camera view
+    SCENEPASS DRAW_EDGEOBJS = scene_standins::no_pass;
+    SCENEPASS DRAW_MESSAGE = scene_standins::no_pass;  // the message line of a self-running mission
+};
+extern SCENE_HOOKS SCENEHOOKS;
 
 // The target cursor's sprite; the start-up looks it up.
 extern int32_t I_TARGET_CURSOR;
@@ -40,5 +47,5 @@ void DRAW_KEYHINT(const std::string& S, const COLORTYP& C);
 int32_t CALC_TEXTHEIGHT(int32_t PAGE);
 void DRAW_TEXT(int32_t PAGE, int32_t Y);
 
-// The hooks back to doing nothing.
+// Every hook back to its default.
 void reset_scene();

@@ -73,14 +73,28 @@ void CHANGE_TIME(double FS, bool HARD);
 
 // ---- hooks the world cannot call directly ----
 
-// The trigger check of mission play (it lives above the world); mission play hands it down at
-// mission start.  Nothing until then.
 using TRIGGERCHECKPROC = void (*)();
-extern TRIGGERCHECKPROC TRIGGER_CHECK;
-// The sighting bookkeeping of the line of sight (sighted objects, discoveries, wake-ups), run
-// after the camera transform in every frame, paused ones too.  Nothing until it is built.
 using SIGHTINGPROC = void (*)();
-extern SIGHTINGPROC SIGHTING_HOOK;
+using EMERGENCYKITPROC = void (*)();
+// The stand-ins the hooks start as (defined in frame/frame.cpp).
+namespace world_standins {
+void nothing();
+void emergency_rescue();  // the player's equipment's rescue
+}  // namespace world_standins
+struct WORLD_HOOKS {
+    // The trigger check of mission play (it lives above the world); mission play hands it down
+    // at mission start.  Nothing until then.
+    TRIGGERCHECKPROC TRIGGER_CHECK = world_standins::nothing;
+    // The sighting bookkeeping of the line of sight (sighted objects, discoveries, wake-ups), run
+    // after the camera transform in every frame, paused ones too.  Nothing until it is built.
+    SIGHTINGPROC SIGHTING = world_standins::nothing;
+    // The rescue of the player's ship from the warp field or from a deadly hit, so tests of the
+    // field can count rescues instead.
+    EMERGENCYKITPROC EMERGENCYKIT = world_standins::emergency_rescue;
+};
+extern WORLD_HOOKS WORLDHOOKS;
+// Every hook back to its default.
+void reset_world_hooks();
 
 // ---- state of the frame (reset at mission start by start_world_frame) ----
 

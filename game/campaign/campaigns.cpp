@@ -430,8 +430,8 @@ bool FILE_DELETE(const std::string& FNAME) {
         std::string path = text_resolve_path(FNAME);
         errno = 0;
         // A file that is not there is as gone as a deleted one.
-        if (text_remove_hook(path.c_str()) == 0 || errno == ENOENT) return true;
-        text_sleep_hook(DELETEWAIT);
+        if (TEXTFILEHOOKS.remove(path.c_str()) == 0 || errno == ENOENT) return true;
+        TEXTFILEHOOKS.sleep(DELETEWAIT);
     }
     return false;
 }

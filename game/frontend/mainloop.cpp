@@ -29,9 +29,9 @@ int32_t DEVSTARTLEVEL = 0;
 bool TESTMODE = false;
 bool INPUTRESETFLAG = false;
 
-namespace {
-
 // ---- the stand-ins of what later work builds ----
+
+namespace mainloop_standins {
 
 void cancel_newgame() { close_screen(0); }
 void cancel_plain() { close_screen(0); }
@@ -46,6 +46,12 @@ void init_inventory_items() {
     INIT_INV(INVENTORY);
     INIT_AMMO(AMMOSTORE);
 }
+
+}  // namespace mainloop_standins
+
+MAINLOOP_HOOKS MAINLOOPHOOKS;
+
+namespace {
 
 constexpr const char* MAINCAMPAIGN = "main";
 constexpr int32_t ONEOFFLEVEL = 99;
@@ -65,44 +71,20 @@ void select_main() {
 bool ask(const std::string& TEXT) {
     DIALOGSTRING = TEXT;
     DIALOGINOUT = -1;
-    DIALOGSERVER_HOOK(BINARY_QUESTFX);
+    MAINLOOPHOOKS.DIALOGSERVER(BINARY_QUESTFX);
     return DIALOGINOUT == 1;
 }
 
 // Starts a run that the caller has created or resumed.
-void start_run() { GAMELOOP_HOOK(); }
+void start_run() { MAINLOOPHOOKS.GAMELOOP(); }
 
 }  // namespace
-
-DIALOGPROCTYP DO_NEWGAME_HOOK = cancel_newgame;
-DIALOGPROCTYP DO_OPTIONS_HOOK = cancel_plain;
-DIALOGPROCTYP DO_DATA_HOOK = cancel_data;
-DIALOGPROCTYP DO_CREDITS_HOOK = cancel_plain;
-void (*GAMELOOP_HOOK)() = stub_nothing;
-void (*INIT_INVENTORY_HOOK)() = init_inventory_items;
-void (*CHECK_LINKS_HOOK)(bool UNUSED) = stub_links;
-void (*WRITE_ANALYSIS_HOOK)() = stub_nothing;
-void (*DO_PASSIVETOOL_HOOK)() = stub_nothing;
-void (*DO_EXPLOSIONTOOL_HOOK)() = stub_nothing;
-void (*DO_SOUNDTOOL_HOOK)() = stub_nothing;
-void (*REREAD_DEFS_HOOK)() = stub_nothing;
-void (*DO_EDITOR_HOOK)() = stub_nothing;
-void (*DIALOGSERVER_HOOK)(void (*P)()) = DIALOGSERVER;
 
 void reset_mainloop() {
     DEVSTARTLEVEL = 0;
     TESTMODE = false;
     INPUTRESETFLAG = false;
-    DO_NEWGAME_HOOK = cancel_newgame;
-    DO_OPTIONS_HOOK = cancel_plain;
-    DO_DATA_HOOK = cancel_data;
-    DO_CREDITS_HOOK = cancel_plain;
-    GAMELOOP_HOOK = stub_nothing;
-    INIT_INVENTORY_HOOK = init_inventory_items;
-    CHECK_LINKS_HOOK = stub_links;
-    WRITE_ANALYSIS_HOOK = stub_nothing;
-    DO_PASSIVETOOL_HOOK = DO_EXPLOSIONTOOL_HOOK = DO_SOUNDTOOL_HOOK = REREAD_DEFS_HOOK = DO_EDITOR_HOOK = stub_nothing;
-    DIALOGSERVER_HOOK = DIALOGSERVER;
+    MAINLOOPHOOKS = MAINLOOP_HOOKS{};
 }
 
 // ---- the start checks ----
@@ -143,11 +125,11 @@ void check_front_end_campaigns() {
 
 void play_intro() {
     for (int32_t i = 0; i < 2; i++) {
-        LOAD_MISSIONCEM_HOOK(SYSCAMPAIGN, SCREENBG[BG_INTRO].EPI, SCREENBG[BG_INTRO].MIS + i);
+        MENUFRAMEHOOKS.LOAD_MISSIONCEM(SYSCAMPAIGN, SCREENBG[BG_INTRO].EPI, SCREENBG[BG_INTRO].MIS + i);
         if (ISERROR()) return;
         const bool unblock = MISSION.NOBRIEFING;
         if (unblock) WARPFIELDBLOCKED = false;
-        GAME_HOOK(M_DEMO);
+        MENUFRAMEHOOKS.GAME(M_DEMO);
         if (unblock) WARPFIELDBLOCKED = true;
         if (MISSION.OUTCOME == OUTCOME_BROKENOFF) return;
     }
@@ -197,7 +179,7 @@ bool act_on_menu(int32_t CODE) {
             select_main();
             if (ISERROR()) return false;
             DIALOGINOUT = 1;
-            INIT_INVENTORY_HOOK();
+            MAINLOOPHOOKS.INIT_INVENTORY();
             CREATE_GAME(DEVSTARTLEVEL);
             RESET_KRGAME();
             fill_developer_inventory();
@@ -207,29 +189,29 @@ bool act_on_menu(int32_t CODE) {
             select_main();
             if (ISERROR()) return false;
             DIALOGINOUT = 1;
-            INIT_INVENTORY_HOOK();
+            MAINLOOPHOOKS.INIT_INVENTORY();
             GET_KRGAME();
             start_run();
             break;
-        case MM_OPTIONS: run_screen(DO_OPTIONS_HOOK, BG_SCREEN); break;
+        case MM_OPTIONS: run_screen(MAINLOOPHOOKS.DO_OPTIONS, BG_SCREEN); break;
         case MM_DATABASE: run_database(); break;
-        case MM_CREDITS: run_screen(DO_CREDITS_HOOK, BG_SCREEN); break;
+        case MM_CREDITS: run_screen(MAINLOOPHOOKS.DO_CREDITS, BG_SCREEN); break;
         case MM_CHECKMISSIONS:
             if (ask(LTR[IL_MAINLOOP + 2])) check_all_missions();
             break;
         case MM_REPORTS:
             if (ask(LTR[IL_MAINLOOP + 1])) {
-                WRITE_ANALYSIS_HOOK();
+                MAINLOOPHOOKS.WRITE_ANALYSIS();
                 LOGENTRY("reports written");
             }
             break;
         case MM_EXIT: return false;
         case MM_DEVMODE: DEVMODE = !DEVMODE; break;
-        case MM_PASSIVETOOL: DO_PASSIVETOOL_HOOK(); break;
-        case MM_EXPLOSIONTOOL: DO_EXPLOSIONTOOL_HOOK(); break;
-        case MM_SOUNDTOOL: DO_SOUNDTOOL_HOOK(); break;
-        case MM_REREADDEFS: REREAD_DEFS_HOOK(); break;
-        case MM_EDITOR: DO_EDITOR_HOOK(); break;
+        case MM_PASSIVETOOL: MAINLOOPHOOKS.DO_PASSIVETOOL(); break;
+        case MM_EXPLOSIONTOOL: MAINLOOPHOOKS.DO_EXPLOSIONTOOL(); break;
+        case MM_SOUNDTOOL: MAINLOOPHOOKS.DO_SOUNDTOOL(); break;
+        case MM_REREADDEFS: MAINLOOPHOOKS.REREAD_DEFS(); break;
+        case MM_EDITOR: MAINLOOPHOOKS.DO_EDITOR(); break;
         case MM_STARTLEVEL: {
             // The menu's table is still the one the choice was made in.
             const int32_t v = GET_DIALOG(MM_STARTLEVEL);
@@ -246,14 +228,14 @@ bool act_on_menu(int32_t CODE) {
 void run_newgame() {
     int32_t c = 0;
     do {
-        run_screen(DO_NEWGAME_HOOK, BG_SCREEN);
+        run_screen(MAINLOOPHOOKS.DO_NEWGAME, BG_SCREEN);
         if (ISERROR()) return;
         c = DIALOGINOUT;
         if ((c >= 1 && c <= 10) || c == NEWGAME_ONEOFF) {
             select_main();
             if (ISERROR()) return;
             DIALOGINOUT = 1;
-            INIT_INVENTORY_HOOK();
+            MAINLOOPHOOKS.INIT_INVENTORY();
             READ_ITEMPRESETS(c - 1);
             CREATE_GAME(c - 1);
             RESET_KRGAME();
@@ -315,7 +297,7 @@ void run_database() {
     DIALOGINOUT = 0;
     int32_t m = 0;
     for (;;) {
-        run_screen(DO_DATA_HOOK, BG_DATABASE, m);
+        run_screen(MAINLOOPHOOKS.DO_DATA, BG_DATABASE, m);
         if (ISERROR() || DIALOGINOUT == -1) return;
         m = database_showcase(DIALOGINOUT);
         if (ISERROR()) return;
@@ -334,7 +316,7 @@ void check_all_missions() {
             // A broken mission is reported and the check goes on with the next.
             if (!LOADMISSION(f, true)) continue;
             TEXTBUFFN = 0;
-            CHECK_LINKS_HOOK(true);
+            MAINLOOPHOOKS.CHECK_LINKS(true);
             for (int32_t i = 0; i < TEXTBUFFN; i++) LOGENTRY(TEXTBUFF[i]);
             TEXTBUFFN = 0;
         }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/dialogx.h"
+#include "game/play/eventpump.h"  // DIALOGSERVER
 
 extern int32_t DEVSTARTLEVEL;  // level of a developer new game: 0 .. 9, 99 the one-off level
 extern bool TESTMODE;          // a mission is played from the editor
@@ -32,18 +33,32 @@ constexpr int32_t MAINMENUIDMAX = 20;
 // The screens and routines the menu starts that are built elsewhere.  Until they are, a screen
 // ends at once with its cancel code and a routine does nothing (the inventory start empties
 // the inventory and the ammunition).
-extern DIALOGPROCTYP DO_NEWGAME_HOOK, DO_OPTIONS_HOOK, DO_DATA_HOOK, DO_CREDITS_HOOK;
-extern void (*GAMELOOP_HOOK)();
-extern void (*INIT_INVENTORY_HOOK)();
-extern void (*CHECK_LINKS_HOOK)(bool UNUSED);
-extern void (*WRITE_ANALYSIS_HOOK)();
-extern void (*DO_PASSIVETOOL_HOOK)();
-extern void (*DO_EXPLOSIONTOOL_HOOK)();
-extern void (*DO_SOUNDTOOL_HOOK)();
-extern void (*REREAD_DEFS_HOOK)();
-extern void (*DO_EDITOR_HOOK)();
-// The modal runner of the yes/no question (DIALOGSERVER; tests answer it themselves).
-extern void (*DIALOGSERVER_HOOK)(void (*P)());
+namespace mainloop_standins {
+void cancel_newgame();
+void cancel_plain();
+void cancel_data();
+void stub_nothing();
+void stub_links(bool UNUSED);
+void init_inventory_items();
+}  // namespace mainloop_standins
+struct MAINLOOP_HOOKS {
+    DIALOGPROCTYP DO_NEWGAME = mainloop_standins::cancel_newgame;
+    DIALOGPROCTYP DO_OPTIONS = mainloop_standins::cancel_plain;
+    DIALOGPROCTYP DO_DATA = mainloop_standins::cancel_data;
+    DIALOGPROCTYP DO_CREDITS = mainloop_standins::cancel_plain;
+    void (*GAMELOOP)() = mainloop_standins::stub_nothing;
+    void (*INIT_INVENTORY)() = mainloop_standins::init_inventory_items;
+    void (*CHECK_LINKS)(bool UNUSED) = mainloop_standins::stub_links;
+    void (*WRITE_ANALYSIS)() = mainloop_standins::stub_nothing;
+    void (*DO_PASSIVETOOL)() = mainloop_standins::stub_nothing;
+    void (*DO_EXPLOSIONTOOL)() = mainloop_standins::stub_nothing;
+    void (*DO_SOUNDTOOL)() = mainloop_standins::stub_nothing;
+    void (*REREAD_DEFS)() = mainloop_standins::stub_nothing;
+    void (*DO_EDITOR)() = mainloop_standins::stub_nothing;
+    // The modal runner of the yes/no question (tests answer it themselves).
+    void (*DIALOGSERVER)(void (*P)()) = ::DIALOGSERVER;
+};
+extern MAINLOOP_HOOKS MAINLOOPHOOKS;
 
 // Returns when exit was chosen.
 void MAINLOOP();

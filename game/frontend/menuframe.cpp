@@ -13,8 +13,7 @@
 int32_t DIALOGINOUT = 0;
 std::string DIALOGSTRING;
 
-void (*GAME_HOOK)(int32_t MODE) = GAME;
-void (*LOAD_MISSIONCEM_HOOK)(int32_t C, int32_t E, int32_t M) = LOAD_MISSIONCEM;
+MENUFRAME_HOOKS MENUFRAMEHOOKS;
 
 const SCREENBGTYP SCREENBG[SCREENBGN] = {
     {0, 0},  // main menu
@@ -28,8 +27,7 @@ const SCREENBGTYP SCREENBG[SCREENBGN] = {
 void reset_menuframe() {
     DIALOGINOUT = 0;
     DIALOGSTRING.clear();
-    GAME_HOOK = GAME;
-    LOAD_MISSIONCEM_HOOK = LOAD_MISSIONCEM;
+    MENUFRAMEHOOKS = MENUFRAME_HOOKS{};
 }
 
 void close_screen(int32_t CODE) {
@@ -50,7 +48,7 @@ int32_t screen_frame(const SCREENTYP& S) {
     if (id >= 0 && S.CLOSES != nullptr && S.CLOSES(id)) close_screen(S.CODE != nullptr ? S.CODE(id) : id);
     if (DIALOGSTATE == D_FINISH) INGAMESTATE = IGS_STOP;
     DRAW_DIALOG();
-    if (DRAW_CURSOR != nullptr) DRAW_CURSOR();
+    if (DIALOGXHOOKS.DRAW_CURSOR != nullptr) DIALOGXHOOKS.DRAW_CURSOR();
     return id;
 }
 
@@ -58,9 +56,9 @@ void run_screen(DIALOGPROCTYP P, int32_t BG, int32_t MIS) {
     if (BG < 0 || BG >= SCREENBGN) return;
     DIALOGBEGIN(P);
     if (ISERROR()) return;
-    LOAD_MISSIONCEM_HOOK(SYSCAMPAIGN, SCREENBG[BG].EPI, SCREENBG[BG].MIS + MIS);
+    MENUFRAMEHOOKS.LOAD_MISSIONCEM(SYSCAMPAIGN, SCREENBG[BG].EPI, SCREENBG[BG].MIS + MIS);
     if (ISERROR()) return;
-    GAME_HOOK(M_DIALOG);
+    MENUFRAMEHOOKS.GAME(M_DIALOG);
 }
 
 // ---- drawing hooks ----

@@ -6,14 +6,19 @@
 #include <string>
 
 #include "framework/dialogx.h"
+#include "game/campaign/catalogue.h"  // LOAD_MISSIONCEM
+#include "game/play/missionplay.h"    // GAME
 
 extern int32_t DIALOGINOUT;       // what a screen leaves for its caller; input of some screens
 extern std::string DIALOGSTRING;  // the question of BINARY_QUESTFX
 
 // Where the screens' background missions are loaded and played: GAME and LOAD_MISSIONCEM, and
 // fakes in the tests.
-extern void (*GAME_HOOK)(int32_t MODE);
-extern void (*LOAD_MISSIONCEM_HOOK)(int32_t C, int32_t E, int32_t M);
+struct MENUFRAME_HOOKS {
+    void (*GAME)(int32_t MODE) = ::GAME;
+    void (*LOAD_MISSIONCEM)(int32_t C, int32_t E, int32_t M) = ::LOAD_MISSIONCEM;
+};
+extern MENUFRAME_HOOKS MENUFRAMEHOOKS;
 
 // The background missions of the front-end screens, episode and mission of the system campaign.
 // The database's mission is the showcase of its entry (the mission number is added); the intro

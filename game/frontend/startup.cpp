@@ -51,8 +51,7 @@ int32_t SHUTDOWNSOUND = -1, STARTUPSOUND = -1, CRAFTSOUND = -1, EMPTYSOUND = -1,
         PICKUPSOUND = -1, DROPSOUND = -1, KEYSOUND = -1, PROCESSINGSOUND = -1;
 int32_t I_DUMMYGUN = -1, I_ARIALB = -1, I_ARIALBIG = -1;
 
-void (*import_clipboards_proc)() = nullptr;
-void (*export_clipboards_proc)() = nullptr;
+STARTUP_HOOKS STARTUPHOOKS;
 
 void reset_startup() {
     LANGUAGEPARAM.clear();
@@ -297,10 +296,10 @@ int32_t LOADING(void*) {
 
     // Only a successful import may write the exchange files back at exit: a failed one must
     // not replace translators' files with what the program holds.
-    if (DEVPLACE && import_clipboards_proc != nullptr) {
-        import_clipboards_proc();
+    if (DEVPLACE && STARTUPHOOKS.import_clipboards_proc != nullptr) {
+        STARTUPHOOKS.import_clipboards_proc();
         if (ISERROR()) return 0;
-        if (export_clipboards_proc != nullptr) add_exitproc(export_clipboards_proc);
+        if (STARTUPHOOKS.export_clipboards_proc != nullptr) add_exitproc(STARTUPHOOKS.export_clipboards_proc);
     }
 
     LOAD_CFG();

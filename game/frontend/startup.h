@@ -33,8 +33,11 @@ COMMANDLINE parse_command_line(int ARGC, const char* const* ARGV);
 // The editor's text exchange, which the loading thread runs in a developer installation: the
 // import at load time, the export as exit procedure after a successful import.  The editor
 // sets both before KORVATH_MAIN; while unset a developer installation skips the exchange.
-extern void (*import_clipboards_proc)();
-extern void (*export_clipboards_proc)();
+struct STARTUP_HOOKS {
+    void (*import_clipboards_proc)() = nullptr;
+    void (*export_clipboards_proc)() = nullptr;
+};
+extern STARTUP_HOOKS STARTUPHOOKS;
 // The start-up's flags, handles and looked-up sound and sprite numbers back to their start
 // values; the editor's hooks are the program's setting and stay.
 void reset_startup();

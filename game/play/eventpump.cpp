@@ -26,14 +26,14 @@
 #include "game/play/window.h"
 #include "model/kormain.h"
 
-namespace {
-
-void sound_job() {
+void eventpump_standins::sound_job() {
     HANDLE_SOUND();
     SOURCEFXUPDATE();
 }
 
-void sleep_a_round() { SDL_Delay(10); }
+void eventpump_standins::sleep_a_round() { SDL_Delay(10); }
+
+namespace {
 
 // Bits of the wake mask: the window has keyboard focus; it may wake (fullscreen, or a mouse
 // button was released inside it).  The pump holds while not both are set.
@@ -418,15 +418,15 @@ void regain_focus() {
 
 void hold_while_unfocused() {
     int32_t mask = WAKEALL;
-    if (!window_focus()) mask &= ~WAKEFOCUS;
-    if (!mouse_focus()) mask &= ~WAKEFOCUS;
+    if (!EVENTPUMPHOOKS.window_focus()) mask &= ~WAKEFOCUS;
+    if (!EVENTPUMPHOOKS.mouse_focus()) mask &= ~WAKEFOCUS;
     // System time only for the scripted run's time-out below, as for wait_log: the game's clocks
     // stand while the program holds.
     const uint32_t since = SDL_GetTicks();
     while (mask != WAKEALL) {
         if (INPUTFOCUS) lose_focus();
         mask = FULLSCREEN ? WAKEPERMIT : 0;
-        if (window_focus()) mask |= WAKEFOCUS;
+        if (EVENTPUMPHOOKS.window_focus()) mask |= WAKEFOCUS;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) close_request();
@@ -444,7 +444,7 @@ void hold_while_unfocused() {
                     " runs");
             return;
         }
-        hold_wait();
+        EVENTPUMPHOOKS.hold_wait();
     }
     if (!INPUTFOCUS) regain_focus();
 }
@@ -456,7 +456,8 @@ void dispatch(const SDL_Event& E) {
             // Under the fixed tick only its own timer events count.
             if (fixed_step > 0 && E.user.data1 != &fixed_marker) return;
             int32_t code = E.user.code;
-            if (code >= 0 && code < TIMERMAXN && TIMERJOB[code] != nullptr) TIMERJOB[code]();
+            if (code >= 0 && code < TIMERMAXN && EVENTPUMPHOOKS.TIMERJOB[code] != nullptr)
+                EVENTPUMPHOOKS.TIMERJOB[code]();
             return;
         }
         case SDL_MOUSEMOTION:
@@ -474,10 +475,6 @@ void dispatch(const SDL_Event& E) {
             return;
     }
 }
-
-// A program without a window (tests, the benchmarks) has no focus to lose: it never holds.
-bool window_has_focus() { return WINDOW == nullptr || GET_WINDOWFOCUS(); }
-bool mouse_has_focus() { return WINDOW == nullptr || GET_MOUSEFOCUS(); }
 
 }  // namespace
 
@@ -499,9 +496,9 @@ void read_fixed_tick() {
     fixed_step = step;
     // Time goes on from where the clocks stand, so the first fixed frame is no hiccup.
     fixed_now = LASTTC != 0 ? LASTTC : 1000;
-    tick_source = fixed_ticks;
+    TIMERHOOKS.tick_source = fixed_ticks;
     fixed_seed = static_cast<uint32_t>(seed);
-    clock_seed_source = fixed_seed_source;
+    MYRANDOMHOOKS.clock_seed_source = fixed_seed_source;
     // The start-up seeded before it could know the run is a fixed one.
     random_seed_clock();
     LOGENTRY("fixed tick of " + num(step) + " ms");
@@ -510,22 +507,16 @@ void read_fixed_tick() {
 
 int32_t fixed_tick_ms() { return fixed_step; }
 
-FOCUSPROC window_focus = window_has_focus;
-FOCUSPROC mouse_focus = mouse_has_focus;
-void (*hold_wait)() = sleep_a_round;
-void (*TIMERJOB[TIMERMAXN])() = {nullptr, sound_job, HANDLE_TIME, HANDLE_INPUT};
+bool eventpump_standins::window_has_focus() { return WINDOW == nullptr || GET_WINDOWFOCUS(); }
+bool eventpump_standins::mouse_has_focus() { return WINDOW == nullptr || GET_MOUSEFOCUS(); }
+
+EVENTPUMP_HOOKS EVENTPUMPHOOKS;
 
 int32_t script_line_count() { return script_done; }
 bool script_running() { return script_next < script.size() || !releases.empty(); }
 
 void reset_eventpump() {
-    window_focus = window_has_focus;
-    mouse_focus = mouse_has_focus;
-    hold_wait = sleep_a_round;
-    TIMERJOB[0] = nullptr;
-    TIMERJOB[1] = sound_job;
-    TIMERJOB[2] = HANDLE_TIME;
-    TIMERJOB[3] = HANDLE_INPUT;
+    EVENTPUMPHOOKS = EVENTPUMP_HOOKS{};
     clock_paused_at_loss[0] = clock_paused_at_loss[1] = false;
     hooks_read = false;
     script_file.clear();
@@ -536,8 +527,9 @@ void reset_eventpump() {
     script_waiting = false;
     script_wait_since = 0;
     releases.clear();
-    if (fixed_step > 0 && tick_source == fixed_ticks) tick_source = SDL_GetTicks;
-    if (fixed_step > 0 && clock_seed_source == fixed_seed_source) clock_seed_source = system_clock_seed;
+    if (fixed_step > 0 && TIMERHOOKS.tick_source == fixed_ticks) TIMERHOOKS.tick_source = TIMER_HOOKS{}.tick_source;
+    if (fixed_step > 0 && MYRANDOMHOOKS.clock_seed_source == fixed_seed_source)
+        MYRANDOMHOOKS.clock_seed_source = MYRANDOM_HOOKS{}.clock_seed_source;
     fixed_read = false;
     fixed_seed = 1;
     fixed_step = 0;

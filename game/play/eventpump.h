@@ -12,19 +12,31 @@
 #pragma once
 #include <cstdint>
 
+#include "framework/myinput.h"  // HANDLE_INPUT
 #include "framework/sdlinit.h"  // TIMERMAXN
+#include "game/play/pause.h"    // HANDLE_TIME
 
 void UPDATE_EVENT();
 void DIALOGSERVER(void (*P)());
 
-// Where the pump asks whether the window has keyboard and mouse focus; tests put fakes here.
 using FOCUSPROC = bool (*)();
-extern FOCUSPROC window_focus;  // GET_WINDOWFOCUS, always true without a window
-extern FOCUSPROC mouse_focus;   // GET_MOUSEFOCUS, always true without a window
-// One round of the focus hold; SDL_Delay(10) so a held program uses almost no processor time.
-extern void (*hold_wait)();
-// The job of each timer user event (code = slot): 1 sound, 2 game-time factor, 3 input tick.
-extern void (*TIMERJOB[TIMERMAXN])();
+namespace eventpump_standins {
+// A program without a window (tests, the benchmarks) has no focus to lose: it never holds.
+bool window_has_focus();
+bool mouse_has_focus();
+void sleep_a_round();
+void sound_job();
+}  // namespace eventpump_standins
+struct EVENTPUMP_HOOKS {
+    // Where the pump asks whether the window has keyboard and mouse focus; tests put fakes here.
+    FOCUSPROC window_focus = eventpump_standins::window_has_focus;  // GET_WINDOWFOCUS, always true without a window
+    FOCUSPROC mouse_focus = eventpump_standins::mouse_has_focus;    // GET_MOUSEFOCUS, always true without a window
+    // One round of the focus hold; SDL_Delay(10) so a held program uses almost no processor time.
+    void (*hold_wait)() = eventpump_standins::sleep_a_round;
+    // The job of each timer user event (code = slot): 1 sound, 2 game-time factor, 3 input tick.
+    void (*TIMERJOB[TIMERMAXN])() = {nullptr, eventpump_standins::sound_job, ::HANDLE_TIME, ::HANDLE_INPUT};
+};
+extern EVENTPUMP_HOOKS EVENTPUMPHOOKS;
 
 // A script's commands that have run (for tests) and whether a script is still running.
 int32_t script_line_count();

@@ -33,7 +33,7 @@
 
 // ---- the stand-ins ----
 
-namespace {
+namespace missionplay_standins {
 
 void no_step() {}
 void no_object(int32_t) {}
@@ -61,41 +61,11 @@ void escape_breaks_off() {
     if (GAMEMODE == M_DEMO && FETCH_KEY(SCANCODE_ESCAPE, true)) MISSION.OUTCOME = OUTCOME_BROKENOFF;
 }
 
-}  // namespace
+}  // namespace missionplay_standins
 
-MISSIONHOOK INIT_MISSION_HOOK = INIT_MISSION;
-void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE) = ACTIVATE_REGION;
-MISSIONHOOK INIT_PLAYERSHIP_HOOK = INIT_PLAYERSHIP;
-MISSIONHOOK CHECK_TRIGGER_HOOK = CHECK_TRIGGER;
-MISSIONHOOK DRAW_SCENE_HOOK = draw_if_windowed;
-MISSIONHOOK INIT_MISSIONSCOPE_HOOK = title_phase;
-MISSIONHOOK CONTROL_MISSIONSCOPE_HOOK = run_until_outcome;
-MISSIONHOOK CONTROL_MISSION_HOOK = no_step;
-MISSIONHOOK GAME_KEYS_HOOK = escape_breaks_off;
-MISSIONHOOK EDGEWAVE_COVERPLAYER_HOOK = no_step;
-void (*PLOUGH_DOORSTEP_HOOK)(int32_t OBJ) = no_object;
-MISSIONHOOK CARRIER_LANDING_HOOK = no_step;
-MISSIONHOOK RESET_MARKERS_HOOK = no_step;
-MISSIONHOOK CLEAR_MESSAGES_HOOK = no_step;
-MISSIONHOOK DRAW_DEBUG_HOOK = no_step;
+MISSION_HOOKS MISSIONHOOKS;
 
-void reset_mission_hooks() {
-    INIT_MISSION_HOOK = INIT_MISSION;
-    ACTIVATE_REGION_HOOK = ACTIVATE_REGION;
-    INIT_PLAYERSHIP_HOOK = INIT_PLAYERSHIP;
-    CHECK_TRIGGER_HOOK = CHECK_TRIGGER;
-    DRAW_SCENE_HOOK = draw_if_windowed;
-    INIT_MISSIONSCOPE_HOOK = title_phase;
-    CONTROL_MISSIONSCOPE_HOOK = run_until_outcome;
-    CONTROL_MISSION_HOOK = no_step;
-    GAME_KEYS_HOOK = escape_breaks_off;
-    EDGEWAVE_COVERPLAYER_HOOK = no_step;
-    PLOUGH_DOORSTEP_HOOK = no_object;
-    CARRIER_LANDING_HOOK = no_step;
-    RESET_MARKERS_HOOK = no_step;
-    CLEAR_MESSAGES_HOOK = no_step;
-    DRAW_DEBUG_HOOK = no_step;
-}
+void reset_mission_hooks() { MISSIONHOOKS = MISSION_HOOKS{}; }
 
 int32_t SPECIAL_WEAPONDEF = NONE;
 int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN];
@@ -199,7 +169,7 @@ void find_named_play_objects() {
         if (D == NONE) continue;
         const int32_t model = as_ship(D).SHIPTYPUS;
         if (in_table(model, static_cast<int64_t>(SHIPARRAY.size()))) SHIPARRAY[model].SUBTYP = SUBTYPALLOUT;
-        PLOUGH_DOORSTEP_HOOK(D);
+        MISSIONHOOKS.PLOUGH_DOORSTEP(D);
     }
 }
 
@@ -251,7 +221,7 @@ bool set_up_world(int32_t MODE) {
     forget_earlier_mission();
     // The world's frame calls the trigger check through its own procedure variable; the scan
     // flag starts with it.
-    TRIGGER_CHECK = CHECK_TRIGGER_HOOK;
+    WORLDHOOKS.TRIGGER_CHECK = MISSIONHOOKS.CHECK_TRIGGER;
     start_world_frame();
     WARPFIELDINIT = false;
     TIMER_UPDATE();
@@ -260,7 +230,7 @@ bool set_up_world(int32_t MODE) {
     ATTACHCOUNTER = 0;
 
     init_world_pools();
-    INIT_MISSION_HOOK();
+    MISSIONHOOKS.INIT_MISSION();
     make_placeholder_object();
     if (!make_player_ship()) return false;
 
@@ -277,11 +247,12 @@ bool set_up_world(int32_t MODE) {
     // Regions whose name begins with "R" enter only at the edge, in the second pass.
     const int32_t waven = std::min(MISSION.WAVEN, WAVEMAXN);
     for (int32_t i = 0; i < waven; i++)
-        if (MISSION.WAVES[i].ACTIVATEINIT && !starts_with_r(MISSION.WAVES[i].WAVENAME)) ACTIVATE_REGION_HOOK(i, false);
-    INIT_PLAYERSHIP_HOOK();
+        if (MISSION.WAVES[i].ACTIVATEINIT && !starts_with_r(MISSION.WAVES[i].WAVENAME))
+            MISSIONHOOKS.ACTIVATE_REGION(i, false);
+    MISSIONHOOKS.INIT_PLAYERSHIP();
 
     CARRIERWEAPONCOUNT = 0;
-    RESET_MARKERS_HOOK();
+    MISSIONHOOKS.RESET_MARKERS();
     MISSION.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL = false;
     MISSION.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = false;
     COUNTDOWNSHOW = false;
@@ -307,7 +278,7 @@ bool set_up_world(int32_t MODE) {
     REMOVEDPASSIVES = 0;
     ABORTKEYPRESS = false;
 
-    INIT_MISSIONSCOPE_HOOK();
+    MISSIONHOOKS.INIT_MISSIONSCOPE();
     CLOCKLISTNR = 0;
 
     std::fill(std::begin(VIEWSHADOWDIST), std::end(VIEWSHADOWDIST), 0.0);
@@ -319,9 +290,9 @@ bool set_up_world(int32_t MODE) {
     CALC_WARPFIELD();
 
     reset_regions();
-    EDGEWAVE_COVERPLAYER_HOOK();
+    MISSIONHOOKS.EDGEWAVE_COVERPLAYER();
     for (int32_t i = 0; i < waven; i++)
-        if (MISSION.WAVES[i].ACTIVATEINIT) ACTIVATE_REGION_HOOK(i, true);
+        if (MISSION.WAVES[i].ACTIVATEINIT) MISSIONHOOKS.ACTIVATE_REGION(i, true);
 
     CALC_WARPFIELD();
     CALC_WARPFIELD();
@@ -330,7 +301,7 @@ bool set_up_world(int32_t MODE) {
     FIRSTSWALLOW = true;
     PLAYERSAVECOUNTER = 0;
 
-    CLEAR_MESSAGES_HOOK();
+    MISSIONHOOKS.CLEAR_MESSAGES();
     for (int32_t i = 0; i < waven; i++) MISSION.WAVES[i].VISITED = MISSION.WAVES[i].REVEALED = false;
 
     if (MODE == M_ACTION) {
@@ -397,17 +368,17 @@ void run_frame() {
     TIMER_UPDATE();
     set_frame_clocks();
     follow_store_overlay();
-    CONTROL_MISSIONSCOPE_HOOK();
+    MISSIONHOOKS.CONTROL_MISSIONSCOPE();
     if (GAMEPAUSED == 0) {
         CLOCKLIST[CLOCKLISTNR] = CLOCK;
         CLOCKLISTNR = (CLOCKLISTNR + 1) % CLOCKLISTN;
         set_listener();
         if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) {
-            CONTROL_MISSION_HOOK();
+            MISSIONHOOKS.CONTROL_MISSION();
             report_bosses_killed();
         }
     }
-    GAME_KEYS_HOOK();
+    MISSIONHOOKS.GAME_KEYS();
     if (GAMEPAUSED == 0) {
         step_reserved_entries();
         step_death_turn();
@@ -416,7 +387,7 @@ void run_frame() {
             step_damage_indicator();
             step_play_timers();
             step_screen_shake();
-            if (CARRIEROBJ != NONE) CARRIER_LANDING_HOOK();
+            if (CARRIEROBJ != NONE) MISSIONHOOKS.CARRIER_LANDING();
         } else {
             VIEW.CX = VIEW.CXCLS;
             VIEW.CY = VIEW.CYCLS;
@@ -426,9 +397,9 @@ void run_frame() {
     // The world's frame: its simulation unless paused, then the camera transform, the warp
     // beat and the sighting bookkeeping in every frame, window or not.
     world_frame();
-    DRAW_SCENE_HOOK();
+    MISSIONHOOKS.DRAW_SCENE();
     if (GAMEMODE == M_DIALOG && DIALOGPROC != nullptr) DIALOGPROC();
-    DRAW_DEBUG_HOOK();
+    MISSIONHOOKS.DRAW_DEBUG();
     if (INGAMESTATE != IGS_STOP) SUPDATE();
 }
 
@@ -438,8 +409,8 @@ constexpr uint32_t SOUNDFADEWAITMS = 1000;
 
 void fade_sound_out() {
     SOUNDFADE(2);
-    const uint32_t start = tick_source();
-    while (GAINFADING && tick_source() - start < SOUNDFADEWAITMS) UPDATE_EVENT();
+    const uint32_t start = TIMERHOOKS.tick_source();
+    while (GAINFADING && TIMERHOOKS.tick_source() - start < SOUNDFADEWAITMS) UPDATE_EVENT();
     if (sound_source_count() > 0) SOURCEFXRESET();
 }
 

@@ -5,33 +5,50 @@
 #pragma once
 #include <cstdint>
 
+#include "game/play/missioninit.h"
+#include "game/play/regions.h"
+#include "game/play/triggers.h"
 #include "model/kormain.h"  // GAMEMODE and M_ACTION .. M_DIALOG
 
 // ---- hook points ----
 
+// The stand-ins the hooks start as (defined in missionplay.cpp).
+namespace missionplay_standins {
+void no_step();
+void no_object(int32_t OBJ);
+// DRAW_SCENE when there is a window; the scene only draws, so without one nothing is lost.
+void draw_if_windowed();
+void title_phase();
+// A menu background runs at once and stops when its dialog procedure sets IGS_STOP; the other
+// modes run until the mission has an outcome.
+void run_until_outcome();
+// Escape breaks off a self-running mission (outcome 2).
+void escape_breaks_off();
+}  // namespace missionplay_standins
+
 using MISSIONHOOK = void (*)();
-extern MISSIONHOOK INIT_MISSION_HOOK;                       // the mission's run-time state: INIT_MISSION
-extern void (*ACTIVATE_REGION_HOOK)(int32_t I, bool EDGE);  // ACTIVATE_REGION
-extern MISSIONHOOK INIT_PLAYERSHIP_HOOK;                    // INIT_PLAYERSHIP
-extern MISSIONHOOK CHECK_TRIGGER_HOOK;      // CHECK_TRIGGER, handed to the world's frame at mission start
-extern MISSIONHOOK DRAW_SCENE_HOOK;         // DRAW_SCENE; nothing without a window
-extern MISSIONHOOK INIT_MISSIONSCOPE_HOOK;  // phases reset; stand-in: the title phase
-// The phase machine, first thing of a frame's logic.  Stand-in: a menu background runs at once
-// and stops when its dialog procedure sets IGS_STOP; the other modes run until the mission has
-// an outcome.
-extern MISSIONHOOK CONTROL_MISSIONSCOPE_HOOK;
-extern MISSIONHOOK CONTROL_MISSION_HOOK;  // the mission script; stand-in: nothing
-// The frame's keys: developer keys and the mode's own.  Stand-in: Escape breaks off a
-// self-running mission (outcome 2).
-extern MISSIONHOOK GAME_KEYS_HOOK;
-extern MISSIONHOOK EDGEWAVE_COVERPLAYER_HOOK;      // stand-in: nothing
-extern void (*PLOUGH_DOORSTEP_HOOK)(int32_t OBJ);  // stand-in: nothing
-// The carrier's landing machine, called in every running frame of a played level that has a
-// carrier; it keeps its own cadence in MISSION.LANDINGCOUNTER.  Stand-in: nothing.
-extern MISSIONHOOK CARRIER_LANDING_HOOK;
-extern MISSIONHOOK RESET_MARKERS_HOOK;   // the world markers' per-mission state; stand-in: nothing
-extern MISSIONHOOK CLEAR_MESSAGES_HOOK;  // the message ring emptied; stand-in: nothing
-extern MISSIONHOOK DRAW_DEBUG_HOOK;      // the developer overlay; stand-in: nothing
+struct MISSION_HOOKS {
+    MISSIONHOOK INIT_MISSION = ::INIT_MISSION;  // the mission's run-time state
+    void (*ACTIVATE_REGION)(int32_t I, bool EDGE) = ::ACTIVATE_REGION;
+    MISSIONHOOK INIT_PLAYERSHIP = ::INIT_PLAYERSHIP;
+    MISSIONHOOK CHECK_TRIGGER = ::CHECK_TRIGGER;                        // handed to the world's frame at mission start
+    MISSIONHOOK DRAW_SCENE = missionplay_standins::draw_if_windowed;    // nothing without a window
+    MISSIONHOOK INIT_MISSIONSCOPE = missionplay_standins::title_phase;  // phases reset
+    // The phase machine, first thing of a frame's logic.
+    MISSIONHOOK CONTROL_MISSIONSCOPE = missionplay_standins::run_until_outcome;
+    MISSIONHOOK CONTROL_MISSION = missionplay_standins::no_step;  // the mission script
+    // The frame's keys: developer keys and the mode's own.
+    MISSIONHOOK GAME_KEYS = missionplay_standins::escape_breaks_off;
+    MISSIONHOOK EDGEWAVE_COVERPLAYER = missionplay_standins::no_step;
+    void (*PLOUGH_DOORSTEP)(int32_t OBJ) = missionplay_standins::no_object;
+    // The carrier's landing machine, called in every running frame of a played level that has a
+    // carrier; it keeps its own cadence in MISSION.LANDINGCOUNTER.
+    MISSIONHOOK CARRIER_LANDING = missionplay_standins::no_step;
+    MISSIONHOOK RESET_MARKERS = missionplay_standins::no_step;   // the world markers' per-mission state
+    MISSIONHOOK CLEAR_MESSAGES = missionplay_standins::no_step;  // the message ring emptied
+    MISSIONHOOK DRAW_DEBUG = missionplay_standins::no_step;      // the developer overlay
+};
+extern MISSION_HOOKS MISSIONHOOKS;
 
 // Every hook back to its stand-in.
 void reset_mission_hooks();

@@ -278,7 +278,7 @@ TEST_F(Episodes, AFailedRenameKeepsTheOldFileAndTheBlock) {
     FOCUS = 1;
     GET_EPISODE();
     ASSERT_FALSE(ISERROR());
-    text_rename_hook = refusing_rename;
+    TEXTFILEHOOKS.rename = refusing_rename;
     EXPECT_NE(fatal_of(PUT_EPISODE), "");
     reset_textfile();
     text_retry_delay = 0;

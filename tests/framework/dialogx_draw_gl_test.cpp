@@ -162,7 +162,7 @@ TEST_F(DemoDialog, TheDemoDialogShowsItsFrameButtonsLabelListEditLineAndTooltip)
 
     standing_state(NIGHT);
     DRAW_DIALOG();
-    DRAW_CURSOR();
+    DIALOGXHOOKS.DRAW_CURSOR();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "every clip ended";
     EXPECT_FALSE(glIsEnabled(GL_POLYGON_STIPPLE));

@@ -183,7 +183,7 @@ TEST_F(DrawTest, ADraggedListEntryShowsAtTheMouseAlsoWhenTheListIsScrolled) {
         move(300, 200);
         rec->clear();
         REC.clips.clear();
-        DRAW_CURSOR();
+        DIALOGXHOOKS.DRAW_CURSOR();
         const std::vector<drawn_text> t = texts_in(*rec, C_CONTENT_TXT);
         ASSERT_EQ(t.size(), 1u);
         EXPECT_EQ(t[0].text, two ? "i6 x6" : "i6");
@@ -304,7 +304,7 @@ TEST_F(DrawTest, ATooltipStandsAgainstTheSideOfItsElementItAsksFor) {
         TIPSIDE = c.side;
         TIPALIGN = c.align;
         rec->clear();
-        DRAW_CURSOR();
+        DIALOGXHOOKS.DRAW_CURSOR();
         const std::vector<drawn_text> t = texts_in(*rec, C_YELLOW);
         ASSERT_EQ(t.size(), 1u);
         EXPECT_EQ(t[0].text, "abc");
@@ -337,7 +337,7 @@ TEST_F(DrawTest, ATooltipWithoutLinesDrawsNothingAndKeepsTheFont) {
     TIPLINES = 0;
     FONTWFAKBUFF = FONTHFAKBUFF = 7;  // what CHANGE_FONT would overwrite
     rec->clear();
-    DRAW_CURSOR();
+    DIALOGXHOOKS.DRAW_CURSOR();
     EXPECT_EQ(FONTWFAKBUFF, 7);
     EXPECT_EQ(FONTHFAKBUFF, 7);
     EXPECT_TRUE(rec->ops.empty());
@@ -345,7 +345,7 @@ TEST_F(DrawTest, ATooltipWithoutLinesDrawsNothingAndKeepsTheFont) {
     // A hook that claims more lines than there are draws the twenty there are.
     TIPLINES = 25;
     rec->clear();
-    DRAW_CURSOR();
+    DIALOGXHOOKS.DRAW_CURSOR();
     EXPECT_EQ(texts_in(*rec, C_YELLOW).size(), static_cast<size_t>(TOOLTIPTEXTMAXN));
     TIPLINES = 1;
 }

@@ -90,7 +90,7 @@ struct DialogTest : testing::Test {
         FONTH = 20;
         VIEW.W = 960;
         VIEW.H = 600;
-        tick_source = fake_ticks;
+        TIMERHOOKS.tick_source = fake_ticks;
         fake_now = 1000;
         TIMER_UPDATE();  // the interface clock starts at 0
     }

@@ -63,7 +63,7 @@ struct TextFileTest : testing::Test {
     FILETYP files[TABLEN];
     void SetUp() override {
         reset_textfile();
-        text_sleep_hook = count_sleep;
+        TEXTFILEHOOKS.sleep = count_sleep;
         sleeps = 0;
         last_delay = -1;
         opens = 0;
@@ -396,7 +396,7 @@ TEST_F(CopyEditTest, AFailedRenameLeavesTheOriginalWhole) {
     };
     // Another file system, and access denied.
     for (Case c : std::vector<Case>{{EXDEV, EXDEV}, {EACCES, 5}}) {
-        text_rename_hook = failing_rename;
+        TEXTFILEHOOKS.rename = failing_rename;
         rename_errno = c.err;
         int32_t err = -1;
         EXPECT_EQ(write_ini("beta", "9", err), c.code);
@@ -406,7 +406,7 @@ TEST_F(CopyEditTest, AFailedRenameLeavesTheOriginalWhole) {
         EXPECT_EQ(read_file("cfg/temp.txt"), "// settings\r\nalpha: 1\r\n// about beta\r\nbeta: 9\r\ngamma: 3\r\n");
         EXPECT_EQ(sleeps, 9);
         sleeps = 0;
-        text_rename_hook = ::rename;
+        TEXTFILEHOOKS.rename = TEXTFILE_HOOKS{}.rename;
     }
 }
 
@@ -508,7 +508,7 @@ TEST_F(TextFileTest, CreateFailingOnThePlainFileClosesTheTwin) {
 }
 
 TEST_F(TextFileTest, RetriesUntilTheFileCanBeOpened) {
-    text_open_hook = counting_open;
+    TEXTFILEHOOKS.open = counting_open;
     set(F_A, ".", "missing.txt");
     EXPECT_EQ(TEXT_OPENREAD(F_A), 2);
     EXPECT_EQ(opens, 10);
@@ -543,10 +543,10 @@ TEST_F(TextFileTest, EraseRemovesTheFormsWritten) {
     EXPECT_EQ(TEXT_ERASE(F_A), 0);  // nothing there
     write_all(F_A, {"x"});
     ASSERT_TRUE(file_exists("e.txt") && file_exists("e.ctx"));
-    text_remove_hook = failing_remove;
+    TEXTFILEHOOKS.remove = failing_remove;
     text_retry_attempts = 2;
     EXPECT_EQ(TEXT_ERASE(F_A), 1005);
-    text_remove_hook = ::unlink;
+    TEXTFILEHOOKS.remove = TEXTFILE_HOOKS{}.remove;
     EXPECT_EQ(TEXT_ERASE(F_A), 0);
     EXPECT_FALSE(file_exists("e.txt"));
     EXPECT_FALSE(file_exists("e.ctx"));

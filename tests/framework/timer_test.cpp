@@ -18,7 +18,7 @@ uint32_t fake_ticks() { return fake_now; }
 struct TimerTest : testing::Test {
     void SetUp() override {
         reset_timer();
-        tick_source = fake_ticks;
+        TIMERHOOKS.tick_source = fake_ticks;
     }
     void TearDown() override { reset_timer(); }
     static void update_at(uint32_t TICK) {
@@ -85,7 +85,7 @@ TEST_F(TimerTest, ClocksAdvancePauseAndScaleFrameByFrame) {
     for (const ClockCase& c : cases) {
         SCOPED_TRACE(c.what);
         reset_timer();
-        tick_source = fake_ticks;
+        TIMERHOOKS.tick_source = fake_ticks;
         for (size_t f = 0; f < c.ticks.size(); f++) {
             for (const Request& r : c.requests) {
                 if (r.frame != static_cast<int>(f)) continue;

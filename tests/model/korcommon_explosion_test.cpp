@@ -167,7 +167,7 @@ TEST_F(ExplosionDefs, NamesThatMissAndAWriterThatCannotWrite) {
     EXPECT_EQ(rich().HUBPASSIVETYP, -1);
 
     const std::string old = written();
-    text_rename_hook = [](const char*, const char*) {
+    TEXTFILEHOOKS.rename = [](const char*, const char*) {
         errno = EACCES;
         return -1;
     };

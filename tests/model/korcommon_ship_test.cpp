@@ -254,7 +254,7 @@ TEST_F(ShipDefs, AWriterThatCannotWriteKeepsTheOldFile) {
     ASSERT_TRUE(read_rich_ship());
     const std::string old = read_file("objectdef/ship/sh_rich.txt");
     SHIPARRAY[1].LEVEL = 77;
-    text_rename_hook = [](const char*, const char*) {
+    TEXTFILEHOOKS.rename = [](const char*, const char*) {
         errno = EACCES;
         return -1;
     };

@@ -927,11 +927,11 @@ TEST_F(MissionTest, AFailedSaveLeavesTheOldFileWhole) {
         write_file(path("m01.mis"), old);
         fill_rich(MISSION);
         MISSION.FILENAME = "m01.mis";
-        text_open_hook = c.open;
-        text_rename_hook = c.rename;
+        TEXTFILEHOOKS.open = c.open;
+        TEXTFILEHOOKS.rename = c.rename;
         EXPECT_EQ(fatal_of(SAVEMISSION), c.fatal);
-        text_open_hook = text_open_file;
-        text_rename_hook = ::rename;
+        TEXTFILEHOOKS.open = TEXTFILE_HOOKS{}.open;
+        TEXTFILEHOOKS.rename = TEXTFILE_HOOKS{}.rename;
         EXPECT_EQ(read_file(path("m01.mis")), old);
         std::vector<std::string> left;
         for (const auto& e : std::filesystem::directory_iterator(FOLDER)) left.push_back(e.path().filename().string());

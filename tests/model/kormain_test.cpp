@@ -267,7 +267,7 @@ TEST_F(DataDir, AReadFailureInAnyDataFileIsAFatalErrorAndClosesTheFile) {
         {READ_ENEMIES, FID_ENM, "objectdef/enemydef.txt"},
     };
     // The file opens, but every read of it fails.
-    text_open_hook = [](const char* PATH, TEXTOPENHOW HOW) {
+    TEXTFILEHOOKS.open = [](const char* PATH, TEXTOPENHOW HOW) {
         return HOW == TOPEN_READ ? std::fopen("/dev/null", "wb") : text_open_file(PATH, HOW);
     };
     for (const Reader& r : readers) {

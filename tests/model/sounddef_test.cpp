@@ -354,13 +354,13 @@ TEST_F(SoundDef, WriterKeepsTheOldFileWhenItFails) {
         return std::string(WHAT) + ": no error";
     };
     // The disk fills up while the new file is written.
-    text_open_hook = [](const char*, TEXTOPENHOW) { return std::fopen("/dev/full", "wb"); };
+    TEXTFILEHOOKS.open = [](const char*, TEXTOPENHOW) { return std::fopen("/dev/full", "wb"); };
     EXPECT_EQ(fatal("disk full"), "file sound/sounddef.txt 28");
     EXPECT_EQ(read_file("sound/sounddef.txt"), old);
     reset_textfile();
 
     // The new file cannot take the old one's place.
-    text_rename_hook = [](const char*, const char*) {
+    TEXTFILEHOOKS.rename = [](const char*, const char*) {
         errno = EACCES;
         return -1;
     };

@@ -304,8 +304,8 @@ std::vector<LightCall> light_calls;
 
 TEST_F(Levels, LightsTakeTheirOwnersHeadingAndEachEndsOnAClearStencil) {
     light_calls.clear();
-    DRAW_LIGHT_HOOK = [](double X, double Y, bool, int32_t SIZE, double ANGLE, int32_t, int32_t, const COLORTYP&,
-                         const COLORTYP&) {
+    LEVELHOOKS.DRAW_LIGHT = [](double X, double Y, bool, int32_t SIZE, double ANGLE, int32_t, int32_t, const COLORTYP&,
+                               const COLORTYP&) {
         light_calls.push_back({X, Y, ANGLE, SIZE});
     };
     const int32_t owner = visible(SHIP);

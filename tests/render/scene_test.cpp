@@ -45,18 +45,18 @@ struct Scene : TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         reset_scene();
-        DRAW_BGOBJS_HOOK = pass<0>;
-        DRAW_BACKOBJMARKS_HOOK = pass<1>;
-        DRAW_LEVELS_HOOK = pass<2>;
-        DRAW_WARPFIELD_HOOK = pass<3>;
-        DRAW_VIEWSHADOW_HOOK = pass<4>;
-        DRAW_QUADRANTS_HOOK = pass<5>;
-        DRAW_COURSES_HOOK = pass<6>;
-        DRAW_FRONTOBJMARKS_HOOK = pass<7>;
-        DRAW_FRONTDISPLAY_HOOK = pass<8>;
-        DRAW_MAPOBJMARKS_HOOK = pass<9>;
-        DRAW_EDGEOBJS_HOOK = pass<10>;
-        DRAW_MESSAGE_HOOK = pass<11>;
+        SCENEHOOKS.DRAW_BGOBJS = pass<0>;
+        SCENEHOOKS.DRAW_BACKOBJMARKS = pass<1>;
+        SCENEHOOKS.DRAW_LEVELS = pass<2>;
+        SCENEHOOKS.DRAW_WARPFIELD = pass<3>;
+        SCENEHOOKS.DRAW_VIEWSHADOW = pass<4>;
+        SCENEHOOKS.DRAW_QUADRANTS = pass<5>;
+        SCENEHOOKS.DRAW_COURSES = pass<6>;
+        SCENEHOOKS.DRAW_FRONTOBJMARKS = pass<7>;
+        SCENEHOOKS.DRAW_FRONTDISPLAY = pass<8>;
+        SCENEHOOKS.DRAW_MAPOBJMARKS = pass<9>;
+        SCENEHOOKS.DRAW_EDGEOBJS = pass<10>;
+        SCENEHOOKS.DRAW_MESSAGE = pass<11>;
 
         I_TARGET_CURSOR = add_plain_sprite(32, 32);
         SPRITELIST[I_TARGET_CURSOR].LISTID = CURSORLIST;

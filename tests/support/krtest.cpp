@@ -164,11 +164,11 @@ void throw_halt(int CODE) { throw HalvornError("halt " + std::to_string(CODE)); 
 
 FatalTrap::FatalTrap() {
     reset_myerror();
-    halt_hook = throw_halt;
+    EXITCHAINHOOKS.halt = throw_halt;
 }
 
 FatalTrap::~FatalTrap() {
-    halt_hook = nullptr;
+    EXITCHAINHOOKS = EXITCHAIN_HOOKS{};
     reset_myerror();
 }
 

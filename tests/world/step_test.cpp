@@ -48,7 +48,7 @@ public:
     }
     void TearDown() override {
         GAMEPAUSED = 0;
-        TRIGGER_CHECK = nullptr;
+        reset_world_hooks();
     }
 
     // The pools and the mission's state as a mission start leaves them; the clock at 0 with
@@ -70,7 +70,7 @@ public:
         BUILDSTRUCTSFLAG = false;
         GAMEPAUSED = 0;
         start_world_frame();
-        TRIGGER_CHECK = nullptr;
+        reset_world_hooks();
     }
 
     static int32_t ship(const char* NAME, int32_t X, int32_t Y, int32_t ANG, bool PLAYER, uint8_t SIDE) {
@@ -305,7 +305,7 @@ int32_t trigger_checks = 0;
 TEST_F(WorldStep, TriggerCheckAndTargetScanTakeTurns) {
     const DUELTYP D = set_up_duel();
     trigger_checks = 0;
-    TRIGGER_CHECK = [] { trigger_checks++; };
+    WORLDHOOKS.TRIGGER_CHECK = [] { trigger_checks++; };
     advance_game_clock(FRAMEMS);
     world_frame();
     EXPECT_EQ(trigger_checks, 1);
@@ -331,7 +331,7 @@ TEST_F(WorldStep, NothingHappensWhileThePauseLasts) {
     const DIGESTTYP before = digest();
     const int32_t due = WARPFIELDCOUNTER;
     trigger_checks = 0;
-    TRIGGER_CHECK = [] { trigger_checks++; };
+    WORLDHOOKS.TRIGGER_CHECK = [] { trigger_checks++; };
     GAMEPAUSED = 1;
     for (int32_t f = 0; f < 100; f++) {
         set_game_clock(WATCH[1].COUNT, 0);  // the game clock stands while the game is paused

@@ -663,7 +663,7 @@ static void reset_mission_state() {
     BUILDSTRUCTSFLAG = false;
     ATTACHCOUNTER = 0;
     start_world_frame();
-    TRIGGER_CHECK = nullptr;
+    WORLDHOOKS.TRIGGER_CHECK = WORLD_HOOKS{}.TRIGGER_CHECK;
 }
 
 bool object_live(int32_t I) {

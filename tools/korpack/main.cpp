@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     LOGCREATE(scratch, "korpack.log");
-    halt_hook = throw_halt;
+    EXITCHAINHOOKS.halt = throw_halt;
     int status = 1;
     try {
         status = run(o);
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     } catch (const TextIoError& e) {
         report(e.what());
     }
-    halt_hook = nullptr;
+    EXITCHAINHOOKS = EXITCHAIN_HOOKS{};
     PROGEXIT();
     IMAGE_EXIT();
     SOUND_EXIT();

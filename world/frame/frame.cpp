@@ -11,16 +11,18 @@
 #include "world/effects/particles.h"
 #include "world/effects/springs.h"
 #include "world/motion/collision.h"
+#include "world/player/equipment.h"
 #include "world/surroundings/background.h"
 #include "world/view.h"
 #include "world/world.h"
 
-namespace {
-void nothing() {}
-}  // namespace
+void world_standins::nothing() {}
+void world_standins::emergency_rescue() { ::emergency_rescue(); }
 
-TRIGGERCHECKPROC TRIGGER_CHECK = nothing;
-SIGHTINGPROC SIGHTING_HOOK = nothing;
+WORLD_HOOKS WORLDHOOKS;
+
+void reset_world_hooks() { WORLDHOOKS = WORLD_HOOKS{}; }
+
 bool SCANFLAG = true;
 int32_t COURSETOPLAYER = NONE;
 double SCREENSHAKEF = 1.0;
@@ -38,7 +40,7 @@ void simulate() {
     // Perception first, on what the last frame left: triggers and targets share the frames
     // between them, as both are costly.
     if (SCANFLAG) {
-        if (TRIGGER_CHECK != nullptr) TRIGGER_CHECK();
+        if (WORLDHOOKS.TRIGGER_CHECK != nullptr) WORLDHOOKS.TRIGGER_CHECK();
     } else {
         SCAN_TARGET();
     }
@@ -87,5 +89,5 @@ void world_frame() {
     // it; the game clock stands while paused, so only a forced beat comes then.
     WARP_TICK();
     // Sighting reads the view fields just computed.
-    if (SIGHTING_HOOK != nullptr) SIGHTING_HOOK();
+    if (WORLDHOOKS.SIGHTING != nullptr) WORLDHOOKS.SIGHTING();
 }

@@ -106,8 +106,6 @@ int32_t swallow_sound(double MASS) {
 
 }  // namespace
 
-EMERGENCYKITPROC EMERGENCYKIT = emergency_rescue;
-
 int32_t warpfield_cell(double DX, double DY) {
     double t = 0;
     if (DX != 0 || DY != 0) t = theta_key(DX, DY);
@@ -195,7 +193,7 @@ void SWALLOW_WARPFIELD() {
         if (O.QUADRANT == NOLINK || (O.STATE & KILL) != 0) continue;
 
         if (i == player_ship() && (ACTIVEDEVICES & DEVICEEMERGENCYKIT) != 0) {
-            EMERGENCYKIT();
+            WORLDHOOKS.EMERGENCYKIT();
             continue;
         }
         O.STATE |= KILL;

@@ -15,7 +15,5 @@ constexpr uint32_t DEVICEEMERGENCYKIT = 16;  // ACTIVEDEVICES: the player carrie
 int32_t warpfield_size(int32_t OBJ);
 bool counts_for_warpfield(int32_t OBJ);
 
-// The rescue of the player's ship from the warp field or from a deadly hit: the equipment's
-// emergency_rescue; a hook, so tests of the field can count rescues instead.
-using EMERGENCYKITPROC = void (*)();
-extern EMERGENCYKITPROC EMERGENCYKIT;
+// The rescue of the player's ship from the warp field or from a deadly hit is the hook
+// WORLDHOOKS.EMERGENCYKIT (frame.h), so tests of the field can count rescues instead.

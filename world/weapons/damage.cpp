@@ -205,7 +205,7 @@ int32_t hit_ship(int32_t T, int32_t SRC, int32_t SRCX, int32_t SRCY, double IERG
             SHAKE_ZOOM(D * 5 / OM);
             PLAYERDMGACCU = std::min(PLAYERDMGACCUMAX, PLAYERDMGACCU + pct0 - TRUNC_INT(100 * O.OHP / OM));
             // The kit may mend the ship at once, before death is looked at.
-            if (O.OHP == 0 && (ACTIVEDEVICES & DEVICEEMERGENCYKIT) != 0) EMERGENCYKIT();
+            if (O.OHP == 0 && (ACTIVEDEVICES & DEVICEEMERGENCYKIT) != 0) WORLDHOOKS.EMERGENCYKIT();
         }
         if (O.OHP == 0 && (O.STATE & KILL) == 0 && !S.PROTECT) {
             died = true;

@@ -40,7 +40,7 @@ int32_t failing_worker(void*) {
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     init_myerror();
-    report_viewer = note_viewer;
+    MYERRORHOOKS.report_viewer = note_viewer;
     LOGCREATE("output", "log.txt");
     LOGENTRY("begin");
     if (mode != "noversion") ERROR_VERSION(17);

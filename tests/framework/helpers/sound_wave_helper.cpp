@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     // Before the library's first call, which reads its settings.
     setenv("ALSOFT_DRIVERS", "wave", 1);
     setenv("ALSOFT_CONF", argv[1], 1);
-    halt_hook = report_and_exit;
+    EXITCHAINHOOKS.halt = report_and_exit;
 
     std::string smode = "?";
     SOUND_INIT(smode);

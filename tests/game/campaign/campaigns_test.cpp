@@ -365,8 +365,8 @@ TEST_F(Campaigns, FileDeleteRetriesTenTimes) {
 
     write_file("stuck.txt", "x");
     removals = sleeps = 0;
-    text_remove_hook = refusing_remove;
-    text_sleep_hook = counting_sleep;
+    TEXTFILEHOOKS.remove = refusing_remove;
+    TEXTFILEHOOKS.sleep = counting_sleep;
     EXPECT_FALSE(FILE_DELETE("stuck.txt"));
     EXPECT_EQ(removals, 10);
     EXPECT_EQ(sleeps, 10);
@@ -378,8 +378,8 @@ TEST_F(Campaigns, DeleteClipboardsRemovesOnlyClipboardFiles) {
     EXPECT_EQ(names_in("."),
               (std::vector<std::string>{"campaign", "clipboard.txt", "log.txt", "objectdef", "other.xml"}));
     write_file("clipboard_a.xml", "x");
-    text_remove_hook = refusing_remove;
-    text_sleep_hook = counting_sleep;
+    TEXTFILEHOOKS.remove = refusing_remove;
+    TEXTFILEHOOKS.sleep = counting_sleep;
     EXPECT_THROW(DELETE_CLIPBOARDS(), HalvornError);
     EXPECT_EQ(error_message(), "file ./clipboard_a.xml could not be deleted");
 }

@@ -76,7 +76,7 @@ TEST_F(Run, TheSavedRunIsWrittenLineByLineAndReadBack) {
     KRGAME.AMMO[2] = 40;
     KRGAME.AMMO[19] = 7;
     renames.clear();
-    text_rename_hook = recording_rename;
+    TEXTFILEHOOKS.rename = recording_rename;
     WRITE_KRGAME();
     ASSERT_FALSE(ISERROR());
     std::vector<std::string> expected = empty_run_lines();
@@ -131,7 +131,7 @@ TEST_F(Run, AFailedWriteNeverLosesThePreviousRun) {
     const std::string before = savegame();
     KRGAME.LVL = 7;
     text_retry_attempts = 1;
-    text_rename_hook = refusing_rename;
+    TEXTFILEHOOKS.rename = refusing_rename;
     EXPECT_THROW(WRITE_KRGAME(), HalvornError);
     EXPECT_EQ(error_message(), "file savegame.txt.tmp 5");
     EXPECT_EQ(savegame(), before);

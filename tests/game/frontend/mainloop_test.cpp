@@ -63,15 +63,15 @@ struct Hooked : MainLoop {
         codes.clear();
         asked.clear();
         answer = 0;
-        GAMELOOP_HOOK = note_gameloop;
-        WRITE_ANALYSIS_HOOK = note_analysis;
-        DO_PASSIVETOOL_HOOK = note_passive;
-        DO_EXPLOSIONTOOL_HOOK = note_explosion;
-        DO_SOUNDTOOL_HOOK = note_sound;
-        REREAD_DEFS_HOOK = note_reread;
-        DO_EDITOR_HOOK = note_editor;
-        CHECK_LINKS_HOOK = note_links;
-        DIALOGSERVER_HOOK = answering_server;
+        MAINLOOPHOOKS.GAMELOOP = note_gameloop;
+        MAINLOOPHOOKS.WRITE_ANALYSIS = note_analysis;
+        MAINLOOPHOOKS.DO_PASSIVETOOL = note_passive;
+        MAINLOOPHOOKS.DO_EXPLOSIONTOOL = note_explosion;
+        MAINLOOPHOOKS.DO_SOUNDTOOL = note_sound;
+        MAINLOOPHOOKS.REREAD_DEFS = note_reread;
+        MAINLOOPHOOKS.DO_EDITOR = note_editor;
+        MAINLOOPHOOKS.CHECK_LINKS = note_links;
+        MAINLOOPHOOKS.DIALOGSERVER = answering_server;
         write_file("objectdef/itempresets.txt", crlf({"// no blocks"}));
     }
 };
@@ -298,7 +298,8 @@ TEST_F(Hooked, EachMenuCodeStartsItsAction) {
         answer = c.answer;
         screen_name = "screen";
         codes = {MM_DATABASE == c.code ? -1 : 0};
-        DO_NEWGAME_HOOK = DO_OPTIONS_HOOK = DO_DATA_HOOK = DO_CREDITS_HOOK = scripted_screen;
+        MAINLOOPHOOKS.DO_NEWGAME = MAINLOOPHOOKS.DO_OPTIONS = MAINLOOPHOOKS.DO_DATA = MAINLOOPHOOKS.DO_CREDITS =
+            scripted_screen;
         EXPECT_EQ(act_on_menu(c.code), c.goes_on);
         EXPECT_FALSE(ISERROR()) << error_message();
         EXPECT_EQ(done, c.done);
@@ -354,7 +355,7 @@ TEST_F(Hooked, TheNewGameScreenComesBackAfterTheOneOffLevel) {
         done.clear();
         codes = c.codes;
         screen_name = "newgame";
-        DO_NEWGAME_HOOK = scripted_screen;
+        MAINLOOPHOOKS.DO_NEWGAME = scripted_screen;
         KRGAME.LVL = 5;
         act_on_menu(MM_NEWGAME);
         EXPECT_FALSE(ISERROR()) << error_message();
@@ -408,7 +409,7 @@ TEST_F(Hooked, TheDatabaseShowsTheChosenEnemysMissionOrTheDefault) {
     // The screen again over the showcase of each choice until it is left.
     codes = {entry(EATTACKER, 1), entry(EATTACKER, 2), 17, -1};
     screen_name = "data";
-    DO_DATA_HOOK = scripted_screen;
+    MAINLOOPHOOKS.DO_DATA = scripted_screen;
     calls.clear();
     act_on_menu(MM_DATABASE);
     EXPECT_EQ(calls, (std::vector<std::string>{"load 0:2/0", "play 3", "load 0:2/1", "play 3", "load 0:2/0", "play 3",

@@ -75,10 +75,10 @@ struct MenuDir : GameDir {
         FONTH = 20;
         VIEW.W = 960;
         VIEW.H = 600;
-        tick_source = dialogtest::fake_ticks;
+        TIMERHOOKS.tick_source = dialogtest::fake_ticks;
         dialogtest::fake_now = 1000;
         TIMER_UPDATE();
-        DRAW_CURSOR = nullptr;
+        DIALOGXHOOKS.DRAW_CURSOR = nullptr;
 
         std::vector<std::string> letters = {"tag_dialogmulti", "Confirm", "OK", "Cancel", "Back", "Exit",
                                             "tag_mainmenu"};
@@ -100,8 +100,8 @@ struct MenuDir : GameDir {
         ASSERT_FALSE(ISERROR()) << error_message();
 
         self = this;
-        GAME_HOOK = fake_game;
-        LOAD_MISSIONCEM_HOOK = fake_load;
+        MENUFRAMEHOOKS.GAME = fake_game;
+        MENUFRAMEHOOKS.LOAD_MISSIONCEM = fake_load;
     }
     void TearDown() override {
         self = nullptr;

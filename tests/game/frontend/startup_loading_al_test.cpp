@@ -48,7 +48,7 @@ TEST(Loading, ThePackerReadsTheStepsItSharesWithTheGameInTheGamesOrder) {
     ASSERT_FALSE(ISERROR()) << error_message();
     set_installation(true);
     TEXT_INIT(FILES, FILEN);
-    load_step_observer = record_step;
+    LOADSTEPSHOOKS.load_step_observer = record_step;
 
     LOADING(nullptr);
     EXPECT_FALSE(ISERROR()) << error_message();
@@ -61,7 +61,7 @@ TEST(Loading, ThePackerReadsTheStepsItSharesWithTheGameInTheGamesOrder) {
     STEPSRUN.clear();
     load_pack_sources();
     EXPECT_FALSE(ISERROR()) << error_message();
-    load_step_observer = nullptr;
+    LOADSTEPSHOOKS = LOADSTEPS_HOOKS{};
     const std::vector<std::string>& packer = STEPSRUN;
 
     // The game's steps that the packer runs too, in the game's order, are the packer's steps.

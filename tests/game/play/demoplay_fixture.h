@@ -35,8 +35,8 @@ public:
     }
     void TearDown() override {
         reset_mission_hooks();
-        tick_source = SDL_GetTicks;
-        clock_seed_source = system_clock_seed;
+        TIMERHOOKS.tick_source = TIMER_HOOKS{}.tick_source;
+        MYRANDOMHOOKS = MYRANDOM_HOOKS{};
         GAMEPAUSED = 0;
         TIMER_PAUSE(1, false);
         reset_mylog();

@@ -48,8 +48,8 @@ struct Window : testing::Test {
         SMODEWIN = window;
         OPENGL_RESET();
         reset_eventpump();
-        window_focus = focused;
-        mouse_focus = focused;
+        EVENTPUMPHOOKS.window_focus = focused;
+        EVENTPUMPHOOKS.mouse_focus = focused;
         INPUTFOCUS = true;
         reset_dialogx();
     }

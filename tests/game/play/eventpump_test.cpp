@@ -99,8 +99,8 @@ struct Pump : testing::Test {
         reset_timer();
         reset_pause();
         keyboard_focus = pointer_focus = true;
-        window_focus = fake_window_focus;
-        mouse_focus = fake_mouse_focus;
+        EVENTPUMPHOOKS.window_focus = fake_window_focus;
+        EVENTPUMPHOOKS.mouse_focus = fake_mouse_focus;
         INPUTFOCUS = true;
         for (int32_t& c : job_calls) c = 0;
         exit_ran = false;
@@ -132,9 +132,9 @@ struct Pump : testing::Test {
         return std::find(l.begin(), l.end(), T) != l.end();
     }
     static void counting_jobs() {
-        TIMERJOB[1] = job1;
-        TIMERJOB[2] = job2;
-        TIMERJOB[3] = job3;
+        EVENTPUMPHOOKS.TIMERJOB[1] = job1;
+        EVENTPUMPHOOKS.TIMERJOB[2] = job2;
+        EVENTPUMPHOOKS.TIMERJOB[3] = job3;
     }
 };
 
@@ -318,7 +318,7 @@ TEST_F(Pump, TheHoldEndsOnlyWithFocusAndLeaveToWakeAndGivesEachClockItsOwnStateB
         static const Case* now;
         rounds = 0;
         now = &c;
-        hold_wait = [] {
+        EVENTPUMPHOOKS.hold_wait = [] {
             rounds++;
             // While held everything stands.
             EXPECT_TRUE(WATCH[0].PAUSEREQUEST);
@@ -365,8 +365,8 @@ TEST_F(Pump, EachPostedTimerEventRunsItsJobOnce) {
 
     // The real job of event 2 is the game-speed glide.
     reset_eventpump();
-    window_focus = fake_window_focus;
-    mouse_focus = fake_mouse_focus;
+    EVENTPUMPHOOKS.window_focus = fake_window_focus;
+    EVENTPUMPHOOKS.mouse_focus = fake_mouse_focus;
     TUNING.FTIMECHANGE = 0.5;
     FTIME = 1;
     FTIMESET = 0.3;

@@ -74,7 +74,7 @@ public:
     std::string play_on(const std::string& NAME, int32_t MODE, int32_t FRAMES) {
         if (!LOADMISSION(NAME + "." + MISEXTS)) return "not loaded: " + error_message();
         reset_mission_hooks();
-        CONTROL_MISSIONSCOPE_HOOK = counted_phases;
+        MISSIONHOOKS.CONTROL_MISSIONSCOPE = counted_phases;
         frames_left = FRAMES;
         const size_t before = log().size();
         GAME(MODE);
@@ -138,6 +138,6 @@ TEST_F(RepeatPlay, WithoutTheFixedTickTheClockSeedsAndNoChecksumIsLogged) {
     reset_eventpump();
     read_fixed_tick();
     EXPECT_EQ(fixed_tick_ms(), 0);
-    EXPECT_EQ(clock_seed_source, system_clock_seed) << "KR_SEED alone fixes nothing";
+    EXPECT_EQ(MYRANDOMHOOKS.clock_seed_source, system_clock_seed) << "KR_SEED alone fixes nothing";
     EXPECT_EQ(play_on("mis001", M_DEMO, 3), "no checksum logged");
 }

@@ -51,12 +51,12 @@ public:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
         LOGCREATE(logdir.path, "log.txt");
-        CONTROL_MISSIONSCOPE_HOOK = counting_phases;
+        MISSIONHOOKS.CONTROL_MISSIONSCOPE = counting_phases;
         calls.clear();
         fake_ticks = 1000;
-        tick_source = next_tick;
+        TIMERHOOKS.tick_source = next_tick;
         clock_seed = 1;
-        clock_seed_source = fixed_clock_seed;
+        MYRANDOMHOOKS.clock_seed_source = fixed_clock_seed;
         AUTOPILOT = 0;
         SCREENSHAKE = 100;
         SCREENSHAKEF = 1;
@@ -239,9 +239,9 @@ TEST_F(MissionPlay, FirstRealObjectIsTheCameraShipAfterThePlaceholder) {
 void note_region(int32_t I, bool EDGE) { calls.push_back("region " + std::to_string(I) + (EDGE ? " edge" : "")); }
 
 TEST_F(MissionPlay, RegionsNamedWithRComeOnlyInTheSecondPassAtTheEdge) {
-    ACTIVATE_REGION_HOOK = note_region;
-    INIT_PLAYERSHIP_HOOK = [] { note("player ship"); };
-    EDGEWAVE_COVERPLAYER_HOOK = [] { note("cover player"); };
+    MISSIONHOOKS.ACTIVATE_REGION = note_region;
+    MISSIONHOOKS.INIT_PLAYERSHIP = [] { note("player ship"); };
+    MISSIONHOOKS.EDGEWAVE_COVERPLAYER = [] { note("cover player"); };
     play(M_DEMO, 1);
     const std::vector<std::string> setup(calls.begin(), std::find(calls.begin(), calls.end(), "phase"));
     EXPECT_EQ(setup,
@@ -262,7 +262,7 @@ TEST_F(MissionPlay, ReservedSwitchesCountersAndClocksAfterAFrame) {
     MISSION.CLOCKS[CLOCKGUN].CLOCKVAL = 55;
     MISSION.CLOCKS[CLOCKGUN].LOCK = true;
     VIEW.ZOOMMIN = 2;
-    CONTROL_MISSION_HOOK = [] {
+    MISSIONHOOKS.CONTROL_MISSION = [] {
         SHIPPARTTYP& S = as_ship(VIEW.REFOBJ);
         S.SPEEDSET = -S.MAXSPEED;  // full speed back
         AUTOPILOT = APA;
@@ -271,7 +271,7 @@ TEST_F(MissionPlay, ReservedSwitchesCountersAndClocksAfterAFrame) {
     MISSION.CLOCKS[CLOCKMISSION].LOCK = true;
     static int32_t started_at;
     started_at = -1;
-    INIT_MISSIONSCOPE_HOOK = [] { started_at = WATCH[1].COUNT; };
+    MISSIONHOOKS.INIT_MISSIONSCOPE = [] { started_at = WATCH[1].COUNT; };
     play(M_DEMO, 2);
     EXPECT_EQ(MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL, started_at) << "the game time the mission started";
     EXPECT_FALSE(MISSION.CLOCKS[CLOCKMISSION].LOCK);
@@ -360,14 +360,14 @@ TEST_F(MissionPlay, PlayerWithoutShipModelIsAFatalErrorNamingTheMission) {
 // ---- the frame ----
 
 void record_frame_hooks() {
-    CONTROL_MISSION_HOOK = [] { note("script"); };
-    GAME_KEYS_HOOK = [] { note("keys"); };
-    CHECK_TRIGGER_HOOK = [] { note("trigger"); };
-    CARRIER_LANDING_HOOK = [] { note("landing"); };
-    DRAW_SCENE_HOOK = [] { note("scene"); };
-    DRAW_DEBUG_HOOK = [] { note("debug"); };
+    MISSIONHOOKS.CONTROL_MISSION = [] { note("script"); };
+    MISSIONHOOKS.GAME_KEYS = [] { note("keys"); };
+    MISSIONHOOKS.CHECK_TRIGGER = [] { note("trigger"); };
+    MISSIONHOOKS.CARRIER_LANDING = [] { note("landing"); };
+    MISSIONHOOKS.DRAW_SCENE = [] { note("scene"); };
+    MISSIONHOOKS.DRAW_DEBUG = [] { note("debug"); };
     // A carrier for the played level, as its region would bring it.
-    INIT_PLAYERSHIP_HOOK = [] {
+    MISSIONHOOKS.INIT_PLAYERSHIP = [] {
         GET_SHIP(IOBJS[VIEW.REFOBJ].ship.SHIPTYPUS, 3000, 0, 0, 0, false, 1, false, NONE, false, false, VALWEAPONEMPTY,
                  VALROCKETEMPTY, 0, 0, "Carrier", "", "", "", false);
     };
@@ -407,7 +407,7 @@ TEST_F(MissionPlay, FrameRunsItsStepsInOrderInEveryMode) {
 
 TEST_F(MissionPlay, PausedFrameDrawsAndReadsKeysButStepsNothing) {
     record_frame_hooks();
-    GAME_KEYS_HOOK = [] {
+    MISSIONHOOKS.GAME_KEYS = [] {
         note("keys");
         START_BREAK(BRIGD);
     };
@@ -421,7 +421,7 @@ TEST_F(MissionPlay, PausedFrameDrawsAndReadsKeysButStepsNothing) {
 
 TEST_F(MissionPlay, EscapeBreaksOffASelfRunningMissionWithTheStandIns) {
     reset_mission_hooks();
-    CONTROL_MISSION_HOOK = [] { UPDATE_KEY(41, true); };
+    MISSIONHOOKS.CONTROL_MISSION = [] { UPDATE_KEY(41, true); };
     GAME(M_DEMO);
     EXPECT_EQ(MISSION.OUTCOME, 2);
     EXPECT_EQ(GAMEMODE, M_INACTIVE);

@@ -130,10 +130,10 @@ public:
         });
         ASSERT_EQ(fault, "");
 
-        CONTROL_MISSIONSCOPE_HOOK = watch_and_stop;
-        GAME_KEYS_HOOK = fly_to_nav;
-        tick_source = next_tick;
-        clock_seed_source = fixed_seed;
+        MISSIONHOOKS.CONTROL_MISSIONSCOPE = watch_and_stop;
+        MISSIONHOOKS.GAME_KEYS = fly_to_nav;
+        TIMERHOOKS.tick_source = next_tick;
+        MYRANDOMHOOKS.clock_seed_source = fixed_seed;
         VIEW = VIEWS;
         run = RUNTYP{};
         run.NAV = trigger_named("t_nav");
@@ -261,7 +261,7 @@ TEST_F(RegionsPlay, ASecondPlayOfTheMissionStartsAndFiresAsTheFirst) {
     // the same frames, so the raiders near the nav point meet the player the same way.
     auto fresh_clocks = [] {
         reset_timer();
-        tick_source = next_tick;
+        TIMERHOOKS.tick_source = next_tick;
         fake_ticks = 1000;
     };
     fresh_clocks();

@@ -100,7 +100,7 @@ TEST_F(Settings, TheScratchFileOfARewriteLivesBesideTheSettingsFile) {
     TEXT_CHDIR(FID_CFG, "user/cfg");
     write_file("user/cfg/config.txt", crlf({"vsync: 0"}));
     renames.clear();
-    text_rename_hook = recording_rename;
+    TEXTFILEHOOKS.rename = recording_rename;
     WRITE_INI(FID_CFG, "vsync", "1");
     SAVE_CFG();
     EXPECT_EQ(renames, (std::vector<std::string>{"user/cfg/config.txt.tmp > user/cfg/config.txt",
@@ -115,7 +115,7 @@ TEST_F(Settings, TheScratchFileOfARewriteLivesBesideTheSettingsFile) {
 TEST_F(Settings, AFailedRewriteIsFatalAndKeepsTheOldFile) {
     write_file("config.txt", crlf({"vsync: 0", "brightness: 3"}));
     text_retry_attempts = 1;
-    text_rename_hook = refusing_rename;
+    TEXTFILEHOOKS.rename = refusing_rename;
     EXPECT_THROW(WRITE_INI(FID_CFG, "vsync", "1"), HalvornError);
     EXPECT_EQ(error_message(), "file config.txt.tmp 5");
     EXPECT_EQ(config(), crlf({"vsync: 0", "brightness: 3"}));

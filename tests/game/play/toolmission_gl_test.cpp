@@ -205,11 +205,11 @@ public:
         ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
         ASSERT_GE(SYSCAMPAIGN, 0);
         standing_state();
-        CONTROL_MISSIONSCOPE_HOOK = run_until_kept;
-        DRAW_SCENE_HOOK = draw_and_keep;
+        MISSIONHOOKS.CONTROL_MISSIONSCOPE = run_until_kept;
+        MISSIONHOOKS.DRAW_SCENE = draw_and_keep;
         fake_ticks = 1000;
-        tick_source = next_tick;
-        clock_seed_source = fixed_seed;
+        TIMERHOOKS.tick_source = next_tick;
+        MYRANDOMHOOKS.clock_seed_source = fixed_seed;
         frame = FRAMETYP{};
         start_ms = 0;
     }

@@ -39,7 +39,7 @@ struct Shake : ::testing::Test {
         JOYSTICKN = 0;
         STEERINGDEVICE = 0;
         rumbles.clear();
-        rumble_play = record_rumble;
+        MYINPUTHOOKS.rumble_play = record_rumble;
         reset_myrandom();
     }
 };

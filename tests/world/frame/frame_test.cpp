@@ -38,15 +38,15 @@ struct Frame : TestWorld {
         ship = enter_object(SHIP, 0, 0);
         IOBJS[ship].ship.GUIDINGOBJ = NONE;
         VIEW.REFOBJ = ship;
-        TRIGGER_CHECK = [] { calls.push_back("trigger"); };
-        SIGHTING_HOOK = [] {
+        WORLDHOOKS.TRIGGER_CHECK = [] { calls.push_back("trigger"); };
+        WORLDHOOKS.SIGHTING = [] {
             calls.push_back("sighting");
             sighted_inview = IOBJS[VIEW.REFOBJ].INVIEW;
         };
     }
     void TearDown() override {
-        TRIGGER_CHECK = nullptr;
-        SIGHTING_HOOK = nullptr;
+        WORLDHOOKS.TRIGGER_CHECK = nullptr;
+        WORLDHOOKS.SIGHTING = nullptr;
         GAMEPAUSED = 0;
         GAMEMODE = M_INACTIVE;
         SCREENSHAKEF = 1;
@@ -103,7 +103,7 @@ TEST_F(Frame, LandingDropsTheRecommendedTargetTheTriggerCheckSet) {
         SCOPED_TRACE(toland);
         start_world_frame();
         MISSION.TOLAND = toland;
-        TRIGGER_CHECK = [] { TARGETRECOM = recommended; };
+        WORLDHOOKS.TRIGGER_CHECK = [] { TARGETRECOM = recommended; };
         world_frame(20);
         EXPECT_EQ(TARGETRECOM, toland ? NONE : recommended);
     }

@@ -33,7 +33,6 @@ struct Warp : TestWorld {
     int32_t SPRITE = NONE;
     VIEWTYP saved_view;
     uint32_t saved_devices = 0;
-    EMERGENCYKITPROC saved_rescue = nullptr;
     std::vector<int32_t> saved_pstypesn;
     std::vector<int32_t> saved_sounds;
 
@@ -42,7 +41,6 @@ struct Warp : TestWorld {
         SPRITE = add_rect_sprite(16, 16);
         saved_view = VIEW;
         saved_devices = ACTIVEDEVICES;
-        saved_rescue = EMERGENCYKIT;
         saved_pstypesn = PSTYPESN;
         saved_sounds = {SWALLOW_XS_SOUND, SWALLOW_S_SOUND, SWALLOW_M_SOUND, SWALLOW_L_SOUND, SWALLOW_XL_SOUND};
         SWALLOW_XS_SOUND = XS;
@@ -53,14 +51,14 @@ struct Warp : TestWorld {
         VIEW.REFOBJ = 0;  // the placeholder: no ship is the player's unless a test says so
         ACTIVEDEVICES = 0;
         rescues = 0;
-        EMERGENCYKIT = count_rescue;
+        WORLDHOOKS.EMERGENCYKIT = count_rescue;
         WARPFIELDINIT = true;
         set_up_field(2000);
     }
     void TearDown() override {
         VIEW = saved_view;
         ACTIVEDEVICES = saved_devices;
-        EMERGENCYKIT = saved_rescue;
+        reset_world_hooks();
         PSTYPESN = saved_pstypesn;
         SWALLOW_XS_SOUND = saved_sounds[0];
         SWALLOW_S_SOUND = saved_sounds[1];
