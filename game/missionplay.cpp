@@ -102,12 +102,6 @@ void reset_mission_hooks() {
     DRAW_DEBUG_HOOK = no_step;
 }
 
-int32_t COURSETOPLAYER = NONE;
-int32_t SPECIAL_WEAPONDEF = NONE;
-int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN];
-int32_t CARRIERWEAPONCOUNT = 0;
-bool COUNTDOWNSHOW = false;
-
 namespace {
 
 // Game time since the program started, the clock the mission's timers are set against.

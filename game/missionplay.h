@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/kormain.h"  // GAMEMODE and M_ACTION .. M_DIALOG
+#include "model/play.h"
 
 // ---- hook points ----
 
@@ -36,14 +37,7 @@ extern MISSIONHOOK DRAW_DEBUG_HOOK;      // the developer overlay; stand-in: not
 // Every hook back to its stand-in.
 void reset_mission_hooks();
 
-// ---- state the loop keeps ----
-
-extern int32_t COURSETOPLAYER;     // the mission course that follows the player, -1 none
-extern int32_t SPECIAL_WEAPONDEF;  // gun model of the player's special gun, -1 none
-constexpr int32_t CARRIERWEAPONMAXN = 40;
-extern int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN];  // the carrier's guns in power-down order
-extern int32_t CARRIERWEAPONCOUNT;
-extern bool COUNTDOWNSHOW;  // a mission clock is shown as a countdown
+// ---- what the loop keeps: the play record (model/play.h), fresh at every start ----
 
 constexpr const char* SPECIALWEAPONNAME = "wp_terra_arms_l_ram";
 constexpr const char* TURRETWEAPONNAME = "wp_terra_arms_s_collider";

@@ -18,7 +18,6 @@
 #include "model/kormission.h"
 #include "world/world.h"
 
-bool EDGEWAVEUSED[WARPFIELDN] = {};
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "model/kormain.h"     // WARPFIELDN
 #include "model/kormission.h"  // VALPRIORTYP
 #include "model/kortypes.h"
+#include "model/play.h"  // PLAY, the play record
 
 // ---- small shared pieces ----
 
@@ -169,7 +170,6 @@ constexpr int32_t KNOTSTACKMAXN = 10000;  // knot references of each shape-test 
 constexpr int32_t MULUSDRILLSLOT = 4;     // the gun slot one gun behaviour re-arms
 constexpr double SHAKEDOWN = 0.5;         // shake terms halve (and flip) every 25 ms
 constexpr int32_t PLAYERTURRETSLOT = 7;
-constexpr int32_t PLAYERWEAPONN = 3;
 constexpr std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONSLOTS = {1, 4, 5};
 
 // ---- encoded links ----
@@ -767,34 +767,10 @@ extern bool SOBJFIRSTTIME;
 
 // ---- other world state ----
 
-extern bool BUILDSTRUCTSFLAG;  // a structure lost a member: rebuild after the purge
-extern int32_t ATTACHCOUNTER;  // code of the next structure
+// The structures, the player's equipment, the warp field's centre and timing and the camera
+// shake are play state: fields of PLAY (model/play.h).
 extern int32_t CURCHAINCODE;   // code of the next chain; never reset
-extern bool NAVPTDELAY;        // the player's ship reached a course point this frame
-extern int32_t LASTTARGETOBJ;  // previous player target
-extern int32_t REMOVEDPASSIVES;
-
-// Player equipment.
-extern std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONOBJS;  // -1 none
-extern int32_t PLAYERSPECIALOBJ;
-extern int32_t PLAYERTURRETOBJ;
-extern uint32_t ACTIVEDEVICES;
-extern int32_t SLOWMOTIONCOUNTER;
-extern int32_t PLAYERSAVECOUNTER;
-
-extern int32_t PLAYERDMGACCU;  // pending ticks of the player's damage indicator, at most 10
-
-// The warp field's centre, its timing and the radii a swallow pass works from (the radius
-// tables themselves are the data model's, kormain.h).
-extern double WARPFIELDX, WARPFIELDY, NEXTWARPFIELDX, NEXTWARPFIELDY;
-extern double WARPFIELDSWALLOWDIST[WARPFIELDN + 1];
-extern int32_t WARPFIELDCOUNTER;  // game time of the next recalculation
-extern bool WARPFIELDBLOCKED;     // switched off (level builder, editor)
-extern bool WARPFIELDINIT;        // set up for this mission
-extern bool FIRSTSWALLOW;         // the next swallow pass is the mission's first: silent
-
-// Camera shake requests.
-extern double SHAKE_X, SHAKE_Y, SHAKEZOOM, SHAKEANGLE;
+extern bool WARPFIELDBLOCKED;  // switched off (level builder, editor); set before a mission starts
 
 // The explosion tool's hold on the world.
 extern bool TOOLACTIVE;
@@ -1441,7 +1417,6 @@ constexpr int32_t SLOWMOTIONDURATION = 30000;  // ms of game time
 constexpr int32_t PLAYERSAVEDURATION = 15000;  // ms a warp-saving shot keeps the player protected
 constexpr int32_t EMERGENCYREPAIR = 50;        // percent of the mass the rescue repairs
 
-extern int32_t TURRET_WEAPONDEF;  // gun model of the rear turret, -1 none
 
 // No gun mounted, no device active, no slow motion or protection pending, no turret model.
 void reset_equipment();

@@ -14,7 +14,6 @@
 #include "model/tuning.h"
 #include "world/korobjs.h"
 
-int32_t TURRET_WEAPONDEF = NONE;
 
 namespace {
 
