@@ -21,6 +21,7 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/loadsteps.h"
+#include "model/play.h"
 #include "world/world.h"
 
 namespace {
@@ -47,7 +48,7 @@ void timed_phases() {
         frame_ms.push_back(ms_since(last));
     }
     last = WALLCLOCK::now();
-    INGAMESTATE = --frames_left >= 0 ? IGS_RUNNING : IGS_STOP;
+    PLAY.INGAMESTATE = --frames_left >= 0 ? IGS_RUNNING : IGS_STOP;
 }
 
 }  // namespace

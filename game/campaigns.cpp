@@ -158,18 +158,19 @@ struct folder_guard {
 };
 
 void write_description(int32_t L) {
-    int32_t n = CMPDESCLINEN[static_cast<size_t>(L)];
+    int32_t n = CMPHEAD.CMPDESCLINEN[static_cast<size_t>(L)];
     if (n < 0) n = 0;
     if (n > CMPDESCLINEMAXN) n = CMPDESCLINEMAXN;
     // One blank line stands for an empty description, so the block keeps a line to read.
     if (n == 0) rewrite_line(" ");
     for (int32_t k = 0; k < n; k++)
-        rewrite_line(header_text(CMPDESCRIPTION[static_cast<size_t>(L)][static_cast<size_t>(k)], false));
+        rewrite_line(header_text(CMPHEAD.CMPDESCRIPTION[static_cast<size_t>(L)][static_cast<size_t>(k)], false));
 }
 
 std::string race_text() {
-    if (CMPRACE >= 0 && CMPRACE < RACEDEFNAMELIST.N) return RACEDEFNAMELIST.LIST[static_cast<size_t>(CMPRACE)];
-    return CMPRACENAME;
+    if (CMPHEAD.CMPRACE >= 0 && CMPHEAD.CMPRACE < RACEDEFNAMELIST.N)
+        return RACEDEFNAMELIST.LIST[static_cast<size_t>(CMPHEAD.CMPRACE)];
+    return CMPHEAD.CMPRACENAME;
 }
 
 // The body of the header rewrite of campaign C.
@@ -184,18 +185,19 @@ bool rewrite_header(const std::string& C) {
     rewrite_line(num(LANGUAGEN));
     for (int32_t l = 0; l < oldl; l++) {
         if (!next()) return false;
-        if (l < LANGUAGEN) rewrite_line(tag(l) + header_text(CMPNAME[l], true));
+        if (l < LANGUAGEN) rewrite_line(tag(l) + header_text(CMPHEAD.CMPNAME[l], true));
     }
-    for (int32_t l = oldl; l < LANGUAGEN; l++) rewrite_line(tag(l) + header_text(CMPNAME[l], true));
+    for (int32_t l = oldl; l < LANGUAGEN; l++) rewrite_line(tag(l) + header_text(CMPHEAD.CMPNAME[l], true));
 
     if (!next()) return false;
-    rewrite_line(num(static_cast<int64_t>(CMPCLASS) * 256 + CMPTYP) + ", dummy, " + num(CMPIMAGE) + ", " +
-                 header_text(race_text(), false));
+    rewrite_line(num(static_cast<int64_t>(CMPHEAD.CMPCLASS) * 256 + CMPHEAD.CMPTYP) + ", dummy, " +
+                 num(CMPHEAD.CMPIMAGE) + ", " + header_text(race_text(), false));
     if (!next()) return false;
     auto bit = [](bool B) { return std::string(B ? "1" : "0"); };
-    rewrite_line(bit(CMPSYSTEM) + ", " + bit(CMPPLAYABLE) + ", " + bit(CMPAVAILABLE) + ", " + bit(CMPEDITABLE));
+    rewrite_line(bit(CMPHEAD.CMPSYSTEM) + ", " + bit(CMPHEAD.CMPPLAYABLE) + ", " + bit(CMPHEAD.CMPAVAILABLE) + ", " +
+                 bit(CMPHEAD.CMPEDITABLE));
     if (!next()) return false;
-    rewrite_line(header_text(CMPAUTHOR, false));
+    rewrite_line(header_text(CMPHEAD.CMPAUTHOR, false));
 
     for (int32_t l = 0; l < oldl; l++) {
         if (!next()) return false;  // the opening tag
@@ -373,8 +375,8 @@ void GET_CAMPAIGNS(int32_t SETCAMPAIGN) {
     for (int32_t i = 0; i < CAMPAIGNDEFNAMELIST.N; i++) {
         SET_CAMPAIGN(i);
         if (ISERROR()) return;
-        CAMPAIGNNAMELIST.LIST[static_cast<size_t>(i)] = CMPNAME[lang];
-        if (i < FIRSTFANCAMPAIGN && CMPSYSTEM) SYSCAMPAIGN = i;
+        CAMPAIGNNAMELIST.LIST[static_cast<size_t>(i)] = CMPHEAD.CMPNAME[lang];
+        if (i < FIRSTFANCAMPAIGN && CMPHEAD.CMPSYSTEM) SYSCAMPAIGN = i;
     }
     if (SYSCAMPAIGN == NONE) {
         DOERROR("no system campaign found");

@@ -56,14 +56,14 @@ struct PLAYTYP {
     uint32_t AUTOPILOT = 0;
     int32_t TARGETRECOM = NONE;  // recommended target
     bool DROPALLTARGETS = false;
-    int32_t LASTTARGETOBJ = NONE;  // previous player target
-    bool NAVPTDELAY = false;       // the player's ship reached a course point this frame
+    int32_t LASTTARGETOBJ = NONE;   // previous player target
+    bool NAVPTDELAY = false;        // the player's ship reached a course point this frame
     int32_t COURSETOPLAYER = NONE;  // the mission course that follows the player
     bool COUNTDOWNSHOW = false;     // a mission clock is shown as a countdown
 
     // ---- the carrier and named objects ----
     int32_t CARRIEROBJ = NONE, DOORSTEP1OBJ = NONE, DOORSTEP2OBJ = NONE, CARRIERDRIVEOBJ = NONE;
-    int32_t TNAV[TNAVN] = {NONE, NONE, NONE};          // triggers "Nav1" to "Nav3"
+    int32_t TNAV[TNAVN] = {NONE, NONE, NONE};           // triggers "Nav1" to "Nav3"
     int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN] = {};  // the carrier's guns in power-down order
     int32_t CARRIERWEAPONCOUNT = 0;
 

@@ -1417,7 +1417,6 @@ constexpr int32_t SLOWMOTIONDURATION = 30000;  // ms of game time
 constexpr int32_t PLAYERSAVEDURATION = 15000;  // ms a warp-saving shot keeps the player protected
 constexpr int32_t EMERGENCYREPAIR = 50;        // percent of the mass the rescue repairs
 
-
 // No gun mounted, no device active, no slow motion or protection pending, no turret model.
 void reset_equipment();
 // ACTIVEDEVICES := the device codes of the inventory's device items; the turret is mounted anew

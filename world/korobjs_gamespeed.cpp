@@ -3,6 +3,7 @@
 #include "framework/myview.h"
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT, TARGETRECOM
+#include "model/play.h"
 #include "world/korobjs.h"
 
 void CHANGE_TIME(double FS, bool HARD) {
@@ -13,9 +14,9 @@ void CHANGE_TIME(double FS, bool HARD) {
 }
 
 void SET_AUTOPILOT(uint32_t VALUE) {
-    if (AUTOPILOT == VALUE) return;
-    AUTOPILOT = VALUE;
-    TARGETRECOM = NONE;
+    if (PLAY.AUTOPILOT == VALUE) return;
+    PLAY.AUTOPILOT = VALUE;
+    PLAY.TARGETRECOM = NONE;
     const int32_t P = VIEW.REFOBJ;
     if (!in_table(P, MAXIOBJS) || IOBJS[P].TYP != SHIP) return;
     if (VALUE == 0) {

@@ -15,6 +15,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/hud.h"  // FIELDEFFECT
+#include "model/play.h"
 #include "world/korobjs.h"
 
 AIPROCTYP gun_behaviours[GUNBEHAVIOURN] = {AI_GUN_0, AI_GUN_1, AI_GUN_2, AI_GUN_3,  AI_GUN_4,  AI_GUN_5, AI_GUN_6,
@@ -441,7 +442,7 @@ bool warp_in(int32_t G) {
             if (CA.ship.CONTROLMODE != HUNT) break;
             CA.FADESTEP = 0.025;
             CA.ship.ATTACKDIST = NONE;
-            WARPFIELDCOUNTER = 0;
+            PLAY.WARPFIELDCOUNTER = 0;
             {
                 const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, ROUND_INT(CA.X), ROUND_INT(CA.Y), ROUND_INT(CA.ANGLE),
                                              FIELDEFFECT, NONE, NONE, NONE, 0);
@@ -534,7 +535,7 @@ bool FIRE(int32_t PARENTOBJ, int32_t GUNOBJ, bool IGNOREFADE) {
         if (O.IMAGECYCLEBUFF != NOLINK) O.IMAGEREANIMATE = true;
         PSWITCHON(G);
         O.gun.GUNPHASE = W->GUNREP;
-        if (G == PLAYERSPECIALOBJ && (ACTIVEDEVICES & DEVICEFASTSPECIAL)) O.gun.GUNPHASE /= 3;
+        if (G == PLAY.PLAYERSPECIALOBJ && (PLAY.ACTIVEDEVICES & DEVICEFASTSPECIAL)) O.gun.GUNPHASE /= 3;
         recoil(G, C, SHOT, *W);
     }
     return fired;

@@ -11,6 +11,7 @@
 #include "framework/timer.h"
 #include "model/kormain.h"  // TARGETRECOM
 #include "model/kormission.h"
+#include "model/play.h"
 #include "world/korobjs.h"
 
 namespace {
@@ -352,7 +353,7 @@ void leave_structure(int32_t i) {
         }
     }
     DESTROY_STRUCT(i);
-    BUILDSTRUCTSFLAG = true;
+    PLAY.BUILDSTRUCTSFLAG = true;
 }
 
 void stop_voice(int32_t i) {
@@ -376,7 +377,7 @@ void make_player_ghost(int32_t i) {
     MAKE_GHOST(i);
     O.STATE |= INVISIBEL;
     MISSION.OUTCOME = OUTCOME_PLAYERGONE;
-    LASTTARGETOBJ = NONE;
+    PLAY.LASTTARGETOBJ = NONE;
     SHIPPARTTYP& H = O.ship;
     H.BEHAVE = 0;
     H.COURSE = NONE;
@@ -433,7 +434,7 @@ void free_the_dead() {
         reanchor_chains(i);
         leave_structure(i);
         stop_voice(i);
-        if (i == TARGETRECOM) TARGETRECOM = NONE;
+        if (i == PLAY.TARGETRECOM) PLAY.TARGETRECOM = NONE;
         forget_equipment_object(i);
         if (i == VIEW.REFOBJ) {
             make_player_ghost(i);

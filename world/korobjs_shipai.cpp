@@ -11,6 +11,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT, GAMEMODE
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/korobjs.h"
 
@@ -53,7 +54,7 @@ void stop(int32_t OBJ) {
 void point_reached(int32_t OBJ, const COURSEPTTYP& P) {
     SHIPPARTTYP& SH = IOBJS[OBJ].ship;
     SH.LASTNAVPT = SH.NAVPT;
-    if (OBJ == VIEW.REFOBJ) NAVPTDELAY = true;
+    if (OBJ == VIEW.REFOBJ) PLAY.NAVPTDELAY = true;
 
     if ((P.ACTION & COURSEBRANCH) != 0) {
         const int32_t BRANCHCOURSE = static_cast<int32_t>(static_cast<uint32_t>(P.ACTIONPT) >> 16);
@@ -321,7 +322,7 @@ void AUTO_SHIP(int32_t OBJ, int32_t TIMER) {
     SHIPPARTTYP& SH = O.ship;
     follow_course(OBJ);
 
-    if (SH.CONTROLVAL == 0 && (OBJ != VIEW.REFOBJ || AUTOPILOT != 0)) CONTROL_SHIP(OBJ);
+    if (SH.CONTROLVAL == 0 && (OBJ != VIEW.REFOBJ || PLAY.AUTOPILOT != 0)) CONTROL_SHIP(OBJ);
 
     for (int32_t t = 0; t < TIMER; t++) ship_tick(OBJ);
 

@@ -1,6 +1,7 @@
 // The world's step of one frame: every pass of the simulation in the order they depend on,
 // gathered into the groups mission play runs with its own steps between them.
 #include "model/kormain.h"
+#include "model/play.h"
 #include "world/korobjs.h"
 
 static void no_trigger_check() {}
@@ -9,13 +10,13 @@ TRIGGERCHECKPROC TRIGGER_CHECK = no_trigger_check;
 uint32_t WORLDSTEPN = 0;
 
 void world_purge_pass() {
-    BUILDSTRUCTSFLAG = false;
+    PLAY.BUILDSTRUCTSFLAG = false;
     PURGE_IOBJS();
-    if (BUILDSTRUCTSFLAG) BUILD_STRUCTS();
+    if (PLAY.BUILDSTRUCTSFLAG) BUILD_STRUCTS();
 }
 
 void world_body_pass() {
-    NAVPTDELAY = false;
+    PLAY.NAVPTDELAY = false;
     AUTO_IOBJS();
     MOVE_IOBJS();
     DO_SPRINGS();

@@ -10,6 +10,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT, TARGETRECOM, DROPALLTARGETS
+#include "model/play.h"
 #include "world/korobjs.h"
 
 namespace {
@@ -142,7 +143,7 @@ void scan_ship(int32_t SHIPOBJ) {
     SHIPPARTTYP& ship = as_ship(SHIPOBJ);
     SCANTYP S;
     S.SHIP = SHIPOBJ;
-    S.PLAYER = SHIPOBJ == VIEW.REFOBJ && AUTOPILOT == 0;
+    S.PLAYER = SHIPOBJ == VIEW.REFOBJ && PLAY.AUTOPILOT == 0;
 
     SURVEY_PREP(O.ANGLE);
     // The player's own choice is put aside; the recommendation stands in for it during the scan.
@@ -150,7 +151,7 @@ void scan_ship(int32_t SHIPOBJ) {
     if (S.PLAYER) {
         chosen = ship.TARGETOBJ;
         DROP_TARGET(SHIPOBJ);
-        SET_TARGET(SHIPOBJ, TARGETRECOM);
+        SET_TARGET(SHIPOBJ, PLAY.TARGETRECOM);
     }
 
     ship.SECTORFOEDIST.fill(NOLINK);
@@ -172,14 +173,14 @@ void scan_ship(int32_t SHIPOBJ) {
     // Target keeping.  A target that died since the last purge is not followed either.
     if (ship.TARGETOBJ != NONE) {
         const int32_t T = ship.TARGETOBJ;
-        if (S.PLAYER || DROPALLTARGETS || ship.TARGETDIST > std::sqrt(static_cast<double>(S.A)) ||
+        if (S.PLAYER || PLAY.DROPALLTARGETS || ship.TARGETDIST > std::sqrt(static_cast<double>(S.A)) ||
             !in_table(T, MAXIOBJS) || dying(T))
             DROP_TARGET(SHIPOBJ);
     }
     if (ship.TARGETOBJ == NONE) SET_TARGET(SHIPOBJ, S.BEST);
 
     if (S.PLAYER) {
-        TARGETRECOM = ship.TARGETOBJ;
+        PLAY.TARGETRECOM = ship.TARGETOBJ;
         DROP_TARGET(SHIPOBJ);
         SET_TARGET(SHIPOBJ, chosen);
     }
@@ -204,7 +205,7 @@ void SCAN_TARGET() {
         for (int32_t S = QOBJS[q].SHIPLIST; S != QOBJLIMIT; S = IOBJS[S].SAMEOBJNEXT)
             if (!IOBJS[S].ship.PASSIVE_TARGET) scan_ship(S);
     // Every ship has now chosen anew once; left set, no ship would ever keep a target again.
-    DROPALLTARGETS = false;
+    PLAY.DROPALLTARGETS = false;
 }
 
 void SET_TARGET(int32_t OBJ, int32_t ATARGET) {

@@ -11,6 +11,7 @@
 #include "framework/myrandom.h"
 #include "framework/myview.h"
 #include "model/loadsteps.h"
+#include "model/play.h"
 #include "support/datadir_fixture.h"
 #include "world/testworld.h"
 #include "world/world.h"
@@ -61,13 +62,13 @@ public:
         set_random_list({0.13, 0.71, 0.42, 0.97, 0.05, 0.58, 0.33, 0.86, 0.24, 0.65});
         random_seed(7);
         reset_equipment();
-        WARPFIELDINIT = false;
+        PLAY.WARPFIELDINIT = false;
         init_world_pools();
         reset_warpfield();
         make_placeholder_object();
         clear_mission(MISSION);
-        TARGETRECOM = NONE;
-        BUILDSTRUCTSFLAG = false;
+        PLAY.TARGETRECOM = NONE;
+        PLAY.BUILDSTRUCTSFLAG = false;
         GAMEPAUSED = 0;
         WORLDSTEPN = 0;
         TRIGGER_CHECK = nullptr;
@@ -153,10 +154,10 @@ DUELRUNTYP run_duel(const DUELTYP& D, int32_t MS) {
     std::set<int32_t> flying;
     for (int32_t t = 0; t < MS; t += FRAMEMS) {
         advance_game_clock(FRAMEMS);
-        const int32_t due = WARPFIELDCOUNTER;
+        const int32_t due = PLAY.WARPFIELDCOUNTER;
         WORLD_STEP();
         R.FRAMES++;
-        if (WARPFIELDCOUNTER != due) R.WARPTICKS.push_back(WATCH[1].COUNT);
+        if (PLAY.WARPFIELDCOUNTER != due) R.WARPTICKS.push_back(WATCH[1].COUNT);
         const std::string fault = VALIDATE_WORLD();
         if (!fault.empty() && R.FAULT.empty()) R.FAULT = "frame " + std::to_string(R.FRAMES) + ": " + fault;
         std::set<int32_t> now;
@@ -329,7 +330,7 @@ TEST_F(WorldStep, NothingHappensWhileThePauseLasts) {
         WORLD_STEP();
     }
     const DIGESTTYP before = digest();
-    const int32_t due = WARPFIELDCOUNTER;
+    const int32_t due = PLAY.WARPFIELDCOUNTER;
     trigger_checks = 0;
     TRIGGER_CHECK = [] { trigger_checks++; };
     GAMEPAUSED = 1;
@@ -338,14 +339,14 @@ TEST_F(WorldStep, NothingHappensWhileThePauseLasts) {
         WORLD_STEP();
     }
     EXPECT_EQ(digest(), before);
-    EXPECT_EQ(WARPFIELDCOUNTER, due) << "the warp field waits for the game";
+    EXPECT_EQ(PLAY.WARPFIELDCOUNTER, due) << "the warp field waits for the game";
     EXPECT_EQ(trigger_checks, 0);
     // The game goes on where it stopped, the warp field due at once.
     GAMEPAUSED = 0;
     advance_game_clock(FRAMEMS);
     WORLD_STEP();
     EXPECT_NE(digest(), before);
-    EXPECT_GT(WARPFIELDCOUNTER, due);
+    EXPECT_GT(PLAY.WARPFIELDCOUNTER, due);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 

@@ -13,6 +13,7 @@
 #include "model/items.h"
 #include "model/kormain.h"  // TARGETRECOM
 #include "model/kormission.h"
+#include "model/play.h"
 
 TESTSOUNDTYP test_sound;
 
@@ -557,8 +558,8 @@ int32_t add_plain_ship(int32_t MODEL, double X, double Y, double ANGLE) {
 
 int32_t add_structure(const std::vector<int32_t>& MEMBERS) {
     if (MEMBERS.empty()) return NONE;
-    for (int32_t o : MEMBERS) IOBJS[o].ATTACHCODE = ATTACHCOUNTER;
-    ATTACHCOUNTER++;
+    for (int32_t o : MEMBERS) IOBJS[o].ATTACHCODE = PLAY.ATTACHCOUNTER;
+    PLAY.ATTACHCOUNTER++;
     ADDTO_STRUCT(MEMBERS[0], NOLINK);
     const int32_t S = IOBJS[MEMBERS[0]].ATTACHOBJ;
     for (size_t k = 1; k < MEMBERS.size(); k++) ADDTO_STRUCT(MEMBERS[k], S);
@@ -641,7 +642,7 @@ void reset_test_world() {
     random_seed(1);
     reset_myview();
     reset_equipment();
-    WARPFIELDINIT = false;
+    PLAY.WARPFIELDINIT = false;
     init_world_pools();
     reset_warpfield();
     make_placeholder_object();
@@ -652,9 +653,9 @@ void reset_test_world() {
 static void reset_mission_state() {
     clear_mission(MISSION);
     VIEW.REFOBJ = 0;
-    TARGETRECOM = LASTTARGETOBJ = NONE;
-    BUILDSTRUCTSFLAG = false;
-    ATTACHCOUNTER = 0;
+    PLAY.TARGETRECOM = PLAY.LASTTARGETOBJ = NONE;
+    PLAY.BUILDSTRUCTSFLAG = false;
+    PLAY.ATTACHCOUNTER = 0;
     WORLDSTEPN = 0;
     TRIGGER_CHECK = nullptr;
 }
