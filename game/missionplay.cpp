@@ -110,14 +110,6 @@ int32_t game_total() { return WATCH[1].COUNT; }
 
 bool player_ship_live() { return is_ship(VIEW.REFOBJ); }
 
-// Indices an earlier mission left must not name objects of this one.
-void forget_earlier_mission() {
-    for (int32_t& t : PLAY.TNAV) t = NONE;
-    PLAY.CARRIEROBJ = PLAY.DOORSTEP1OBJ = PLAY.DOORSTEP2OBJ = PLAY.CARRIERDRIVEOBJ = NONE;
-    PLAY.PLAYERWEAPONOBJS.fill(NONE);
-    PLAY.PLAYERSPECIALOBJ = PLAY.PLAYERTURRETOBJ = NONE;
-}
-
 bool make_player_ship() {
     const WOBJTYP& P = MISSION.PLAYER;
     if (!in_table(P.TYP, static_cast<int64_t>(SHIPARRAY.size()))) {
@@ -239,12 +231,12 @@ void mount_player_guns() {
 }
 
 bool set_up_world(int32_t MODE) {
-    forget_earlier_mission();
-    PLAY.WARPFIELDINIT = false;
+    // Nothing of the mission before survives: not its phases, its carrier, its warp field, nor
+    // indices naming objects of its world.
+    PLAY = PLAYTYP{};
     TIMER_UPDATE();
     set_frame_clocks();
     GAMEMODE = MODE;
-    PLAY.ATTACHCOUNTER = 0;
 
     init_world_pools();
     INIT_MISSION_HOOK();
@@ -267,12 +259,9 @@ bool set_up_world(int32_t MODE) {
         if (MISSION.WAVES[i].ACTIVATEINIT && !starts_with_r(MISSION.WAVES[i].WAVENAME)) ACTIVATE_REGION_HOOK(i, false);
     INIT_PLAYERSHIP_HOOK();
 
-    PLAY.CARRIERWEAPONCOUNT = 0;
     RESET_MARKERS_HOOK();
     MISSION.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL = false;
     MISSION.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = false;
-    PLAY.COUNTDOWNSHOW = false;
-    PLAY.SHAKECOUNTER = PLAY.DEATHTURNCOUNTER = PLAY.PLAYERDMGCOUNTER = PLAY.PLAYERDMGORBIT = PLAY.PLAYERDMGACCU = 0;
 
     VIEW.ZOOMSETCAMERA = 2;
     SET_ZOOM(5, true);
@@ -291,11 +280,8 @@ bool set_up_world(int32_t MODE) {
         MISSION.CLOCKS[c].LOCK = false;
     }
     MISSION.LANDINGCOUNTER = game_total() + 20;
-    PLAY.REMOVEDPASSIVES = 0;
-    PLAY.ABORTKEYPRESS = false;
 
     INIT_MISSIONSCOPE_HOOK();
-    PLAY.CLOCKLISTNR = 0;
 
     std::fill(std::begin(PLAY.VIEWSHADOWDIST), std::end(PLAY.VIEWSHADOWDIST), 0.0);
     std::fill(std::begin(PLAY.VIEWSHADOWLASTDIST), std::end(PLAY.VIEWSHADOWLASTDIST), 0.0);
@@ -315,7 +301,6 @@ bool set_up_world(int32_t MODE) {
     std::copy(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), std::begin(PLAY.WARPFIELDLASTDIST));
     PLAY.WARPFIELDINIT = true;
     PLAY.FIRSTSWALLOW = true;
-    PLAY.PLAYERSAVECOUNTER = 0;
 
     CLEAR_MESSAGES_HOOK();
     for (int32_t i = 0; i < waven; i++) MISSION.WAVES[i].VISITED = MISSION.WAVES[i].REVEALED = false;
