@@ -94,6 +94,8 @@ struct PLAYTYP {
     double WARPFIELDSWALLOWDIST[WARPFIELDN + 1] = {};
     double VIEWSHADOWDIST[VIEWSHADOWN + 1] = {}, VIEWSHADOWLASTDIST[VIEWSHADOWN + 1] = {};
     bool EDGEWAVEUSED[WARPFIELDN] = {};
+
+    bool operator==(const PLAYTYP&) const = default;
 };
 
 extern PLAYTYP PLAY;

@@ -306,6 +306,88 @@ TEST_F(MissionPlay, IndicesOfAnEarlierMissionNameNothingOfTheNextOne) {
         }
 }
 
+// The play record as the first frame of a play finds it, before any step has run.
+PLAYTYP at_first_frame;
+bool snapshot_due = false;
+
+void snapshot_then_count() {
+    if (snapshot_due) at_first_frame = PLAY;
+    snapshot_due = false;
+    counting_phases();
+}
+
+// Whatever a mission leaves in the play record, the next one starts as from a fresh program:
+// each case dirties its part in every frame of a played level, and the level played again must
+// find at its first frame exactly what a level played after a fresh record found.
+TEST_F(MissionPlay, AMissionAfterAnotherStartsFromAFreshPlayRecord) {
+    struct CASE {
+        const char* WHAT;
+        MISSIONHOOK DIRTY;
+    };
+    const std::vector<CASE> cases = {
+        {"the course that follows the player", [] { PLAY.COURSETOPLAYER = 0; }},
+        {"the warp field's easing and centre",
+         [] {
+             std::fill(std::begin(PLAY.WARPFIELDF), std::end(PLAY.WARPFIELDF), 0.5);
+             PLAY.NEXTWARPFIELDX = PLAY.WARPFIELDX = 700;
+             PLAY.WARPFIELDCOUNTER = 1 << 30;
+         }},
+        {"the carrier and its guns",
+         [] {
+             PLAY.CARRIEROBJ = PLAY.DOORSTEP1OBJ = PLAY.DOORSTEP2OBJ = PLAY.CARRIERDRIVEOBJ = VIEW.REFOBJ;
+             std::fill(std::begin(PLAY.CARRIERWEAPONLIST), std::end(PLAY.CARRIERWEAPONLIST), 7);
+             PLAY.CARRIERWEAPONCOUNT = 3;
+         }},
+        {"the shown triggers and the markers",
+         [] {
+             PLAY.SHOWTRIGGERS = ~uint64_t{0};
+             for (HORIZONTYP& h : PLAY.HORIZONTRIGGERS) h.CODE = 9;
+             PLAY.COUNTDOWNSHOW = true;
+         }},
+        {"the damage indicator, the shake and the death turn",
+         [] {
+             PLAY.PLAYERDMGACCU = 5;
+             PLAY.PLAYERDMGORBIT = 21;
+             PLAY.SHAKE_X = PLAY.SHAKEZOOM = 3;
+             PLAY.SHAKECOUNTER = PLAY.DEATHTURNCOUNTER = 1 << 30;
+         }},
+        {"the map view and its fades",
+         [] {
+             PLAY.FREECAMERAMODE = 1;
+             PLAY.MAPTEXTFADE = PLAY.MAPLINEFADE = 1;
+             PLAY.MAPTEXTFADECOUNTER = 1 << 30;
+             PLAY.ABORTKEYPRESS = true;
+         }},
+        {"the player's equipment and timers",
+         [] {
+             PLAY.ACTIVEDEVICES = ~0u;
+             PLAY.SLOWMOTIONCOUNTER = PLAY.PLAYERSAVECOUNTER = 1 << 30;
+             PLAY.REMOVEDPASSIVES = 12;
+             PLAY.ATTACHCOUNTER = 40;
+         }},
+    };
+    CONTROL_MISSIONSCOPE_HOOK = snapshot_then_count;
+    PLAY = PLAYTYP{};
+    snapshot_due = true;
+    play(M_ACTION, 1);
+    ASSERT_FALSE(snapshot_due);
+    const PLAYTYP fresh = at_first_frame;
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.WHAT);
+        load_fixture();
+        CONTROL_MISSION_HOOK = c.DIRTY;
+        play(M_ACTION, 3);
+        CONTROL_MISSION_HOOK = [] {};
+        load_fixture();
+        snapshot_due = true;
+        play(M_ACTION, 1);
+        EXPECT_TRUE(at_first_frame == fresh);
+        EXPECT_EQ(at_first_frame.COURSETOPLAYER, NONE);
+        EXPECT_EQ(at_first_frame.CARRIERWEAPONCOUNT, 0);
+        EXPECT_EQ(at_first_frame.WARPFIELDF[0], 0);
+    }
+}
+
 TEST_F(MissionPlay, MissingSpecialAndTurretModelsAreNamedNotMounted) {
     // The demo data defines both: hide their names for this play.
     std::vector<std::pair<size_t, std::string>> hidden;
