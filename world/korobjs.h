@@ -147,7 +147,7 @@ enum TAIGUNSTATE : int32_t {
     AIOFF = 200,
 };
 
-// Autopilot bits (AUTOPILOT, kormain.h).
+// Autopilot bits (the play record's AUTOPILOT).
 constexpr uint32_t APROLLING = 1, APCONTROL = 2, APCINEMA = 4, APA = 8;
 
 // Draw levels the factories use; definitions may carry any level 0..149.

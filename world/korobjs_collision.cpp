@@ -9,7 +9,6 @@
 
 #include "framework/myview.h"
 #include "framework/timer.h"
-#include "model/kormain.h"  // AUTOPILOT
 #include "model/play.h"
 #include "world/korobjs.h"
 

@@ -2,7 +2,6 @@
 // take the player's ship out of the player's hands.
 #include "framework/myview.h"
 #include "framework/timer.h"
-#include "model/kormain.h"  // AUTOPILOT, TARGETRECOM
 #include "model/play.h"
 #include "world/korobjs.h"
 

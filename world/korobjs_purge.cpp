@@ -9,7 +9,6 @@
 #include "framework/myview.h"
 #include "framework/sound.h"
 #include "framework/timer.h"
-#include "model/kormain.h"  // TARGETRECOM
 #include "model/kormission.h"
 #include "model/play.h"
 #include "world/korobjs.h"

@@ -10,7 +10,7 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/kormain.h"  // AUTOPILOT, GAMEMODE
+#include "model/kormain.h"  // GAMEMODE
 #include "model/play.h"
 #include "model/tuning.h"
 #include "world/korobjs.h"

@@ -9,7 +9,6 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "model/kormain.h"  // AUTOPILOT, TARGETRECOM, DROPALLTARGETS
 #include "model/play.h"
 #include "world/korobjs.h"
 

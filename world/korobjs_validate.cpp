@@ -11,7 +11,6 @@
 
 #include "framework/myview.h"  // VIEW
 #include "model/items.h"       // ITEMN
-#include "model/kormain.h"     // TARGETRECOM
 #include "model/play.h"
 #include "world/korobjs.h"
 

@@ -6,7 +6,7 @@
 
 #include "model/hud.h"      // STRUCTDAMAGEEFFECT and the other system objects
 #include "model/items.h"    // the inventory: INVENTORY, INVENTORYSIZE, AMMOSTORE, the focus
-#include "model/kormain.h"  // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, AUTOPILOT, TARGETRECOM, GAMEPAUSED
+#include "model/kormain.h"  // WARPFIELDSIN, WARPFIELDCOS, GAMEPAUSED
 #include "world/korobjs.h"
 
 // ---- pools and their records (korobjs.h) ----
@@ -16,12 +16,12 @@
 // BGOBJTYP from BGOBJHEAD; QOBJS from QOBJHEAD; LEVELLIST with LEVELLISTLIMIT (entries of
 // 100000 and more are particles); the high-water marks IOBJMAXN, POBJMAXN, BGOBJMAXN, QOBJMAXN.
 
-// ---- warp field (korobjs.h, kormain.h) ----
+// ---- warp field (korobjs.h, kormain.h; the fields below are the play record's, PLAY.NAME) ----
 // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, WARPFIELDX, WARPFIELDY, NEXTWARPFIELDX,
 // NEXTWARPFIELDY, WARPFIELDINIT, FIRSTSWALLOW, WARPFIELDCOUNTER; CALC_WARPFIELD,
 // SWALLOW_WARPFIELD, and WARP_TICK which runs both once per WARPFIELDPERIOD.
 
-// ---- player equipment and switches (korobjs.h, kormain.h, items.h) ----
+// ---- player equipment and switches (korobjs.h, items.h; the state is the play record's) ----
 // PLAYERWEAPONOBJS, PLAYERSPECIALOBJ, PLAYERTURRETOBJ, PLAYERWEAPONSLOTS, TURRET_WEAPONDEF,
 // ACTIVEDEVICES, AUTOPILOT, TARGETRECOM, BUILDSTRUCTSFLAG, NAVPTDELAY, DROPALLTARGETS,
 // SOBJFIRSTTIME, TOOLACTIVE, EXPLOSIONTOOLEXNR, EXPLOSIONTOOLFILTER.

@@ -11,7 +11,6 @@
 #include "framework/timer.h"
 #include "model/hud.h"  // CONTACTIMAGE
 #include "model/items.h"
-#include "model/kormain.h"  // TARGETRECOM
 #include "model/kormission.h"
 #include "model/play.h"
 
