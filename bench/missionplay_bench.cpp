@@ -32,6 +32,7 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/loadsteps.h"
+#include "model/play.h"
 #include "world/world.h"
 
 namespace {
@@ -68,7 +69,7 @@ void timed_phases() {
     last = WALLCLOCK::now();
     phases();
     if (frame_nr == frames - 1) press_escape();
-    if (frames == 1) INGAMESTATE = IGS_STOP;
+    if (frames == 1) PLAY.INGAMESTATE = IGS_STOP;
 }
 
 // The checksum line the mission's end wrote to the log, without the log's time.

@@ -22,6 +22,7 @@
 #include "model/kormain.h"
 #include "model/kortypes.h"
 #include "model/loadsteps.h"
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/world.h"
 
@@ -224,13 +225,13 @@ void fill_fight(int32_t SIZE) {
     std::fill(std::begin(POBJS), std::end(POBJS), POBJTYP{});
     init_world_pools();
     reset_equipment();
-    WARPFIELDINIT = false;
-    WARPFIELDCOUNTER = 0;
+    PLAY.WARPFIELDINIT = false;
+    PLAY.WARPFIELDCOUNTER = 0;
     // The skirmishes lie far apart, beyond any warp field, which would swallow them at its
     // first tick: the field stands still here.
     WARPFIELDBLOCKED = true;
     make_placeholder_object();
-    start_world_frame();
+    PLAY = PLAYTYP{};
     VIEW.REFOBJ = NONE;
     reset_myrandom();
     random_seed(20240611);

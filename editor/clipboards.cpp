@@ -199,14 +199,14 @@ bool export_campaign(const std::string& C, std::vector<std::string>& SCRATCHES) 
         put("<?xml version=\"1.0\"?>");
         put("<campaign>");
         put("<campaignname>");
-        put_names(CMPNAME);
+        put_names(CMPHEAD.CMPNAME);
         put("</campaignname>");
         put("<description>");
-        put_paragraph_blocks(CMPDESCRIPTION, CMPDESCLINEN);
+        put_paragraph_blocks(CMPHEAD.CMPDESCRIPTION, CMPHEAD.CMPDESCLINEN);
         put("</description>");
 
         put("<episodes>");
-        for (int32_t j = 0; j < EPIN; j++) {
+        for (int32_t j = 0; j < CMPHEAD.EPIN; j++) {
             FOCUS = j;
             GET_EPISODE();
             if (stopped()) return false;
@@ -396,23 +396,24 @@ bool import_campaign_texts(const std::string& C) {
     clip_reader rd(clip_name(C));
     const std::string episodes = FILES[FID_EPI].DIRNAME + "/" + FILES[FID_EPI].FNAME;
 
-    for (int32_t l = 0; l < LANGUAGEN; l++) BUFFCMPNAME[l] = CMPNAME[l];
-    BUFFCMPDESCLINEN = CMPDESCLINEN;
-    BUFFCMPDESCRIPTION = CMPDESCRIPTION;
+    for (int32_t l = 0; l < LANGUAGEN; l++) BUFFCMPNAME[l] = CMPHEAD.CMPNAME[l];
+    BUFFCMPDESCLINEN = CMPHEAD.CMPDESCLINEN;
+    BUFFCMPDESCRIPTION = CMPHEAD.CMPDESCRIPTION;
     rd.search("<campaignname>");
-    rd.names(CMPNAME);
+    rd.names(CMPHEAD.CMPNAME);
     rd.next();
     rd.search("<description>");
-    rd.paragraphs(WRAPTEXT, CMPDESCRIPTION, CMPDESCLINEN);
+    rd.paragraphs(WRAPTEXT, CMPHEAD.CMPDESCRIPTION, CMPHEAD.CMPDESCLINEN);
     rd.next();
     bool changed = false;
     for (size_t l = 0; l < LANGUAGEN; l++)
-        changed = changed || CMPNAME[l] != BUFFCMPNAME[l] ||
-                  !same_lines(CMPDESCRIPTION[l], CMPDESCLINEN[l], BUFFCMPDESCRIPTION[l], BUFFCMPDESCLINEN[l]);
+        changed =
+            changed || CMPHEAD.CMPNAME[l] != BUFFCMPNAME[l] ||
+            !same_lines(CMPHEAD.CMPDESCRIPTION[l], CMPHEAD.CMPDESCLINEN[l], BUFFCMPDESCRIPTION[l], BUFFCMPDESCLINEN[l]);
     if (rd.ENDED) {
-        for (int32_t l = 0; l < LANGUAGEN; l++) CMPNAME[l] = BUFFCMPNAME[l];
-        CMPDESCLINEN = BUFFCMPDESCLINEN;
-        CMPDESCRIPTION = BUFFCMPDESCRIPTION;
+        for (int32_t l = 0; l < LANGUAGEN; l++) CMPHEAD.CMPNAME[l] = BUFFCMPNAME[l];
+        CMPHEAD.CMPDESCLINEN = BUFFCMPDESCLINEN;
+        CMPHEAD.CMPDESCRIPTION = BUFFCMPDESCRIPTION;
         DOWARNING("file " + rd.NAME + " ends before the texts of the campaign");
         return true;
     }
@@ -424,7 +425,7 @@ bool import_campaign_texts(const std::string& C) {
 
     // Episodes go by position in the file.
     rd.search("<episodes>");
-    for (int32_t j = 0; j < EPIN; j++) {
+    for (int32_t j = 0; j < CMPHEAD.EPIN; j++) {
         FOCUS = j;
         GET_EPISODE();
         if (ISERROR()) return false;

@@ -130,11 +130,6 @@ extern long double WARPFIELDSIN[WARPFIELDN + 1], WARPFIELDCOS[WARPFIELDN + 1];
 extern double WARPFIELDTHETA[WARPFIELDN + 1];
 extern double WARPFIELDWAVE[WARPFIELDN];
 
-// Radius profiles around the warp field and the view shadow (the load screen borrows the warp
-// field's for its ring).
-extern double WARPFIELDDIST[WARPFIELDN + 1], WARPFIELDLASTDIST[WARPFIELDN + 1], WARPFIELDF[WARPFIELDN + 1];
-extern double VIEWSHADOWDIST[VIEWSHADOWN + 1], VIEWSHADOWLASTDIST[VIEWSHADOWN + 1];
-
 // The pseudo-angle key of a direction given by its sine and cosine.
 double theta_key(long double SIN, long double COS);
 
@@ -180,8 +175,6 @@ extern int32_t ID_WP_BOWL_LG_N01;
 
 constexpr int32_t INFOFLAGN = 11;
 extern bool INFOFLAG[INFOFLAGN];  // developer display switches
-extern uint32_t AUTOPILOT;
-extern int32_t TARGETRECOM;  // recommended target, -1 none
 // The reasons the game stands still; it runs again when the last one is removed.
 constexpr int32_t BRSCOPE = 1;  // the title and end phases of a mission
 constexpr int32_t BRDLG = 2;    // the store client's overlay
@@ -191,10 +184,9 @@ extern int32_t GAMEPAUSED;  // set of the reasons above, 0 running
 // What the mission loop is running: the world steers differently in a played level.
 enum TGAMEMODE : int32_t { M_INACTIVE = 0, M_ACTION = 1, M_DEMO = 2, M_DIALOG = 3 };
 extern int32_t GAMEMODE;
-extern bool DROPALLTARGETS;
 
 // ---- mission play state ----
-// Kept by the mission loop and its phases, read by the drawing, which may not see the game.
+// The values live in the play record (model/play.h); these are the names its fields use.
 
 enum TINGAMESTATE : int32_t {
     IGS_INITIAL_INIT = 0,
@@ -205,7 +197,6 @@ enum TINGAMESTATE : int32_t {
     IGS_FINAL = 5,
     IGS_STOP = 6
 };
-extern int32_t INGAMESTATE;
 
 enum TFADESTATE : int32_t {
     INITIAL_FADE_INIT = 0,
@@ -223,47 +214,19 @@ enum TFADESTATE : int32_t {
     FINAL_FADEOUT_TEXT = 12,
     FINAL_FADE_READY = 13
 };
-extern int32_t FADESTATE;
 
 // The cover and the text pages of a mission's opening and closing sequence.
 constexpr int32_t FADEPAGEMAX = 4;
 constexpr int32_t FADELINEMAX = 10;
-extern bool FADINGCOVER, FADINGTEXT;
-extern double FADEVAL_COVER, FADEVAL_TEXT;    // opacity 0..1
-extern double FADERATE_COVER, FADERATE_TEXT;  // change per step, +0.1 or -0.1
-extern int32_t FADECOUNTER;                   // interface time of the next step or a wait's end
-extern int32_t FADEPAGEN, FADEPAGECUR;
-extern std::string FADETEXT[FADEPAGEMAX][FADELINEMAX];
-extern int32_t FADETEXTCLASS[FADEPAGEMAX][FADELINEMAX];  // 1 headline, 0 normal, else empty
-extern int32_t FADETEXTN[FADEPAGEMAX];
-extern double FADESCROLL;  // 1 a page below the screen, 0 in place
-extern bool FADEPRECOVER;
 
-extern int32_t FREECAMERAMODE;  // 0 action view, 1 the free-camera map view
-extern uint64_t SHOWTRIGGERS;   // bit = trigger number whose area is shown
-extern bool ABORTKEYPRESS;      // a key was pressed while a break-off is possible
-extern bool VIEWSHADOWBLOCKED;  // no line-of-sight darkening (the front end)
+// No line-of-sight darkening (the front end).  Not play state: a menu sets it before it starts
+// its background mission.
+extern bool VIEWSHADOWBLOCKED;
 
-// Frame times of the last 30 unpaused frames, for the developer overlay.
-constexpr int32_t CLOCKLISTN = 30;
-extern int32_t CLOCKLIST[CLOCKLISTN];
-extern int32_t CLOCKLISTNR;
+constexpr int32_t CLOCKLISTN = 30;  // frame times kept for the developer overlay
+constexpr int32_t TNAVN = 3;        // triggers "Nav1" to "Nav3"
 
-extern int32_t DEATHTURNCOUNTER;  // game time the view's death turn ends, 0 not started
-// Damage indicator round the player ship: a five-bit running pattern and its next step (the
-// pending ticks, PLAYERDMGACCU, are the world's, which adds them).
-extern int32_t PLAYERDMGORBIT, PLAYERDMGCOUNTER;
-extern int32_t SHAKECOUNTER;  // game time of the next shake decay step
-// Fade-in of the map view's texts and lines, from interface time MAPTEXTFADECOUNTER on.
-extern double MAPTEXTFADE, MAPLINEFADE;
-extern int32_t MAPTEXTFADECOUNTER;
-
-// The player's carrier and its parts, -1 when the mission has none.
-extern int32_t CARRIEROBJ, DOORSTEP1OBJ, DOORSTEP2OBJ, CARRIERDRIVEOBJ;
-constexpr int32_t TNAVN = 3;
-extern int32_t TNAV[TNAVN];  // triggers "Nav1" to "Nav3", -1 none
-
-// The mission play state above as at program start (part of reset_kormain).
+// A fresh play record, and the line-of-sight switch off (part of reset_kormain).
 void reset_kormain_play();
 
 // The exit procedure of the data model: releases the definition arrays and the name lists.

@@ -35,11 +35,8 @@ int32_t IL_STD, IL_NAME, IL_OF, IL_NEW, IL_DELETE, IL_CUT, IL_PASTE, IL_COPY, IL
 int32_t ID_WP_BOWL_LG_N01 = -1;
 
 bool INFOFLAG[INFOFLAGN] = {};
-uint32_t AUTOPILOT = 0;
-int32_t TARGETRECOM = -1;
 int32_t GAMEPAUSED = 0;
 int32_t GAMEMODE = M_INACTIVE;
-bool DROPALLTARGETS = false;
 
 namespace {
 
@@ -66,11 +63,8 @@ void reset_kormain() {
     LANGUAGE = 1;
     ID_WP_BOWL_LG_N01 = -1;
     for (bool& f : INFOFLAG) f = false;
-    AUTOPILOT = 0;
-    TARGETRECOM = -1;
     GAMEPAUSED = 0;
     GAMEMODE = M_INACTIVE;
-    DROPALLTARGETS = false;
     reset_kormain_play();
     for (MISSIONTYP* m : {&MISSION, &BUFFMISSION, &TEMPMISSION}) clear_mission(*m);
 }

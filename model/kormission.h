@@ -341,12 +341,12 @@ struct MISSIONTYP {
     bool operator==(const MISSIONTYP&) const = default;
 };
 
-// The radar marker of each trigger; CODE is NOLINK while the trigger has none.
+// The radar marker of each trigger (the play record's HORIZONTRIGGERS); CODE is NOLINK while
+// the trigger has none.
 struct HORIZONTYP {
     int32_t CODE = NOLINK;
     bool operator==(const HORIZONTYP&) const = default;
 };
-extern HORIZONTYP HORIZONTRIGGERS[TRIGGERMAXN];
 
 // The loaded mission; a spare copy (the editor's undo, the debriefing) and the level builder's
 // work record.

@@ -13,6 +13,7 @@
 #include "model/gamectrl.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "render/levels.h"
 #include "world/world.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 bool valid_page(int32_t PAGE) { return in_table(PAGE, FADEPAGEMAX); }
 
-int32_t page_lines(int32_t PAGE) { return std::clamp(FADETEXTN[PAGE], 0, FADELINEMAX); }
+int32_t page_lines(int32_t PAGE) { return std::clamp(PLAY.FADETEXTN[PAGE], 0, FADELINEMAX); }
 
 // The look of a line by its class: 0 and 1 choose a font, every other class keeps the last one.
 void select_class_font(int32_t CLS) {
@@ -48,7 +49,7 @@ bool reference_guided() {
 // The action view's markers and display: only while the mission runs, the reference ship is
 // guided by nothing else and the player's ship is not lost.
 bool action_view_shown() {
-    return GAMEMODE == M_ACTION && INGAMESTATE == IGS_RUNNING && !reference_guided() &&
+    return GAMEMODE == M_ACTION && PLAY.INGAMESTATE == IGS_RUNNING && !reference_guided() &&
            MISSION.OUTCOME != OUTCOME_PLAYERGONE;
 }
 
@@ -77,9 +78,9 @@ void draw_camera_frame() {
 void draw_hud() {
     if (GAMEMODE == M_ACTION) {
         if (!action_view_shown()) return;
-        if (FREECAMERAMODE == 0) {
+        if (PLAY.FREECAMERAMODE == 0) {
             if (zoom_at_rest()) SCENEHOOKS.DRAW_FRONTOBJMARKS();
-            if (AUTOPILOT == 0 && GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
+            if (PLAY.AUTOPILOT == 0 && GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
             SCENEHOOKS.DRAW_FRONTDISPLAY();
         } else {
             draw_camera_frame();
@@ -87,7 +88,7 @@ void draw_hud() {
             SCENEHOOKS.DRAW_EDGEOBJS();
         }
     } else if (GAMEMODE == M_DEMO) {
-        if (INGAMESTATE != IGS_RUNNING) return;
+        if (PLAY.INGAMESTATE != IGS_RUNNING) return;
         SCENEHOOKS.DRAW_MESSAGE();
         CHANGE_FONT(0.5, 0.5);
     }
@@ -95,7 +96,7 @@ void draw_hud() {
 
 void draw_cover() {
     COLORTYP c = C_BLACK;
-    c.A = static_cast<float>(FADEVAL_COVER);
+    c.A = static_cast<float>(PLAY.FADEVAL_COVER);
     PBOX(0, 0, VIEW.W, VIEW.H, c);
 }
 
@@ -107,17 +108,18 @@ int32_t page_top(int32_t PAGE, double SCROLLOFFSET) {
 }
 
 void draw_fade_texts() {
-    if (!valid_page(FADEPAGECUR)) return;
+    if (!valid_page(PLAY.FADEPAGECUR)) return;
     // The current page rises from a screen below into the middle while the scroll falls from 1
     // to 0; the page before rises from the middle out of the top.
-    DRAW_TEXT(FADEPAGECUR, page_top(FADEPAGECUR, -FADESCROLL));
-    if (FADEPAGECUR > 0) DRAW_TEXT(FADEPAGECUR - 1, page_top(FADEPAGECUR - 1, 1 - FADESCROLL));
+    DRAW_TEXT(PLAY.FADEPAGECUR, page_top(PLAY.FADEPAGECUR, -PLAY.FADESCROLL));
+    if (PLAY.FADEPAGECUR > 0) DRAW_TEXT(PLAY.FADEPAGECUR - 1, page_top(PLAY.FADEPAGECUR - 1, 1 - PLAY.FADESCROLL));
 }
 
 void draw_break_off_hint() {
-    const bool final_phase = GAMEMODE == M_ACTION && INGAMESTATE == IGS_FINAL && FADESTATE < FINAL_FADEIN_COVER;
+    const bool final_phase =
+        GAMEMODE == M_ACTION && PLAY.INGAMESTATE == IGS_FINAL && PLAY.FADESTATE < FINAL_FADEIN_COVER;
     const bool demo = GAMEMODE == M_DEMO && MISSION.OUTCOME != OUTCOME_BROKENOFF;
-    if (!ABORTKEYPRESS || (!final_phase && !demo)) return;
+    if (!PLAY.ABORTKEYPRESS || (!final_phase && !demo)) return;
     const std::string key = GET_KEYNAME(GAMECTRLKEY[binding_row()][GAMECTRL_MENU]);
     const std::string hint = (key + " = " + LTR[IL_CANCEL]).substr(0, KEYHINTMAXLEN);
     DRAW_KEYHINT(hint, final_phase ? C_YELLOW : C_LETTERING);
@@ -133,7 +135,7 @@ int32_t CALC_TEXTHEIGHT(int32_t PAGE) {
     if (!valid_page(PAGE)) return 0;
     int32_t h = 0;
     for (int32_t i = 0; i < page_lines(PAGE); i++) {
-        select_class_font(FADETEXTCLASS[PAGE][i]);
+        select_class_font(PLAY.FADETEXTCLASS[PAGE][i]);
         CHANGE_FONT(0.5, 0.5);
         h += FONTH;
     }
@@ -142,12 +144,12 @@ int32_t CALC_TEXTHEIGHT(int32_t PAGE) {
 
 void DRAW_TEXT(int32_t PAGE, int32_t Y) {
     if (!valid_page(PAGE)) return;
-    const float alpha = static_cast<float>(FADEVAL_TEXT);
+    const float alpha = static_cast<float>(PLAY.FADEVAL_TEXT);
     COLORTYP edge = C_OUTLINE_EDGE, soft = C_GRAY10, col = C_GRAY10;
     edge.A = soft.A = alpha;
     for (int32_t i = 0; i < page_lines(PAGE); i++) {
-        const int32_t cls = FADETEXTCLASS[PAGE][i];
-        const std::string& line = FADETEXT[PAGE][i];
+        const int32_t cls = PLAY.FADETEXTCLASS[PAGE][i];
+        const std::string& line = PLAY.FADETEXT[PAGE][i];
         select_class_font(cls);
         if (cls == 0)
             col = C_GRAY10;
@@ -173,7 +175,7 @@ void DRAW_TEXT(int32_t PAGE, int32_t Y) {
 void DRAW_SCENE() {
     draw_backend.CLEAR();
     if (!INFOFLAG[9]) SCENEHOOKS.DRAW_BGOBJS();
-    if (action_view_shown() && FREECAMERAMODE == 0 && zoom_at_rest()) SCENEHOOKS.DRAW_BACKOBJMARKS();
+    if (action_view_shown() && PLAY.FREECAMERAMODE == 0 && zoom_at_rest()) SCENEHOOKS.DRAW_BACKOBJMARKS();
     SCENEHOOKS.DRAW_LEVELS();
     if (!WARPFIELDBLOCKED) SCENEHOOKS.DRAW_WARPFIELD();
     SCENEHOOKS.DRAW_VIEWSHADOW();
@@ -183,7 +185,7 @@ void DRAW_SCENE() {
     }
     draw_hud();
     if (INFOFLAG[10]) return;
-    if (FADINGCOVER) draw_cover();
-    if (FADINGTEXT) draw_fade_texts();
+    if (PLAY.FADINGCOVER) draw_cover();
+    if (PLAY.FADINGTEXT) draw_fade_texts();
     draw_break_off_hint();
 }

@@ -6,18 +6,8 @@
 // ---- state ----
 
 // Player equipment.
-extern std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONOBJS;  // -1 none
-extern int32_t PLAYERSPECIALOBJ;
-extern int32_t PLAYERTURRETOBJ;
-extern uint32_t ACTIVEDEVICES;
-extern int32_t SLOWMOTIONCOUNTER;
-extern int32_t PLAYERSAVECOUNTER;
-
-extern int32_t PLAYERDMGACCU;  // pending ticks of the player's damage indicator, at most 10
 
 // ---- player equipment ----
-
-extern int32_t TURRET_WEAPONDEF;  // gun model of the rear turret, -1 none
 
 // No gun mounted, no device active, no slow motion or protection pending, no turret model.
 void reset_equipment();

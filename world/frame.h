@@ -96,21 +96,15 @@ extern WORLD_HOOKS WORLDHOOKS;
 // Every hook back to its default.
 void reset_world_hooks();
 
-// ---- state of the frame (reset at mission start by start_world_frame) ----
+// ---- state of the frame ----
 
-// Perception alternates: the trigger check when set, the target scan when not; it flips after
-// every unpaused frame.  True at mission start, so the first frame checks the triggers.
-extern bool SCANFLAG;
-// The course whose point 0 follows the player's ship in a played level, -1 none.
-extern int32_t COURSETOPLAYER;
+// The frame's own state (PLAY.SCANFLAG, the perception's alternation, and PLAY.COURSETOPLAYER,
+// the course whose point 0 follows the player's ship) is the play record's, fresh at every
+// mission start.
 
 // The screen shake's strength from the settings (SCREENSHAKE / 100); the view's angle takes
 // its share of the shake angle.  Program lifetime: the settings set it.
 extern double SCREENSHAKEF;
-
-// The frame's state as a mission start leaves it: the trigger check first, no course following
-// the player.
-void start_world_frame();
 
 // One frame of the world, with the clocks as set_frame_clocks left them.  Unless the game is
 // paused: perception, the landing rule, purge and structures, behaviour, motion, springs,

@@ -15,6 +15,7 @@
 #include "model/kormain.h"     // WARPFIELDN
 #include "model/kormission.h"  // VALPRIORTYP
 #include "model/kortypes.h"
+#include "model/play.h"
 
 // ---- small shared pieces ----
 
@@ -156,7 +157,6 @@ constexpr int32_t KNOTSTACKMAXN = 10000;  // knot references of each shape-test 
 constexpr int32_t MULUSDRILLSLOT = 4;     // the gun slot one gun behaviour re-arms
 constexpr double SHAKEDOWN = 0.5;         // shake terms halve (and flip) every 25 ms
 constexpr int32_t PLAYERTURRETSLOT = 7;
-constexpr int32_t PLAYERWEAPONN = 3;
 constexpr std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONSLOTS = {1, 4, 5};
 
 // ---- encoded links ----

@@ -151,15 +151,9 @@ extern bool SOBJFIRSTTIME;
 
 // ---- other world state ----
 
-extern bool BUILDSTRUCTSFLAG;  // a structure lost a member: rebuild after the purge
-extern int32_t ATTACHCOUNTER;  // code of the next structure
-extern int32_t CURCHAINCODE;   // code of the next chain; never reset
-extern bool NAVPTDELAY;        // the player's ship reached a course point this frame
-extern int32_t LASTTARGETOBJ;  // previous player target
-extern int32_t REMOVEDPASSIVES;
+extern int32_t CURCHAINCODE;  // code of the next chain; never reset
 
 // Camera shake requests.
-extern double SHAKE_X, SHAKE_Y, SHAKEZOOM, SHAKEANGLE;
 
 // The explosion tool's hold on the world.
 extern bool TOOLACTIVE;

@@ -7,12 +7,7 @@
 
 // The warp field's centre, its timing and the radii a swallow pass works from (the radius
 // tables themselves are the data model's, kormain.h).
-extern double WARPFIELDX, WARPFIELDY, NEXTWARPFIELDX, NEXTWARPFIELDY;
-extern double WARPFIELDSWALLOWDIST[WARPFIELDN + 1];
-extern int32_t WARPFIELDCOUNTER;  // game time of the next recalculation
-extern bool WARPFIELDBLOCKED;     // switched off (level builder, editor)
-extern bool WARPFIELDINIT;        // set up for this mission
-extern bool FIRSTSWALLOW;         // the next swallow pass is the mission's first: silent
+extern bool WARPFIELDBLOCKED;  // switched off (level builder, editor)
 
 // ---- warp field ----
 

@@ -13,32 +13,13 @@
 #include "model/kormain.h"
 
 int32_t CAMPAIGN = NONE;
-std::string CMPNAME[2];
-int32_t CMPCLASS = CCSTORY;
-int32_t CMPTYP = 0;
-int32_t CMPIMAGE = 0;
-int32_t CMPRACE = NONE;
-std::string CMPRACENAME;
-bool CMPSYSTEM = false, CMPPLAYABLE = false, CMPAVAILABLE = false, CMPEDITABLE = false;
-std::string CMPAUTHOR;
-MULTILITERALTYP CMPDESCRIPTION;
-MULTILINENTYP CMPDESCLINEN = {0, 0};
-int32_t EPIN = 0;
+CAMPAIGNHEADTYP CMPHEAD;
 int32_t FIRSTFANCAMPAIGN = 0;
 int32_t SYSCAMPAIGN = NONE;
 
 void reset_campaigns() {
     CAMPAIGN = NONE;
-    for (std::string& n : CMPNAME) n.clear();
-    CMPCLASS = CCSTORY;
-    CMPTYP = CMPIMAGE = 0;
-    CMPRACE = NONE;
-    CMPRACENAME.clear();
-    CMPSYSTEM = CMPPLAYABLE = CMPAVAILABLE = CMPEDITABLE = false;
-    CMPAUTHOR.clear();
-    CMPDESCRIPTION = MULTILITERALTYP{};
-    CMPDESCLINEN = {0, 0};
-    EPIN = 0;
+    CMPHEAD = CAMPAIGNHEADTYP{};
     FIRSTFANCAMPAIGN = 0;
     SYSCAMPAIGN = NONE;
 }
@@ -85,16 +66,10 @@ int32_t next_int_field(const std::string& C, std::string& LINE, const std::strin
     return header_int(C, field, WHAT);
 }
 
+// The header as read, and the file's language count.
 struct header_rec {
     int32_t L = 0;
-    std::string NAME[2];
-    int32_t CLASS = 0, TYP = 0, IMAGE = 0, RACE = NONE;
-    std::string RACENAME;
-    bool SYSTEM = false, PLAYABLE = false, AVAILABLE = false, EDITABLE = false;
-    std::string AUTHOR;
-    MULTILITERALTYP DESC;
-    MULTILINENTYP DESCN = {0, 0};
-    int32_t EPIN = 0;
+    CAMPAIGNHEADTYP HEAD;
 };
 
 // Reads the header of the open episode file of campaign C; false after a fatal error.
@@ -115,25 +90,25 @@ bool read_header(const std::string& C, header_rec& H) {
     if (H.L > LANGUAGEN) DOWARNING("file " + episode_path(C) + ": languages beyond the second ignored");
     for (int32_t l = 0; l < H.L; l++) {
         if (!next()) return false;
-        if (l < LANGUAGEN) H.NAME[l] = short_text(line.size() > 4 ? line.substr(4) : "");
+        if (l < LANGUAGEN) H.HEAD.CMPNAME[l] = short_text(line.size() > 4 ? line.substr(4) : "");
     }
 
     if (!next()) return false;
     int32_t classtyp = next_int_field(C, line, "class");
-    H.CLASS = classtyp >> 8;
-    H.TYP = classtyp & 255;
+    H.HEAD.CMPCLASS = classtyp >> 8;
+    H.HEAD.CMPTYP = classtyp & 255;
     std::string placeholder;
     GETS(line, placeholder);
-    H.IMAGE = next_int_field(C, line, "image");
-    GETS(line, H.RACENAME);
-    H.RACENAME = short_text(H.RACENAME);
-    H.RACE = SEARCH_STRINGLIST(RACEDEFNAMELIST, H.RACENAME);
+    H.HEAD.CMPIMAGE = next_int_field(C, line, "image");
+    GETS(line, H.HEAD.CMPRACENAME);
+    H.HEAD.CMPRACENAME = short_text(H.HEAD.CMPRACENAME);
+    H.HEAD.CMPRACE = SEARCH_STRINGLIST(RACEDEFNAMELIST, H.HEAD.CMPRACENAME);
 
     if (!next()) return false;
-    bool* flags[4] = {&H.SYSTEM, &H.PLAYABLE, &H.AVAILABLE, &H.EDITABLE};
+    bool* flags[4] = {&H.HEAD.CMPSYSTEM, &H.HEAD.CMPPLAYABLE, &H.HEAD.CMPAVAILABLE, &H.HEAD.CMPEDITABLE};
     for (bool* f : flags) *f = (next_int_field(C, line, "flag") & 255) != 0;
     if (!next()) return false;
-    H.AUTHOR = short_text(line);
+    H.HEAD.CMPAUTHOR = short_text(line);
 
     // Each description: the opening tag, then its lines up to the closing tag; an empty
     // description is only the two tags.
@@ -146,22 +121,22 @@ bool read_header(const std::string& C, header_rec& H) {
             if (!line.empty() && line[0] == '#') break;
             if (l >= LANGUAGEN) continue;
             if (n < CMPDESCLINEMAXN)
-                H.DESC[static_cast<size_t>(l)][static_cast<size_t>(n++)] = short_text(line);
+                H.HEAD.CMPDESCRIPTION[static_cast<size_t>(l)][static_cast<size_t>(n++)] = short_text(line);
             else
                 toolong = true;
         }
-        if (l < LANGUAGEN) H.DESCN[static_cast<size_t>(l)] = n;
+        if (l < LANGUAGEN) H.HEAD.CMPDESCLINEN[static_cast<size_t>(l)] = n;
     }
     if (toolong)
         DOWARNING("file " + episode_path(C) + ": description lines beyond the " + num(CMPDESCLINEMAXN) + "th ignored");
     for (int32_t l = H.L; l < LANGUAGEN; l++) {
-        H.NAME[l].clear();
-        H.DESC[static_cast<size_t>(l)][0] = " ";
-        H.DESCN[static_cast<size_t>(l)] = 1;
+        H.HEAD.CMPNAME[l].clear();
+        H.HEAD.CMPDESCRIPTION[static_cast<size_t>(l)][0] = " ";
+        H.HEAD.CMPDESCLINEN[static_cast<size_t>(l)] = 1;
     }
 
     if (!next()) return false;
-    H.EPIN = header_int(C, line, "episode count");
+    H.HEAD.EPIN = header_int(C, line, "episode count");
     return true;
 }
 
@@ -182,18 +157,19 @@ struct folder_guard {
 };
 
 void write_description(int32_t L) {
-    int32_t n = CMPDESCLINEN[static_cast<size_t>(L)];
+    int32_t n = CMPHEAD.CMPDESCLINEN[static_cast<size_t>(L)];
     if (n < 0) n = 0;
     if (n > CMPDESCLINEMAXN) n = CMPDESCLINEMAXN;
     // One blank line stands for an empty description, so the block keeps a line to read.
     if (n == 0) rewrite_line(" ");
     for (int32_t k = 0; k < n; k++)
-        rewrite_line(header_text(CMPDESCRIPTION[static_cast<size_t>(L)][static_cast<size_t>(k)], false));
+        rewrite_line(header_text(CMPHEAD.CMPDESCRIPTION[static_cast<size_t>(L)][static_cast<size_t>(k)], false));
 }
 
 std::string race_text() {
-    if (CMPRACE >= 0 && CMPRACE < RACEDEFNAMELIST.N) return RACEDEFNAMELIST.LIST[static_cast<size_t>(CMPRACE)];
-    return CMPRACENAME;
+    if (CMPHEAD.CMPRACE >= 0 && CMPHEAD.CMPRACE < RACEDEFNAMELIST.N)
+        return RACEDEFNAMELIST.LIST[static_cast<size_t>(CMPHEAD.CMPRACE)];
+    return CMPHEAD.CMPRACENAME;
 }
 
 // The body of the header rewrite of campaign C.
@@ -208,18 +184,19 @@ bool rewrite_header(const std::string& C) {
     rewrite_line(num(LANGUAGEN));
     for (int32_t l = 0; l < oldl; l++) {
         if (!next()) return false;
-        if (l < LANGUAGEN) rewrite_line(tag(l) + header_text(CMPNAME[l], true));
+        if (l < LANGUAGEN) rewrite_line(tag(l) + header_text(CMPHEAD.CMPNAME[l], true));
     }
-    for (int32_t l = oldl; l < LANGUAGEN; l++) rewrite_line(tag(l) + header_text(CMPNAME[l], true));
+    for (int32_t l = oldl; l < LANGUAGEN; l++) rewrite_line(tag(l) + header_text(CMPHEAD.CMPNAME[l], true));
 
     if (!next()) return false;
-    rewrite_line(num(static_cast<int64_t>(CMPCLASS) * 256 + CMPTYP) + ", dummy, " + num(CMPIMAGE) + ", " +
-                 header_text(race_text(), false));
+    rewrite_line(num(static_cast<int64_t>(CMPHEAD.CMPCLASS) * 256 + CMPHEAD.CMPTYP) + ", dummy, " +
+                 num(CMPHEAD.CMPIMAGE) + ", " + header_text(race_text(), false));
     if (!next()) return false;
     auto bit = [](bool B) { return std::string(B ? "1" : "0"); };
-    rewrite_line(bit(CMPSYSTEM) + ", " + bit(CMPPLAYABLE) + ", " + bit(CMPAVAILABLE) + ", " + bit(CMPEDITABLE));
+    rewrite_line(bit(CMPHEAD.CMPSYSTEM) + ", " + bit(CMPHEAD.CMPPLAYABLE) + ", " + bit(CMPHEAD.CMPAVAILABLE) + ", " +
+                 bit(CMPHEAD.CMPEDITABLE));
     if (!next()) return false;
-    rewrite_line(header_text(CMPAUTHOR, false));
+    rewrite_line(header_text(CMPHEAD.CMPAUTHOR, false));
 
     for (int32_t l = 0; l < oldl; l++) {
         if (!next()) return false;  // the opening tag
@@ -352,20 +329,7 @@ void SET_CAMPAIGN(int32_t NR) {
     if (!ok) return;
 
     folders.KEEP = true;
-    for (int32_t l = 0; l < LANGUAGEN; l++) CMPNAME[l] = h.NAME[l];
-    CMPCLASS = h.CLASS;
-    CMPTYP = h.TYP;
-    CMPIMAGE = h.IMAGE;
-    CMPRACE = h.RACE;
-    CMPRACENAME = h.RACENAME;
-    CMPSYSTEM = h.SYSTEM;
-    CMPPLAYABLE = h.PLAYABLE;
-    CMPAVAILABLE = h.AVAILABLE;
-    CMPEDITABLE = h.EDITABLE;
-    CMPAUTHOR = h.AUTHOR;
-    CMPDESCRIPTION = h.DESC;
-    CMPDESCLINEN = h.DESCN;
-    EPIN = h.EPIN;
+    CMPHEAD = h.HEAD;
     CAMPAIGN = NR;
     // Every episode file in use carries both languages.
     if (h.L < LANGUAGEN) CHANGE_CAMPAIGN(c);
@@ -410,8 +374,8 @@ void GET_CAMPAIGNS(int32_t SETCAMPAIGN) {
     for (int32_t i = 0; i < CAMPAIGNDEFNAMELIST.N; i++) {
         SET_CAMPAIGN(i);
         if (ISERROR()) return;
-        CAMPAIGNNAMELIST.LIST[static_cast<size_t>(i)] = CMPNAME[lang];
-        if (i < FIRSTFANCAMPAIGN && CMPSYSTEM) SYSCAMPAIGN = i;
+        CAMPAIGNNAMELIST.LIST[static_cast<size_t>(i)] = CMPHEAD.CMPNAME[lang];
+        if (i < FIRSTFANCAMPAIGN && CMPHEAD.CMPSYSTEM) SYSCAMPAIGN = i;
     }
     if (SYSCAMPAIGN == NONE) {
         DOERROR("no system campaign found");

@@ -15,19 +15,25 @@ constexpr int32_t CMPDESCLINEMAXN = 5;
 using MULTILITERALTYP = std::array<std::array<std::string, CMPDESCLINEMAXN>, 2>;
 using MULTILINENTYP = std::array<int32_t, 2>;
 
+// The header of the selected campaign, as its episode file gives it: read into one record and
+// taken over whole when a campaign is selected.
+struct CAMPAIGNHEADTYP {
+    std::string CMPNAME[2];
+    int32_t CMPCLASS = CCSTORY;
+    int32_t CMPTYP = 0;
+    int32_t CMPIMAGE = 0;
+    int32_t CMPRACE = NONE;   // -1: the race named in the file is not defined
+    std::string CMPRACENAME;  // as read; written back while CMPRACE is -1
+    bool CMPSYSTEM = false, CMPPLAYABLE = false, CMPAVAILABLE = false, CMPEDITABLE = false;
+    std::string CMPAUTHOR;
+    MULTILITERALTYP CMPDESCRIPTION = {};
+    MULTILINENTYP CMPDESCLINEN = {0, 0};
+    int32_t EPIN = 0;
+};
+
 // The selected campaign and its header.
 extern int32_t CAMPAIGN;  // index in CAMPAIGNDEFNAMELIST, -1 before the first selection
-extern std::string CMPNAME[2];
-extern int32_t CMPCLASS;
-extern int32_t CMPTYP;
-extern int32_t CMPIMAGE;
-extern int32_t CMPRACE;          // -1: the race named in the file is not defined
-extern std::string CMPRACENAME;  // as read; written back while CMPRACE is -1
-extern bool CMPSYSTEM, CMPPLAYABLE, CMPAVAILABLE, CMPEDITABLE;
-extern std::string CMPAUTHOR;
-extern MULTILITERALTYP CMPDESCRIPTION;
-extern MULTILINENTYP CMPDESCLINEN;
-extern int32_t EPIN;
+extern CAMPAIGNHEADTYP CMPHEAD;
 
 extern int32_t FIRSTFANCAMPAIGN;  // first index taken from the fan list
 extern int32_t SYSCAMPAIGN;       // the system campaign: menus, intro, outro, tool missions

@@ -101,9 +101,9 @@ void check_front_end_campaigns() {
     SET_CAMPAIGN(SYSCAMPAIGN);
     if (ISERROR()) return;
     const std::string name = CAMPAIGNDEFNAMELIST.LIST[static_cast<size_t>(SYSCAMPAIGN)];
-    if (EPIN < EPISODES) {
-        DOERROR("system campaign " + name + " has " + std::to_string(EPIN) + " episodes, " + std::to_string(EPISODES) +
-                " needed");
+    if (CMPHEAD.EPIN < EPISODES) {
+        DOERROR("system campaign " + name + " has " + std::to_string(CMPHEAD.EPIN) + " episodes, " +
+                std::to_string(EPISODES) + " needed");
         return;
     }
     for (int32_t e = 0; e < EPISODES; e++) {

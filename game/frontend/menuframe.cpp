@@ -9,6 +9,7 @@
 #include "game/campaign/catalogue.h"
 #include "game/play/missionplay.h"
 #include "model/kormain.h"
+#include "model/play.h"
 
 int32_t DIALOGINOUT = 0;
 std::string DIALOGSTRING;
@@ -46,7 +47,7 @@ int32_t screen_frame(const SCREENTYP& S) {
     }
     const int32_t id = DO_DIALOG();
     if (id >= 0 && S.CLOSES != nullptr && S.CLOSES(id)) close_screen(S.CODE != nullptr ? S.CODE(id) : id);
-    if (DIALOGSTATE == D_FINISH) INGAMESTATE = IGS_STOP;
+    if (DIALOGSTATE == D_FINISH) PLAY.INGAMESTATE = IGS_STOP;
     DRAW_DIALOG();
     if (DIALOGXHOOKS.DRAW_CURSOR != nullptr) DIALOGXHOOKS.DRAW_CURSOR();
     return id;

@@ -37,6 +37,7 @@
 #include "model/kormain.h"
 #include "model/kortypes.h"
 #include "model/loadsteps.h"
+#include "model/play.h"
 #include "render/scene.h"  // I_TARGET_CURSOR
 #include "world/world.h"
 
@@ -179,15 +180,15 @@ void INITLOADSCREEN() {
     TIMER_UPDATE();
     LOADIMGCOUNT = WATCH[0].COUNT;
     double d = std::max(VIEW.W, VIEW.H) / 16.0;
-    for (int32_t i = 0; i < WARPFIELDN; i++) WARPFIELDDIST[i] = d + random_real() * d / 2;
+    for (int32_t i = 0; i < WARPFIELDN; i++) PLAY.WARPFIELDDIST[i] = d + random_real() * d / 2;
     // Smoothed in place: entries below i already hold this pass's values.
     for (int pass = 0; pass < 10; pass++) {
         for (int32_t i = 0; i < WARPFIELDN; i++) {
             double sum = 0;
-            for (int32_t k = -2; k <= 2; k++) sum += WARPFIELDDIST[(i + k + WARPFIELDN) % WARPFIELDN];
-            WARPFIELDDIST[i] = sum / 5;
+            for (int32_t k = -2; k <= 2; k++) sum += PLAY.WARPFIELDDIST[(i + k + WARPFIELDN) % WARPFIELDN];
+            PLAY.WARPFIELDDIST[i] = sum / 5;
         }
-        WARPFIELDDIST[WARPFIELDN] = WARPFIELDDIST[0];
+        PLAY.WARPFIELDDIST[WARPFIELDN] = PLAY.WARPFIELDDIST[0];
     }
 }
 
@@ -214,7 +215,7 @@ void DOLOADSCREEN() {
     glBegin(GL_QUAD_STRIP);
     for (int32_t i = 0; i <= WARPFIELDN; i++) {
         int32_t j = (i + n) % WARPFIELDN;
-        double r = (1 + breathing) * (WARPFIELDDIST[i] + 3 * std::sin(20 * M_PI * j / WARPFIELDN));
+        double r = (1 + breathing) * (PLAY.WARPFIELDDIST[i] + 3 * std::sin(20 * M_PI * j / WARPFIELDN));
         glVertex2d(0, 0);
         glVertex2d(r * static_cast<double>(WARPFIELDCOS[i]), r * static_cast<double>(WARPFIELDSIN[i]));
     }

@@ -15,6 +15,7 @@
 #include "game/campaign/catalogue.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
+#include "model/play.h"
 
 namespace {
 
@@ -230,8 +231,8 @@ void INIT_MISSION() {
     MISSIONTYP& M = MISSION;
     const int32_t triggern = within(M.TRIGGERN, TRIGGERMAXN);
 
-    SHOWTRIGGERS = 0;
-    for (int32_t i = 0; i < triggern; i++) HORIZONTRIGGERS[i].CODE = NOLINK;
+    PLAY.SHOWTRIGGERS = 0;
+    for (int32_t i = 0; i < triggern; i++) PLAY.HORIZONTRIGGERS[i].CODE = NOLINK;
 
     M.BREAK = false;
     M.LEAVE = false;

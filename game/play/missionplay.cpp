@@ -28,6 +28,7 @@
 #include "game/play/triggers.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "render/scene.h"
 #include "world/world.h"
 
@@ -44,14 +45,14 @@ void draw_if_windowed() {
     if (WINDOW != nullptr) DRAW_SCENE();
 }
 
-void title_phase() { INGAMESTATE = IGS_INITIAL_INIT; }
+void title_phase() { PLAY.INGAMESTATE = IGS_INITIAL_INIT; }
 
 void run_until_outcome() {
-    if (INGAMESTATE == IGS_STOP) return;
+    if (PLAY.INGAMESTATE == IGS_STOP) return;
     if (GAMEMODE == M_DIALOG) {
-        INGAMESTATE = IGS_RUNNING;
+        PLAY.INGAMESTATE = IGS_RUNNING;
     } else {
-        INGAMESTATE = MISSION.OUTCOME != OUTCOME_NONE ? IGS_STOP : IGS_RUNNING;
+        PLAY.INGAMESTATE = MISSION.OUTCOME != OUTCOME_NONE ? IGS_STOP : IGS_RUNNING;
     }
 }
 
@@ -67,23 +68,10 @@ MISSION_HOOKS MISSIONHOOKS;
 
 void reset_mission_hooks() { MISSIONHOOKS = MISSION_HOOKS{}; }
 
-int32_t SPECIAL_WEAPONDEF = NONE;
-int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN];
-int32_t CARRIERWEAPONCOUNT = 0;
-bool COUNTDOWNSHOW = false;
-
 namespace {
 
 // Game time since the program started, the clock the mission's timers are set against.
 int32_t game_total() { return WATCH[1].COUNT; }
-
-// Indices an earlier mission left must not name objects of this one.
-void forget_earlier_mission() {
-    for (int32_t& t : TNAV) t = NONE;
-    CARRIEROBJ = DOORSTEP1OBJ = DOORSTEP2OBJ = CARRIERDRIVEOBJ = NONE;
-    PLAYERWEAPONOBJS.fill(NONE);
-    PLAYERSPECIALOBJ = PLAYERTURRETOBJ = NONE;
-}
 
 bool make_player_ship() {
     const WOBJTYP& P = MISSION.PLAYER;
@@ -155,17 +143,17 @@ void find_named_play_objects() {
     for (int32_t t = 0; t < std::min(MISSION.TRIGGERN, TRIGGERMAXN); t++) {
         const std::string& name = MISSION.TRIGGERS[t].TRIGGERNAME;
         for (int32_t k = 0; k < TNAVN; k++)
-            if (name == "Nav" + std::to_string(k + 1)) TNAV[k] = t;
+            if (name == "Nav" + std::to_string(k + 1)) PLAY.TNAV[k] = t;
     }
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         if (IOBJS[i].TYP != SHIP) continue;
         const std::string name = IOBJS[i].ship.SHIPNAME.str();
-        if (name == "Carrier") CARRIEROBJ = i;
-        if (name == "Doorstep1") DOORSTEP1OBJ = i;
-        if (name == "Doorstep2") DOORSTEP2OBJ = i;
-        if (name == "Drive") CARRIERDRIVEOBJ = i;
+        if (name == "Carrier") PLAY.CARRIEROBJ = i;
+        if (name == "Doorstep1") PLAY.DOORSTEP1OBJ = i;
+        if (name == "Doorstep2") PLAY.DOORSTEP2OBJ = i;
+        if (name == "Drive") PLAY.CARRIERDRIVEOBJ = i;
     }
-    for (int32_t D : {DOORSTEP1OBJ, DOORSTEP2OBJ}) {
+    for (int32_t D : {PLAY.DOORSTEP1OBJ, PLAY.DOORSTEP2OBJ}) {
         if (D == NONE) continue;
         const int32_t model = as_ship(D).SHIPTYPUS;
         if (in_table(model, static_cast<int64_t>(SHIPARRAY.size()))) SHIPARRAY[model].SUBTYP = SUBTYPALLOUT;
@@ -184,22 +172,23 @@ void mount_player_guns() {
     for (int32_t g = as_ship(P).HEADGUN; g != NOLINK && in_table(g, MAXIOBJS); g = as_gun(g).PREDGUN) {
         const int32_t slot = as_gun(g).GUNSLOT;
         for (int32_t k = 0; k < PLAYERWEAPONN; k++)
-            if (slot == PLAYERWEAPONSLOTS[k]) PLAYERWEAPONOBJS[k] = g;
-        if (slot == 0) PLAYERSPECIALOBJ = g;
-        if (slot == PLAYERTURRETSLOT) PLAYERTURRETOBJ = g;
+            if (slot == PLAYERWEAPONSLOTS[k]) PLAY.PLAYERWEAPONOBJS[k] = g;
+        if (slot == 0) PLAY.PLAYERSPECIALOBJ = g;
+        if (slot == PLAYERTURRETSLOT) PLAY.PLAYERTURRETOBJ = g;
     }
-    SPECIAL_WEAPONDEF = weapon_model(SPECIALWEAPONNAME);
-    if (PLAYERSPECIALOBJ != NONE) {
-        KILL_WEAPON(PLAYERSPECIALOBJ);
+    PLAY.SPECIAL_WEAPONDEF = weapon_model(SPECIALWEAPONNAME);
+    if (PLAY.PLAYERSPECIALOBJ != NONE) {
+        KILL_WEAPON(PLAY.PLAYERSPECIALOBJ);
         PURGE_IOBJS();
-        PLAYERSPECIALOBJ = NONE;
+        PLAY.PLAYERSPECIALOBJ = NONE;
     }
     const int32_t model = as_ship(P).SHIPTYPUS;
-    if (SPECIAL_WEAPONDEF != NONE && in_table(model, static_cast<int64_t>(SHIPARRAY.size()))) {
+    if (PLAY.SPECIAL_WEAPONDEF != NONE && in_table(model, static_cast<int64_t>(SHIPARRAY.size()))) {
         const SHIPMODELTYP& M = SHIPARRAY[model];
-        PLAYERSPECIALOBJ = GET_WEAPON(P, SPECIAL_WEAPONDEF, M.GUNLEVEL[0], M.GUNX[0], M.GUNY[0], M.GUNANG[0], 0);
+        PLAY.PLAYERSPECIALOBJ =
+            GET_WEAPON(P, PLAY.SPECIAL_WEAPONDEF, M.GUNLEVEL[0], M.GUNX[0], M.GUNY[0], M.GUNANG[0], 0);
     }
-    TURRET_WEAPONDEF = weapon_model(TURRETWEAPONNAME);
+    PLAY.TURRET_WEAPONDEF = weapon_model(TURRETWEAPONNAME);
     UPDATE_PLAYERWEAPONS();
     UPDATE_DEVICES();
 }
@@ -218,16 +207,14 @@ bool set_up_world(int32_t MODE) {
     // A repeatable run's clocks and seeds are fixed before the set-up reads either.
     read_fixed_tick();
     size_view_from_settings();
-    forget_earlier_mission();
-    // The world's frame calls the trigger check through its own procedure variable; the scan
-    // flag starts with it.
+    // Nothing of the mission before survives: not its phases, its carrier, its warp field, nor
+    // indices naming objects of its world; the frame's perception starts with the trigger check.
+    PLAY = PLAYTYP{};
+    // The world's frame calls the trigger check through its own procedure variable.
     WORLDHOOKS.TRIGGER_CHECK = MISSIONHOOKS.CHECK_TRIGGER;
-    start_world_frame();
-    WARPFIELDINIT = false;
     TIMER_UPDATE();
     set_frame_clocks();
     GAMEMODE = MODE;
-    ATTACHCOUNTER = 0;
 
     init_world_pools();
     MISSIONHOOKS.INIT_MISSION();
@@ -239,7 +226,7 @@ bool set_up_world(int32_t MODE) {
     random_seed_clock();
 
     for (int32_t t = 0; t < std::min(MISSION.TRIGGERN, TRIGGERMAXN); t++)
-        if (MISSION.TRIGGERS[t].COUNTN >= SHOWNTRIGGERCOUNTN) SHOWTRIGGERS |= uint64_t{1} << t;
+        if (MISSION.TRIGGERS[t].COUNTN >= SHOWNTRIGGERCOUNTN) PLAY.SHOWTRIGGERS |= uint64_t{1} << t;
     for (int32_t k = 0; k < std::min(MISSION.SPAWNERN, MSPAWNERMAXN); k++) {
         const MSPAWNERTYP& S = MISSION.SPAWNER[k];
         GET_SOBJ(S.TYP, S.X, S.Y, S.SIZE);
@@ -251,12 +238,9 @@ bool set_up_world(int32_t MODE) {
             MISSIONHOOKS.ACTIVATE_REGION(i, false);
     MISSIONHOOKS.INIT_PLAYERSHIP();
 
-    CARRIERWEAPONCOUNT = 0;
     MISSIONHOOKS.RESET_MARKERS();
     MISSION.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL = false;
     MISSION.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = false;
-    COUNTDOWNSHOW = false;
-    SHAKECOUNTER = DEATHTURNCOUNTER = PLAYERDMGCOUNTER = PLAYERDMGORBIT = PLAYERDMGACCU = 0;
 
     VIEW.ZOOMSETCAMERA = 2;
     SET_ZOOM(5, true);
@@ -275,16 +259,13 @@ bool set_up_world(int32_t MODE) {
         MISSION.CLOCKS[c].LOCK = false;
     }
     MISSION.LANDINGCOUNTER = game_total() + 20;
-    REMOVEDPASSIVES = 0;
-    ABORTKEYPRESS = false;
 
     MISSIONHOOKS.INIT_MISSIONSCOPE();
-    CLOCKLISTNR = 0;
 
-    std::fill(std::begin(VIEWSHADOWDIST), std::end(VIEWSHADOWDIST), 0.0);
-    std::fill(std::begin(VIEWSHADOWLASTDIST), std::end(VIEWSHADOWLASTDIST), 0.0);
-    std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), 0.0);
-    std::fill(std::begin(WARPFIELDLASTDIST), std::end(WARPFIELDLASTDIST), 0.0);
+    std::fill(std::begin(PLAY.VIEWSHADOWDIST), std::end(PLAY.VIEWSHADOWDIST), 0.0);
+    std::fill(std::begin(PLAY.VIEWSHADOWLASTDIST), std::end(PLAY.VIEWSHADOWLASTDIST), 0.0);
+    std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 0.0);
+    std::fill(std::begin(PLAY.WARPFIELDLASTDIST), std::end(PLAY.WARPFIELDLASTDIST), 0.0);
     reset_warpfield();
     CALC_WARPFIELD();
     CALC_WARPFIELD();
@@ -296,10 +277,9 @@ bool set_up_world(int32_t MODE) {
 
     CALC_WARPFIELD();
     CALC_WARPFIELD();
-    std::copy(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), std::begin(WARPFIELDLASTDIST));
-    WARPFIELDINIT = true;
-    FIRSTSWALLOW = true;
-    PLAYERSAVECOUNTER = 0;
+    std::copy(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), std::begin(PLAY.WARPFIELDLASTDIST));
+    PLAY.WARPFIELDINIT = true;
+    PLAY.FIRSTSWALLOW = true;
 
     MISSIONHOOKS.CLEAR_MESSAGES();
     for (int32_t i = 0; i < waven; i++) MISSION.WAVES[i].VISITED = MISSION.WAVES[i].REVEALED = false;
@@ -325,7 +305,7 @@ void set_listener() {
     SOUNDPOS[0] = LISTENERX;
     SOUNDPOS[1] = LISTENERY;
     SOUNDPOS[2] = 0;
-    const bool moving = FREECAMERAMODE == 0 && player_ship_live();
+    const bool moving = PLAY.FREECAMERAMODE == 0 && player_ship_live();
     SOUNDVEL[0] = moving ? static_cast<float>(IOBJS[VIEW.REFOBJ].RX) : 0.0f;
     SOUNDVEL[1] = moving ? static_cast<float>(IOBJS[VIEW.REFOBJ].RY) : 0.0f;
     SOUNDVEL[2] = 0;
@@ -350,15 +330,15 @@ void report_bosses_killed() {
 
 void step_play_timers() {
     const int32_t total = game_total();
-    if (player_ship_live() && as_ship(VIEW.REFOBJ).PROTECT && total > PLAYERSAVECOUNTER)
+    if (player_ship_live() && as_ship(VIEW.REFOBJ).PROTECT && total > PLAY.PLAYERSAVECOUNTER)
         as_ship(VIEW.REFOBJ).PROTECT = false;
-    if (FTIMESET != 1 && total > SLOWMOTIONCOUNTER) FTIMESET = 1;
-    if (FREECAMERAMODE == 1) {
-        if (WATCH[0].COUNT < MAPTEXTFADECOUNTER) {
-            MAPTEXTFADE = MAPLINEFADE = 0;
+    if (FTIMESET != 1 && total > PLAY.SLOWMOTIONCOUNTER) FTIMESET = 1;
+    if (PLAY.FREECAMERAMODE == 1) {
+        if (WATCH[0].COUNT < PLAY.MAPTEXTFADECOUNTER) {
+            PLAY.MAPTEXTFADE = PLAY.MAPLINEFADE = 0;
         } else {
-            MAPTEXTFADE = std::min(1.0, MAPTEXTFADE + 2 * CLOCK_0_200);
-            MAPLINEFADE = std::min(1.0, MAPLINEFADE + 0.75 * CLOCK_0_200);
+            PLAY.MAPTEXTFADE = std::min(1.0, PLAY.MAPTEXTFADE + 2 * CLOCK_0_200);
+            PLAY.MAPLINEFADE = std::min(1.0, PLAY.MAPLINEFADE + 0.75 * CLOCK_0_200);
         }
     }
 }
@@ -370,8 +350,8 @@ void run_frame() {
     follow_store_overlay();
     MISSIONHOOKS.CONTROL_MISSIONSCOPE();
     if (GAMEPAUSED == 0) {
-        CLOCKLIST[CLOCKLISTNR] = CLOCK;
-        CLOCKLISTNR = (CLOCKLISTNR + 1) % CLOCKLISTN;
+        PLAY.CLOCKLIST[PLAY.CLOCKLISTNR] = CLOCK;
+        PLAY.CLOCKLISTNR = (PLAY.CLOCKLISTNR + 1) % CLOCKLISTN;
         set_listener();
         if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) {
             MISSIONHOOKS.CONTROL_MISSION();
@@ -387,7 +367,7 @@ void run_frame() {
             step_damage_indicator();
             step_play_timers();
             step_screen_shake();
-            if (CARRIEROBJ != NONE) MISSIONHOOKS.CARRIER_LANDING();
+            if (PLAY.CARRIEROBJ != NONE) MISSIONHOOKS.CARRIER_LANDING();
         } else {
             VIEW.CX = VIEW.CXCLS;
             VIEW.CY = VIEW.CYCLS;
@@ -400,7 +380,7 @@ void run_frame() {
     MISSIONHOOKS.DRAW_SCENE();
     if (GAMEMODE == M_DIALOG && DIALOGPROC != nullptr) DIALOGPROC();
     MISSIONHOOKS.DRAW_DEBUG();
-    if (INGAMESTATE != IGS_STOP) SUPDATE();
+    if (PLAY.INGAMESTATE != IGS_STOP) SUPDATE();
 }
 
 // The fade-out's steps come with the pump's sound timer; a pump that brings none (no focus, no
@@ -501,11 +481,11 @@ void step_camera_glides() {
 void step_death_turn() {
     if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) return;
     const int32_t total = game_total();
-    if (DEATHTURNCOUNTER == 0) {
-        DEATHTURNCOUNTER = total + DEATHTURNMS;
+    if (PLAY.DEATHTURNCOUNTER == 0) {
+        PLAY.DEATHTURNCOUNTER = total + DEATHTURNMS;
         return;
     }
-    const int32_t r = std::max(0, DEATHTURNCOUNTER - total) / 100;
+    const int32_t r = std::max(0, PLAY.DEATHTURNCOUNTER - total) / 100;
     double set = VIEW.ANGLEVP + r;
     while (set >= 360) set -= 360;
     VIEW.ANGLEVPSET = set;
@@ -513,37 +493,37 @@ void step_death_turn() {
 }
 
 void step_damage_indicator() {
-    if (PLAYERDMGACCU <= 0 && PLAYERDMGORBIT == 0) return;
+    if (PLAY.PLAYERDMGACCU <= 0 && PLAY.PLAYERDMGORBIT == 0) return;
     const int32_t total = game_total();
-    if (total <= PLAYERDMGCOUNTER) return;
-    PLAYERDMGCOUNTER = total + DAMAGEORBITMS;
-    PLAYERDMGORBIT = (PLAYERDMGORBIT << 1) & 31;
-    if (PLAYERDMGACCU > 0) {
-        PLAYERDMGORBIT |= 1;
-        PLAYERDMGACCU--;
+    if (total <= PLAY.PLAYERDMGCOUNTER) return;
+    PLAY.PLAYERDMGCOUNTER = total + DAMAGEORBITMS;
+    PLAY.PLAYERDMGORBIT = (PLAY.PLAYERDMGORBIT << 1) & 31;
+    if (PLAY.PLAYERDMGACCU > 0) {
+        PLAY.PLAYERDMGORBIT |= 1;
+        PLAY.PLAYERDMGACCU--;
     }
 }
 
 void step_screen_shake() {
     const int32_t total = game_total();
     if (SCREENSHAKE > 0) {
-        if (total > SHAKECOUNTER) {
-            SHAKE_X *= -SHAKEDOWN;
-            SHAKE_Y *= -SHAKEDOWN;
-            SHAKEZOOM *= -SHAKEDOWN;
-            SHAKEANGLE *= -SHAKEDOWN;
-            SHAKECOUNTER = total + SHAKESTEPMS;
+        if (total > PLAY.SHAKECOUNTER) {
+            PLAY.SHAKE_X *= -SHAKEDOWN;
+            PLAY.SHAKE_Y *= -SHAKEDOWN;
+            PLAY.SHAKEZOOM *= -SHAKEDOWN;
+            PLAY.SHAKEANGLE *= -SHAKEDOWN;
+            PLAY.SHAKECOUNTER = total + SHAKESTEPMS;
         }
     } else {
-        SHAKE_X = SHAKE_Y = SHAKEZOOM = SHAKEANGLE = 0;
+        PLAY.SHAKE_X = PLAY.SHAKE_Y = PLAY.SHAKEZOOM = PLAY.SHAKEANGLE = 0;
     }
-    VIEW.CX = ROUND_INT(VIEW.CXWORK + SCREENSHAKEF * SHAKE_X);
-    VIEW.CY = ROUND_INT(VIEW.CYWORK + SCREENSHAKEF * SHAKE_Y);
-    VIEW.ZOOMDRAW = VIEW.ZOOMCUR * (1 + SCREENSHAKEF * SHAKEZOOM);
+    VIEW.CX = ROUND_INT(VIEW.CXWORK + SCREENSHAKEF * PLAY.SHAKE_X);
+    VIEW.CY = ROUND_INT(VIEW.CYWORK + SCREENSHAKEF * PLAY.SHAKE_Y);
+    VIEW.ZOOMDRAW = VIEW.ZOOMCUR * (1 + SCREENSHAKEF * PLAY.SHAKEZOOM);
 }
 
 void step_reserved_entries() {
-    MISSION.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL = AUTOPILOT != 0;
+    MISSION.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL = PLAY.AUTOPILOT != 0;
     int32_t target = NONE, speed = 0;
     if (player_ship_live()) {
         const SHIPPARTTYP& S = as_ship(VIEW.REFOBJ);
@@ -551,7 +531,7 @@ void step_reserved_entries() {
         if (S.MAXSPEED != 0) speed = ROUND_INT(100.0 * S.SPEEDSET / S.MAXSPEED);
     }
     MISSION.SWITCHES[SWITCHTARGETSET].SWITCHVAL = target != NONE;
-    MISSION.SWITCHES[SWITCHCOMMANDTARGET].SWITCHVAL = TARGETRECOM != NONE && TARGETRECOM == target;
+    MISSION.SWITCHES[SWITCHCOMMANDTARGET].SWITCHVAL = PLAY.TARGETRECOM != NONE && PLAY.TARGETRECOM == target;
     MISSION.COUNTERS[COUNTERSPEEDSET].COUNTERVAL = speed;
     MISSION.COUNTERS[COUNTERSPECIAL].COUNTERVAL = 0;
     MISSION.COUNTERS[COUNTERZOOMSET].COUNTERVAL = VIEW.ZOOMSET - VIEW.ZOOMMIN + 1;
@@ -569,7 +549,7 @@ void GAME(int32_t MODE) {
     do {
         run_frame();
         frames++;
-    } while (INGAMESTATE != IGS_STOP && !ISERROR());
+    } while (PLAY.INGAMESTATE != IGS_STOP && !ISERROR());
     end_mission(frames);
 }
 

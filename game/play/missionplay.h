@@ -55,12 +55,6 @@ void reset_mission_hooks();
 
 // ---- state the loop keeps ----
 
-extern int32_t SPECIAL_WEAPONDEF;  // gun model of the player's special gun, -1 none
-constexpr int32_t CARRIERWEAPONMAXN = 40;
-extern int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN];  // the carrier's guns in power-down order
-extern int32_t CARRIERWEAPONCOUNT;
-extern bool COUNTDOWNSHOW;  // a mission clock is shown as a countdown
-
 constexpr const char* SPECIALWEAPONNAME = "wp_terra_arms_l_ram";
 constexpr const char* TURRETWEAPONNAME = "wp_terra_arms_s_collider";
 constexpr int32_t SHOWNTRIGGERCOUNTN = 50;  // a trigger needing this many passes is shown from the start

@@ -16,9 +16,8 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "world/world.h"
-
-bool EDGEWAVEUSED[WARPFIELDN] = {};
 
 namespace {
 
@@ -69,7 +68,7 @@ int32_t free_edge_cell() {
     const int32_t start = random_int(WARPFIELDN);
     for (int32_t k = 0; k < WARPFIELDN; k++) {
         const int32_t s = (start + k) % WARPFIELDN;
-        if (!EDGEWAVEUSED[s]) {
+        if (!PLAY.EDGEWAVEUSED[s]) {
             edge_exhausted_said = false;
             return s;
         }
@@ -83,8 +82,8 @@ int32_t free_edge_cell() {
 void anchor_at(placement& PL, long double D) {
     const int32_t s = PL.CELL;
     PL.D = D;
-    PL.LX = ROUND_INT_EXT(D * WARPFIELDSIN[s] + WARPFIELDX);
-    PL.LY = ROUND_INT_EXT(D * WARPFIELDCOS[s] + WARPFIELDY);
+    PL.LX = ROUND_INT_EXT(D * WARPFIELDSIN[s] + PLAY.WARPFIELDX);
+    PL.LY = ROUND_INT_EXT(D * WARPFIELDCOS[s] + PLAY.WARPFIELDY);
 }
 
 // Beyond the warp field by the region's height, facing the centre's direction from the cell;
@@ -93,7 +92,7 @@ void edge_placement(const WAVETYP& W, placement& PL) {
     const int32_t s = free_edge_cell();
     EDGEWAVE_MARKUSED(s, EDGEWAVESPAN);
     PL.CELL = s;
-    anchor_at(PL, static_cast<long double>(WARPFIELDDIST[s]) + W.WH);
+    anchor_at(PL, static_cast<long double>(PLAY.WARPFIELDDIST[s]) + W.WH);
     PL.turned = true;
     PL.A = ROUND_INT(
         static_cast<double>(std::atan2(WARPFIELDSIN[s], WARPFIELDCOS[s]) * 180.0L / std::numbers::pi_v<long double>));
@@ -125,9 +124,9 @@ int32_t at(int32_t L, int32_t O) { return clamp_to_int32(static_cast<double>(int
 
 // The radius that swallows in the cell of (X, Y): in play the current one where it is smaller.
 double boundary_at(double X, double Y) {
-    const int32_t c = warpfield_cell(X - WARPFIELDX, Y - WARPFIELDY);
-    const double r = WARPFIELDDIST[c];
-    return WARPFIELDINIT ? std::min(r, WARPFIELDLASTDIST[c]) : r;
+    const int32_t c = warpfield_cell(X - PLAY.WARPFIELDX, Y - PLAY.WARPFIELDY);
+    const double r = PLAY.WARPFIELDDIST[c];
+    return PLAY.WARPFIELDINIT ? std::min(r, PLAY.WARPFIELDLASTDIST[c]) : r;
 }
 
 // How far the furthest object of the region, offsets reduced and turned as its spawn will do
@@ -140,7 +139,7 @@ double edge_excess(const WAVETYP& W, const placement& PL) {
         int32_t ox, oy, ang;
         offset(O, PL, true, ox, oy, ang);
         const double x = at(PL.LX, ox), y = at(PL.LY, oy);
-        worst = std::max(worst, std::hypot(x - WARPFIELDX, y - WARPFIELDY) - (boundary_at(x, y) - EDGEINSET));
+        worst = std::max(worst, std::hypot(x - PLAY.WARPFIELDX, y - PLAY.WARPFIELDY) - (boundary_at(x, y) - EDGEINSET));
     }
     return worst;
 }
@@ -193,7 +192,7 @@ void EDGEWAVE_MARKUSED(int32_t INDEX, int32_t SIZE) {
     if (i < 0) i += WARPFIELDN;
     if (!in_table(i, WARPFIELDN)) return;  // a cell number off the circle
     for (int32_t k = 0; k <= SIZE; k++) {
-        EDGEWAVEUSED[i] = true;
+        PLAY.EDGEWAVEUSED[i] = true;
         if (++i == WARPFIELDN) i = 0;
     }
 }
@@ -243,7 +242,7 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
         CREATE_ITEM_PASSIVE(O.SHIPNAME, at(PL.LX, ox), at(PL.LY, oy), ang, 0.0, 40.0);
     }
 
-    DROPALLTARGETS = true;
+    PLAY.DROPALLTARGETS = true;
     if (MISSION.LANDINGSTATE == 0 && in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP) {
         as_ship(VIEW.REFOBJ).GUIDINGOBJ = -2;
         as_ship(VIEW.REFOBJ).LASTGUIDINGOBJ = -2;
@@ -266,21 +265,21 @@ void ACTIVATE_REGIONOBJ(int32_t NR, int32_t OBJNR) {
     offset(O, PL, PL.turned, ox, oy, ang);
     spawn_ship(NR, OBJNR, PL, ox, oy, ang);
     BUILD_STRUCTS();
-    DROPALLTARGETS = true;
+    PLAY.DROPALLTARGETS = true;
 }
 
 void INIT_PLAYERSHIP() {
-    AUTOPILOT = 0;
-    NAVPTDELAY = false;
+    PLAY.AUTOPILOT = 0;
+    PLAY.NAVPTDELAY = false;
     SWITCHTYP* S = MISSION.SWITCHES;
     S[SWITCHTARGETCATCH].SWITCHVAL = true;
-    TARGETRECOM = NONE;
+    PLAY.TARGETRECOM = NONE;
     S[SWITCHSPEEDMATCH].SWITCHVAL = false;
     S[SWITCHMAXSPEED].SWITCHVAL = false;
     S[SWITCHBRAKE].SWITCHVAL = false;
-    SHAKE_X = SHAKE_Y = SHAKEZOOM = SHAKEANGLE = 0;
-    SHAKECOUNTER = 0;
-    FREECAMERAMODE = 0;
+    PLAY.SHAKE_X = PLAY.SHAKE_Y = PLAY.SHAKEZOOM = PLAY.SHAKEANGLE = 0;
+    PLAY.SHAKECOUNTER = 0;
+    PLAY.FREECAMERAMODE = 0;
 
     // The inspected knot belongs to the ship flown now; another ship's would be drawn in the
     // wrong frame.
@@ -297,6 +296,6 @@ void INIT_PLAYERSHIP() {
 }
 
 void reset_regions() {
-    for (bool& used : EDGEWAVEUSED) used = false;
+    for (bool& used : PLAY.EDGEWAVEUSED) used = false;
     edge_exhausted_said = false;
 }

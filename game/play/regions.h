@@ -7,13 +7,13 @@
 
 #include "model/kormain.h"  // WARPFIELDN: one edge cell per warp-field cell
 
-// The warp-field edge cells taken by edge placements (mission start clears them and marks the
-// cells behind the player).  An edge placement takes its cell and EDGEWAVESPAN around it.
+// The warp-field edge cells taken by edge placements (the play record's EDGEWAVEUSED; mission
+// start clears them and marks the cells behind the player).  An edge placement takes its cell
+// and EDGEWAVESPAN around it.
 constexpr int32_t EDGEWAVESPAN = 100;
 // An edge region is taken in along its direction until every object of it lies this far inside
 // the warp field: beyond it, the field's next pass would swallow the region as it arrives.
 constexpr int32_t EDGEINSET = 200;
-extern bool EDGEWAVEUSED[WARPFIELDN];
 
 // Spawns region NR (nothing when it is active already or one of its objects lives): its clock
 // starts, its ships join the head counts and push asteroids out of their way, its item drops

@@ -8,6 +8,7 @@
 
 #include "editordir_fixture.h"
 #include "framework/sdlinit.h"
+#include "game/campaigns.h"
 
 namespace {
 
@@ -370,7 +371,10 @@ TEST_F(Clipboards, TextsAreWrappedAsTheirEditorsWrapThem) {
          brief.TEXT[0],
          brief.LINEN[0],
          {times(13), times(13), times(13), times(13), times(13)}},
-        {"campaign description", CMPDESCRIPTION[1], CMPDESCLINEN[1], {"kurz^", times(13) + "abcde ", "x "}},
+        {"campaign description",
+         CMPHEAD.CMPDESCRIPTION[1],
+         CMPHEAD.CMPDESCLINEN[1],
+         {"kurz^", times(13) + "abcde ", "x "}},
     };
     for (const wrap_case& c : cases) {
         SCOPED_TRACE(c.name);

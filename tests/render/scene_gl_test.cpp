@@ -11,6 +11,7 @@
 #include "framework/gl_screen.h"
 #include "framework/myview.h"
 #include "model/kormain.h"
+#include "model/play.h"
 #include "render/scene.h"
 #include "world/world.h"
 
@@ -34,15 +35,15 @@ TEST_F(SceneGl, CoverAtHalfOpacityAndATitlePageInTheMiddle) {
     glClearColor(1, 1, 1, 1);
     GAMEMODE = M_INACTIVE;
     WARPFIELDBLOCKED = true;
-    FADINGCOVER = true;
-    FADEVAL_COVER = 0.5;
-    FADINGTEXT = true;
-    FADEVAL_TEXT = 1;
-    FADEPAGECUR = 0;
-    FADESCROLL = 0;
-    FADETEXTN[0] = 1;
-    FADETEXTCLASS[0][0] = 1;
-    FADETEXT[0][0] = "KORVATH";
+    PLAY.FADINGCOVER = true;
+    PLAY.FADEVAL_COVER = 0.5;
+    PLAY.FADINGTEXT = true;
+    PLAY.FADEVAL_TEXT = 1;
+    PLAY.FADEPAGECUR = 0;
+    PLAY.FADESCROLL = 0;
+    PLAY.FADETEXTN[0] = 1;
+    PLAY.FADETEXTCLASS[0][0] = 1;
+    PLAY.FADETEXT[0][0] = "KORVATH";
     DRAW_SCENE();
     const std::vector<uint8_t> px = read_screen();
     save_bmp(px, std::string(KR_BINARY_DIR) + "/screenshots/scene_cover_title.bmp");

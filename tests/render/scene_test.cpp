@@ -19,6 +19,7 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/namelists.h"
+#include "model/play.h"
 #include "world/testworld.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -75,7 +76,7 @@ struct Scene : TestWorld {
         for (bool& f : INFOFLAG) f = false;
         GAMEMODE = M_INACTIVE;
         GAMEPAUSED = 0;
-        AUTOPILOT = 0;
+        PLAY.AUTOPILOT = 0;
         CURSORRUDDERMODE = false;
         MOUSEX = MOUSEY = 0;
         reset_keybindings();
@@ -103,11 +104,11 @@ struct Scene : TestWorld {
     // A level being played, nothing on the way: the full HUD.
     static void playing() {
         GAMEMODE = M_ACTION;
-        INGAMESTATE = IGS_RUNNING;
+        PLAY.INGAMESTATE = IGS_RUNNING;
         MISSION.OUTCOME = 0;
-        FREECAMERAMODE = 0;
+        PLAY.FREECAMERAMODE = 0;
         GAMEPAUSED = 0;
-        AUTOPILOT = 0;
+        PLAY.AUTOPILOT = 0;
         CURSORRUDDERMODE = false;
         WARPFIELDBLOCKED = true;  // its beat has a test of its own
     }
@@ -146,17 +147,17 @@ TEST_F(Scene, PassesByModePhaseAndView) {
          "clear bgobjs backmarks levels viewshadow frontmarks frontdisplay"},
         {"rudder steering: no cursor", [] { CURSORRUDDERMODE = true; },
          "clear bgobjs backmarks levels viewshadow frontmarks frontdisplay"},
-        {"autopilot: no cursor", [] { AUTOPILOT = 2; },
+        {"autopilot: no cursor", [] { PLAY.AUTOPILOT = 2; },
          "clear bgobjs backmarks levels viewshadow frontmarks frontdisplay"},
         {"docking: no HUD", [] { IOBJS[VIEW.REFOBJ].ship.GUIDINGOBJ = 3; }, "clear bgobjs levels viewshadow"},
         {"the player's ship is gone: no HUD", [] { MISSION.OUTCOME = -3; }, "clear bgobjs levels viewshadow"},
-        {"the closing sequence: no HUD", [] { INGAMESTATE = IGS_FINAL; }, "clear bgobjs levels viewshadow"},
-        {"the opening sequence: no HUD", [] { INGAMESTATE = IGS_INITIAL; }, "clear bgobjs levels viewshadow"},
-        {"free camera: the frame and the map marks", [] { FREECAMERAMODE = 1; },
+        {"the closing sequence: no HUD", [] { PLAY.INGAMESTATE = IGS_FINAL; }, "clear bgobjs levels viewshadow"},
+        {"the opening sequence: no HUD", [] { PLAY.INGAMESTATE = IGS_INITIAL; }, "clear bgobjs levels viewshadow"},
+        {"free camera: the frame and the map marks", [] { PLAY.FREECAMERAMODE = 1; },
          "clear bgobjs levels viewshadow frame mapmarks edgeobjs"},
         {"free camera while paused, zoom gliding",
          [] {
-             FREECAMERAMODE = 1;
+             PLAY.FREECAMERAMODE = 1;
              GAMEPAUSED = BRIGD;
              VIEW.ZOOMCUR = 2;
          },
@@ -165,7 +166,7 @@ TEST_F(Scene, PassesByModePhaseAndView) {
         {"self-running mission, opening",
          [] {
              GAMEMODE = M_DEMO;
-             INGAMESTATE = IGS_INITIAL;
+             PLAY.INGAMESTATE = IGS_INITIAL;
          },
          "clear bgobjs levels viewshadow"},
         {"menu over the mission: no HUD", [] { GAMEMODE = M_DIALOG; }, "clear bgobjs levels viewshadow"},
@@ -283,22 +284,22 @@ struct Fades : Scene {
         Scene::TearDown();
     }
     static void page(int32_t P, const std::vector<std::pair<int32_t, std::string>>& LINES) {
-        FADETEXTN[P] = static_cast<int32_t>(LINES.size());
+        PLAY.FADETEXTN[P] = static_cast<int32_t>(LINES.size());
         for (size_t i = 0; i < LINES.size(); i++) {
-            FADETEXTCLASS[P][i] = LINES[i].first;
-            FADETEXT[P][i] = LINES[i].second;
+            PLAY.FADETEXTCLASS[P][i] = LINES[i].first;
+            PLAY.FADETEXT[P][i] = LINES[i].second;
         }
     }
     // The closing sequence after a key press: cover, a page and the hint all due.
     static void closing() {
-        INGAMESTATE = IGS_FINAL;
-        FADESTATE = FINAL_FADEWAIT_PRECOVER;
-        ABORTKEYPRESS = true;
-        FADINGCOVER = FADINGTEXT = true;
-        FADEVAL_COVER = 0.5;
-        FADEVAL_TEXT = 1;
-        FADEPAGECUR = 0;
-        FADESCROLL = 0;
+        PLAY.INGAMESTATE = IGS_FINAL;
+        PLAY.FADESTATE = FINAL_FADEWAIT_PRECOVER;
+        PLAY.ABORTKEYPRESS = true;
+        PLAY.FADINGCOVER = PLAY.FADINGTEXT = true;
+        PLAY.FADEVAL_COVER = 0.5;
+        PLAY.FADEVAL_TEXT = 1;
+        PLAY.FADEPAGECUR = 0;
+        PLAY.FADESCROLL = 0;
         page(0, {{1, "WON"}});
         SELECT_FONT(0);  // as the texts leave it
         CHANGE_FONT(0.5, 0.5);
@@ -318,8 +319,8 @@ TEST_F(Fades, DeveloperSwitchStopsBeforeCoverTextsAndHint) {
 
 TEST_F(Fades, CoverSpansTheScreenInBlackAtItsOpacity) {
     closing();
-    FADINGTEXT = ABORTKEYPRESS = false;
-    FADEVAL_COVER = 0.25;
+    PLAY.FADINGTEXT = PLAY.ABORTKEYPRESS = false;
+    PLAY.FADEVAL_COVER = 0.25;
     frame();
     const std::vector<drawrec::Primitive> p = rec.primitives();
     ASSERT_EQ(p.size(), 1u);
@@ -373,14 +374,14 @@ TEST_F(Fades, PagesScrollUpTogether) {
         {1, 0, with({{F0, 470, 300 + 10 - 20, "NEXT"}}, page0(300 + 45 + 601))},
     };
     closing();
-    FADINGCOVER = ABORTKEYPRESS = false;
+    PLAY.FADINGCOVER = PLAY.ABORTKEYPRESS = false;
     VIEW.H = 601;
     FONTS[1].FONTABSH = 62;
     page(0, {{1, "TITLE"}, {0, "ABCD"}, {0, "XY"}, {7, "HIDDEN"}});
     page(1, {{0, "NEXT"}});
     for (const CASE& c : cases) {
-        FADEPAGECUR = c.cur;
-        FADESCROLL = c.scroll;
+        PLAY.FADEPAGECUR = c.cur;
+        PLAY.FADESCROLL = c.scroll;
         frame();
         EXPECT_EQ(texts(rec), c.want) << "page " << c.cur << " at scroll " << c.scroll;
     }
@@ -399,8 +400,8 @@ TEST_F(Fades, PageHeightsByClass) {
 
 TEST_F(Fades, TitleLinesAreHaloedAndTheFontIsLeftAtFontZeroHalfScale) {
     closing();
-    FADINGCOVER = ABORTKEYPRESS = false;
-    FADEVAL_TEXT = 0.5;
+    PLAY.FADINGCOVER = PLAY.ABORTKEYPRESS = false;
+    PLAY.FADEVAL_TEXT = 0.5;
     page(0, {{1, "T"}, {0, "n"}});
     C_OUTLINE_EDGE = COLORTYP{0.1f, 0.2f, 0.3f, 1};
     frame();
@@ -428,19 +429,19 @@ TEST_F(Fades, BreakOffHintWhenItCanBeBrokenOff) {
     C_LETTERING = COLORTYP{0.7f, 0.8f, 0.9f, 1};
     const std::vector<CASE> cases = {
         {"closing sequence after a key", [] {}, true, C_YELLOW},
-        {"closing sequence, no key yet", [] { ABORTKEYPRESS = false; }, false, {}},
-        {"closing sequence, cover fading in", [] { FADESTATE = FINAL_FADEIN_COVER; }, false, {}},
-        {"running level", [] { INGAMESTATE = IGS_RUNNING; }, false, {}},
+        {"closing sequence, no key yet", [] { PLAY.ABORTKEYPRESS = false; }, false, {}},
+        {"closing sequence, cover fading in", [] { PLAY.FADESTATE = FINAL_FADEIN_COVER; }, false, {}},
+        {"running level", [] { PLAY.INGAMESTATE = IGS_RUNNING; }, false, {}},
         {"self-running mission after a key",
          [] {
              GAMEMODE = M_DEMO;
-             INGAMESTATE = IGS_RUNNING;
+             PLAY.INGAMESTATE = IGS_RUNNING;
          },
          true, C_LETTERING},
         {"self-running mission in its end phase",
          [] {
              GAMEMODE = M_DEMO;
-             FADESTATE = FINAL_FADEIN_COVER;
+             PLAY.FADESTATE = FINAL_FADEIN_COVER;
          },
          true, C_LETTERING},
         {"self-running mission broken off",
@@ -456,7 +457,7 @@ TEST_F(Fades, BreakOffHintWhenItCanBeBrokenOff) {
         closing();
         GAMEMODE = M_ACTION;
         MISSION.OUTCOME = 0;
-        FADINGCOVER = FADINGTEXT = false;
+        PLAY.FADINGCOVER = PLAY.FADINGTEXT = false;
         c.setup();
         frame();
         const std::vector<TEXTDRAWN> t = texts(rec);
@@ -474,7 +475,7 @@ TEST_F(Fades, BreakOffHintWhenItCanBeBrokenOff) {
 
 TEST_F(Fades, HintIsCutTo255Characters) {
     closing();
-    FADINGCOVER = FADINGTEXT = false;
+    PLAY.FADINGCOVER = PLAY.FADINGTEXT = false;
     set_lettering(IL_CANCEL, std::string(300, 'c'));
     frame();
     const std::vector<TEXTDRAWN> t = texts(rec);
@@ -484,7 +485,7 @@ TEST_F(Fades, HintIsCutTo255Characters) {
 
 TEST_F(Fades, HintNamesTheMenuKeyOfTheSteeringDevicesRow) {
     closing();
-    FADINGCOVER = FADINGTEXT = false;
+    PLAY.FADINGCOVER = PLAY.FADINGTEXT = false;
     NONKBDKEYNAMES[31] = "Pad menu";
     GAMECTRLKEY[1][GAMECTRL_MENU] = FIRSTNONKBDINDEX + 31;
     JOYSTICKN = 1;
@@ -511,14 +512,14 @@ TEST_F(Scene, DrawingLeavesTheWarpBeatAndTheViewFieldsToTheWorldsFrame) {
     for (bool paused : {false, true}) {
         SCOPED_TRACE(paused);
         set_game_clock(5000);
-        WARPFIELDCOUNTER = 0;  // forced: a frame's beat would recompute at once
-        FIRSTSWALLOW = true;
+        PLAY.WARPFIELDCOUNTER = 0;  // forced: a frame's beat would recompute at once
+        PLAY.FIRSTSWALLOW = true;
         GAMEPAUSED = paused ? BRIGD : 0;
         const double x = IOBJS[ship].X;
         const std::string passes = frame();
         EXPECT_NE(passes.find("warpfield"), std::string::npos) << "drawn every frame";
-        EXPECT_EQ(WARPFIELDCOUNTER, 0);
-        EXPECT_TRUE(FIRSTSWALLOW);
+        EXPECT_EQ(PLAY.WARPFIELDCOUNTER, 0);
+        EXPECT_TRUE(PLAY.FIRSTSWALLOW);
         EXPECT_FALSE(IOBJS[ship].INVIEW);
         EXPECT_EQ(IOBJS[ship].XVIEW, 12345);
         EXPECT_EQ(IOBJS[ship].X, x);

@@ -11,6 +11,7 @@
 #include "framework/myrandom.h"
 #include "framework/myview.h"
 #include "model/loadsteps.h"
+#include "model/play.h"
 #include "support/datadir_fixture.h"
 #include "world/testworld.h"
 #include "world/world.h"
@@ -61,15 +62,15 @@ public:
         set_random_list({0.13, 0.71, 0.42, 0.97, 0.05, 0.58, 0.33, 0.86, 0.24, 0.65});
         random_seed(7);
         reset_equipment();
-        WARPFIELDINIT = false;
+        PLAY.WARPFIELDINIT = false;
         init_world_pools();
         reset_warpfield();
         make_placeholder_object();
         clear_mission(MISSION);
-        TARGETRECOM = NONE;
-        BUILDSTRUCTSFLAG = false;
+        PLAY.TARGETRECOM = NONE;
+        PLAY.BUILDSTRUCTSFLAG = false;
         GAMEPAUSED = 0;
-        start_world_frame();
+        PLAY = PLAYTYP{};
         reset_world_hooks();
     }
 
@@ -153,10 +154,10 @@ DUELRUNTYP run_duel(const DUELTYP& D, int32_t MS) {
     std::set<int32_t> flying;
     for (int32_t t = 0; t < MS; t += FRAMEMS) {
         advance_game_clock(FRAMEMS);
-        const int32_t due = WARPFIELDCOUNTER;
+        const int32_t due = PLAY.WARPFIELDCOUNTER;
         world_frame();
         R.FRAMES++;
-        if (WARPFIELDCOUNTER != due) R.WARPTICKS.push_back(WATCH[1].COUNT);
+        if (PLAY.WARPFIELDCOUNTER != due) R.WARPTICKS.push_back(WATCH[1].COUNT);
         const std::string fault = VALIDATE_WORLD();
         if (!fault.empty() && R.FAULT.empty()) R.FAULT = "frame " + std::to_string(R.FRAMES) + ": " + fault;
         std::set<int32_t> now;
@@ -329,7 +330,7 @@ TEST_F(WorldStep, NothingHappensWhileThePauseLasts) {
         world_frame();
     }
     const DIGESTTYP before = digest();
-    const int32_t due = WARPFIELDCOUNTER;
+    const int32_t due = PLAY.WARPFIELDCOUNTER;
     trigger_checks = 0;
     WORLDHOOKS.TRIGGER_CHECK = [] { trigger_checks++; };
     GAMEPAUSED = 1;
@@ -338,7 +339,7 @@ TEST_F(WorldStep, NothingHappensWhileThePauseLasts) {
         world_frame();
     }
     EXPECT_EQ(digest(), before);
-    EXPECT_EQ(WARPFIELDCOUNTER, due) << "the warp field waits for the game";
+    EXPECT_EQ(PLAY.WARPFIELDCOUNTER, due) << "the warp field waits for the game";
     EXPECT_EQ(trigger_checks, 0);
     // The game goes on where it stopped; the warp field beats when the game clock reaches it.
     GAMEPAUSED = 0;
@@ -349,10 +350,10 @@ TEST_F(WorldStep, NothingHappensWhileThePauseLasts) {
         advance_game_clock(FRAMEMS);
         world_frame();
     }
-    EXPECT_EQ(WARPFIELDCOUNTER, due);
+    EXPECT_EQ(PLAY.WARPFIELDCOUNTER, due);
     advance_game_clock(FRAMEMS);
     world_frame();
-    EXPECT_EQ(WARPFIELDCOUNTER, due + WARPFIELDPERIOD);
+    EXPECT_EQ(PLAY.WARPFIELDCOUNTER, due + WARPFIELDPERIOD);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 

@@ -15,6 +15,7 @@
 #include "model/items.h"
 #include "model/kormain.h"  // TARGETRECOM
 #include "model/kormission.h"
+#include "model/play.h"
 #include "world/behaviour/update.h"
 #include "world/effects/springs.h"
 #include "world/frame.h"
@@ -565,8 +566,8 @@ int32_t add_plain_ship(int32_t MODEL, double X, double Y, double ANGLE) {
 
 int32_t add_structure(const std::vector<int32_t>& MEMBERS) {
     if (MEMBERS.empty()) return NONE;
-    for (int32_t o : MEMBERS) IOBJS[o].ATTACHCODE = ATTACHCOUNTER;
-    ATTACHCOUNTER++;
+    for (int32_t o : MEMBERS) IOBJS[o].ATTACHCODE = PLAY.ATTACHCOUNTER;
+    PLAY.ATTACHCOUNTER++;
     ADDTO_STRUCT(MEMBERS[0], NOLINK);
     const int32_t S = IOBJS[MEMBERS[0]].ATTACHOBJ;
     for (size_t k = 1; k < MEMBERS.size(); k++) ADDTO_STRUCT(MEMBERS[k], S);
@@ -648,7 +649,7 @@ void reset_test_world() {
     random_seed(1);
     reset_myview();
     reset_equipment();
-    WARPFIELDINIT = false;
+    PLAY.WARPFIELDINIT = false;
     init_world_pools();
     reset_warpfield();
     make_placeholder_object();
@@ -659,10 +660,7 @@ void reset_test_world() {
 static void reset_mission_state() {
     clear_mission(MISSION);
     VIEW.REFOBJ = 0;
-    TARGETRECOM = LASTTARGETOBJ = NONE;
-    BUILDSTRUCTSFLAG = false;
-    ATTACHCOUNTER = 0;
-    start_world_frame();
+    PLAY = PLAYTYP{};
     WORLDHOOKS.TRIGGER_CHECK = WORLD_HOOKS{}.TRIGGER_CHECK;
 }
 

@@ -8,6 +8,7 @@
 
 #include "framework/imagex.h"
 #include "framework/surveyor.h"
+#include "model/play.h"
 #include "world/pools/grid.h"
 
 namespace {
@@ -160,7 +161,7 @@ TEST_F(TestWorld, AStructureIsMadeAsTheJoiningPassMakesOne) {
     EXPECT_EQ(IOBJS[S].TYP, STRUCT);
     EXPECT_EQ(IOBJS[S].ATTACHCODE, 0);
     EXPECT_EQ(IOBJS[T].ATTACHCODE, 1);
-    EXPECT_EQ(ATTACHCOUNTER, 2);
+    EXPECT_EQ(PLAY.ATTACHCOUNTER, 2);
     EXPECT_EQ(IOBJS[S].strc.HEADSTRUCTOBJ, a);
     EXPECT_EQ(IOBJS[a].NEXTSTRUCTOBJ, b);
     EXPECT_EQ(IOBJS[S].strc.STRUCTOBJN, 2);

@@ -10,6 +10,7 @@
 #include "framework/imagex.h"
 #include "framework/myview.h"
 #include "framework/surveyor.h"
+#include "model/play.h"
 #include "world/motion/shapes.h"
 #include "world/world.h"
 
@@ -27,14 +28,14 @@ constexpr int32_t outline_stride = 10;  // outline knots skipped between two obs
 double heading_of(double DX, double DY) { return static_cast<double>(std::atan2(DX, DY) / DEG_TO_RAD); }
 
 double squared_from_centre(double X, double Y) {
-    const double DX = X - WARPFIELDX, DY = Y - WARPFIELDY;
+    const double DX = X - PLAY.WARPFIELDX, DY = Y - PLAY.WARPFIELDY;
     return DX * DX + DY * DY;
 }
 
 // The boundary point of entry I.
 void boundary_point(int32_t I, double& X, double& Y) {
-    X = WARPFIELDX + WARPFIELDDIST[I] * static_cast<double>(WARPFIELDSIN[I]);
-    Y = WARPFIELDY + WARPFIELDDIST[I] * static_cast<double>(WARPFIELDCOS[I]);
+    X = PLAY.WARPFIELDX + PLAY.WARPFIELDDIST[I] * static_cast<double>(WARPFIELDSIN[I]);
+    Y = PLAY.WARPFIELDY + PLAY.WARPFIELDDIST[I] * static_cast<double>(WARPFIELDCOS[I]);
 }
 
 // K steps along the outline ring: forward through NEXT for a positive count, back through
@@ -140,30 +141,30 @@ bool blocks_the_way(int32_t OBJ, int32_t C, double SH, double CH, double DD) {
 }
 
 // The warp-field entry of a point: that of its direction from the centre.
-int32_t point_cell(double X, double Y) { return warpfield_cell(X - WARPFIELDX, Y - WARPFIELDY); }
+int32_t point_cell(double X, double Y) { return warpfield_cell(X - PLAY.WARPFIELDX, Y - PLAY.WARPFIELDY); }
 
 }  // namespace
 
 bool INVOID(double X, double Y, double SIZE) {
     const double D2 = squared_from_centre(X, Y);
     if (D2 < (WARPDIST - SIZE) * (WARPDIST - SIZE)) return false;
-    const double EDGE = WARPFIELDDIST[point_cell(X, Y)] - SIZE;
+    const double EDGE = PLAY.WARPFIELDDIST[point_cell(X, Y)] - SIZE;
     return D2 >= EDGE * EDGE;
 }
 
 void MOVE_OBJINVOID(int32_t OBJ) {
     IOBJTYP& O = IOBJS[OBJ];
     const int32_t I = point_cell(O.X, O.Y);
-    double DX = O.X - WARPFIELDX, DY = O.Y - WARPFIELDY;
+    double DX = O.X - PLAY.WARPFIELDX, DY = O.Y - PLAY.WARPFIELDY;
     // At the centre itself there is no direction of its own: it goes out along its entry's.
     if (DX == 0 && DY == 0) {
         DX = static_cast<double>(WARPFIELDSIN[I]);
         DY = static_cast<double>(WARPFIELDCOS[I]);
     }
     double NX, NY, OL;
-    SCALE(DX, DY, WARPFIELDDIST[I] + void_margin, NX, NY, OL);
-    O.X = WARPFIELDX + NX;
-    O.Y = WARPFIELDY + NY;
+    SCALE(DX, DY, PLAY.WARPFIELDDIST[I] + void_margin, NX, NY, OL);
+    O.X = PLAY.WARPFIELDX + NX;
+    O.Y = PLAY.WARPFIELDY + NY;
 }
 
 bool AVOID_VOID(int32_t OBJ) {
@@ -178,7 +179,7 @@ bool AVOID_VOID(int32_t OBJ) {
     if (std::abs(D) < 3) return false;
     const int32_t S = D > 0 ? 1 : -1;
 
-    const int32_t C = CCW(O.X, O.Y, WARPFIELDX, WARPFIELDY, GX, GY);
+    const int32_t C = CCW(O.X, O.Y, PLAY.WARPFIELDX, PLAY.WARPFIELDY, GX, GY);
     A = wrap_cell(A + S);
     B = wrap_cell(B - S);
     bool match = false;
@@ -190,7 +191,7 @@ bool AVOID_VOID(int32_t OBJ) {
         if (!match) A = wrap_cell(A + S);
     }
     if (!match) return false;
-    TURN(OBJ, -RELANGLE(O.ANGLE, O.X, O.Y, WARPFIELDX, WARPFIELDY), true);
+    TURN(OBJ, -RELANGLE(O.ANGLE, O.X, O.Y, PLAY.WARPFIELDX, PLAY.WARPFIELDY), true);
     O.ship.SPEEDSET = O.ship.MAXSPEED / 2;
     return true;
 }

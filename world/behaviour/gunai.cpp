@@ -17,6 +17,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/hud.h"  // FIELDEFFECT
+#include "model/play.h"
 #include "world/behaviour/avoidance.h"
 #include "world/behaviour/ships.h"
 #include "world/behaviour/steering.h"
@@ -458,7 +459,7 @@ bool warp_in(int32_t G) {
             if (CA.ship.CONTROLMODE != HUNT) break;
             CA.FADESTEP = 0.025;
             CA.ship.ATTACKDIST = NONE;
-            WARPFIELDCOUNTER = 0;
+            PLAY.WARPFIELDCOUNTER = 0;
             {
                 const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, ROUND_INT(CA.X), ROUND_INT(CA.Y), ROUND_INT(CA.ANGLE),
                                              FIELDEFFECT, NONE, NONE, NONE, 0);
@@ -553,7 +554,7 @@ bool FIRE(int32_t PARENTOBJ, int32_t GUNOBJ, bool IGNOREFADE) {
         if (O.IMAGECYCLEBUFF != NOLINK) O.IMAGEREANIMATE = true;
         PSWITCHON(G);
         O.gun.GUNPHASE = W->GUNREP;
-        if (G == PLAYERSPECIALOBJ && (ACTIVEDEVICES & DEVICEFASTSPECIAL)) O.gun.GUNPHASE /= 3;
+        if (G == PLAY.PLAYERSPECIALOBJ && (PLAY.ACTIVEDEVICES & DEVICEFASTSPECIAL)) O.gun.GUNPHASE /= 3;
         recoil(G, C, SHOT, *W);
     }
     return fired;

@@ -13,6 +13,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT, GAMEMODE
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/behaviour/avoidance.h"
 #include "world/behaviour/ships.h"
@@ -59,7 +60,7 @@ void stop(int32_t OBJ) {
 void point_reached(int32_t OBJ, const COURSEPTTYP& P) {
     SHIPPARTTYP& SH = IOBJS[OBJ].ship;
     SH.LASTNAVPT = SH.NAVPT;
-    if (OBJ == player_ship()) NAVPTDELAY = true;
+    if (OBJ == player_ship()) PLAY.NAVPTDELAY = true;
 
     if ((P.ACTION & COURSEBRANCH) != 0) {
         const int32_t BRANCHCOURSE = static_cast<int32_t>(static_cast<uint32_t>(P.ACTIONPT) >> 16);
@@ -327,7 +328,7 @@ void AUTO_SHIP(int32_t OBJ, int32_t TIMER) {
     SHIPPARTTYP& SH = O.ship;
     follow_course(OBJ);
 
-    if (SH.CONTROLVAL == 0 && (OBJ != player_ship() || AUTOPILOT != 0)) CONTROL_SHIP(OBJ);
+    if (SH.CONTROLVAL == 0 && (OBJ != player_ship() || PLAY.AUTOPILOT != 0)) CONTROL_SHIP(OBJ);
 
     for (int32_t t = 0; t < TIMER; t++) ship_tick(OBJ);
 

@@ -9,6 +9,7 @@
 #include "framework/myerror.h"
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
+#include "model/play.h"
 #include "world/behaviour/avoidance.h"
 #include "world/pools/grid.h"
 #include "world/world.h"
@@ -30,7 +31,7 @@ double clamp_turn(double V, double LIMIT) {
 bool spot_free(int32_t OBJ, double X, double Y) {
     if (BIG_COLLIDING(OBJ, SHIP) != NONE) return false;
     if (BIG_COLLIDING(OBJ, ASTEROID) != NONE) return false;
-    return !(WARPFIELDINIT && INVOID(X, Y, place_void_size));
+    return !(PLAY.WARPFIELDINIT && INVOID(X, Y, place_void_size));
 }
 
 std::string num(double V) { return std::to_string(ROUND_INT(V)); }
@@ -58,7 +59,7 @@ void TURN(int32_t OBJ, double TURNANG, bool TARGANG) {
     O.mis.DIFFANG = std::fabs(DIFFANGLE(O.DEBITANGLE, O.ATTACHANG));
     if (O.mis.DIFFANG >= RAMPANGATT) return;
     // The player's turret follows the pointer at full rate.
-    if (OBJ != PLAYERTURRETOBJ) O.VANGLESET *= O.mis.DIFFANG / RAMPANGATT + 0.1;
+    if (OBJ != PLAY.PLAYERTURRETOBJ) O.VANGLESET *= O.mis.DIFFANG / RAMPANGATT + 0.1;
     // A carrier turning on its own drags the object along; one in a structure turns with the
     // structure, not by its own rate.
     if (in_table(O.ATTACHOBJ, MAXIOBJS) && IOBJS[O.ATTACHOBJ].ATTACHCODE < 0) O.VANGLESET -= IOBJS[O.ATTACHOBJ].VANGLE;

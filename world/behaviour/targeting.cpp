@@ -13,6 +13,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT, TARGETRECOM, DROPALLTARGETS
+#include "model/play.h"
 #include "world/behaviour/grid_reach.h"
 #include "world/behaviour/steering.h"
 #include "world/world.h"
@@ -147,7 +148,7 @@ void scan_ship(int32_t SHIPOBJ, CELLSWITHINPROC CELLS_WITHIN) {
     SHIPPARTTYP& ship = as_ship(SHIPOBJ);
     SCANTYP S;
     S.SHIP = SHIPOBJ;
-    S.PLAYER = SHIPOBJ == player_ship() && AUTOPILOT == 0;
+    S.PLAYER = SHIPOBJ == player_ship() && PLAY.AUTOPILOT == 0;
 
     SURVEY_PREP(O.ANGLE);
     // The player's own choice is put aside; the recommendation stands in for it during the scan.
@@ -155,7 +156,7 @@ void scan_ship(int32_t SHIPOBJ, CELLSWITHINPROC CELLS_WITHIN) {
     if (S.PLAYER) {
         chosen = ship.TARGETOBJ;
         DROP_TARGET(SHIPOBJ);
-        SET_TARGET(SHIPOBJ, TARGETRECOM);
+        SET_TARGET(SHIPOBJ, PLAY.TARGETRECOM);
     }
 
     ship.SECTORFOEDIST.fill(NOLINK);
@@ -181,14 +182,14 @@ void scan_ship(int32_t SHIPOBJ, CELLSWITHINPROC CELLS_WITHIN) {
     // Target keeping.  A target that died since the last purge is not followed either.
     if (ship.TARGETOBJ != NONE) {
         const int32_t T = ship.TARGETOBJ;
-        if (S.PLAYER || DROPALLTARGETS || ship.TARGETDIST > std::sqrt(static_cast<double>(S.A)) ||
+        if (S.PLAYER || PLAY.DROPALLTARGETS || ship.TARGETDIST > std::sqrt(static_cast<double>(S.A)) ||
             !in_table(T, MAXIOBJS) || dying(T))
             DROP_TARGET(SHIPOBJ);
     }
     if (ship.TARGETOBJ == NONE) SET_TARGET(SHIPOBJ, S.BEST);
 
     if (S.PLAYER) {
-        TARGETRECOM = ship.TARGETOBJ;
+        PLAY.TARGETRECOM = ship.TARGETOBJ;
         DROP_TARGET(SHIPOBJ);
         SET_TARGET(SHIPOBJ, chosen);
     }
@@ -217,7 +218,7 @@ void scan_targets_over(CELLSWITHINPROC CELLS) {
         for (int32_t S = QOBJS[q].SHIPLIST; S != QOBJLIMIT; S = IOBJS[S].SAMEOBJNEXT)
             if (!IOBJS[S].ship.PASSIVE_TARGET) scan_ship(S, CELLS);
     // Every ship has now chosen anew once; left set, no ship would ever keep a target again.
-    DROPALLTARGETS = false;
+    PLAY.DROPALLTARGETS = false;
 }
 
 void SET_TARGET(int32_t OBJ, int32_t ATARGET) {

@@ -9,6 +9,7 @@
 #include "framework/myinput.h"
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
+#include "model/play.h"
 #include "world/world.h"
 
 namespace {
@@ -26,20 +27,21 @@ void SHAKE_XY(double ADD) {
     double A = RANDOMX() * 2 * std::numbers::pi;
     double S, C;
     sin_cos(A, S, C);
-    SHAKE_X += C * ADD;
-    SHAKE_Y += S * ADD;
+    PLAY.SHAKE_X += C * ADD;
+    PLAY.SHAKE_Y += S * ADD;
 }
 
 // A request that is not a number (0 / 0 from a body without mass) is dropped: it would hold the
 // view's zoom and roll at NaN for the rest of the mission.
 void SHAKE_ZOOM(double ADD) {
     if (std::isnan(ADD)) return;
-    SHAKEZOOM = std::clamp(grown(SHAKEZOOM, ADD), -shake_zoom_limit, shake_zoom_limit);
+    PLAY.SHAKEZOOM = std::clamp(grown(PLAY.SHAKEZOOM, ADD), -shake_zoom_limit, shake_zoom_limit);
     // The rumble follows the pulse as it now is, not the request.
-    rumble_steering_device(static_cast<float>(2 * std::fabs(SHAKEZOOM)), shake_rumble_ms);
+    rumble_steering_device(static_cast<float>(2 * std::fabs(PLAY.SHAKEZOOM)), shake_rumble_ms);
 }
 
 void SHAKE_ANGLE(double ADD) {
     if (std::isnan(ADD)) return;
-    SHAKEANGLE = std::clamp(static_cast<float>(grown(SHAKEANGLE, ADD)), -shake_angle_limit, shake_angle_limit);
+    PLAY.SHAKEANGLE =
+        std::clamp(static_cast<float>(grown(PLAY.SHAKEANGLE, ADD)), -shake_angle_limit, shake_angle_limit);
 }

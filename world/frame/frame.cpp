@@ -7,6 +7,7 @@
 #include "framework/myview.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "world/behaviour/update.h"
 #include "world/effects/particles.h"
 #include "world/effects/springs.h"
@@ -23,14 +24,7 @@ WORLD_HOOKS WORLDHOOKS;
 
 void reset_world_hooks() { WORLDHOOKS = WORLD_HOOKS{}; }
 
-bool SCANFLAG = true;
-int32_t COURSETOPLAYER = NONE;
 double SCREENSHAKEF = 1.0;
-
-void start_world_frame() {
-    SCANFLAG = true;
-    COURSETOPLAYER = NONE;
-}
 
 namespace {
 
@@ -39,20 +33,20 @@ bool player_ship_live() { return is_ship(VIEW.REFOBJ); }
 void simulate() {
     // Perception first, on what the last frame left: triggers and targets share the frames
     // between them, as both are costly.
-    if (SCANFLAG) {
+    if (PLAY.SCANFLAG) {
         if (WORLDHOOKS.TRIGGER_CHECK != nullptr) WORLDHOOKS.TRIGGER_CHECK();
     } else {
         SCAN_TARGET();
     }
-    SCANFLAG = !SCANFLAG;
+    PLAY.SCANFLAG = !PLAY.SCANFLAG;
     // A ship about to land takes no recommended target, whatever the trigger check just set.
-    if (MISSION.TOLAND) TARGETRECOM = NONE;
+    if (MISSION.TOLAND) PLAY.TARGETRECOM = NONE;
     // The dead go before anything acts on them; a structure that lost a member is joined anew.
-    BUILDSTRUCTSFLAG = false;
+    PLAY.BUILDSTRUCTSFLAG = false;
     PURGE_IOBJS();
-    if (BUILDSTRUCTSFLAG) BUILD_STRUCTS();
+    if (PLAY.BUILDSTRUCTSFLAG) BUILD_STRUCTS();
     // Behaviour decides on the purged world; the course-point mark is the frame's own.
-    NAVPTDELAY = false;
+    PLAY.NAVPTDELAY = false;
     AUTO_IOBJS();
     // Motion carries out what behaviour set; springs pull on the moved objects; collisions
     // settle where they ended up.
@@ -64,9 +58,10 @@ void simulate() {
         VIEW.X = IOBJS[VIEW.REFOBJ].X - VIEW.XOFS;
         VIEW.Y = IOBJS[VIEW.REFOBJ].Y - VIEW.YOFS;
     }
-    VIEW.ANGLE = angle_norm(VIEW.ANGLEVP + VIEW.ANGLEOBJ + SCREENSHAKEF * SHAKEANGLE);
-    if (GAMEMODE == M_ACTION && in_table(COURSETOPLAYER, std::min(MISSION.COURSEN, COURSEMAXN)) && player_ship_live()) {
-        COURSEPTTYP& P0 = MISSION.COURSES[COURSETOPLAYER].PTS[0];
+    VIEW.ANGLE = angle_norm(VIEW.ANGLEVP + VIEW.ANGLEOBJ + SCREENSHAKEF * PLAY.SHAKEANGLE);
+    if (GAMEMODE == M_ACTION && in_table(PLAY.COURSETOPLAYER, std::min(MISSION.COURSEN, COURSEMAXN)) &&
+        player_ship_live()) {
+        COURSEPTTYP& P0 = MISSION.COURSES[PLAY.COURSETOPLAYER].PTS[0];
         P0.X = ROUND_INT(IOBJS[VIEW.REFOBJ].X);
         P0.Y = ROUND_INT(IOBJS[VIEW.REFOBJ].Y);
     }

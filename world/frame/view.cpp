@@ -9,6 +9,7 @@
 #include "framework/surveyor.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "world/world.h"
 
 double VRTOP = 0, VRBOTTOM = 0;
@@ -203,7 +204,7 @@ void CALC_VIEW() {
     const int32_t n = std::min<int32_t>(MISSION.TRIGGERN, TRIGGERMAXN);
     for (int32_t i = 0; i < n; i++) {
         TRIGGERTYP& T = MISSION.TRIGGERS[i];
-        if ((SHOWTRIGGERS >> i & 1) == 0 || T.LOCK || !T.PLAYERFLAG || !T.DIRECTION) continue;
+        if ((PLAY.SHOWTRIGGERS >> i & 1) == 0 || T.LOCK || !T.PLAYERFLAG || !T.DIRECTION) continue;
         store(T, view_of(T.X, T.Y, T.DIST));
     }
 }

@@ -12,6 +12,7 @@
 #include "framework/myview.h"
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT
+#include "model/play.h"
 #include "world/behaviour/targeting.h"
 #include "world/behaviour/update.h"
 #include "world/effects/particles.h"
@@ -270,7 +271,7 @@ void settle_ship(int32_t i) {
     if (S.SUPPRESSLEVEL == O.LEVEL) S.SUPPRESSLEVEL = NOSUPPRESS;
     // The player's ship passing from one carrier straight onto another rolls on by itself.
     if (i == player_ship() && S.GUIDINGOBJ > NONE && S.GUIDINGOBJ != S.LASTGUIDINGOBJ && S.LASTGUIDINGOBJ != NONE) {
-        SET_AUTOPILOT(AUTOPILOT | APROLLING);
+        SET_AUTOPILOT(PLAY.AUTOPILOT | APROLLING);
         CHANGE_TIME(1, true);
     }
     if (S.GUIDINGOBJ == GUIDEUNDECIDED) S.GUIDINGOBJ = NONE;

@@ -13,6 +13,7 @@
 #include "framework/timer.h"
 #include "model/items.h"
 #include "model/kormain.h"
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/behaviour/ships.h"
 #include "world/behaviour/steering.h"
@@ -20,8 +21,6 @@
 #include "world/effects/shake.h"
 #include "world/weapons/missiles.h"
 #include "world/world.h"
-
-int32_t TURRET_WEAPONDEF = NONE;
 
 namespace {
 
@@ -90,32 +89,32 @@ bool item_numbers(const std::string& NAMES, std::vector<int32_t>& OUT) {
 }  // namespace
 
 void reset_equipment() {
-    PLAYERWEAPONOBJS.fill(NONE);
-    PLAYERSPECIALOBJ = PLAYERTURRETOBJ = NONE;
-    ACTIVEDEVICES = 0;
-    SLOWMOTIONCOUNTER = PLAYERSAVECOUNTER = 0;
-    TURRET_WEAPONDEF = NONE;
+    PLAY.PLAYERWEAPONOBJS.fill(NONE);
+    PLAY.PLAYERSPECIALOBJ = PLAY.PLAYERTURRETOBJ = NONE;
+    PLAY.ACTIVEDEVICES = 0;
+    PLAY.SLOWMOTIONCOUNTER = PLAY.PLAYERSAVECOUNTER = 0;
+    PLAY.TURRET_WEAPONDEF = NONE;
     purge_hold = 0;
 }
 
 void UPDATE_DEVICES() {
-    ACTIVEDEVICES = 0;
+    PLAY.ACTIVEDEVICES = 0;
     for (const INVENTORYTYP& slot : INVENTORY) {
         const ITEMTYP* it = item_at(slot.ITEM);
-        if (it != nullptr && it->ITEMCLASS == IDEVICE) ACTIVEDEVICES |= it->DEVICECODE;
+        if (it != nullptr && it->ITEMCLASS == IDEVICE) PLAY.ACTIVEDEVICES |= it->DEVICECODE;
     }
-    if (take_off(PLAYERTURRETOBJ)) purge_taken_off();
+    if (take_off(PLAY.PLAYERTURRETOBJ)) purge_taken_off();
     const int32_t P = live_player_ship();
-    if (P == NONE || (ACTIVEDEVICES & DEVICEREARTURRET) == 0) return;
+    if (P == NONE || (PLAY.ACTIVEDEVICES & DEVICEREARTURRET) == 0) return;
     // The gun made, not merely the head of the gun list: with no turret model nothing is made,
     // and the head is then one of the weapon guns.
-    PLAYERTURRETOBJ = mount_player_gun(P, TURRET_WEAPONDEF, PLAYERTURRETSLOT);
+    PLAY.PLAYERTURRETOBJ = mount_player_gun(P, PLAY.TURRET_WEAPONDEF, PLAYERTURRETSLOT);
     SCAN_WEAPONS(P);
 }
 
 void UPDATE_PLAYERWEAPONS() {
     bool removed = false;
-    for (int32_t& g : PLAYERWEAPONOBJS) removed = take_off(g) || removed;
+    for (int32_t& g : PLAY.PLAYERWEAPONOBJS) removed = take_off(g) || removed;
     if (removed) purge_taken_off();
     const int32_t P = live_player_ship();
     if (P == NONE || !in_table(INVENTORYFOCUS, INVENTORYMAXN)) return;
@@ -129,7 +128,7 @@ void UPDATE_PLAYERWEAPONS() {
         case 3: mounts = {PLAYERWEAPONSLOTS[0], PLAYERWEAPONSLOTS[1], PLAYERWEAPONSLOTS[2]}; break;
         default: return;
     }
-    for (size_t k = 0; k < mounts.size(); k++) PLAYERWEAPONOBJS[k] = mount_player_gun(P, it->WEAPONDEF, mounts[k]);
+    for (size_t k = 0; k < mounts.size(); k++) PLAY.PLAYERWEAPONOBJS[k] = mount_player_gun(P, it->WEAPONDEF, mounts[k]);
 }
 
 void DEC_SLOT(int32_t SLOTNR) {
@@ -206,9 +205,9 @@ void FIRE_ONESHOT(int32_t WEAPONDEF, bool WARPSAVE) {
         }
     }
     if (WARPSAVE) {
-        PLAYERSAVECOUNTER = time_add(WATCH[1].COUNT, PLAYERSAVEDURATION);
+        PLAY.PLAYERSAVECOUNTER = time_add(WATCH[1].COUNT, PLAYERSAVEDURATION);
         O.ship.PROTECT = true;
-        WARPFIELDCOUNTER = 0;
+        PLAY.WARPFIELDCOUNTER = 0;
     }
 }
 
@@ -238,7 +237,7 @@ int32_t CREATE_ITEM_PASSIVE(const std::string& ITEMDEFNAME, double X, double Y, 
 
 void INIT_SLOWMOTION() {
     FTIMESET = TUNING.FTIMEMIN;
-    SLOWMOTIONCOUNTER = time_add(WATCH[1].COUNT, SLOWMOTIONDURATION);
+    PLAY.SLOWMOTIONCOUNTER = time_add(WATCH[1].COUNT, SLOWMOTIONDURATION);
     SHAKE_ZOOM(slowmotion_zoom_shake);
     SHAKE_ANGLE(slowmotion_angle_shake);
 }
@@ -260,8 +259,8 @@ void emergency_rescue() {
 }
 
 void forget_equipment_object(int32_t OBJ) {
-    for (int32_t& g : PLAYERWEAPONOBJS)
+    for (int32_t& g : PLAY.PLAYERWEAPONOBJS)
         if (g == OBJ) g = NONE;
-    if (PLAYERSPECIALOBJ == OBJ) PLAYERSPECIALOBJ = NONE;
-    if (PLAYERTURRETOBJ == OBJ) PLAYERTURRETOBJ = NONE;
+    if (PLAY.PLAYERSPECIALOBJ == OBJ) PLAY.PLAYERSPECIALOBJ = NONE;
+    if (PLAY.PLAYERTURRETOBJ == OBJ) PLAY.PLAYERTURRETOBJ = NONE;
 }

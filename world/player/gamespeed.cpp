@@ -5,6 +5,7 @@
 #include "framework/myview.h"
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT, TARGETRECOM
+#include "model/play.h"
 #include "world/behaviour/targeting.h"
 #include "world/world.h"
 
@@ -16,9 +17,9 @@ void CHANGE_TIME(double FS, bool HARD) {
 }
 
 void SET_AUTOPILOT(uint32_t VALUE) {
-    if (AUTOPILOT == VALUE) return;
-    AUTOPILOT = VALUE;
-    TARGETRECOM = NONE;
+    if (PLAY.AUTOPILOT == VALUE) return;
+    PLAY.AUTOPILOT = VALUE;
+    PLAY.TARGETRECOM = NONE;
     const int32_t P = player_ship();
     if (!in_table(P, MAXIOBJS) || IOBJS[P].TYP != SHIP) return;
     if (VALUE == 0) {

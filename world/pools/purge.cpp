@@ -11,6 +11,7 @@
 #include "framework/timer.h"
 #include "model/kormain.h"  // TARGETRECOM
 #include "model/kormission.h"
+#include "model/play.h"
 #include "world/behaviour/ships.h"
 #include "world/behaviour/targeting.h"
 #include "world/effects/effects.h"
@@ -360,7 +361,7 @@ void leave_structure(int32_t i) {
         }
     }
     DESTROY_STRUCT(i);
-    BUILDSTRUCTSFLAG = true;
+    PLAY.BUILDSTRUCTSFLAG = true;
 }
 
 void stop_voice(int32_t i) {
@@ -384,7 +385,7 @@ void make_player_ghost(int32_t i) {
     MAKE_GHOST(i);
     O.STATE |= INVISIBEL;
     MISSION.OUTCOME = OUTCOME_PLAYERGONE;
-    LASTTARGETOBJ = NONE;
+    PLAY.LASTTARGETOBJ = NONE;
     SHIPPARTTYP& H = O.ship;
     H.BEHAVE = 0;
     H.COURSE = NONE;
@@ -441,7 +442,7 @@ void free_the_dead() {
         reanchor_chains(i);
         leave_structure(i);
         stop_voice(i);
-        if (i == TARGETRECOM) TARGETRECOM = NONE;
+        if (i == PLAY.TARGETRECOM) PLAY.TARGETRECOM = NONE;
         forget_equipment_object(i);
         if (i == player_ship()) {
             make_player_ghost(i);

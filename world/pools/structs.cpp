@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "framework/surveyor.h"
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/motion/shapes.h"
 #include "world/world.h"
@@ -66,8 +67,8 @@ bool join_pass() {
             const int32_t SA = open_structure(A), SB = open_structure(B);
             if (SA == NONE || SB == NONE || !touching(a, b)) continue;
             if (SA == NOLINK && SB == NOLINK) {
-                A.ATTACHCODE = B.ATTACHCODE = ATTACHCOUNTER;
-                ATTACHCOUNTER++;
+                A.ATTACHCODE = B.ATTACHCODE = PLAY.ATTACHCOUNTER;
+                PLAY.ATTACHCOUNTER++;
                 ADDTO_STRUCT(a, NOLINK);
                 if (A.ATTACHCODE < 0) {  // no structure could be made
                     B.ATTACHCODE = -b;

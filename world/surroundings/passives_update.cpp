@@ -9,6 +9,7 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/behaviour/steering.h"
 #include "world/behaviour/update.h"
@@ -180,6 +181,6 @@ void AUTO_PASSIVE(int32_t OBJ, int32_t TIMER) {
     const bool far = std::fabs(O.X - VIEW.X) > VIEW.SPAWNDIST || std::fabs(O.Y - VIEW.Y) > VIEW.SPAWNDIST;
     if (moving && far && (O.STATE & KILL) == 0 && lone_in_grid(OBJ)) {
         O.STATE |= KILL;
-        REMOVEDPASSIVES++;
+        PLAY.REMOVEDPASSIVES++;
     }
 }

@@ -12,6 +12,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/korcommon.h"  // PSTYPESN
+#include "model/play.h"
 #include "world/behaviour/update.h"
 #include "world/player/equipment.h"
 #include "world/world.h"
@@ -53,7 +54,7 @@ void add_bulge(int32_t OBJ, int32_t SIZE, double D, int32_t I) {
     }
     if (n < 1) return;
     if (n > bulge_run_max) {
-        for (int32_t c = 0; c < WARPFIELDN; c++) WARPFIELDDIST[c] = std::max(WARPFIELDDIST[c], D + h);
+        for (int32_t c = 0; c < WARPFIELDN; c++) PLAY.WARPFIELDDIST[c] = std::max(PLAY.WARPFIELDDIST[c], D + h);
         return;
     }
     // The run's first cell has k = n: the sine is read from the far end of the run.
@@ -62,7 +63,7 @@ void add_bulge(int32_t OBJ, int32_t SIZE, double D, int32_t I) {
         const int64_t k = n - j;
         const int32_t c = wrap_cell(first + j);
         const double r = D + h * SINUS[ROUND_INT(static_cast<double>(k) * 180 / static_cast<double>(n))];
-        WARPFIELDDIST[c] = std::max(WARPFIELDDIST[c], r);
+        PLAY.WARPFIELDDIST[c] = std::max(PLAY.WARPFIELDDIST[c], r);
     }
 }
 
@@ -71,10 +72,10 @@ void smooth_sweep(bool UPWARD) {
     for (int32_t s = 0; s < WARPFIELDN; s++) {
         const int32_t i = UPWARD ? s : WARPFIELDN - 1 - s;
         double sum = 0;
-        for (int32_t k = -2; k <= 2; k++) sum += WARPFIELDDIST[wrap_cell(i + k)];
-        WARPFIELDDIST[i] = sum / 5;
+        for (int32_t k = -2; k <= 2; k++) sum += PLAY.WARPFIELDDIST[wrap_cell(i + k)];
+        PLAY.WARPFIELDDIST[i] = sum / 5;
     }
-    WARPFIELDDIST[WARPFIELDN] = WARPFIELDDIST[0];
+    PLAY.WARPFIELDDIST[WARPFIELDN] = PLAY.WARPFIELDDIST[0];
 }
 
 // The swallowed object's mark in the current radius: its middle third pulled in by up to the
@@ -89,10 +90,10 @@ void dent(int32_t OBJ, double D2, int32_t I) {
     const int64_t first = I - n / 2;
     for (int64_t j = 0; j < n; j++) {
         const int64_t k = n - j;
-        WARPFIELDLASTDIST[wrap_cell(first + j)] -=
+        PLAY.WARPFIELDLASTDIST[wrap_cell(first + j)] -=
             2 * s * SINUS[ROUND_INT(static_cast<double>(k - m) * 180 / static_cast<double>(m))];
     }
-    WARPFIELDLASTDIST[WARPFIELDN] = WARPFIELDLASTDIST[0];
+    PLAY.WARPFIELDLASTDIST[WARPFIELDN] = PLAY.WARPFIELDLASTDIST[0];
 }
 
 int32_t swallow_sound(double MASS) {
@@ -133,19 +134,19 @@ bool counts_for_warpfield(int32_t OBJ) {
 }
 
 void reset_warpfield() {
-    std::fill(std::begin(WARPFIELDF), std::end(WARPFIELDF), 0.0);
-    WARPFIELDX = WARPFIELDY = NEXTWARPFIELDX = NEXTWARPFIELDY = 0;
-    WARPFIELDCOUNTER = 0;
-    WARPFIELDINIT = false;
-    FIRSTSWALLOW = false;
+    std::fill(std::begin(PLAY.WARPFIELDF), std::end(PLAY.WARPFIELDF), 0.0);
+    PLAY.WARPFIELDX = PLAY.WARPFIELDY = PLAY.NEXTWARPFIELDX = PLAY.NEXTWARPFIELDY = 0;
+    PLAY.WARPFIELDCOUNTER = 0;
+    PLAY.WARPFIELDINIT = false;
+    PLAY.FIRSTSWALLOW = false;
 }
 
 void CALC_WARPFIELD() {
-    WARPFIELDX = NEXTWARPFIELDX;
-    WARPFIELDY = NEXTWARPFIELDY;
+    PLAY.WARPFIELDX = PLAY.NEXTWARPFIELDX;
+    PLAY.WARPFIELDY = PLAY.NEXTWARPFIELDY;
     double sumx = 0, sumy = 0;
     int32_t count = 0;
-    std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), static_cast<double>(WARPDIST));
+    std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), static_cast<double>(WARPDIST));
 
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         if (!counts_for_warpfield(i)) continue;
@@ -154,7 +155,7 @@ void CALC_WARPFIELD() {
         sumy += O.Y;
         count++;
         const int32_t size = warpfield_size(i);
-        const double dx = O.X - WARPFIELDX, dy = O.Y - WARPFIELDY;
+        const double dx = O.X - PLAY.WARPFIELDX, dy = O.Y - PLAY.WARPFIELDY;
         const double d2 = dx * dx + dy * dy;
         // Well inside: even its bulge would not reach the plain radius.  An object of half the
         // plain radius or more is never well inside, however near the centre it is.
@@ -164,11 +165,11 @@ void CALC_WARPFIELD() {
     }
     // No counting object: the centre stays where it is.
     if (count > 0) {
-        NEXTWARPFIELDX = sumx / count;
-        NEXTWARPFIELDY = sumy / count;
+        PLAY.NEXTWARPFIELDX = sumx / count;
+        PLAY.NEXTWARPFIELDY = sumy / count;
     } else {
-        NEXTWARPFIELDX = WARPFIELDX;
-        NEXTWARPFIELDY = WARPFIELDY;
+        PLAY.NEXTWARPFIELDX = PLAY.WARPFIELDX;
+        PLAY.NEXTWARPFIELDY = PLAY.WARPFIELDY;
     }
     smooth_sweep(true);
     smooth_sweep(false);
@@ -177,27 +178,28 @@ void CALC_WARPFIELD() {
 void SWALLOW_WARPFIELD() {
     // Every object is measured against the radius as the pass found it, so a dent swallows
     // nothing more in the same pass.
-    std::copy(std::begin(WARPFIELDLASTDIST), std::end(WARPFIELDLASTDIST), std::begin(WARPFIELDSWALLOWDIST));
+    std::copy(std::begin(PLAY.WARPFIELDLASTDIST), std::end(PLAY.WARPFIELDLASTDIST),
+              std::begin(PLAY.WARPFIELDSWALLOWDIST));
     constexpr double plain2 = static_cast<double>(WARPDIST) * WARPDIST;
 
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         IOBJTYP& O = IOBJS[i];
         if (!(O.TYP == ASTEROID || (O.TYP == SHIP && !O.ship.PROTECT))) continue;
-        const double dx = O.X - WARPFIELDX, dy = O.Y - WARPFIELDY;
+        const double dx = O.X - PLAY.WARPFIELDX, dy = O.Y - PLAY.WARPFIELDY;
         const double d2 = dx * dx + dy * dy;
         if (!(d2 >= plain2)) continue;
         const int32_t cell = warpfield_cell(dx, dy);
-        const double r = WARPFIELDSWALLOWDIST[cell];
+        const double r = PLAY.WARPFIELDSWALLOWDIST[cell];
         if (!(d2 >= r * r)) continue;
         // Only what takes part in the world (filed in the grid) is swallowed.
         if (O.QUADRANT == NOLINK || (O.STATE & KILL) != 0) continue;
 
-        if (i == player_ship() && (ACTIVEDEVICES & DEVICEEMERGENCYKIT) != 0) {
+        if (i == player_ship() && (PLAY.ACTIVEDEVICES & DEVICEEMERGENCYKIT) != 0) {
             WORLDHOOKS.EMERGENCYKIT();
             continue;
         }
         O.STATE |= KILL;
-        if (!FIRSTSWALLOW) play_sound_once(SOLVE_SOUND(swallow_sound(O.OM)), O.X, O.Y, O.RX, O.RY, O.ANGLE);
+        if (!PLAY.FIRSTSWALLOW) play_sound_once(SOLVE_SOUND(swallow_sound(O.OM)), O.X, O.Y, O.RX, O.RY, O.ANGLE);
         if (O.TYP == SHIP && in_table(O.ship.SHIPTYPUS, static_cast<int64_t>(SHIPARRAY.size())))
             SHIPARRAY[static_cast<size_t>(O.ship.SHIPTYPUS)].EXITUS[0]++;
         dent(i, d2, cell);
@@ -206,11 +208,11 @@ void SWALLOW_WARPFIELD() {
 
 void WARP_TICK() {
     if (WARPFIELDBLOCKED) return;
-    if (WATCH[1].COUNT < WARPFIELDCOUNTER) return;
-    WARPFIELDCOUNTER = time_add(WATCH[1].COUNT, WARPFIELDPERIOD);
+    if (WATCH[1].COUNT < PLAY.WARPFIELDCOUNTER) return;
+    PLAY.WARPFIELDCOUNTER = time_add(WATCH[1].COUNT, WARPFIELDPERIOD);
     CALC_WARPFIELD();
     SWALLOW_WARPFIELD();
-    FIRSTSWALLOW = false;
+    PLAY.FIRSTSWALLOW = false;
 }
 
 int32_t GET_ASTEROIDDEF(int32_t TYPUS) {

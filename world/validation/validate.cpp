@@ -12,6 +12,7 @@
 #include "framework/myview.h"  // VIEW
 #include "model/items.h"       // ITEMN
 #include "model/kormain.h"     // TARGETRECOM
+#include "model/play.h"
 #include "world/behaviour/shipai.h"
 #include "world/pools/grid.h"
 #include "world/world.h"
@@ -397,8 +398,8 @@ void check_targets_and_attachments(CHECKTYP& C) {
             default: break;
         }
     }
-    if (TARGETRECOM != NONE && !C.obj_live(TARGETRECOM))
-        C.fault("TARGETRECOM names %d, which is neither -1 nor a live object", TARGETRECOM);
+    if (PLAY.TARGETRECOM != NONE && !C.obj_live(PLAY.TARGETRECOM))
+        C.fault("TARGETRECOM names %d, which is neither -1 nor a live object", PLAY.TARGETRECOM);
 
     // Carrier chains, each object visited once: 1 on the chain being walked, 2 known to end.
     std::vector<uint8_t> mark(MAXIOBJS, 0);
@@ -601,27 +602,29 @@ void check_structures(CHECKTYP& C) {
 // than the plain one, a current radius that is a number, and the closing entry of both tables
 // repeating the first.
 void check_warpfield(CHECKTYP& C) {
-    if (!WARPFIELDINIT) return;
-    if (!std::isfinite(WARPFIELDX) || !std::isfinite(WARPFIELDY) || !std::isfinite(NEXTWARPFIELDX) ||
-        !std::isfinite(NEXTWARPFIELDY))
-        C.fault("warp field: centre (%g, %g), next (%g, %g)", WARPFIELDX, WARPFIELDY, NEXTWARPFIELDX, NEXTWARPFIELDY);
+    if (!PLAY.WARPFIELDINIT) return;
+    if (!std::isfinite(PLAY.WARPFIELDX) || !std::isfinite(PLAY.WARPFIELDY) || !std::isfinite(PLAY.NEXTWARPFIELDX) ||
+        !std::isfinite(PLAY.NEXTWARPFIELDY))
+        C.fault("warp field: centre (%g, %g), next (%g, %g)", PLAY.WARPFIELDX, PLAY.WARPFIELDY, PLAY.NEXTWARPFIELDX,
+                PLAY.NEXTWARPFIELDY);
     for (int32_t i = 0; i < WARPFIELDN; i++) {
-        if (!(WARPFIELDDIST[i] >= WARPDIST) || !std::isfinite(WARPFIELDDIST[i])) {
-            C.fault("warp field: computed radius %g in cell %d", WARPFIELDDIST[i], i);
+        if (!(PLAY.WARPFIELDDIST[i] >= WARPDIST) || !std::isfinite(PLAY.WARPFIELDDIST[i])) {
+            C.fault("warp field: computed radius %g in cell %d", PLAY.WARPFIELDDIST[i], i);
             break;
         }
     }
     for (int32_t i = 0; i < WARPFIELDN; i++) {
-        if (!std::isfinite(WARPFIELDLASTDIST[i])) {
-            C.fault("warp field: current radius %g in cell %d", WARPFIELDLASTDIST[i], i);
+        if (!std::isfinite(PLAY.WARPFIELDLASTDIST[i])) {
+            C.fault("warp field: current radius %g in cell %d", PLAY.WARPFIELDLASTDIST[i], i);
             break;
         }
     }
-    if (WARPFIELDDIST[WARPFIELDN] != WARPFIELDDIST[0])
-        C.fault("warp field: computed radius closes with %g, not %g", WARPFIELDDIST[WARPFIELDN], WARPFIELDDIST[0]);
-    if (WARPFIELDLASTDIST[WARPFIELDN] != WARPFIELDLASTDIST[0])
-        C.fault("warp field: current radius closes with %g, not %g", WARPFIELDLASTDIST[WARPFIELDN],
-                WARPFIELDLASTDIST[0]);
+    if (PLAY.WARPFIELDDIST[WARPFIELDN] != PLAY.WARPFIELDDIST[0])
+        C.fault("warp field: computed radius closes with %g, not %g", PLAY.WARPFIELDDIST[WARPFIELDN],
+                PLAY.WARPFIELDDIST[0]);
+    if (PLAY.WARPFIELDLASTDIST[WARPFIELDN] != PLAY.WARPFIELDLASTDIST[0])
+        C.fault("warp field: current radius closes with %g, not %g", PLAY.WARPFIELDLASTDIST[WARPFIELDN],
+                PLAY.WARPFIELDLASTDIST[0]);
 }
 
 // Ship courses: a ship is on no course (-1), waiting to re-join one (-2), or on a course of the
@@ -652,9 +655,9 @@ void check_equipment(CHECKTYP& C) {
             C.fault("%s names gun %d of object %d, not of the player's ship %d", WHAT, G, IOBJS[G].PARENT,
                     player_ship());
     };
-    for (int32_t g : PLAYERWEAPONOBJS) gun("PLAYERWEAPONOBJS", g);
-    gun("PLAYERSPECIALOBJ", PLAYERSPECIALOBJ);
-    gun("PLAYERTURRETOBJ", PLAYERTURRETOBJ);
+    for (int32_t g : PLAY.PLAYERWEAPONOBJS) gun("PLAYERWEAPONOBJS", g);
+    gun("PLAYERSPECIALOBJ", PLAY.PLAYERSPECIALOBJ);
+    gun("PLAYERTURRETOBJ", PLAY.PLAYERTURRETOBJ);
 }
 
 // What the collision pass keeps: draw levels a ship is raised to, the creator rule, a stuck

@@ -18,6 +18,7 @@
 #include "model/items.h"
 #include "model/kormain.h"  // PASSIVENAMELIST
 #include "model/kormission.h"
+#include "model/play.h"
 #include "world/behaviour/targeting.h"
 #include "world/behaviour/update.h"
 #include "world/effects/effects.h"
@@ -175,7 +176,7 @@ int32_t hit_ship(int32_t T, int32_t SRC, int32_t SRCX, int32_t SRCY, double IERG
         const double I = DAMFAC[DAMIMPULS] * IERG * M->IMMUNE[DAMIMPULS];
         if (I != 0 && O.ATTACHCODE < 0) BOLT_RESPONSE(T, SRC, SRCX, SRCY, I, false);
     }
-    if (is_player && (ACTIVEDEVICES & DEVICESHOCKABSORBER) != 0 && is_projectile(SRC) &&
+    if (is_player && (PLAY.ACTIVEDEVICES & DEVICESHOCKABSORBER) != 0 && is_projectile(SRC) &&
         (IOBJS[SRC].mis.CLAS & MSHOCK) != 0) {
         IERG /= 3;
         if (const MISSLEMODELTYP* F = model_at(MISSLEARRAY, M->FIELDMISSLE)) MISPTR = F;
@@ -203,9 +204,9 @@ int32_t hit_ship(int32_t T, int32_t SRC, int32_t SRCX, int32_t SRCY, double IERG
         if (lost >= 1) impact_effect(T, H, M->IMPACT);
         if (is_player) {
             SHAKE_ZOOM(D * 5 / OM);
-            PLAYERDMGACCU = std::min(PLAYERDMGACCUMAX, PLAYERDMGACCU + pct0 - TRUNC_INT(100 * O.OHP / OM));
+            PLAY.PLAYERDMGACCU = std::min(PLAYERDMGACCUMAX, PLAY.PLAYERDMGACCU + pct0 - TRUNC_INT(100 * O.OHP / OM));
             // The kit may mend the ship at once, before death is looked at.
-            if (O.OHP == 0 && (ACTIVEDEVICES & DEVICEEMERGENCYKIT) != 0) WORLDHOOKS.EMERGENCYKIT();
+            if (O.OHP == 0 && (PLAY.ACTIVEDEVICES & DEVICEEMERGENCYKIT) != 0) WORLDHOOKS.EMERGENCYKIT();
         }
         if (O.OHP == 0 && (O.STATE & KILL) == 0 && !S.PROTECT) {
             died = true;

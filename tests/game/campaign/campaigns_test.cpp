@@ -78,21 +78,21 @@ TEST_F(Campaigns, SelectingACampaignReadsItsHeaderAndPointsTheFileTable) {
     SET_CAMPAIGN(0);
     ASSERT_FALSE(ISERROR());
     EXPECT_EQ(CAMPAIGN, 0);
-    EXPECT_EQ(CMPNAME[0], "Alpha de");
-    EXPECT_EQ(CMPNAME[1], "Alpha");
-    EXPECT_EQ(CMPCLASS, CCKR);  // 770 = 3 * 256 + 2
-    EXPECT_EQ(CMPTYP, 2);
-    EXPECT_EQ(CMPIMAGE, 4);
-    EXPECT_EQ(CMPRACE, 1);
-    EXPECT_TRUE(CMPSYSTEM);
-    EXPECT_FALSE(CMPPLAYABLE);
-    EXPECT_TRUE(CMPAVAILABLE);  // the low byte of 257
-    EXPECT_FALSE(CMPEDITABLE);
-    EXPECT_EQ(CMPAUTHOR, "Korvath team");
-    EXPECT_EQ(CMPDESCLINEN, (MULTILINENTYP{2, 1}));
-    EXPECT_EQ(CMPDESCRIPTION[0][1], "Zweite Zeile");
-    EXPECT_EQ(CMPDESCRIPTION[1][0], "First line");
-    EXPECT_EQ(EPIN, 2);
+    EXPECT_EQ(CMPHEAD.CMPNAME[0], "Alpha de");
+    EXPECT_EQ(CMPHEAD.CMPNAME[1], "Alpha");
+    EXPECT_EQ(CMPHEAD.CMPCLASS, CCKR);  // 770 = 3 * 256 + 2
+    EXPECT_EQ(CMPHEAD.CMPTYP, 2);
+    EXPECT_EQ(CMPHEAD.CMPIMAGE, 4);
+    EXPECT_EQ(CMPHEAD.CMPRACE, 1);
+    EXPECT_TRUE(CMPHEAD.CMPSYSTEM);
+    EXPECT_FALSE(CMPHEAD.CMPPLAYABLE);
+    EXPECT_TRUE(CMPHEAD.CMPAVAILABLE);  // the low byte of 257
+    EXPECT_FALSE(CMPHEAD.CMPEDITABLE);
+    EXPECT_EQ(CMPHEAD.CMPAUTHOR, "Korvath team");
+    EXPECT_EQ(CMPHEAD.CMPDESCLINEN, (MULTILINENTYP{2, 1}));
+    EXPECT_EQ(CMPHEAD.CMPDESCRIPTION[0][1], "Zweite Zeile");
+    EXPECT_EQ(CMPHEAD.CMPDESCRIPTION[1][0], "First line");
+    EXPECT_EQ(CMPHEAD.EPIN, 2);
     for (int32_t id : {FID_EPI, FID_TMP1, FID_TMP2}) EXPECT_EQ(FILES[id].DIRNAME, "campaign/alpha");
     for (int32_t id : {FID_MIS, FID_TMPMIS}) EXPECT_EQ(FILES[id].DIRNAME, "campaign/alpha/mission");
     EXPECT_EQ(WARNINGCOUNTER(), 0);
@@ -107,12 +107,12 @@ TEST_F(Campaigns, HeaderEdgeCases) {
     set_list(CAMPAIGNDEFNAMELIST, {"beta"});
     SET_CAMPAIGN(0);
     ASSERT_FALSE(ISERROR());
-    EXPECT_EQ(CMPRACE, NONE);
-    EXPECT_EQ(CMPRACENAME, "martian");
-    EXPECT_EQ(CMPAUTHOR, "");
-    EXPECT_EQ(CMPDESCLINEN, (MULTILINENTYP{0, 5}));
-    EXPECT_EQ(CMPDESCRIPTION[1][4], "5");
-    EXPECT_EQ(EPIN, 3);  // the count is found after an empty description
+    EXPECT_EQ(CMPHEAD.CMPRACE, NONE);
+    EXPECT_EQ(CMPHEAD.CMPRACENAME, "martian");
+    EXPECT_EQ(CMPHEAD.CMPAUTHOR, "");
+    EXPECT_EQ(CMPHEAD.CMPDESCLINEN, (MULTILINENTYP{0, 5}));
+    EXPECT_EQ(CMPHEAD.CMPDESCRIPTION[1][4], "5");
+    EXPECT_EQ(CMPHEAD.EPIN, 3);  // the count is found after an empty description
     EXPECT_EQ(WARNINGCOUNTER(), 1);
     EXPECT_TRUE(logged("WARNING: file campaign/beta/episode.txt: description lines beyond the 5th ignored"));
 }
@@ -138,7 +138,7 @@ TEST_F(Campaigns, AFailedSelectionIsFatalAndChangesNothing) {
         EXPECT_EQ(error_message(), c.message);
         reset_myerror();
         EXPECT_EQ(CAMPAIGN, 0);
-        EXPECT_EQ(CMPNAME[1], "Alpha");
+        EXPECT_EQ(CMPHEAD.CMPNAME[1], "Alpha");
         EXPECT_EQ(FILES[FID_EPI].DIRNAME, "campaign/alpha");
         EXPECT_EQ(FILES[FID_MIS].DIRNAME, "campaign/alpha/mission");
     }
@@ -148,15 +148,15 @@ TEST_F(Campaigns, ChangeCampaignRewritesTheHeaderAndKeepsTheEpisodes) {
     make_campaign("alpha", two_language_file("Alpha", "1, 0, 1, 0"));
     set_list(CAMPAIGNDEFNAMELIST, {"alpha"});
     SET_CAMPAIGN(0);
-    CMPNAME[1] = "Alpha Reach";
-    CMPCLASS = CCMERC;
-    CMPTYP = 1;
-    CMPRACE = 0;
-    CMPEDITABLE = true;
-    CMPAUTHOR = "Us # and // them";
-    CMPDESCLINEN = {0, 2};
-    CMPDESCRIPTION[1][0] = "Line one";
-    CMPDESCRIPTION[1][1] = "#2";
+    CMPHEAD.CMPNAME[1] = "Alpha Reach";
+    CMPHEAD.CMPCLASS = CCMERC;
+    CMPHEAD.CMPTYP = 1;
+    CMPHEAD.CMPRACE = 0;
+    CMPHEAD.CMPEDITABLE = true;
+    CMPHEAD.CMPAUTHOR = "Us # and // them";
+    CMPHEAD.CMPDESCLINEN = {0, 2};
+    CMPHEAD.CMPDESCRIPTION[1][0] = "Line one";
+    CMPHEAD.CMPDESCRIPTION[1][1] = "#2";
     CHANGE_CAMPAIGN("alpha");
     ASSERT_FALSE(ISERROR());
     EXPECT_EQ(episode("alpha"), (std::vector<std::string>{"// version",
@@ -188,10 +188,10 @@ TEST_F(Campaigns, ChangeCampaignRewritesTheHeaderAndKeepsTheEpisodes) {
                                                           "L02.MIS"}));
     // What was written reads back as written.
     SET_CAMPAIGN(0);
-    EXPECT_EQ(CMPCLASS, CCMERC);
-    EXPECT_EQ(CMPTYP, 1);
-    EXPECT_EQ(CMPDESCLINEN, (MULTILINENTYP{1, 2}));
-    EXPECT_EQ(EPIN, 2);
+    EXPECT_EQ(CMPHEAD.CMPCLASS, CCMERC);
+    EXPECT_EQ(CMPHEAD.CMPTYP, 1);
+    EXPECT_EQ(CMPHEAD.CMPDESCLINEN, (MULTILINENTYP{1, 2}));
+    EXPECT_EQ(CMPHEAD.EPIN, 2);
     EXPECT_EQ(names_in("campaign/alpha"), (std::vector<std::string>{"episode.txt", "mission"}));
     EXPECT_EQ(FILES[FID_TMP1].FNAME, "temp1.txt");
     EXPECT_EQ(FILES[FID_TMP1].DIRNAME, "campaign/alpha");
@@ -248,8 +248,8 @@ TEST_F(Campaigns, AOneLanguageEpisodeFileIsUpgradedOnItsFirstSelection) {
                                                         "2",
                                                         "B.MIS",
                                                         "C.MIS"}));
-    EXPECT_EQ(CMPNAME[1], "");
-    EXPECT_EQ(CMPDESCLINEN, (MULTILINENTYP{1, 1}));
+    EXPECT_EQ(CMPHEAD.CMPNAME[1], "");
+    EXPECT_EQ(CMPHEAD.CMPDESCLINEN, (MULTILINENTYP{1, 1}));
     EXPECT_EQ(GET_MISFILENAME(1, 1), "C.MIS");
 }
 
@@ -260,8 +260,8 @@ TEST_F(Campaigns, ALanguageBeyondTheSecondIsDroppedWhenTheHeaderIsWritten) {
                           "#de#1",      "#en#1", "#fr#1", "1",     "X.MIS"});
     set_list(CAMPAIGNDEFNAMELIST, {"tri"});
     SET_CAMPAIGN(0);
-    EXPECT_EQ(CMPNAME[1], "E");
-    EXPECT_EQ(EPIN, 1);
+    EXPECT_EQ(CMPHEAD.CMPNAME[1], "E");
+    EXPECT_EQ(CMPHEAD.EPIN, 1);
     EXPECT_EQ(GET_MISFILENAME(0, 0), "X.MIS");
     EXPECT_EQ(WARNINGCOUNTER(), 1);
     CHANGE_CAMPAIGN("tri");

@@ -421,18 +421,18 @@ TEST_F(Catalogue, LoadingAMissionOfAnotherCampaignKeepsTheSelection) {
     EXPECT_EQ(MISSION.NAM[1], "Backdrop");
     EXPECT_TRUE(MISSION.DEMO);
     EXPECT_EQ(CAMPAIGN, 0);
-    EXPECT_EQ(CMPNAME[1], "Alpha");
-    EXPECT_EQ(EPIN, 3);
+    EXPECT_EQ(CMPHEAD.CMPNAME[1], "Alpha");
+    EXPECT_EQ(CMPHEAD.EPIN, 3);
     for (int32_t id : {FID_EPI, FID_TMP1, FID_TMP2}) EXPECT_EQ(FILES[id].DIRNAME, "campaign/alpha");
     for (int32_t id : {FID_MIS, FID_TMPMIS}) EXPECT_EQ(FILES[id].DIRNAME, "campaign/alpha/mission");
 
     // The selected campaign is not selected again: header edits not yet written stay.
     SET_CAMPAIGN(1);
-    CMPAUTHOR = "not written yet";
+    CMPHEAD.CMPAUTHOR = "not written yet";
     clear_mission(MISSION);
     LOAD_MISSIONCEM(1, 0, 0);
     EXPECT_EQ(MISSION.NAM[1], "Backdrop");
-    EXPECT_EQ(CMPAUTHOR, "not written yet");
+    EXPECT_EQ(CMPHEAD.CMPAUTHOR, "not written yet");
 
     // Before the first selection there is none to return to.
     CAMPAIGN = NONE;

@@ -70,10 +70,10 @@ void check_tree(const DEMOTREETYP& TREE) {
     ASSERT_FALSE(ISERROR()) << error_message();
     ASSERT_GE(SYSCAMPAIGN, 0);
     SET_CAMPAIGN(SYSCAMPAIGN);
-    EXPECT_TRUE(CMPSYSTEM);
-    EXPECT_GE(CMPRACE, 0);
+    EXPECT_TRUE(CMPHEAD.CMPSYSTEM);
+    EXPECT_GE(CMPHEAD.CMPRACE, 0);
     // What the menus, the tools, the database, the intro and the outro load.
-    ASSERT_GE(EPIN, 5);
+    ASSERT_GE(CMPHEAD.EPIN, 5);
     const int32_t missions[][2] = {{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}};
     for (const auto& em : missions) {
         std::string name = GET_MISFILENAME(em[0], em[1]);

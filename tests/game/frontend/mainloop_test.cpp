@@ -7,6 +7,7 @@
 #include "game/campaign/runrecord.h"
 #include "menuframe_fixture.h"
 #include "model/kortypes.h"
+#include "model/play.h"
 #include "world/world.h"
 
 using menutest::MenuDir;
@@ -53,7 +54,7 @@ void scripted_screen() {
     int32_t c = codes.empty() ? 0 : codes.front();
     if (!codes.empty()) codes.erase(codes.begin());
     close_screen(c);
-    if (DIALOGSTATE == D_FINISH) INGAMESTATE = IGS_STOP;
+    if (DIALOGSTATE == D_FINISH) PLAY.INGAMESTATE = IGS_STOP;
 }
 
 struct Hooked : MainLoop {

@@ -14,6 +14,7 @@
 #include "game/frontend/menuframe.h"
 #include "game/gamedir_fixture.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "world/world.h"
 
 namespace menutest {
@@ -136,8 +137,8 @@ struct MenuDir : GameDir {
             }
             return;
         }
-        INGAMESTATE = IGS_RUNNING;
-        for (int32_t f = 0; f < self->frames_max && INGAMESTATE != IGS_STOP && DIALOGPROC != nullptr; f++) {
+        PLAY.INGAMESTATE = IGS_RUNNING;
+        for (int32_t f = 0; f < self->frames_max && PLAY.INGAMESTATE != IGS_STOP && DIALOGPROC != nullptr; f++) {
             frame_clock();
             if (self->each_frame) self->each_frame(f);
             DIALOGPROC();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "menuframe_fixture.h"
+#include "model/play.h"
 
 using menutest::MenuDir;
 
@@ -50,7 +51,7 @@ TEST_F(MenuFrame, TheQuestionAnswersOneForReturnAndZeroForEscape) {
         SCOPED_TRACE(c.key);
         DIALOGSTRING = "Sure?";
         DIALOGINOUT = -1;
-        INGAMESTATE = IGS_RUNNING;
+        PLAY.INGAMESTATE = IGS_RUNNING;
         DIALOGBEGIN(BINARY_QUESTFX);
         run(2);
         ASSERT_EQ(DIALOGSTATE, D_RUNNING);
@@ -61,7 +62,7 @@ TEST_F(MenuFrame, TheQuestionAnswersOneForReturnAndZeroForEscape) {
         run(3);
         EXPECT_EQ(DIALOGSTATE, D_FINISH);
         EXPECT_EQ(DIALOGINOUT, c.answer);
-        EXPECT_EQ(INGAMESTATE, IGS_STOP);
+        EXPECT_EQ(PLAY.INGAMESTATE, IGS_STOP);
     }
 }
 
@@ -110,7 +111,7 @@ TEST_F(MenuFrame, AskingTheSameQuestionTwiceShowsItTheSame) {
 
 TEST_F(MenuFrame, AScreenSetsUpOnceBuildsOnRequestAndStopsTheBackgroundWhenTheLastCloses) {
     setups = builds = 0;
-    INGAMESTATE = IGS_RUNNING;
+    PLAY.INGAMESTATE = IGS_RUNNING;
     DIALOGBEGIN(counted_screen);
     run(3);
     EXPECT_EQ(setups, 1);
@@ -128,7 +129,7 @@ TEST_F(MenuFrame, AScreenSetsUpOnceBuildsOnRequestAndStopsTheBackgroundWhenTheLa
     run(1);
     EXPECT_EQ(DIALOGPROC, counted_screen);
     EXPECT_EQ(DIALOGSTATE, D_INIT);
-    EXPECT_EQ(INGAMESTATE, IGS_RUNNING);
+    EXPECT_EQ(PLAY.INGAMESTATE, IGS_RUNNING);
     run(1);
     EXPECT_EQ(setups, 2);
     EXPECT_EQ(builds, 4);
@@ -137,7 +138,7 @@ TEST_F(MenuFrame, AScreenSetsUpOnceBuildsOnRequestAndStopsTheBackgroundWhenTheLa
     run(1);
     EXPECT_EQ(DIALOGSTATE, D_FINISH);
     EXPECT_EQ(DIALOGINOUT, 7);
-    EXPECT_EQ(INGAMESTATE, IGS_STOP);
+    EXPECT_EQ(PLAY.INGAMESTATE, IGS_STOP);
 }
 
 TEST_F(MenuFrame, EachScreenRunsOverItsBackgroundMission) {

@@ -18,7 +18,7 @@ namespace {
 // The mission files of every episode of the selected campaign, each once.
 std::vector<std::string> campaign_missions() {
     std::vector<std::string> files;
-    for (int32_t e = 0; e < EPIN; e++) {
+    for (int32_t e = 0; e < CMPHEAD.EPIN; e++) {
         TEXTBUFFN = 0;
         GET_EPIMISSIONS(e);
         for (int32_t m = 0; m < TEXTBUFFN; m++)

@@ -14,6 +14,7 @@
 #include "game/gamedir_fixture.h"
 #include "missionfixture.h"
 #include "model/kormission.h"
+#include "model/play.h"
 
 namespace {
 
@@ -385,8 +386,8 @@ void play_on(MISSIONTYP& M) {
             c.ACTS[j].ACTINVALID = true;
         }
     }
-    SHOWTRIGGERS = 7;
-    HORIZONTRIGGERS[FXNAV1].CODE = 12;
+    PLAY.SHOWTRIGGERS = 7;
+    PLAY.HORIZONTRIGGERS[FXNAV1].CODE = 12;
 }
 
 TEST_F(MissionStart, StartsArmedLockedAndAtZero) {
@@ -397,8 +398,8 @@ TEST_F(MissionStart, StartsArmedLockedAndAtZero) {
     INIT_MISSION();
     const MISSIONTYP& M = MISSION;
 
-    EXPECT_EQ(SHOWTRIGGERS, 0u);
-    for (int32_t t = 0; t < M.TRIGGERN; t++) EXPECT_EQ(HORIZONTRIGGERS[t].CODE, NOLINK) << t;
+    EXPECT_EQ(PLAY.SHOWTRIGGERS, 0u);
+    for (int32_t t = 0; t < M.TRIGGERN; t++) EXPECT_EQ(PLAY.HORIZONTRIGGERS[t].CODE, NOLINK) << t;
     EXPECT_FALSE(M.BREAK || M.LEAVE || M.TOLAND);
     EXPECT_EQ(M.LANDINGSTATE, 0);
     EXPECT_EQ(M.LANDINGCOUNTER, 0);
@@ -481,9 +482,9 @@ TEST_F(MissionStart, ASecondPlayStartsLikeTheFirst) {
     static MISSIONTYP first;
     INIT_MISSION();
     first = MISSION;
-    const uint64_t firstshown = SHOWTRIGGERS;
+    const uint64_t firstshown = PLAY.SHOWTRIGGERS;
     std::vector<int32_t> firstmarkers;
-    for (const HORIZONTYP& h : HORIZONTRIGGERS) firstmarkers.push_back(h.CODE);
+    for (const HORIZONTYP& h : PLAY.HORIZONTRIGGERS) firstmarkers.push_back(h.CODE);
 
     play_on(MISSION);
     ASSERT_FALSE(differences(MISSION, first).empty());
@@ -492,9 +493,9 @@ TEST_F(MissionStart, ASecondPlayStartsLikeTheFirst) {
     forget_dormant(first);
     forget_dormant(MISSION);
     EXPECT_EQ(differences(MISSION, first), std::vector<std::string>{});
-    EXPECT_EQ(SHOWTRIGGERS, firstshown);
+    EXPECT_EQ(PLAY.SHOWTRIGGERS, firstshown);
     for (int32_t t = 0; t < TRIGGERMAXN; t++)
-        EXPECT_EQ(HORIZONTRIGGERS[t].CODE, firstmarkers[static_cast<size_t>(t)]) << t;
+        EXPECT_EQ(PLAY.HORIZONTRIGGERS[t].CODE, firstmarkers[static_cast<size_t>(t)]) << t;
 }
 
 // Kinds 71 and 72 ask the catalogue: the gallery episode of the system campaign and the
@@ -567,7 +568,7 @@ TEST_F(MissionStartCatalogue, GalleryAndNextMissionFromAFanCampaign) {
     EXPECT_EQ(CAMPAIGN, 1);
     EXPECT_EQ(FILES[FID_MIS].DIRNAME, "campaign/fan/mission");
     EXPECT_EQ(FILES[FID_EPI].DIRNAME, "campaign/fan");
-    EXPECT_EQ(EPIN, 2);
+    EXPECT_EQ(CMPHEAD.EPIN, 2);
     EXPECT_EQ(TEXTBUFFN, 2);
     EXPECT_EQ((std::vector<std::string>(TEXTBUFF, TEXTBUFF + 4)),
               (std::vector<std::string>{"X.MIS", "Y.MIS", "Ex", "Why"}));

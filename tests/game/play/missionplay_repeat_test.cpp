@@ -14,6 +14,7 @@
 #include "game/play/missionplay.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "support/datadir_fixture.h"
 #include "support/krtest.h"
 #include "world/world.h"
@@ -22,7 +23,7 @@ namespace {
 
 int32_t frames_left = 0;
 
-void counted_phases() { INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP; }
+void counted_phases() { PLAY.INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP; }
 
 // The environment variable NAME set to VALUE for one test, or unset for an empty VALUE.
 struct EnvVar {

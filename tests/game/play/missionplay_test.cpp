@@ -24,6 +24,7 @@
 #include "game/play/settings.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "support/datadir_fixture.h"
 #include "support/krtest.h"
 #include "world/world.h"
@@ -43,7 +44,7 @@ void note(const char* WHAT) { calls.emplace_back(WHAT); }
 // Runs the loop for as many frames as asked, then stops it.
 void counting_phases() {
     note("phase");
-    INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP;
+    PLAY.INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP;
 }
 
 class MissionPlay : public DemoPlay {
@@ -57,7 +58,7 @@ public:
         TIMERHOOKS.tick_source = next_tick;
         clock_seed = 1;
         MYRANDOMHOOKS.clock_seed_source = fixed_clock_seed;
-        AUTOPILOT = 0;
+        PLAY.AUTOPILOT = 0;
         SCREENSHAKE = 100;
         SCREENSHAKEF = 1;
         VIEW = VIEWS;
@@ -249,9 +250,9 @@ TEST_F(MissionPlay, RegionsNamedWithRComeOnlyInTheSecondPassAtTheEdge) {
 }
 
 TEST_F(MissionPlay, TriggersOfFiftyPassesAreShownFromTheStart) {
-    SHOWTRIGGERS = 0;
+    PLAY.SHOWTRIGGERS = 0;
     play(M_DEMO, 1);
-    EXPECT_EQ(SHOWTRIGGERS, uint64_t{1}) << "only t_shown, trigger 0";
+    EXPECT_EQ(PLAY.SHOWTRIGGERS, uint64_t{1}) << "only t_shown, trigger 0";
 }
 
 TEST_F(MissionPlay, ReservedSwitchesCountersAndClocksAfterAFrame) {
@@ -265,7 +266,7 @@ TEST_F(MissionPlay, ReservedSwitchesCountersAndClocksAfterAFrame) {
     MISSIONHOOKS.CONTROL_MISSION = [] {
         SHIPPARTTYP& S = as_ship(VIEW.REFOBJ);
         S.SPEEDSET = -S.MAXSPEED;  // full speed back
-        AUTOPILOT = APA;
+        PLAY.AUTOPILOT = APA;
     };
     MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL = 12345;
     MISSION.CLOCKS[CLOCKMISSION].LOCK = true;
@@ -287,44 +288,126 @@ TEST_F(MissionPlay, ReservedSwitchesCountersAndClocksAfterAFrame) {
     EXPECT_EQ(MISSION.COUNTERS[COUNTERSPECIAL].COUNTERVAL, 0);
     EXPECT_EQ(MISSION.COUNTERS[COUNTERZOOMSET].COUNTERVAL, 5 - 2 + 1);
     EXPECT_EQ(MISSION.COUNTERS[COUNTERINVENTORY].COUNTERVAL, INVENTORYSIZE);
-    AUTOPILOT = 0;
+    PLAY.AUTOPILOT = 0;
 }
 
 TEST_F(MissionPlay, IndicesOfAnEarlierMissionNameNothingOfTheNextOne) {
-    for (int32_t& t : TNAV) t = 2;
-    CARRIEROBJ = DOORSTEP1OBJ = DOORSTEP2OBJ = CARRIERDRIVEOBJ = 3;
-    PLAYERWEAPONOBJS.fill(4);
-    PLAYERSPECIALOBJ = PLAYERTURRETOBJ = 5;
+    for (int32_t& t : PLAY.TNAV) t = 2;
+    PLAY.CARRIEROBJ = PLAY.DOORSTEP1OBJ = PLAY.DOORSTEP2OBJ = PLAY.CARRIERDRIVEOBJ = 3;
+    PLAY.PLAYERWEAPONOBJS.fill(4);
+    PLAY.PLAYERSPECIALOBJ = PLAY.PLAYERTURRETOBJ = 5;
     play(M_DEMO, 1);
-    EXPECT_EQ(TNAV[0], NONE) << "only a played level looks for nav triggers";
-    EXPECT_EQ(CARRIEROBJ, NONE);
-    EXPECT_EQ(PLAYERSPECIALOBJ, NONE);
+    EXPECT_EQ(PLAY.TNAV[0], NONE) << "only a played level looks for nav triggers";
+    EXPECT_EQ(PLAY.CARRIEROBJ, NONE);
+    EXPECT_EQ(PLAY.PLAYERSPECIALOBJ, NONE);
 
     load_fixture();
-    for (int32_t& t : TNAV) t = 2;
-    CARRIEROBJ = DOORSTEP1OBJ = DOORSTEP2OBJ = CARRIERDRIVEOBJ = 3;
-    PLAYERSPECIALOBJ = 5;
+    for (int32_t& t : PLAY.TNAV) t = 2;
+    PLAY.CARRIEROBJ = PLAY.DOORSTEP1OBJ = PLAY.DOORSTEP2OBJ = PLAY.CARRIERDRIVEOBJ = 3;
+    PLAY.PLAYERSPECIALOBJ = 5;
     const auto rocks = rocks_near(9000, 0, 1250);
     play(M_ACTION, 1);
-    EXPECT_EQ(TNAV[0], 1);
-    EXPECT_EQ(TNAV[1], 4) << "the later of two triggers named Nav2";
-    EXPECT_EQ(TNAV[2], 3);
-    EXPECT_EQ(CARRIEROBJ, NONE);
-    EXPECT_EQ(DOORSTEP1OBJ, NONE);
-    EXPECT_EQ(DOORSTEP2OBJ, NONE);
-    EXPECT_EQ(CARRIERDRIVEOBJ, NONE);
+    EXPECT_EQ(PLAY.TNAV[0], 1);
+    EXPECT_EQ(PLAY.TNAV[1], 4) << "the later of two triggers named Nav2";
+    EXPECT_EQ(PLAY.TNAV[2], 3);
+    EXPECT_EQ(PLAY.CARRIEROBJ, NONE);
+    EXPECT_EQ(PLAY.DOORSTEP1OBJ, NONE);
+    EXPECT_EQ(PLAY.DOORSTEP2OBJ, NONE);
+    EXPECT_EQ(PLAY.CARRIERDRIVEOBJ, NONE);
     // The special gun is the ship's own on slot 0, or none when its model is missing.
-    if (SPECIAL_WEAPONDEF == NONE) {
-        EXPECT_EQ(PLAYERSPECIALOBJ, NONE);
+    if (PLAY.SPECIAL_WEAPONDEF == NONE) {
+        EXPECT_EQ(PLAY.PLAYERSPECIALOBJ, NONE);
     } else {
-        ASSERT_TRUE(is_alive(PLAYERSPECIALOBJ));
-        EXPECT_EQ(IOBJS[PLAYERSPECIALOBJ].PARENT, VIEW.REFOBJ);
-        EXPECT_EQ(as_gun(PLAYERSPECIALOBJ).GUNSLOT, 0);
+        ASSERT_TRUE(is_alive(PLAY.PLAYERSPECIALOBJ));
+        EXPECT_EQ(IOBJS[PLAY.PLAYERSPECIALOBJ].PARENT, VIEW.REFOBJ);
+        EXPECT_EQ(as_gun(PLAY.PLAYERSPECIALOBJ).GUNSLOT, 0);
     }
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
         if (IOBJS[i].TYP == GUN) {
             EXPECT_NE(as_gun(i).GTYP, NONE) << "no gun of model -1";
         }
+}
+
+// The play record as the first frame of a play finds it, before any step has run.
+PLAYTYP at_first_frame;
+bool snapshot_due = false;
+
+void snapshot_then_count() {
+    if (snapshot_due) at_first_frame = PLAY;
+    snapshot_due = false;
+    counting_phases();
+}
+
+// Whatever a mission leaves in the play record, the next one starts as from a fresh program:
+// each case dirties its part in every frame of a played level, and the level played again must
+// find at its first frame exactly what a level played after a fresh record found.
+TEST_F(MissionPlay, AMissionAfterAnotherStartsFromAFreshPlayRecord) {
+    struct CASE {
+        const char* WHAT;
+        MISSIONHOOK DIRTY;
+    };
+    const std::vector<CASE> cases = {
+        {"the course that follows the player", [] { PLAY.COURSETOPLAYER = 0; }},
+        {"the warp field's easing and centre",
+         [] {
+             std::fill(std::begin(PLAY.WARPFIELDF), std::end(PLAY.WARPFIELDF), 0.5);
+             PLAY.NEXTWARPFIELDX = PLAY.WARPFIELDX = 700;
+             PLAY.WARPFIELDCOUNTER = 1 << 30;
+         }},
+        {"the carrier and its guns",
+         [] {
+             PLAY.CARRIEROBJ = PLAY.DOORSTEP1OBJ = PLAY.DOORSTEP2OBJ = PLAY.CARRIERDRIVEOBJ = VIEW.REFOBJ;
+             std::fill(std::begin(PLAY.CARRIERWEAPONLIST), std::end(PLAY.CARRIERWEAPONLIST), 7);
+             PLAY.CARRIERWEAPONCOUNT = 3;
+         }},
+        {"the shown triggers and the markers",
+         [] {
+             PLAY.SHOWTRIGGERS = ~uint64_t{0};
+             for (HORIZONTYP& h : PLAY.HORIZONTRIGGERS) h.CODE = 9;
+             PLAY.COUNTDOWNSHOW = true;
+         }},
+        {"the damage indicator, the shake and the death turn",
+         [] {
+             PLAY.PLAYERDMGACCU = 5;
+             PLAY.PLAYERDMGORBIT = 21;
+             PLAY.SHAKE_X = PLAY.SHAKEZOOM = 3;
+             PLAY.SHAKECOUNTER = PLAY.DEATHTURNCOUNTER = 1 << 30;
+         }},
+        {"the map view and its fades",
+         [] {
+             PLAY.FREECAMERAMODE = 1;
+             PLAY.MAPTEXTFADE = PLAY.MAPLINEFADE = 1;
+             PLAY.MAPTEXTFADECOUNTER = 1 << 30;
+             PLAY.ABORTKEYPRESS = true;
+         }},
+        {"the player's equipment and timers",
+         [] {
+             PLAY.ACTIVEDEVICES = ~0u;
+             PLAY.SLOWMOTIONCOUNTER = PLAY.PLAYERSAVECOUNTER = 1 << 30;
+             PLAY.REMOVEDPASSIVES = 12;
+             PLAY.ATTACHCOUNTER = 40;
+         }},
+    };
+    MISSIONHOOKS.CONTROL_MISSIONSCOPE = snapshot_then_count;
+    PLAY = PLAYTYP{};
+    snapshot_due = true;
+    play(M_ACTION, 1);
+    ASSERT_FALSE(snapshot_due);
+    const PLAYTYP fresh = at_first_frame;
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.WHAT);
+        load_fixture();
+        MISSIONHOOKS.CONTROL_MISSION = c.DIRTY;
+        play(M_ACTION, 3);
+        MISSIONHOOKS.CONTROL_MISSION = [] {};
+        load_fixture();
+        snapshot_due = true;
+        play(M_ACTION, 1);
+        EXPECT_TRUE(at_first_frame == fresh);
+        EXPECT_EQ(at_first_frame.COURSETOPLAYER, NONE);
+        EXPECT_EQ(at_first_frame.CARRIERWEAPONCOUNT, 0);
+        EXPECT_EQ(at_first_frame.WARPFIELDF[0], 0);
+    }
 }
 
 TEST_F(MissionPlay, MissingSpecialAndTurretModelsAreNamedNotMounted) {
@@ -506,9 +589,9 @@ TEST(MissionPlaySteps, AngleGlidesTheShortWayRoundAndStaysBelow360) {
 
 TEST(MissionPlaySteps, DamageIndicatorRunsItsPatternEvery100Ms) {
     WATCH[1] = WATCHTYP{};
-    PLAYERDMGACCU = 2;
-    PLAYERDMGORBIT = 0;
-    PLAYERDMGCOUNTER = 0;
+    PLAY.PLAYERDMGACCU = 2;
+    PLAY.PLAYERDMGORBIT = 0;
+    PLAY.PLAYERDMGCOUNTER = 0;
     struct STEP {
         int32_t TOTAL, ORBIT, ACCU;
     };
@@ -519,10 +602,10 @@ TEST(MissionPlaySteps, DamageIndicatorRunsItsPatternEvery100Ms) {
     for (const STEP& s : steps) {
         WATCH[1].COUNT = s.TOTAL;
         step_damage_indicator();
-        EXPECT_EQ(PLAYERDMGORBIT, s.ORBIT) << "at " << s.TOTAL;
-        EXPECT_EQ(PLAYERDMGACCU, s.ACCU) << "at " << s.TOTAL;
+        EXPECT_EQ(PLAY.PLAYERDMGORBIT, s.ORBIT) << "at " << s.TOTAL;
+        EXPECT_EQ(PLAY.PLAYERDMGACCU, s.ACCU) << "at " << s.TOTAL;
     }
-    EXPECT_EQ(PLAYERDMGCOUNTER, 756) << "no step after the pattern ran out";
+    EXPECT_EQ(PLAY.PLAYERDMGCOUNTER, 756) << "no step after the pattern ran out";
     WATCH[1] = WATCHTYP{};
 }
 
@@ -534,11 +617,11 @@ TEST(MissionPlaySteps, ShakeHalvesAndFlipsEvery25MsAndMovesTheCentre) {
     VIEW.ZOOMCUR = 0.5;
     SCREENSHAKE = 100;
     SCREENSHAKEF = 1;
-    SHAKECOUNTER = 0;
-    SHAKE_X = 8;
-    SHAKE_Y = -4;
-    SHAKEZOOM = 0.2;
-    SHAKEANGLE = 2;
+    PLAY.SHAKECOUNTER = 0;
+    PLAY.SHAKE_X = 8;
+    PLAY.SHAKE_Y = -4;
+    PLAY.SHAKEZOOM = 0.2;
+    PLAY.SHAKEANGLE = 2;
     struct STEP {
         int32_t TOTAL;
         double X;
@@ -549,17 +632,18 @@ TEST(MissionPlaySteps, ShakeHalvesAndFlipsEvery25MsAndMovesTheCentre) {
     for (const STEP& s : steps) {
         WATCH[1].COUNT = s.TOTAL;
         step_screen_shake();
-        EXPECT_DOUBLE_EQ(SHAKE_X, s.X) << "at " << s.TOTAL;
+        EXPECT_DOUBLE_EQ(PLAY.SHAKE_X, s.X) << "at " << s.TOTAL;
         EXPECT_EQ(VIEW.CX, s.CX) << "at " << s.TOTAL;
         EXPECT_EQ(VIEW.CY, s.CY) << "at " << s.TOTAL;
     }
     EXPECT_DOUBLE_EQ(VIEW.ZOOMDRAW, 0.5 * (1 - 0.025));
-    EXPECT_DOUBLE_EQ(SHAKEANGLE, -0.25);
+    EXPECT_DOUBLE_EQ(PLAY.SHAKEANGLE, -0.25);
 
     SCREENSHAKE = 0;
     SCREENSHAKEF = 0;
     step_screen_shake();
-    EXPECT_EQ(std::vector<double>({SHAKE_X, SHAKE_Y, SHAKEZOOM, SHAKEANGLE}), std::vector<double>(4, 0.0));
+    EXPECT_EQ(std::vector<double>({PLAY.SHAKE_X, PLAY.SHAKE_Y, PLAY.SHAKEZOOM, PLAY.SHAKEANGLE}),
+              std::vector<double>(4, 0.0));
     EXPECT_EQ(VIEW.CX, 400);
     VIEW = VIEWS;
     WATCH[1] = WATCHTYP{};
@@ -569,11 +653,11 @@ TEST(MissionPlaySteps, DeathTurnSlowsFrom40DegreesToAStopIn4Seconds) {
     WATCH[1] = WATCHTYP{};
     VIEW = VIEWS;
     MISSION.OUTCOME = -3;
-    DEATHTURNCOUNTER = 0;
+    PLAY.DEATHTURNCOUNTER = 0;
     VIEW.ANGLEVP = 350;
     WATCH[1].COUNT = 1000;
     step_death_turn();
-    EXPECT_EQ(DEATHTURNCOUNTER, 5000);
+    EXPECT_EQ(PLAY.DEATHTURNCOUNTER, 5000);
     EXPECT_EQ(VIEW.ANGLEVPDELTA, 0) << "the first frame only starts the turn";
     struct STEP {
         int32_t TOTAL;
@@ -587,7 +671,7 @@ TEST(MissionPlaySteps, DeathTurnSlowsFrom40DegreesToAStopIn4Seconds) {
         EXPECT_DOUBLE_EQ(VIEW.ANGLEVPDELTA, s.DELTA) << "at " << s.TOTAL;
     }
     MISSION.OUTCOME = 0;
-    DEATHTURNCOUNTER = 0;
+    PLAY.DEATHTURNCOUNTER = 0;
     VIEW = VIEWS;
     WATCH[1] = WATCHTYP{};
 }

@@ -25,6 +25,7 @@
 #include "game/play/regions.h"
 #include "model/items.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "support/datadir_fixture.h"
 #include "support/krtest.h"
 #include "world/world.h"
@@ -73,7 +74,7 @@ void watch_and_stop() {
         run.CLOSEST = std::min(run.CLOSEST, std::hypot(IOBJS[VIEW.REFOBJ].X - T.X, IOBJS[VIEW.REFOBJ].Y - T.Y));
     }
     const bool over = nav_fired() || MISSION.OUTCOME != 0 || ++run.FRAMES >= FRAMEBOUND;
-    INGAMESTATE = over ? IGS_STOP : IGS_RUNNING;
+    PLAY.INGAMESTATE = over ? IGS_STOP : IGS_RUNNING;
 }
 
 // Full ahead, turning toward the nav point's centre the way the ships' own steering turns.
@@ -168,7 +169,7 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
     ASSERT_FALSE(ISERROR()) << error_message();
     ASSERT_FALSE(run.STARTNRS.empty()) << "the loop ran";
     EXPECT_FALSE(WARPFIELDBLOCKED);
-    EXPECT_GT(WARPFIELDCOUNTER, WARPFIELDPERIOD) << "the field's beat ran in this play without a window";
+    EXPECT_GT(PLAY.WARPFIELDCOUNTER, WARPFIELDPERIOD) << "the field's beat ran in this play without a window";
 
     // The nav trigger fired on the player's entry, well before the bound.
     EXPECT_TRUE(nav_fired()) << "closest to the nav point: " << run.CLOSEST << " after " << run.FRAMES << " frames";
@@ -228,11 +229,11 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
     for (int32_t l = 0; l < stragglers.OBJN; l++) {
         SCOPED_TRACE("straggler " + std::to_string(l));
         const auto [x, y] = run.PLACES[static_cast<size_t>(edge * WOBJMAXN + l)];
-        const int32_t cell = warpfield_cell(x - WARPFIELDX, y - WARPFIELDY);
+        const int32_t cell = warpfield_cell(x - PLAY.WARPFIELDX, y - PLAY.WARPFIELDY);
         ASSERT_TRUE(in_table(cell, WARPFIELDN));
-        const double d = std::hypot(x - WARPFIELDX, y - WARPFIELDY);
-        EXPECT_LT(d, WARPFIELDLASTDIST[cell]) << "inside the field";
-        EXPECT_GT(d, WARPFIELDLASTDIST[cell] - EDGEINSET - 300) << "at its edge";
+        const double d = std::hypot(x - PLAY.WARPFIELDX, y - PLAY.WARPFIELDY);
+        EXPECT_LT(d, PLAY.WARPFIELDLASTDIST[cell]) << "inside the field";
+        EXPECT_GT(d, PLAY.WARPFIELDLASTDIST[cell] - EDGEINSET - 300) << "at its edge";
         EXPECT_GT(std::hypot(x - stragglers.X, y - stragglers.Y), 1000);
     }
     // The warp field ran all along and took no ship: everything of the mission lies inside it.

@@ -15,6 +15,7 @@
 #include "framework/myrandom.h"
 #include "framework/myview.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "support/krtest.h"
 #include "world/testworld.h"
 #include "world/world.h"
@@ -83,8 +84,8 @@ struct Regions : TestWorld {
 
     // Every edge cell taken but CELL.
     static void only_free_cell(int32_t CELL) {
-        for (bool& used : EDGEWAVEUSED) used = true;
-        EDGEWAVEUSED[CELL] = false;
+        for (bool& used : PLAY.EDGEWAVEUSED) used = true;
+        PLAY.EDGEWAVEUSED[CELL] = false;
     }
 };
 
@@ -122,9 +123,9 @@ TEST_F(Regions, ShipsStandAtTheDesignPlaceTheCoursePointOrTheWarpFieldEdge) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.NAME);
         SetUp();
-        for (int32_t i = 0; i <= WARPFIELDN; i++) WARPFIELDDIST[i] = 4700;
-        WARPFIELDX = c.CX;
-        WARPFIELDY = c.CY;
+        for (int32_t i = 0; i <= WARPFIELDN; i++) PLAY.WARPFIELDDIST[i] = 4700;
+        PLAY.WARPFIELDX = c.CX;
+        PLAY.WARPFIELDY = c.CY;
         if (c.COURSEANG != NOLINK) {
             MISSION.COURSEN = 1;
             MISSION.COURSES[0].PTN = 2;
@@ -178,20 +179,20 @@ TEST_F(Regions, AnEdgeRegionTakesTheHundredAndOneCellsAroundItsCell) {
         int32_t marked = 0;
         for (int32_t i = 0; i < WARPFIELDN; i++) {
             const bool in_run = c.FIRST <= c.LAST ? (i >= c.FIRST && i <= c.LAST) : (i >= c.FIRST || i <= c.LAST);
-            EXPECT_EQ(EDGEWAVEUSED[i], in_run) << "cell " << i;
-            marked += EDGEWAVEUSED[i];
+            EXPECT_EQ(PLAY.EDGEWAVEUSED[i], in_run) << "cell " << i;
+            marked += PLAY.EDGEWAVEUSED[i];
         }
         EXPECT_EQ(marked, c.SIZE + 1);
     }
 
     // An edge activation takes the run centred on the cell its ship stands out from.
     reset_regions();
-    for (int32_t i = 0; i <= WARPFIELDN; i++) WARPFIELDDIST[i] = 4000;
+    for (int32_t i = 0; i <= WARPFIELDN; i++) PLAY.WARPFIELDDIST[i] = 4000;
     ACTIVATE_REGION(add_region(0, 0, {object(model, 0, 0, 0)}), true);
     int32_t first = NONE, marked = 0;
     for (int32_t i = 0; i < WARPFIELDN; i++) {
-        marked += EDGEWAVEUSED[i];
-        if (EDGEWAVEUSED[i] && !EDGEWAVEUSED[(i + WARPFIELDN - 1) % WARPFIELDN]) first = i;
+        marked += PLAY.EDGEWAVEUSED[i];
+        if (PLAY.EDGEWAVEUSED[i] && !PLAY.EDGEWAVEUSED[(i + WARPFIELDN - 1) % WARPFIELDN]) first = i;
     }
     EXPECT_EQ(marked, 101);
     ASSERT_NE(first, NONE) << "one run";
@@ -206,13 +207,13 @@ TEST_F(Regions, AnEdgeRegionTakesTheHundredAndOneCellsAroundItsCell) {
 TEST_F(Regions, WithEveryEdgeCellTakenTheRegionStillComesAndTheLogSaysSoOnce) {
     TempDir dir;
     LOGCREATE(dir.path, "log.txt");
-    for (int32_t i = 0; i <= WARPFIELDN; i++) WARPFIELDDIST[i] = 4000;
+    for (int32_t i = 0; i <= WARPFIELDN; i++) PLAY.WARPFIELDDIST[i] = 4000;
     auto exhausted_lines = [&] {
         int32_t n = 0;
         for (const std::string& t : log_texts(dir.path + "/log.txt")) n += t == "edge cells exhausted";
         return n;
     };
-    for (bool& used : EDGEWAVEUSED) used = true;
+    for (bool& used : PLAY.EDGEWAVEUSED) used = true;
     const int32_t a = add_region(0, 0, {object(model, 0, 0, 0)});
     const int32_t b = add_region(0, 0, {object(model, 0, 0, 0)});
     ACTIVATE_REGION(a, true);
@@ -221,16 +222,16 @@ TEST_F(Regions, WithEveryEdgeCellTakenTheRegionStillComesAndTheLogSaysSoOnce) {
         const int32_t s = ship_of(nr, 0);
         EXPECT_GE(s, 0);
         if (s >= 0) {
-            EXPECT_NEAR(std::hypot(IOBJS[s].X - WARPFIELDX, IOBJS[s].Y - WARPFIELDY), 4000 - EDGEINSET, 3.0);
+            EXPECT_NEAR(std::hypot(IOBJS[s].X - PLAY.WARPFIELDX, IOBJS[s].Y - PLAY.WARPFIELDY), 4000 - EDGEINSET, 3.0);
         }
     }
     EXPECT_EQ(exhausted_lines(), 1);
 
     // A new mission frees the cells; running out again is said again.
-    for (bool& used : EDGEWAVEUSED) used = false;
+    for (bool& used : PLAY.EDGEWAVEUSED) used = false;
     ACTIVATE_REGION(add_region(0, 0, {object(model, 0, 0, 0)}), true);
     EXPECT_EQ(exhausted_lines(), 1);
-    for (bool& used : EDGEWAVEUSED) used = true;
+    for (bool& used : PLAY.EDGEWAVEUSED) used = true;
     ACTIVATE_REGION(add_region(0, 0, {object(model, 0, 0, 0)}), true);
     EXPECT_EQ(exhausted_lines(), 2);
     reset_mylog();
@@ -256,13 +257,13 @@ TEST_F(Regions, AnEdgeRegionArrivesInsideTheFieldAndOutlivesItsNextPass) {
         SCOPED_TRACE(c.NAME);
         SetUp();
         IOBJS[player].ship.PROTECT = true;
-        for (int32_t i = 0; i <= WARPFIELDN; i++) WARPFIELDDIST[i] = WARPFIELDLASTDIST[i] = 3000;
-        WARPFIELDX = WARPFIELDY = 0;
+        for (int32_t i = 0; i <= WARPFIELDN; i++) PLAY.WARPFIELDDIST[i] = PLAY.WARPFIELDLASTDIST[i] = 3000;
+        PLAY.WARPFIELDX = PLAY.WARPFIELDY = 0;
         std::vector<WOBJTYP> objs;
         for (const auto& [x, y] : c.OFFSETS) objs.push_back(object(model, x, y, 0));
         const int32_t nr = add_region(0, 0, objs, c.WW, c.WH);
         ACTIVATE_REGION(nr, true);
-        FIRSTSWALLOW = true;
+        PLAY.FIRSTSWALLOW = true;
         SWALLOW_WARPFIELD();
         double rim = 0;
         for (size_t i = 0; i < c.OFFSETS.size(); i++) {
@@ -455,7 +456,7 @@ TEST_F(Regions, ItemDropsOfAnEdgeRegionAreReducedAndTurnedEvenUnderCourseSpawnin
 }
 
 TEST_F(Regions, TheEdgeReductionStaysForTheRestOfThePlay) {
-    for (int32_t i = 0; i <= WARPFIELDN; i++) WARPFIELDDIST[i] = 4000;
+    for (int32_t i = 0; i <= WARPFIELDN; i++) PLAY.WARPFIELDDIST[i] = 4000;
     only_free_cell(0);
     const int32_t nr = add_region(7000, 7000, {object(model, 60, 30, 0), object(model, -40, 80, 0)}, 100, 0);
     ACTIVATE_REGION(nr, true);
@@ -482,7 +483,7 @@ TEST_F(Regions, NewShipsCarryTheirStartNumbersPrioritiesAndJoinTheHeadCounts) {
     const int32_t nr = add_region(0, 0, objs);
     const int32_t guide = add_plain_ship(model, -80000, -80000);
     IOBJS[player].ship.GUIDINGOBJ = IOBJS[player].ship.LASTGUIDINGOBJ = guide;
-    DROPALLTARGETS = false;
+    PLAY.DROPALLTARGETS = false;
     ACTIVATE_REGION(nr, false);
 
     for (int32_t i = 0; i < 4; i++) {
@@ -508,7 +509,7 @@ TEST_F(Regions, NewShipsCarryTheirStartNumbersPrioritiesAndJoinTheHeadCounts) {
     EXPECT_EQ(C[COUNTERPRIMEFRIENDS].COUNTERVAL, 1);
     EXPECT_EQ(C[COUNTEROTHERFRIENDS].COUNTERVAL, 1);
 
-    EXPECT_TRUE(DROPALLTARGETS);
+    EXPECT_TRUE(PLAY.DROPALLTARGETS);
     EXPECT_EQ(IOBJS[player].ship.GUIDINGOBJ, -2);
     EXPECT_EQ(IOBJS[player].ship.LASTGUIDINGOBJ, -2);
 
@@ -568,31 +569,31 @@ TEST_F(Regions, TheRegionSoundPlaysOnlyWhenItsSampleIsLoaded) {
 
 TEST_F(Regions, ThePlayerShipStartsWithTheControlsResetAndItsFirstOutlineKnotInspected) {
     auto dirty = [] {
-        AUTOPILOT = APCONTROL;
-        NAVPTDELAY = true;
-        TARGETRECOM = 5;
+        PLAY.AUTOPILOT = APCONTROL;
+        PLAY.NAVPTDELAY = true;
+        PLAY.TARGETRECOM = 5;
         SWITCHTYP* S = MISSION.SWITCHES;
         S[SWITCHTARGETCATCH].SWITCHVAL = false;
         S[SWITCHSPEEDMATCH].SWITCHVAL = S[SWITCHMAXSPEED].SWITCHVAL = S[SWITCHBRAKE].SWITCHVAL = true;
         S[SWITCHSLOWMOTION].SWITCHVAL = true;
-        SHAKE_X = SHAKE_Y = SHAKEZOOM = SHAKEANGLE = 3;
-        SHAKECOUNTER = 900;
-        FREECAMERAMODE = 1;
+        PLAY.SHAKE_X = PLAY.SHAKE_Y = PLAY.SHAKEZOOM = PLAY.SHAKEANGLE = 3;
+        PLAY.SHAKECOUNTER = 900;
+        PLAY.FREECAMERAMODE = 1;
     };
     dirty();
     INIT_PLAYERSHIP();
     const SWITCHTYP* S = MISSION.SWITCHES;
-    EXPECT_EQ(AUTOPILOT, 0u);
-    EXPECT_FALSE(NAVPTDELAY);
-    EXPECT_EQ(TARGETRECOM, NONE);
+    EXPECT_EQ(PLAY.AUTOPILOT, 0u);
+    EXPECT_FALSE(PLAY.NAVPTDELAY);
+    EXPECT_EQ(PLAY.TARGETRECOM, NONE);
     EXPECT_TRUE(S[SWITCHTARGETCATCH].SWITCHVAL);
     EXPECT_FALSE(S[SWITCHSPEEDMATCH].SWITCHVAL);
     EXPECT_FALSE(S[SWITCHMAXSPEED].SWITCHVAL);
     EXPECT_FALSE(S[SWITCHBRAKE].SWITCHVAL);
     EXPECT_TRUE(S[SWITCHSLOWMOTION].SWITCHVAL) << "not the player's controls";
-    EXPECT_EQ(SHAKE_X + SHAKE_Y + SHAKEZOOM + SHAKEANGLE, 0);
-    EXPECT_EQ(SHAKECOUNTER, 0);
-    EXPECT_EQ(FREECAMERAMODE, 0);
+    EXPECT_EQ(PLAY.SHAKE_X + PLAY.SHAKE_Y + PLAY.SHAKEZOOM + PLAY.SHAKEANGLE, 0);
+    EXPECT_EQ(PLAY.SHAKECOUNTER, 0);
+    EXPECT_EQ(PLAY.FREECAMERAMODE, 0);
     ASSERT_NE(DEBUGKNOT, nullptr);
     EXPECT_EQ(DEBUGKNOT->INDEX, 0);
 
@@ -621,7 +622,7 @@ TEST_F(Regions, ThePlayerShipStartsWithTheControlsResetAndItsFirstOutlineKnotIns
                   "");
         EXPECT_EQ(warnings, c.WARNINGS);
         EXPECT_EQ(DEBUGKNOT, nullptr);
-        EXPECT_EQ(AUTOPILOT, 0u);
+        EXPECT_EQ(PLAY.AUTOPILOT, 0u);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/campaign/catalogue.h"
 #include "game/play/missionplay.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "render/levels.h"
 #include "render/scene.h"
 #include "support/datadir_fixture.h"
@@ -137,7 +138,7 @@ void draw_and_keep() {
 // The test's phase machine: runs until the frame is kept.
 void run_until_kept() {
     if (start_ms == 0) start_ms = WATCH[1].COUNT;
-    INGAMESTATE = frame.KEPT ? IGS_STOP : IGS_RUNNING;
+    PLAY.INGAMESTATE = frame.KEPT ? IGS_STOP : IGS_RUNNING;
 }
 
 struct RGBTYP {

@@ -16,6 +16,7 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "model/kormain.h"
+#include "model/play.h"
 #include "model/tuning.h"
 #include "support/krtest.h"
 #include "world/behaviour/steering.h"
@@ -36,10 +37,10 @@ struct Avoidance : TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         saved_view = VIEW;
-        std::copy(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), saved_dist);
+        std::copy(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), saved_dist);
         VIEW.REFOBJ = 0;  // the placeholder: the camera follows nothing that matters here
-        WARPFIELDX = WARPFIELDY = 0;
-        WARPFIELDINIT = false;
+        PLAY.WARPFIELDX = PLAY.WARPFIELDY = 0;
+        PLAY.WARPFIELDINIT = false;
         field(2000);
         SHIPSPRITE = add_rect_sprite(16, 16);
         // 80 x 80 pixels in 8 x 8 leaves: 120 x 120 in the world, leaves of 15, 28 on the ring.
@@ -47,17 +48,17 @@ struct Avoidance : TestWorld {
     }
     void TearDown() override {
         VIEW = saved_view;
-        std::copy(std::begin(saved_dist), std::end(saved_dist), WARPFIELDDIST);
-        WARPFIELDX = WARPFIELDY = 0;
-        WARPFIELDINIT = false;
+        std::copy(std::begin(saved_dist), std::end(saved_dist), PLAY.WARPFIELDDIST);
+        PLAY.WARPFIELDX = PLAY.WARPFIELDY = 0;
+        PLAY.WARPFIELDINIT = false;
         TestWorld::TearDown();
     }
 
-    static void field(double R) { std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), R); }
+    static void field(double R) { std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), R); }
     // The point R from the centre in the direction of entry I.
     static void at_entry(int32_t I, double R, double& X, double& Y) {
-        X = WARPFIELDX + R * static_cast<double>(WARPFIELDSIN[I]);
-        Y = WARPFIELDY + R * static_cast<double>(WARPFIELDCOS[I]);
+        X = PLAY.WARPFIELDX + R * static_cast<double>(WARPFIELDSIN[I]);
+        Y = PLAY.WARPFIELDY + R * static_cast<double>(WARPFIELDCOS[I]);
     }
 
     // An object of KIND filed in the grid.
@@ -94,10 +95,10 @@ struct Avoidance : TestWorld {
 // ---- entries and the void ----
 
 TEST_F(Avoidance, PointsBelongToTheNearestEntryAndReachTheVoidFromItsRadiusOn) {
-    WARPFIELDX = 1000;
-    WARPFIELDY = -500;
+    PLAY.WARPFIELDX = 1000;
+    PLAY.WARPFIELDY = -500;
     field(3000);
-    WARPFIELDDIST[256] = 5000;  // a bulge toward +X
+    PLAY.WARPFIELDDIST[256] = 5000;  // a bulge toward +X
     struct Case {
         const char* what;
         double dx, dy, size;  // from the centre
@@ -123,20 +124,20 @@ TEST_F(Avoidance, PointsBelongToTheNearestEntryAndReachTheVoidFromItsRadiusOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(warpfield_cell(c.dx, c.dy), c.cell);
-        EXPECT_EQ(INVOID(WARPFIELDX + c.dx, WARPFIELDY + c.dy, c.size), c.invoid);
+        EXPECT_EQ(INVOID(PLAY.WARPFIELDX + c.dx, PLAY.WARPFIELDY + c.dy, c.size), c.invoid);
     }
     // The plain field: a disc of 50 at 1960 is not within 1950 and reaches 2000 - 50.
     field(2000);
-    EXPECT_TRUE(INVOID(WARPFIELDX + 1960, WARPFIELDY, 50));
-    EXPECT_FALSE(INVOID(WARPFIELDX + 1949, WARPFIELDY, 50));
+    EXPECT_TRUE(INVOID(PLAY.WARPFIELDX + 1960, PLAY.WARPFIELDY, 50));
+    EXPECT_FALSE(INVOID(PLAY.WARPFIELDX + 1949, PLAY.WARPFIELDY, 50));
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
 TEST_F(Avoidance, ObjectsAreThrownOutTo250BeyondTheEdgeAlongTheirOwnDirection) {
-    WARPFIELDX = -300;
-    WARPFIELDY = 700;
+    PLAY.WARPFIELDX = -300;
+    PLAY.WARPFIELDY = 700;
     field(3000);
-    WARPFIELDDIST[256] = 5000;
+    PLAY.WARPFIELDDIST[256] = 5000;
     struct Case {
         const char* what;
         double dx, dy;  // from the centre, before and after
@@ -150,10 +151,10 @@ TEST_F(Avoidance, ObjectsAreThrownOutTo250BeyondTheEdgeAlongTheirOwnDirection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int32_t o = rock(WARPFIELDX + c.dx, WARPFIELDY + c.dy);
+        const int32_t o = rock(PLAY.WARPFIELDX + c.dx, PLAY.WARPFIELDY + c.dy);
         MOVE_OBJINVOID(o);
-        EXPECT_NEAR(IOBJS[o].X, WARPFIELDX + c.nx, 1e-6);
-        EXPECT_NEAR(IOBJS[o].Y, WARPFIELDY + c.ny, 1e-6);
+        EXPECT_NEAR(IOBJS[o].X, PLAY.WARPFIELDX + c.nx, 1e-6);
+        EXPECT_NEAR(IOBJS[o].Y, PLAY.WARPFIELDY + c.ny, 1e-6);
         EXPECT_TRUE(INVOID(IOBJS[o].X, IOBJS[o].Y, 0));
         CHECK_QUADRANT(o);
         EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -185,8 +186,8 @@ TEST_F(Avoidance, PlacementKeepsOutOfTheVoidOnceTheFieldExists) {
         LOGCREATE(dir.path, "log.txt");
         RESETWARNING();
         field(2000);
-        WARPFIELDDIST[0] = WARPFIELDDIST[WARPFIELDN] = c.entry0;
-        WARPFIELDINIT = c.field_exists;
+        PLAY.WARPFIELDDIST[0] = PLAY.WARPFIELDDIST[WARPFIELDN] = c.entry0;
+        PLAY.WARPFIELDINIT = c.field_exists;
         const int32_t o = make(SHIP, 0, 0, 0, SHIPSPRITE);
         PLACE_OBJ(o, 0, c.cy, 0, 100, 50);
         EXPECT_NEAR(IOBJS[o].X, c.x, 1e-6);
@@ -253,7 +254,7 @@ TEST_F(Avoidance, TheVoidCheckExaminesAtMost20EntriesBetweenShipAndGoal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         field(6000);
-        WARPFIELDDIST[c.low] = 2000;
+        PLAY.WARPFIELDDIST[c.low] = 2000;
         double sx, sy, gx, gy;
         at_entry(c.ship, 5000, sx, sy);
         at_entry(c.goal, 5000, gx, gy);

@@ -10,6 +10,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/hud.h"  // FIELDEFFECT
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/behaviour/avoidance.h"
 #include "world/behaviour/update.h"
@@ -212,12 +213,12 @@ TEST_F(GunTest, StunnedCarrierNeitherTurnsNorReloadsNorFiresButItsHookRuns) {
 
 TEST_F(GunTest, SpecialWeaponReloadsThreeTimesFasterWithItsDevice) {
     const int32_t g = gun(weapon());
-    PLAYERSPECIALOBJ = g;
-    ACTIVEDEVICES = 4;
+    PLAY.PLAYERSPECIALOBJ = g;
+    PLAY.ACTIVEDEVICES = 4;
     ASSERT_TRUE(FIRE(ship, g, false));
     EXPECT_NEAR(IOBJS[g].gun.GUNPHASE, 10.0 / 3, 1e-12);
-    PLAYERSPECIALOBJ = NONE;
-    ACTIVEDEVICES = 0;
+    PLAY.PLAYERSPECIALOBJ = NONE;
+    PLAY.ACTIVEDEVICES = 0;
 }
 
 TEST_F(GunTest, SelfDestructionCountdowns) {
@@ -512,8 +513,8 @@ TEST_F(GunTest, AmbushersWarpInWhenTheyStartToHunt) {
         reset_test_world();
         SetUp();
         GAMEMODE = c.MODE;
-        std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), 3000);
-        WARPFIELDCOUNTER = 777;
+        std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 3000);
+        PLAY.WARPFIELDCOUNTER = 777;
         const int32_t flash = add_effect_model(add_rect_sprite(8, 8, 1, 1));
         FIELDEFFECT = flash;
         IOBJS[ship].X = 1000;
@@ -542,7 +543,7 @@ TEST_F(GunTest, AmbushersWarpInWhenTheyStartToHunt) {
             EXPECT_DOUBLE_EQ(S.FADEFAK, 0);
             EXPECT_TRUE(S.ship.PROTECT);
             EXPECT_EQ(S.ship.ATTACKDIST, 1000);
-            EXPECT_EQ(WARPFIELDCOUNTER, 777);
+            EXPECT_EQ(PLAY.WARPFIELDCOUNTER, 777);
         }
         if (c.CALLBACK == 11) {
             EXPECT_EQ(S.TARGPRIOR, PRIORLURKMUSTER);
@@ -559,7 +560,7 @@ TEST_F(GunTest, AmbushersWarpInWhenTheyStartToHunt) {
             step();
             ticks++;
             if (ticks == 1) {
-                EXPECT_EQ(WARPFIELDCOUNTER, 0);
+                EXPECT_EQ(PLAY.WARPFIELDCOUNTER, 0);
                 EXPECT_EQ(S.ship.ATTACKDIST, NONE);
                 int32_t now_flashes = 0;
                 for (int32_t o = IOBJHEAD; in_table(o, MAXIOBJS); o = IOBJS[o].PRED)

@@ -13,6 +13,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/kormain.h"
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/behaviour/avoidance.h"
 #include "world/behaviour/targeting.h"
@@ -37,7 +38,7 @@ struct ShipAI : TestWorld {
         TUNING.IMPDECFAKS = 0.002;
         clear_mission(MISSION);
         VIEW.REFOBJ = 0;  // the placeholder: no ship is the camera's
-        AUTOPILOT = 0;
+        PLAY.AUTOPILOT = 0;
         GAMEMODE = M_ACTION;
         model = add_ship_model(add_rect_sprite(40, 50));  // size 40.5
         SHIPMODELTYP& M = SHIPARRAY[model];
@@ -52,9 +53,9 @@ struct ShipAI : TestWorld {
         TUNING = TUNINGTYP{};
         clear_mission(MISSION);
         VIEW.REFOBJ = 0;
-        AUTOPILOT = 0;
+        PLAY.AUTOPILOT = 0;
         GAMEMODE = M_INACTIVE;
-        NAVPTDELAY = false;
+        PLAY.NAVPTDELAY = false;
         TestWorld::TearDown();
     }
 
@@ -159,7 +160,7 @@ TEST_F(ShipAI, CoursePointActions) {
         EXPECT_EQ(SH.LASTNAVPT, c.LASTNAVPT);
         EXPECT_EQ(SH.COURSEBEFORE, c.NEWCOURSEBEFORE);
         EXPECT_EQ(SH.LANDINGFLAG, c.LANDING);
-        EXPECT_FALSE(NAVPTDELAY);  // only the camera's ship reports its points
+        EXPECT_FALSE(PLAY.NAVPTDELAY);  // only the camera's ship reports its points
     }
 }
 
@@ -179,7 +180,7 @@ TEST_F(ShipAI, APointCountsOnlyWithinItsDistanceAndWhileNotPaused) {
     VIEW.REFOBJ = s;  // the camera's ship reports the point it reached
     frame({s});
     EXPECT_EQ(SH.NAVPT, 2);
-    EXPECT_TRUE(NAVPTDELAY);
+    EXPECT_TRUE(PLAY.NAVPTDELAY);
 }
 
 // A cruising ship flies its course, takes the branch onto the "E" course, loops there, breaks
@@ -241,7 +242,7 @@ TEST_F(ShipAI, TheControllerRunsUnlessPausedAndForTheCameraOnlyUnderTheAutopilot
         SCOPED_TRACE(c.what);
         const int32_t s = ship(0, 0, 0, CRUISE);
         VIEW.REFOBJ = c.CAMERA ? s : 0;
-        AUTOPILOT = c.AUTOPILOT;
+        PLAY.AUTOPILOT = c.AUTOPILOT;
         IOBJS[s].ship.CONTROLVAL = c.CONTROLVAL;
         IOBJS[s].ship.CONTROLMODE = 77;
         frame({s});
@@ -525,15 +526,15 @@ TEST_F(ShipAI, Cruising) {
 struct FieldBelowTheWay {
     double saved[WARPFIELDN + 1];
     explicit FieldBelowTheWay(bool DENT) {
-        std::copy(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), saved);
-        WARPFIELDX = 500;
-        WARPFIELDY = -5000;
-        std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), 6000);
-        if (DENT) WARPFIELDDIST[0] = WARPFIELDDIST[WARPFIELDN] = 2000;
+        std::copy(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), saved);
+        PLAY.WARPFIELDX = 500;
+        PLAY.WARPFIELDY = -5000;
+        std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 6000);
+        if (DENT) PLAY.WARPFIELDDIST[0] = PLAY.WARPFIELDDIST[WARPFIELDN] = 2000;
     }
     ~FieldBelowTheWay() {
-        std::copy(std::begin(saved), std::end(saved), WARPFIELDDIST);
-        WARPFIELDX = WARPFIELDY = 0;
+        std::copy(std::begin(saved), std::end(saved), PLAY.WARPFIELDDIST);
+        PLAY.WARPFIELDX = PLAY.WARPFIELDY = 0;
     }
 };
 
@@ -610,7 +611,7 @@ TEST_F(ShipAI, AvoidingTheVoidAndObstaclesOnTheWay) {
         }
         if (c.VOID && c.MODE == M_ACTION) {
             // Turned toward the field's centre.
-            EXPECT_NEAR(DIFFANGLE(O.DEBITANGLE, heading_to(O, WARPFIELDX, WARPFIELDY)), 0, 1e-9);
+            EXPECT_NEAR(DIFFANGLE(O.DEBITANGLE, heading_to(O, PLAY.WARPFIELDX, PLAY.WARPFIELDY)), 0, 1e-9);
         }
         IOBJS[rock].ATTACHOBJ = NONE;
         IOBJS[rock].ATTACHCODE = -rock;
@@ -634,16 +635,16 @@ TEST_F(ShipAI, TheSecondGoalIsCheckedAfterTheFirst) {
     // the one straight below the centre, at 5025: (200, -25) lies above the way to the flank
     // point (400, -100), on the centre's side, and below the way to the target (400, 0).
     double saved[WARPFIELDN + 1];
-    std::copy(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), saved);
-    WARPFIELDX = 200;
-    WARPFIELDY = 5000;
-    std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), 6000);
-    WARPFIELDDIST[WARPFIELDN / 2] = 5025;
+    std::copy(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), saved);
+    PLAY.WARPFIELDX = 200;
+    PLAY.WARPFIELDY = 5000;
+    std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 6000);
+    PLAY.WARPFIELDDIST[WARPFIELDN / 2] = 5025;
     O.ship.AVOIDOBJ = t;  // what it saw before
     CONTROL_SHIP(s);
-    const double to_centre = heading_to(O, WARPFIELDX, WARPFIELDY);
-    std::copy(std::begin(saved), std::end(saved), WARPFIELDDIST);
-    WARPFIELDX = WARPFIELDY = 0;
+    const double to_centre = heading_to(O, PLAY.WARPFIELDX, PLAY.WARPFIELDY);
+    std::copy(std::begin(saved), std::end(saved), PLAY.WARPFIELDDIST);
+    PLAY.WARPFIELDX = PLAY.WARPFIELDY = 0;
     EXPECT_EQ(O.ship.AVOIDOBJ, NONE);     // the way to the target was clear of obstacles too
     EXPECT_EQ(O.ship.DESTINATIONX, 400);  // the flank point is the goal now
     EXPECT_EQ(O.ship.DESTINATIONY, -100);

@@ -12,6 +12,7 @@
 #include "framework/mylog.h"
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
+#include "model/play.h"
 #include "support/krtest.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
@@ -109,12 +110,12 @@ TEST_F(SteeringWorld, TurnDemandsSlowDownNearTheGoalAndMakeUpForTheCarrier) {
         } else {
             O.ANGLE = c.heading;
         }
-        if (c.player_turret) PLAYERTURRETOBJ = obj;
+        if (c.player_turret) PLAY.PLAYERTURRETOBJ = obj;
         TURN(obj, c.turnang, c.targang);
         EXPECT_NEAR(O.VANGLESET, c.vangleset, 1e-12);
         EXPECT_NEAR(O.DEBITANGLE, c.debitangle, 1e-9);
         EXPECT_NEAR(O.mis.DIFFANG, c.diffang, 1e-9);
-        PLAYERTURRETOBJ = NONE;
+        PLAY.PLAYERTURRETOBJ = NONE;
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "framework/myview.h"
 #include "model/kormain.h"
+#include "model/play.h"
 #include "world/behaviour/grid_reach.h"
 #include "world/testworld.h"
 
@@ -41,19 +42,19 @@ struct Targeting : TestWorld {
         TestWorld::SetUp();
         SPRITE = add_rect_sprite(16, 16);
         saved_view = VIEW;
-        saved_autopilot = AUTOPILOT;
-        saved_recom = TARGETRECOM;
-        saved_drop = DROPALLTARGETS;
+        saved_autopilot = PLAY.AUTOPILOT;
+        saved_recom = PLAY.TARGETRECOM;
+        saved_drop = PLAY.DROPALLTARGETS;
         VIEW.REFOBJ = 0;  // the placeholder: no ship is the player's unless a test says so
-        AUTOPILOT = 0;
-        TARGETRECOM = NONE;
-        DROPALLTARGETS = false;
+        PLAY.AUTOPILOT = 0;
+        PLAY.TARGETRECOM = NONE;
+        PLAY.DROPALLTARGETS = false;
     }
     void TearDown() override {
         VIEW = saved_view;
-        AUTOPILOT = saved_autopilot;
-        TARGETRECOM = saved_recom;
-        DROPALLTARGETS = saved_drop;
+        PLAY.AUTOPILOT = saved_autopilot;
+        PLAY.TARGETRECOM = saved_recom;
+        PLAY.DROPALLTARGETS = saved_drop;
         TestWorld::TearDown();
     }
 
@@ -359,10 +360,10 @@ TEST_F(Targeting, ATargetIsKeptUntilADropCondition) {
     EXPECT_EQ(IOBJS[S].ship.ALTTARGETOBJ[0], U);
 
     // A mission region came alive: every ship chooses anew at its next scan, once.
-    DROPALLTARGETS = true;
+    PLAY.DROPALLTARGETS = true;
     SCAN_TARGET();
     EXPECT_EQ(IOBJS[S].ship.TARGETOBJ, U);
-    EXPECT_FALSE(DROPALLTARGETS);
+    EXPECT_FALSE(PLAY.DROPALLTARGETS);
     move_and_refile(U, 0, 450);
     move_and_refile(T, 50, 0);
     SCAN_TARGET();
@@ -426,7 +427,7 @@ TEST_F(Targeting, ThePlayersChoiceStaysAndTheRecommendationFollowsTheScan) {
     // Rank 3 + 5 for a prime foe beats rank 7 for the player.
     SCAN_TARGET();
     EXPECT_EQ(IOBJS[P].ship.TARGETOBJ, chosen);
-    EXPECT_EQ(TARGETRECOM, prime);
+    EXPECT_EQ(PLAY.TARGETRECOM, prime);
     EXPECT_EQ(IOBJS[P].ship.TARGETDIST, 2000);
     EXPECT_EQ(IOBJS[chosen].ship.ATTACKALERT, 1);
     EXPECT_EQ(IOBJS[prime].ship.ATTACKALERT, 0);
@@ -435,16 +436,16 @@ TEST_F(Targeting, ThePlayersChoiceStaysAndTheRecommendationFollowsTheScan) {
     // The recommendation is chosen anew each scan, the player's target never.
     IOBJS[prime].ship.PRIME = false;
     SCAN_TARGET();
-    EXPECT_EQ(TARGETRECOM, strong);
+    EXPECT_EQ(PLAY.TARGETRECOM, strong);
     EXPECT_EQ(IOBJS[P].ship.TARGETOBJ, chosen);
 
     // Under autopilot the player's ship keeps and chooses like any other; the bonus stays.
     IOBJS[prime].ship.PRIME = true;
-    AUTOPILOT = APCONTROL;
-    TARGETRECOM = NONE;
+    PLAY.AUTOPILOT = APCONTROL;
+    PLAY.TARGETRECOM = NONE;
     SCAN_TARGET();
     EXPECT_EQ(IOBJS[P].ship.TARGETOBJ, chosen);
-    EXPECT_EQ(TARGETRECOM, NONE);
+    EXPECT_EQ(PLAY.TARGETRECOM, NONE);
     DROP_TARGET(P);
     SCAN_TARGET();
     EXPECT_EQ(IOBJS[P].ship.TARGETOBJ, prime);
@@ -469,8 +470,8 @@ TEST_F(Targeting, AttackerCountsStayExactThroughManyScans) {
     VIEW.REFOBJ = ships[0];
     for (int32_t scan = 0; scan < 60; scan++) {
         for (int32_t S : ships) move_and_refile(S, IOBJS[S].X + pos(rng) / 10, IOBJS[S].Y + pos(rng) / 10);
-        if (scan % 7 == 3) DROPALLTARGETS = true;
-        if (scan % 11 == 5) AUTOPILOT = AUTOPILOT ? 0 : APCONTROL;
+        if (scan % 7 == 3) PLAY.DROPALLTARGETS = true;
+        if (scan % 11 == 5) PLAY.AUTOPILOT = PLAY.AUTOPILOT ? 0 : APCONTROL;
         if (scan % 13 == 6) SET_TARGET(ships[0], ships[1 + scan % 15]);
         SCAN_TARGET();
         for (int32_t S : ships) ASSERT_EQ(IOBJS[S].ship.ATTACKALERT, attackers(S)) << "scan " << scan << " ship " << S;
@@ -589,15 +590,15 @@ TEST_F(Targeting, TheScanOverTheCellsWithinReachChoosesAsTheWalkOverEveryCell) {
                 for (int32_t S : ships)
                     if (pick(rng) % 3 == 0) move_and_refile(S, IOBJS[S].X + pick(rng) % 801 - 400, IOBJS[S].Y);
                 if (c.misfiled) IOBJS[ships[frame]].X += 5000;  // not refiled
-                if (frame == 2) DROPALLTARGETS = true;
-                if (frame == 4) AUTOPILOT = APCONTROL;
+                if (frame == 2) PLAY.DROPALLTARGETS = true;
+                if (frame == 4) PLAY.AUTOPILOT = APCONTROL;
                 scan_targets_over(cells);
                 for (int32_t S : ships) run.push_back(std::to_string(S) + ": " + scan_result(S));
                 for (auto [S, d] : rims) {
                     run.push_back(std::to_string(S) + ": " + scan_result(S));
                     EXPECT_EQ(IOBJS[S].ship.NEARESTFOEDIST, d) << "the scanner at " << IOBJS[S].X << ", " << IOBJS[S].Y;
                 }
-                run.push_back("recommended " + std::to_string(TARGETRECOM));
+                run.push_back("recommended " + std::to_string(PLAY.TARGETRECOM));
             }
             runs.push_back(run);
         }
@@ -736,7 +737,7 @@ TEST_F(Targeting, TheWorldCheckReportsBrokenTargetAndAttachmentReferences) {
         {"projectile target below -1", [](const W& w) { IOBJS[w.M].mis.TARGET = -7; }, "TARGET names -7"},
         {"explosion target freed", [](const W& w) { IOBJS[w.E].expl.EXPLOSIONTARGET = w.FREED; },
          "EXPLOSIONTARGET names 3"},
-        {"recommended target freed", [](const W& w) { TARGETRECOM = w.FREED; },
+        {"recommended target freed", [](const W& w) { PLAY.TARGETRECOM = w.FREED; },
          "TARGETRECOM names 3, which is neither -1 nor a live object"},
         {"carrier below -1", [](const W& w) { IOBJS[w.G].ATTACHOBJ = -3; }, "ATTACHOBJ names -3"},
         {"carrier itself", [](const W& w) { IOBJS[w.G].ATTACHOBJ = w.G; }, "ATTACHOBJ names the object itself"},
@@ -764,7 +765,7 @@ TEST_F(Targeting, TheWorldCheckReportsBrokenTargetAndAttachmentReferences) {
         FREE_IOBJ(w.FREED);  // after the others, so that none of them takes its slot
         SET_TARGET(w.S, w.T);
         IOBJS[w.S].ship.ALTTARGETOBJ[0] = w.T;
-        TARGETRECOM = w.T;
+        PLAY.TARGETRECOM = w.T;
         ASSERT_EQ(VALIDATE_WORLD(), "");
         c.BREAK(w);
         const std::string report = VALIDATE_WORLD();

@@ -10,6 +10,7 @@
 
 #include "framework/myinput.h"
 #include "framework/myrandom.h"
+#include "model/play.h"
 #include "world/world.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct Shake : ::testing::Test {
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     void reset() {
-        SHAKE_X = SHAKE_Y = SHAKEZOOM = SHAKEANGLE = 0;
+        PLAY.SHAKE_X = PLAY.SHAKE_Y = PLAY.SHAKEZOOM = PLAY.SHAKEANGLE = 0;
         for (int32_t d = 0; d < JOYSTICKMAXN; d++) JOYSTICKLIST[d] = TJOYSTICK{};
         JOYSTICKN = 0;
         STEERINGDEVICE = 0;
@@ -69,11 +70,11 @@ TEST_F(Shake, ZoomAndRollRequestsGrowTheMagnitudeWithinTheirLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SHAKEZOOM = SHAKEANGLE = 0;
-        (c.roll ? SHAKEANGLE : SHAKEZOOM) = c.start;
+        PLAY.SHAKEZOOM = PLAY.SHAKEANGLE = 0;
+        (c.roll ? PLAY.SHAKEANGLE : PLAY.SHAKEZOOM) = c.start;
         for (double a : c.adds) c.roll ? SHAKE_ANGLE(a) : SHAKE_ZOOM(a);
-        EXPECT_DOUBLE_EQ(c.roll ? SHAKEANGLE : SHAKEZOOM, c.expect);
-        EXPECT_EQ(c.roll ? SHAKEZOOM : SHAKEANGLE, 0);  // each request touches its own value only
+        EXPECT_DOUBLE_EQ(c.roll ? PLAY.SHAKEANGLE : PLAY.SHAKEZOOM, c.expect);
+        EXPECT_EQ(c.roll ? PLAY.SHAKEZOOM : PLAY.SHAKEANGLE, 0);  // each request touches its own value only
     }
 }
 
@@ -83,18 +84,18 @@ TEST_F(Shake, AJoltPushesTheViewInTheDirectionDrawn) {
     RANDOMVALS[2] = 0.125;
     IRANDOM = 0;
     SHAKE_XY(3);
-    EXPECT_NEAR(SHAKE_X, 0, 1e-12);
-    EXPECT_NEAR(SHAKE_Y, 3, 1e-12);
+    EXPECT_NEAR(PLAY.SHAKE_X, 0, 1e-12);
+    EXPECT_NEAR(PLAY.SHAKE_Y, 3, 1e-12);
     SHAKE_XY(2);
-    EXPECT_NEAR(SHAKE_X, -2, 1e-12);
-    EXPECT_NEAR(SHAKE_Y, 3, 1e-12);
+    EXPECT_NEAR(PLAY.SHAKE_X, -2, 1e-12);
+    EXPECT_NEAR(PLAY.SHAKE_Y, 3, 1e-12);
     // No limit: jolts add up.  A jolt of 0 moves nothing but still takes its draw.
     SHAKE_XY(0);
-    EXPECT_NEAR(SHAKE_X, -2, 1e-12);
-    EXPECT_NEAR(SHAKE_Y, 3, 1e-12);
+    EXPECT_NEAR(PLAY.SHAKE_X, -2, 1e-12);
+    EXPECT_NEAR(PLAY.SHAKE_Y, 3, 1e-12);
     EXPECT_EQ(IRANDOM, 3);
-    EXPECT_EQ(SHAKEZOOM, 0);
-    EXPECT_EQ(SHAKEANGLE, 0);
+    EXPECT_EQ(PLAY.SHAKEZOOM, 0);
+    EXPECT_EQ(PLAY.SHAKEANGLE, 0);
     EXPECT_TRUE(rumbles.empty());
 }
 
@@ -123,7 +124,7 @@ TEST_F(Shake, OnlyASteeringJoystickThatCanRumbleRumbles) {
         if (c.handle && slot >= JOYSTICKMAXN) JOYSTICKLIST[0].HAPTIC = fake_handle;
         STEERINGDEVICE = c.steeringdevice;
         SHAKE_ZOOM(0.15);
-        EXPECT_DOUBLE_EQ(SHAKEZOOM, -0.15);  // the pulse itself happens either way
+        EXPECT_DOUBLE_EQ(PLAY.SHAKEZOOM, -0.15);  // the pulse itself happens either way
         ASSERT_EQ(rumbles.size(), c.rumbles ? 1u : 0u);
         if (c.rumbles) {
             EXPECT_EQ(rumbles[0].HAPTIC, fake_handle);

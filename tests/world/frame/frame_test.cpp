@@ -13,6 +13,7 @@
 #include "framework/timer.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
 #include "world/view.h"
@@ -50,7 +51,7 @@ struct Frame : TestWorld {
         GAMEPAUSED = 0;
         GAMEMODE = M_INACTIVE;
         SCREENSHAKEF = 1;
-        SHAKEANGLE = 0;
+        PLAY.SHAKEANGLE = 0;
         TestWorld::TearDown();
     }
 };
@@ -63,15 +64,15 @@ TEST_F(Frame, PausedFrameMovesNothingButStillSeesBeatsAndSights) {
     // A tool moves the ship off screen while the game stands: the view fields follow at once,
     // and a forced beat of the warp field comes on the standing clock.
     IOBJS[ship].X = 5000;
-    WARPFIELDCOUNTER = 0;
+    PLAY.WARPFIELDCOUNTER = 0;
     set_game_clock(WATCH[1].COUNT, 0);
-    const bool scan = SCANFLAG;
+    const bool scan = PLAY.SCANFLAG;
     world_frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"sighting"})) << "no perception while paused";
-    EXPECT_EQ(SCANFLAG, scan) << "a paused frame keeps perception's turn";
+    EXPECT_EQ(PLAY.SCANFLAG, scan) << "a paused frame keeps perception's turn";
     EXPECT_FALSE(IOBJS[ship].INVIEW);
     EXPECT_FALSE(sighted_inview) << "the sighting reads the frame's own view fields";
-    EXPECT_EQ(WARPFIELDCOUNTER, WATCH[1].COUNT + WARPFIELDPERIOD);
+    EXPECT_EQ(PLAY.WARPFIELDCOUNTER, WATCH[1].COUNT + WARPFIELDPERIOD);
     EXPECT_EQ(IOBJS[ship].X, 5000);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
@@ -88,7 +89,7 @@ TEST_F(Frame, PerceptionTakesTurnsFromTheTriggerCheckAndRestartsWithTheMission) 
     int32_t k = 0;
     for (const STEP& s : steps) {
         SCOPED_TRACE(k++);
-        if (s.restart) start_world_frame();
+        if (s.restart) PLAY = PLAYTYP{};
         GAMEPAUSED = s.paused ? BRIGD : 0;
         calls.clear();
         world_frame(s.paused ? 0 : 20);
@@ -101,11 +102,11 @@ TEST_F(Frame, LandingDropsTheRecommendedTargetTheTriggerCheckSet) {
     IOBJS[recommended].ship.GUIDINGOBJ = NONE;
     for (bool toland : {false, true}) {
         SCOPED_TRACE(toland);
-        start_world_frame();
+        PLAY = PLAYTYP{};
         MISSION.TOLAND = toland;
-        WORLDHOOKS.TRIGGER_CHECK = [] { TARGETRECOM = recommended; };
+        WORLDHOOKS.TRIGGER_CHECK = [] { PLAY.TARGETRECOM = recommended; };
         world_frame(20);
-        EXPECT_EQ(TARGETRECOM, toland ? NONE : recommended);
+        EXPECT_EQ(PLAY.TARGETRECOM, toland ? NONE : recommended);
     }
     MISSION.TOLAND = false;
 }
@@ -116,7 +117,7 @@ TEST_F(Frame, ViewAndTheCourseFollowThePlayersShipInAPlayedLevel) {
         GAMEMODE = mode;
         MISSION.COURSEN = 1;
         MISSION.COURSES[0].PTS[0].X = MISSION.COURSES[0].PTS[0].Y = -1;
-        COURSETOPLAYER = 0;
+        PLAY.COURSETOPLAYER = 0;
         IOBJS[ship].X = 100.4;
         IOBJS[ship].Y = -50.6;
         CHECK_QUADRANT(ship);
@@ -124,7 +125,7 @@ TEST_F(Frame, ViewAndTheCourseFollowThePlayersShipInAPlayedLevel) {
         VIEW.YOFS = -5;
         VIEW.ANGLEVP = 350;
         VIEW.ANGLEOBJ = 20;
-        SHAKEANGLE = 2;
+        PLAY.SHAKEANGLE = 2;
         SCREENSHAKEF = 0.5;
         world_frame(20);
         EXPECT_DOUBLE_EQ(VIEW.X, IOBJS[ship].X - 10);
@@ -138,8 +139,8 @@ TEST_F(Frame, ViewAndTheCourseFollowThePlayersShipInAPlayedLevel) {
 
 TEST_F(Frame, WarpFieldBeatsOnTheGameClockPausedOrNot) {
     WARPFIELDBLOCKED = false;
-    WARPFIELDCOUNTER = 0;  // forced: the next frame recomputes
-    FIRSTSWALLOW = true;
+    PLAY.WARPFIELDCOUNTER = 0;  // forced: the next frame recomputes
+    PLAY.FIRSTSWALLOW = true;
     struct STEP {
         std::string what;
         int32_t clock;
@@ -159,13 +160,13 @@ TEST_F(Frame, WarpFieldBeatsOnTheGameClockPausedOrNot) {
         const int32_t before = WATCH[1].COUNT;
         set_game_clock(s.clock, s.clock - before);
         if (s.force) {
-            WARPFIELDCOUNTER = 0;
-            FIRSTSWALLOW = true;
+            PLAY.WARPFIELDCOUNTER = 0;
+            PLAY.FIRSTSWALLOW = true;
         }
         GAMEPAUSED = s.paused ? BRIGD : 0;
         world_frame();
-        EXPECT_EQ(WARPFIELDCOUNTER, s.counter) << s.what;
-        EXPECT_FALSE(FIRSTSWALLOW) << s.what;
+        EXPECT_EQ(PLAY.WARPFIELDCOUNTER, s.counter) << s.what;
+        EXPECT_FALSE(PLAY.FIRSTSWALLOW) << s.what;
     }
 }
 

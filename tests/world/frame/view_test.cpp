@@ -14,6 +14,7 @@
 #include "framework/myview.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "world/testworld.h"
 #include "world/world.h"
 
@@ -23,7 +24,7 @@ struct Camera : TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         reset_camera();
-        SHOWTRIGGERS = 0;
+        PLAY.SHOWTRIGGERS = 0;
         set_view();
     }
     // A fresh world for the next case of a table, seen by the same view.
@@ -42,7 +43,7 @@ struct Camera : TestWorld {
         VIEW.X = VIEW.Y = VIEW.ANGLE = 0;
     }
     void TearDown() override {
-        SHOWTRIGGERS = 0;
+        PLAY.SHOWTRIGGERS = 0;
         reset_camera();
         TestWorld::TearDown();
     }
@@ -434,7 +435,7 @@ TEST_F(Camera, OnlyShownUnlockedPlayerEntryAreasGetViewFields) {
         {"off screen, its radius reaching in", true, false, true, true, -350, 60, true, true},
     };
     MISSION.TRIGGERN = static_cast<int32_t>(areas.size());
-    SHOWTRIGGERS = uint64_t{1} << 63;  // a bit beyond the areas there are: nothing to do
+    PLAY.SHOWTRIGGERS = uint64_t{1} << 63;  // a bit beyond the areas there are: nothing to do
     for (size_t i = 0; i < areas.size(); i++) {
         TRIGGERTYP& T = MISSION.TRIGGERS[i];
         T.X = areas[i].x;
@@ -445,7 +446,7 @@ TEST_F(Camera, OnlyShownUnlockedPlayerEntryAreasGetViewFields) {
         T.DIRECTION = areas[i].entry;
         T.XVIEW = T.YVIEW = 12345;  // last frame's
         T.INVIEW = T.POSINVIEW = false;
-        if (areas[i].shown) SHOWTRIGGERS |= uint64_t{1} << i;
+        if (areas[i].shown) PLAY.SHOWTRIGGERS |= uint64_t{1} << i;
     }
     CALC_VIEW();
     for (size_t i = 0; i < areas.size(); i++) {

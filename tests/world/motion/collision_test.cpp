@@ -10,6 +10,7 @@
 #include "framework/myview.h"
 #include "framework/timer.h"
 #include "model/kormain.h"
+#include "model/play.h"
 #include "world/behaviour/targeting.h"
 #include "world/pools/grid.h"
 #include "world/pools/structs.h"
@@ -27,11 +28,11 @@ struct CollisionTest : TestWorld {
         box = add_tree_sprite(add_knot(0, 0, 40, 40, BBOTTOM), 40, 40);
         ship_model = add_ship_model(box, "hull");
         FTIME = FTIMESET = 1;
-        AUTOPILOT = 0;
+        PLAY.AUTOPILOT = 0;
     }
     void TearDown() override {
         FTIME = FTIMESET = 1;
-        AUTOPILOT = 0;
+        PLAY.AUTOPILOT = 0;
         TestWorld::TearDown();
     }
     // Facing 180 puts a body's outline (its tail) toward +X.
@@ -69,8 +70,8 @@ struct CollisionTest : TestWorld {
     }
     // A structure of OBJS with the next structure code.
     static int32_t join(const std::vector<int32_t>& OBJS) {
-        for (int32_t o : OBJS) IOBJS[o].ATTACHCODE = ATTACHCOUNTER;
-        ATTACHCOUNTER++;
+        for (int32_t o : OBJS) IOBJS[o].ATTACHCODE = PLAY.ATTACHCOUNTER;
+        PLAY.ATTACHCOUNTER++;
         ADDTO_STRUCT(OBJS[0], NOLINK);
         const int32_t S = IOBJS[OBJS[0]].ATTACHOBJ;
         for (size_t k = 1; k < OBJS.size(); k++) ADDTO_STRUCT(OBJS[k], S);
@@ -293,13 +294,13 @@ TEST_F(CollisionTest, ThePlayerPassingFromCarrierToCarrierRollsOnAtNormalSpeed) 
         {"onto carrier one after a gap", 20, NONE, false},
     };
     for (const Step& s : steps) {
-        AUTOPILOT = 0;
+        PLAY.AUTOPILOT = 0;
         FTIME = FTIMESET = 0.25;
         test_sound.CALLS.clear();
         move_and_refile(p, s.x, 0);
         frame(s.name);
         EXPECT_EQ(IOBJS[p].ship.GUIDINGOBJ, s.guide) << s.name;
-        EXPECT_EQ(AUTOPILOT, s.rolls ? APROLLING : 0u) << s.name;
+        EXPECT_EQ(PLAY.AUTOPILOT, s.rolls ? APROLLING : 0u) << s.name;
         EXPECT_DOUBLE_EQ(FTIME, s.rolls ? 1 : 0.25) << s.name;
         EXPECT_DOUBLE_EQ(FTIMESET, s.rolls ? 1 : 0.25) << s.name;
         EXPECT_EQ(!test_sound.CALLS.empty() && test_sound.CALLS.back().CALL == "pitch", s.rolls) << s.name;

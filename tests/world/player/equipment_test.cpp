@@ -14,6 +14,7 @@
 #include "model/hud.h"
 #include "model/items.h"
 #include "model/kormain.h"
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/effects/effects.h"
 #include "world/surroundings/warpfield.h"
@@ -64,7 +65,7 @@ struct Equipment : TestWorld {
         }
         player = make_ship(0, 0);
         VIEW.REFOBJ = player;
-        TURRET_WEAPONDEF = turret;
+        PLAY.TURRET_WEAPONDEF = turret;
 
         it_cannon = add_item("it_weapon_cannon", IWEAPON);
         ITEMS[it_cannon].WEAPONDEF = cannon;
@@ -86,7 +87,7 @@ struct Equipment : TestWorld {
         SAMPLEDESCS[5].VOLUME = saved_volume;
         EMERGENCYSOUND = saved_rescue_sound;
         FTIMESET = 1;
-        SHAKEZOOM = SHAKEANGLE = 0;
+        PLAY.SHAKEZOOM = PLAY.SHAKEANGLE = 0;
         TestWorld::TearDown();
     }
 
@@ -113,7 +114,7 @@ struct Equipment : TestWorld {
     // The mount each recorded weapon gun sits on, -1 for none.
     static std::vector<int32_t> weapon_mounts() {
         std::vector<int32_t> v;
-        for (int32_t g : PLAYERWEAPONOBJS) v.push_back(g == NONE ? NONE : IOBJS[g].gun.GUNSLOT);
+        for (int32_t g : PLAY.PLAYERWEAPONOBJS) v.push_back(g == NONE ? NONE : IOBJS[g].gun.GUNSLOT);
         return v;
     }
     // A damage smoke on the player's ship, put at the head of its list as the ship factory does.
@@ -164,7 +165,7 @@ TEST_F(Equipment, AWeaponStackMountsGunsOnSlotsOneFourAndFive) {
             static_cast<int32_t>(std::count_if(c.MOUNTS.begin(), c.MOUNTS.end(), [](int32_t m) { return m != NONE; }));
         // The guns mounted before were purged at once: only the new ones are in the world.
         EXPECT_EQ(gun_objects(), mounted);
-        for (int32_t g : PLAYERWEAPONOBJS) {
+        for (int32_t g : PLAY.PLAYERWEAPONOBJS) {
             if (g == NONE) continue;
             const int32_t slot = IOBJS[g].gun.GUNSLOT;
             EXPECT_EQ(IOBJS[g].gun.GTYP, cannon);
@@ -244,7 +245,7 @@ TEST_F(Equipment, TakingFromAnEmptySlotOrNoSlotChangesNothing) {
         EXPECT_EQ(INVENTORYSIZE, 1);
         EXPECT_EQ(INVENTORY[4].STACKSIZE, 2);
         EXPECT_EQ(INVENTORYFOCUS, 4);
-        EXPECT_EQ(ACTIVEDEVICES, 1u);
+        EXPECT_EQ(PLAY.ACTIVEDEVICES, 1u);
     }
 }
 
@@ -253,10 +254,10 @@ TEST_F(Equipment, TakingFromAnEmptySlotOrNoSlotChangesNothing) {
 TEST_F(Equipment, DevicesSwitchOnWithTheirItemsAndTheTurretFollowsItsBit) {
     put_in_slot(0, it_scanner, 1);
     equip(1);
-    EXPECT_EQ(ACTIVEDEVICES, 1u | DEVICEREARTURRET);
-    ASSERT_NE(PLAYERTURRETOBJ, NONE);
-    EXPECT_EQ(IOBJS[PLAYERTURRETOBJ].gun.GUNSLOT, PLAYERTURRETSLOT);
-    EXPECT_EQ(IOBJS[PLAYERTURRETOBJ].gun.GTYP, turret);
+    EXPECT_EQ(PLAY.ACTIVEDEVICES, 1u | DEVICEREARTURRET);
+    ASSERT_NE(PLAY.PLAYERTURRETOBJ, NONE);
+    EXPECT_EQ(IOBJS[PLAY.PLAYERTURRETOBJ].gun.GUNSLOT, PLAYERTURRETSLOT);
+    EXPECT_EQ(IOBJS[PLAY.PLAYERTURRETOBJ].gun.GTYP, turret);
     // The aiming turret gives the ship its reach: the shot's 2000 at range factor 1.
     EXPECT_EQ(IOBJS[player].ship.MAXALLWEAPONDIST, 2000);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -268,22 +269,22 @@ TEST_F(Equipment, DevicesSwitchOnWithTheirItemsAndTheTurretFollowsItsBit) {
 
     // The turret device used up: its bit goes, the turret is taken off, the cannon stays.
     DEC_SLOT(9);
-    EXPECT_EQ(ACTIVEDEVICES, 1u);
-    EXPECT_EQ(PLAYERTURRETOBJ, NONE);
+    EXPECT_EQ(PLAY.ACTIVEDEVICES, 1u);
+    EXPECT_EQ(PLAY.PLAYERTURRETOBJ, NONE);
     EXPECT_EQ(guns(), (std::vector<std::pair<int32_t, int32_t>>{{1, cannon}}));
     EXPECT_EQ(gun_objects(), 1);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // The last device drained: nothing is active.
     DEC_SLOT(0);
-    EXPECT_EQ(ACTIVEDEVICES, 0u);
+    EXPECT_EQ(PLAY.ACTIVEDEVICES, 0u);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
 TEST_F(Equipment, WithoutATurretModelTheTurretBitMountsNothingAndKeepsTheWeapons) {
-    TURRET_WEAPONDEF = NONE;
+    PLAY.TURRET_WEAPONDEF = NONE;
     equip(1);
-    EXPECT_EQ(PLAYERTURRETOBJ, NONE);
+    EXPECT_EQ(PLAY.PLAYERTURRETOBJ, NONE);
     // A second update takes off no turret, so the weapon gun at the head of the list survives.
     UPDATE_DEVICES();
     EXPECT_EQ(guns(), (std::vector<std::pair<int32_t, int32_t>>{{1, cannon}}));
@@ -296,7 +297,7 @@ TEST_F(Equipment, GunsThatDieWithThePlayersShipAreForgotten) {
     IOBJS[player].STATE |= KILL;
     PURGE_IOBJS();  // the player's ship stays as a ghost, its guns are freed
     EXPECT_EQ(weapon_mounts(), (std::vector<int32_t>{NONE, NONE, NONE}));
-    EXPECT_EQ(PLAYERTURRETOBJ, NONE);
+    EXPECT_EQ(PLAY.PLAYERTURRETOBJ, NONE);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // Another ship's guns take the freed slots; the next update must leave them alone.
@@ -385,7 +386,7 @@ TEST_F(Equipment, AOneShotLaunchesFromTheShipWithItsSound) {
         MISSLEARRAY[shot].SOUND = c.SOUND == -2   ? EMITTERSOUNDBASE + with
                                   : c.SOUND == -3 ? EMITTERSOUNDBASE + without
                                                   : c.SOUND;
-        WARPFIELDCOUNTER = 5000;
+        PLAY.WARPFIELDCOUNTER = 5000;
 
         FIRE_ONESHOT(emp_gun, c.WARPSAVE);
         const int32_t S = IOBJHEAD;
@@ -408,8 +409,8 @@ TEST_F(Equipment, AOneShotLaunchesFromTheShipWithItsSound) {
             EXPECT_TRUE(gets.empty());
         }
         EXPECT_EQ(IOBJS[player].ship.PROTECT, c.WARPSAVE);
-        EXPECT_EQ(PLAYERSAVECOUNTER, c.WARPSAVE ? 19000 : 0);
-        EXPECT_EQ(WARPFIELDCOUNTER, c.WARPSAVE ? 0 : 5000);
+        EXPECT_EQ(PLAY.PLAYERSAVECOUNTER, c.WARPSAVE ? 19000 : 0);
+        EXPECT_EQ(PLAY.WARPFIELDCOUNTER, c.WARPSAVE ? 0 : 5000);
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
@@ -493,9 +494,9 @@ TEST_F(Equipment, SlowMotionAimsAtTheSlowestSpeedForThirtySecondsWithAShake) {
     set_game_clock(12000);
     INIT_SLOWMOTION();
     EXPECT_EQ(FTIMESET, 0.3);
-    EXPECT_EQ(SLOWMOTIONCOUNTER, 42000);
-    EXPECT_DOUBLE_EQ(std::fabs(SHAKEZOOM), 0.15);
-    EXPECT_DOUBLE_EQ(std::fabs(SHAKEANGLE), 4);
+    EXPECT_EQ(PLAY.SLOWMOTIONCOUNTER, 42000);
+    EXPECT_DOUBLE_EQ(std::fabs(PLAY.SHAKEZOOM), 0.15);
+    EXPECT_DOUBLE_EQ(std::fabs(PLAY.SHAKEANGLE), 4);
     EXPECT_EQ(FTIME, 1.0);  // the speed itself glides there in mission play
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
@@ -507,11 +508,11 @@ struct Rescue : Equipment {
 
     void SetUp() override {
         Equipment::SetUp();
-        WARPFIELDINIT = true;
-        std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), static_cast<double>(WARPDIST));
-        std::fill(std::begin(WARPFIELDLASTDIST), std::end(WARPFIELDLASTDIST), 2500.0);
+        PLAY.WARPFIELDINIT = true;
+        std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), static_cast<double>(WARPDIST));
+        std::fill(std::begin(PLAY.WARPFIELDLASTDIST), std::end(PLAY.WARPFIELDLASTDIST), 2500.0);
         set_game_clock(60000);
-        WARPFIELDCOUNTER = 61000;
+        PLAY.WARPFIELDCOUNTER = 61000;
         // The player beyond the edge with a kit, the rescue's one-shot, a turret and a cannon.
         move_and_refile(player, 0, 2600);
         IOBJS[player].OHP = 0.3 * IOBJS[player].OM;
@@ -532,8 +533,8 @@ struct Rescue : Equipment {
 };
 
 TEST_F(Rescue, TheKitSavesThePlayersShipAtTheEdgeAndItsGunsDieAtTheFramesPurge) {
-    ASSERT_EQ(ACTIVEDEVICES, DEVICEEMERGENCYKIT | DEVICEREARTURRET);
-    const int32_t old_turret = PLAYERTURRETOBJ, old_cannon = PLAYERWEAPONOBJS[0];
+    ASSERT_EQ(PLAY.ACTIVEDEVICES, DEVICEEMERGENCYKIT | DEVICEREARTURRET);
+    const int32_t old_turret = PLAY.PLAYERTURRETOBJ, old_cannon = PLAY.PLAYERWEAPONOBJS[0];
     SWALLOW_WARPFIELD();
 
     EXPECT_EQ(IOBJS[player].STATE & KILL, 0);
@@ -546,16 +547,16 @@ TEST_F(Rescue, TheKitSavesThePlayersShipAtTheEdgeAndItsGunsDieAtTheFramesPurge) 
     EXPECT_EQ(inventory_count(it_kit), 0);
     EXPECT_EQ(inventory_count(it_emp), 2);
     EXPECT_EQ(INVENTORYSIZE, 3);
-    EXPECT_EQ(ACTIVEDEVICES, DEVICEREARTURRET);
+    EXPECT_EQ(PLAY.ACTIVEDEVICES, DEVICEREARTURRET);
     // The warp-saving shot: protected for 15 s, the field recalculated at its next tick.
     EXPECT_EQ(IOBJS[IOBJHEAD].TYP, MISSLE);
     EXPECT_EQ(IOBJS[IOBJHEAD].mis.CLAS & MSECWEP, MSECWEP);
     EXPECT_TRUE(IOBJS[player].ship.PROTECT);
-    EXPECT_EQ(PLAYERSAVECOUNTER, 75000);
-    EXPECT_EQ(WARPFIELDCOUNTER, 0);
+    EXPECT_EQ(PLAY.PLAYERSAVECOUNTER, 75000);
+    EXPECT_EQ(PLAY.WARPFIELDCOUNTER, 0);
     EXPECT_NEAR(IOBJS[player].OHP, 0.8 * IOBJS[player].OM, 1e-9);
     EXPECT_EQ(FTIMESET, 0.3);
-    EXPECT_EQ(SLOWMOTIONCOUNTER, 90000);
+    EXPECT_EQ(PLAY.SLOWMOTIONCOUNTER, 90000);
     // Re-mounted at once, but nothing purged inside the swallow pass: the old guns and the rock
     // are still in the world, dying.
     EXPECT_EQ(guns(), (std::vector<std::pair<int32_t, int32_t>>{{1, cannon}, {PLAYERTURRETSLOT, turret}}));
@@ -578,7 +579,7 @@ TEST_F(Rescue, TheKitSavesThePlayersShipAtTheEdgeAndItsGunsDieAtTheFramesPurge) 
     WARP_TICK();
     EXPECT_EQ(IOBJS[player].STATE & KILL, 0);
     EXPECT_TRUE(test_sound.CALLS.empty());
-    EXPECT_GT(WARPFIELDDIST[warpfield_cell(0, 2600)], 2600);
+    EXPECT_GT(PLAY.WARPFIELDDIST[warpfield_cell(0, 2600)], 2600);
     EXPECT_EQ(inventory_count(it_emp), 2);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
@@ -594,13 +595,13 @@ TEST_F(Rescue, WithoutTheKitOrTheOneShotInTheDataTheRescueStillRepairsAndSlowsDo
     EXPECT_EQ(IOBJN, objects);  // no shot
     EXPECT_FALSE(IOBJS[player].ship.PROTECT);
     EXPECT_NEAR(IOBJS[player].OHP, 0.8 * IOBJS[player].OM, 1e-9);
-    EXPECT_EQ(SLOWMOTIONCOUNTER, 90000);
+    EXPECT_EQ(PLAY.SLOWMOTIONCOUNTER, 90000);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
 TEST_F(Rescue, WithoutAKitThePlayersShipIsSwallowed) {
     DEC_SLOT(3);
-    ASSERT_EQ(ACTIVEDEVICES, DEVICEREARTURRET);
+    ASSERT_EQ(PLAY.ACTIVEDEVICES, DEVICEREARTURRET);
     SWALLOW_WARPFIELD();
     EXPECT_NE(IOBJS[player].STATE & KILL, 0);
     PURGE_IOBJS();

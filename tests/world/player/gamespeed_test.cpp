@@ -4,6 +4,7 @@
 #include "framework/myview.h"
 #include "framework/timer.h"
 #include "model/kormain.h"
+#include "model/play.h"
 #include "world/behaviour/targeting.h"
 #include "world/testworld.h"
 
@@ -13,7 +14,7 @@ struct GameSpeedTest : TestWorld {
     void TearDown() override {
         FTIME = FTIMESET = 1;
         WATCH[1].FAKREQUEST = 1;
-        AUTOPILOT = 0;
+        PLAY.AUTOPILOT = 0;
         VIEW.REFOBJ = 0;
         TestWorld::TearDown();
     }
@@ -42,16 +43,16 @@ TEST_F(GameSpeedTest, TheAutopilotDropsThePlayersTargetOnlyWhenItChanges) {
     IOBJS[p].ship.SIDESPEEDSET = 3;
     IOBJS[p].DEBITANGLE = 90;
     SET_TARGET(p, foe);
-    TARGETRECOM = foe;
+    PLAY.TARGETRECOM = foe;
 
     SET_AUTOPILOT(0);  // already off: nothing changes
     EXPECT_EQ(IOBJS[p].ship.TARGETOBJ, foe);
-    EXPECT_EQ(TARGETRECOM, foe);
+    EXPECT_EQ(PLAY.TARGETRECOM, foe);
 
     SET_AUTOPILOT(APROLLING);
-    EXPECT_EQ(AUTOPILOT, APROLLING);
+    EXPECT_EQ(PLAY.AUTOPILOT, APROLLING);
     EXPECT_EQ(IOBJS[p].ship.TARGETOBJ, NONE);
-    EXPECT_EQ(TARGETRECOM, NONE);
+    EXPECT_EQ(PLAY.TARGETRECOM, NONE);
     EXPECT_EQ(IOBJS[p].ship.SPEEDSET, 7);  // switching on leaves the drive alone
 
     SET_AUTOPILOT(0);

@@ -12,6 +12,7 @@
 #include "framework/surveyor.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "world/behaviour/targeting.h"
 #include "world/effects/particles.h"
 #include "world/effects/springs.h"
@@ -150,8 +151,8 @@ TEST_F(PurgeTest, SurvivorsDropEveryReferenceToTheDead) {
          [](int32_t H, int32_t) { EXPECT_EQ(IOBJS[H].ATTACHOBJ, NONE); }},
         {"station it is the wreck of", ASTEROID, SHIP, [](int32_t H, int32_t V) { IOBJS[H].HEIROBJ = V; },
          [](int32_t H, int32_t) { EXPECT_EQ(IOBJS[H].HEIROBJ, NONE); }},
-        {"the player's recommended target", SHIP, SHIP, [](int32_t, int32_t V) { TARGETRECOM = V; },
-         [](int32_t, int32_t) { EXPECT_EQ(TARGETRECOM, NONE); }},
+        {"the player's recommended target", SHIP, SHIP, [](int32_t, int32_t V) { PLAY.TARGETRECOM = V; },
+         [](int32_t, int32_t) { EXPECT_EQ(PLAY.TARGETRECOM, NONE); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,7 +382,7 @@ TEST_F(PurgeTest, ThePlayersShipStaysAsAnInvisibleGhostAndTheMissionIsLost) {
     const int32_t enemy = make(SHIP, 500, 0, NONE, false, 2);
     IOBJTYP& P = IOBJS[player];
     P.ship.TARGETOBJ = enemy;
-    LASTTARGETOBJ = enemy;
+    PLAY.LASTTARGETOBJ = enemy;
     P.OHP = -10;
     P.SPEED = 50;
     P.ship.SPEEDSET = 50;
@@ -401,7 +402,7 @@ TEST_F(PurgeTest, ThePlayersShipStaysAsAnInvisibleGhostAndTheMissionIsLost) {
     EXPECT_EQ(P.QUADRANT, NOLINK);
     EXPECT_EQ(P.OHP, 1);
     EXPECT_EQ(MISSION.OUTCOME, -3);
-    EXPECT_EQ(LASTTARGETOBJ, NONE);
+    EXPECT_EQ(PLAY.LASTTARGETOBJ, NONE);
     EXPECT_EQ(P.ship.TARGETOBJ, NONE);
     EXPECT_EQ(P.ship.HEADGUN, NOLINK);
     EXPECT_FALSE(live(gun));

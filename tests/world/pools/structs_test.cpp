@@ -11,6 +11,7 @@
 #include "framework/surveyor.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
@@ -93,7 +94,7 @@ TEST_F(StructTest, TwoTouchingStationsJoinAndComplete) {
     ASSERT_EQ(S.size(), 1u);
     const IOBJTYP& T = IOBJS[S[0]];
     EXPECT_EQ(T.ATTACHCODE, 0);
-    EXPECT_EQ(ATTACHCOUNTER, 1);
+    EXPECT_EQ(PLAY.ATTACHCOUNTER, 1);
     EXPECT_TRUE(T.strc.LOCKED);
     EXPECT_NE(T.STATE & INVISIBEL, 0);
     EXPECT_EQ(T.QUADRANT, NOLINK);
@@ -133,7 +134,7 @@ TEST_F(StructTest, TwoTouchingStationsJoinAndComplete) {
     // A locked structure joins nothing more: a second rebuild changes nothing.
     build("again");
     EXPECT_EQ(structures(), S);
-    EXPECT_EQ(ATTACHCOUNTER, 1);
+    EXPECT_EQ(PLAY.ATTACHCOUNTER, 1);
 }
 
 TEST_F(StructTest, StationsApartStayFree) {
@@ -206,9 +207,9 @@ TEST_F(StructTest, AMiddleMemberDyingLeavesTheOthersApartWithTheStructuresMotion
     IOBJS[S[0]].VANGLE = 0.5;
 
     IOBJS[b].STATE |= KILL;
-    BUILDSTRUCTSFLAG = false;
+    PLAY.BUILDSTRUCTSFLAG = false;
     purge("the member dies");
-    EXPECT_TRUE(BUILDSTRUCTSFLAG);
+    EXPECT_TRUE(PLAY.BUILDSTRUCTSFLAG);
     EXPECT_FALSE(live(b));
     EXPECT_NE(IOBJS[S[0]].STATE & KILL, 0);
     for (int32_t m : {a, c, wreck}) {

@@ -11,6 +11,7 @@
 #include "framework/myview.h"
 #include "framework/timer.h"
 #include "model/items.h"
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/pools/grid.h"
 #include "world/surroundings/passives.h"
@@ -302,7 +303,7 @@ TEST_F(Passives, LoneDrifterFarFromTheViewIsRemovedButNeverAnUnfiledOne) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.WHAT);
-        const int32_t before = REMOVEDPASSIVES;
+        const int32_t before = PLAY.REMOVEDPASSIVES;
         const int32_t P = passive(rock, static_cast<int32_t>(c.X), static_cast<int32_t>(c.Y));
         const int32_t O =
             c.COMPANIONDX ? passive(rock, static_cast<int32_t>(c.X) + c.COMPANIONDX, static_cast<int32_t>(c.Y)) : NONE;
@@ -310,7 +311,7 @@ TEST_F(Passives, LoneDrifterFarFromTheViewIsRemovedButNeverAnUnfiledOne) {
         if (c.MOVING) IOBJS[P].RX = 1;
         section_at(P, 20);
         EXPECT_EQ((IOBJS[P].STATE & KILL) != 0, c.REMOVED);
-        EXPECT_EQ(REMOVEDPASSIVES, before + (c.REMOVED ? 1 : 0));
+        EXPECT_EQ(PLAY.REMOVEDPASSIVES, before + (c.REMOVED ? 1 : 0));
         (void)O;
         clear_objects();
     }

@@ -16,6 +16,7 @@
 #include "framework/myview.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
+#include "model/play.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
 
@@ -40,7 +41,7 @@ struct Warp : TestWorld {
         TestWorld::SetUp();
         SPRITE = add_rect_sprite(16, 16);
         saved_view = VIEW;
-        saved_devices = ACTIVEDEVICES;
+        saved_devices = PLAY.ACTIVEDEVICES;
         saved_pstypesn = PSTYPESN;
         saved_sounds = {SWALLOW_XS_SOUND, SWALLOW_S_SOUND, SWALLOW_M_SOUND, SWALLOW_L_SOUND, SWALLOW_XL_SOUND};
         SWALLOW_XS_SOUND = XS;
@@ -49,15 +50,15 @@ struct Warp : TestWorld {
         SWALLOW_L_SOUND = L;
         SWALLOW_XL_SOUND = XL;
         VIEW.REFOBJ = 0;  // the placeholder: no ship is the player's unless a test says so
-        ACTIVEDEVICES = 0;
+        PLAY.ACTIVEDEVICES = 0;
         rescues = 0;
         WORLDHOOKS.EMERGENCYKIT = count_rescue;
-        WARPFIELDINIT = true;
+        PLAY.WARPFIELDINIT = true;
         set_up_field(2000);
     }
     void TearDown() override {
         VIEW = saved_view;
-        ACTIVEDEVICES = saved_devices;
+        PLAY.ACTIVEDEVICES = saved_devices;
         reset_world_hooks();
         PSTYPESN = saved_pstypesn;
         SWALLOW_XS_SOUND = saved_sounds[0];
@@ -73,14 +74,14 @@ struct Warp : TestWorld {
         reset_test_world();
         SPRITE = add_rect_sprite(16, 16);
         VIEW.REFOBJ = 0;
-        WARPFIELDINIT = true;
+        PLAY.WARPFIELDINIT = true;
         set_up_field(R);
     }
     // The field as a mission sets it up before anything bulges it, and the radius the scene
     // shows as the drawing would have eased it to R.
     static void set_up_field(double R) {
-        std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), static_cast<double>(WARPDIST));
-        std::fill(std::begin(WARPFIELDLASTDIST), std::end(WARPFIELDLASTDIST), R);
+        std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), static_cast<double>(WARPDIST));
+        std::fill(std::begin(PLAY.WARPFIELDLASTDIST), std::end(PLAY.WARPFIELDLASTDIST), R);
     }
 
     int32_t make(uint8_t KIND, double X, double Y, bool FILED) {
@@ -125,7 +126,7 @@ struct Warp : TestWorld {
     static bool plain(const double* R) {
         return std::all_of(R, R + WARPFIELDN + 1, [](double V) { return V == WARPDIST; });
     }
-    static double crest() { return *std::max_element(WARPFIELDDIST, WARPFIELDDIST + WARPFIELDN + 1); }
+    static double crest() { return *std::max_element(PLAY.WARPFIELDDIST, PLAY.WARPFIELDDIST + WARPFIELDN + 1); }
 
     // The fx_get requests made so far, as sample numbers.
     static std::vector<uint32_t> sounds() {
@@ -175,10 +176,10 @@ TEST_F(Warp, OneSmallBulgeIsAHalfSineFromTheFarEndOfItsRunThenSmoothedRoundTheCi
         fresh();
         member(0, 3000, 10, c.WARPVAL);
         CALC_WARPFIELD();
-        for (const auto& [C, R] : c.SMOOTHED) EXPECT_NEAR(WARPFIELDDIST[cell(C)], R, 1e-6) << "cell " << C;
-        EXPECT_EQ(WARPFIELDDIST[WARPFIELDN], WARPFIELDDIST[0]);
+        for (const auto& [C, R] : c.SMOOTHED) EXPECT_NEAR(PLAY.WARPFIELDDIST[cell(C)], R, 1e-6) << "cell " << C;
+        EXPECT_EQ(PLAY.WARPFIELDDIST[WARPFIELDN], PLAY.WARPFIELDDIST[0]);
         // The smoothing spreads the bulge out, fading away from it, never below the plain radius.
-        EXPECT_EQ(*std::min_element(WARPFIELDDIST, WARPFIELDDIST + WARPFIELDN + 1), WARPDIST);
+        EXPECT_EQ(*std::min_element(PLAY.WARPFIELDDIST, PLAY.WARPFIELDDIST + WARPFIELDN + 1), WARPDIST);
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
@@ -214,13 +215,13 @@ TEST_F(Warp, CrestOfALargeObjectAndWhatIsExaminedAtAll) {
             passive(0, c.D, c.SIZE);
         CALC_WARPFIELD();
         if (c.CREST == 0)
-            EXPECT_TRUE(plain(WARPFIELDDIST));
+            EXPECT_TRUE(plain(PLAY.WARPFIELDDIST));
         else
             EXPECT_NEAR(crest(), c.CREST, 1e-6);
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
     // On the centre every cell meets the crest: 2400 all round, smoothing changes nothing.
-    EXPECT_EQ(*std::min_element(WARPFIELDDIST, WARPFIELDDIST + WARPFIELDN + 1), 2400);
+    EXPECT_EQ(*std::min_element(PLAY.WARPFIELDDIST, PLAY.WARPFIELDDIST + WARPFIELDN + 1), 2400);
 }
 
 TEST_F(Warp, ALargeObjectNearTheCentreStillBulgesTheField) {
@@ -228,7 +229,7 @@ TEST_F(Warp, ALargeObjectNearTheCentreStillBulgesTheField) {
     // its bulge runs many times round the circle and lifts every cell well above the plain radius.
     passive(100, 0, 1200);
     CALC_WARPFIELD();
-    EXPECT_GT(*std::min_element(WARPFIELDDIST, WARPFIELDDIST + WARPFIELDN), 2400);
+    EXPECT_GT(*std::min_element(PLAY.WARPFIELDDIST, PLAY.WARPFIELDDIST + WARPFIELDN), 2400);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
@@ -273,9 +274,9 @@ TEST_F(Warp, WhichObjectsCountForTheCentre) {
         fresh();
         c.SETUP(*this);
         CALC_WARPFIELD();
-        EXPECT_EQ(NEXTWARPFIELDX, c.COUNTS ? 4000 : 0);
-        EXPECT_EQ(NEXTWARPFIELDY, 0);
-        EXPECT_EQ(WARPFIELDX, 0);  // this recalculation still used the old centre
+        EXPECT_EQ(PLAY.NEXTWARPFIELDX, c.COUNTS ? 4000 : 0);
+        EXPECT_EQ(PLAY.NEXTWARPFIELDY, 0);
+        EXPECT_EQ(PLAY.WARPFIELDX, 0);  // this recalculation still used the old centre
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
@@ -285,38 +286,38 @@ TEST_F(Warp, TheCentreFollowsTheMeanOneRecalculationLate) {
     passive(5000, -1000, 400);
     const int32_t mover = passive(1000, 0, 400);
     CALC_WARPFIELD();
-    EXPECT_EQ(WARPFIELDX, 0);
-    EXPECT_EQ(WARPFIELDY, 0);
-    EXPECT_EQ(NEXTWARPFIELDX, 3000);
-    EXPECT_EQ(NEXTWARPFIELDY, 0);
+    EXPECT_EQ(PLAY.WARPFIELDX, 0);
+    EXPECT_EQ(PLAY.WARPFIELDY, 0);
+    EXPECT_EQ(PLAY.NEXTWARPFIELDX, 3000);
+    EXPECT_EQ(PLAY.NEXTWARPFIELDY, 0);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     IOBJS[mover].X = 4000;
     CHECK_QUADRANT(mover);
     CALC_WARPFIELD();
-    EXPECT_EQ(WARPFIELDX, 3000);
-    EXPECT_EQ(WARPFIELDY, 0);
-    EXPECT_EQ(NEXTWARPFIELDX, 4000);
+    EXPECT_EQ(PLAY.WARPFIELDX, 3000);
+    EXPECT_EQ(PLAY.WARPFIELDY, 0);
+    EXPECT_EQ(PLAY.NEXTWARPFIELDX, 4000);
     // The bulges are measured from the centre the field now has: the mover at 4000 sits 1000
     // from it, far inside, while the one at 5000 is 2236 out.
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     CALC_WARPFIELD();
-    EXPECT_EQ(WARPFIELDX, 4000);
+    EXPECT_EQ(PLAY.WARPFIELDX, 4000);
 }
 
 TEST_F(Warp, NothingCountingKeepsTheCentreAndThePlainRadius) {
-    NEXTWARPFIELDX = 700;
-    NEXTWARPFIELDY = -300;
+    PLAY.NEXTWARPFIELDX = 700;
+    PLAY.NEXTWARPFIELDY = -300;
     ship(6000, 0, 10, 50);         // too small to count, and far out
     passive(0, 9000, 100, false);  // unfiled, too small
     for (int32_t pass = 0; pass < 2; pass++) {
         CALC_WARPFIELD();
-        EXPECT_EQ(WARPFIELDX, 700);
-        EXPECT_EQ(WARPFIELDY, -300);
-        EXPECT_EQ(NEXTWARPFIELDX, 700);
-        EXPECT_EQ(NEXTWARPFIELDY, -300);
-        EXPECT_TRUE(plain(WARPFIELDDIST));
+        EXPECT_EQ(PLAY.WARPFIELDX, 700);
+        EXPECT_EQ(PLAY.WARPFIELDY, -300);
+        EXPECT_EQ(PLAY.NEXTWARPFIELDX, 700);
+        EXPECT_EQ(PLAY.NEXTWARPFIELDY, -300);
+        EXPECT_TRUE(plain(PLAY.WARPFIELDDIST));
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
@@ -407,9 +408,9 @@ TEST_F(Warp, TheDentAndTheSnapshotOfOnePass) {
                                                               {15, 2500},
                                                               {16, 2500},
                                                               {512, 2500}};
-    for (const auto& [C, R] : expected) EXPECT_NEAR(WARPFIELDLASTDIST[cell(C)], R, 1e-9) << "cell " << C;
-    EXPECT_EQ(WARPFIELDLASTDIST[WARPFIELDN], WARPFIELDLASTDIST[0]);
-    EXPECT_EQ(WARPFIELDSWALLOWDIST[0], 2500);
+    for (const auto& [C, R] : expected) EXPECT_NEAR(PLAY.WARPFIELDLASTDIST[cell(C)], R, 1e-9) << "cell " << C;
+    EXPECT_EQ(PLAY.WARPFIELDLASTDIST[WARPFIELDN], PLAY.WARPFIELDLASTDIST[0]);
+    EXPECT_EQ(PLAY.WARPFIELDSWALLOWDIST[0], 2500);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // The next pass measures against the dented radius.
@@ -428,7 +429,7 @@ TEST_F(Warp, SilentSwallows) {
     for (const CASE& c : std::vector<CASE>{{"first pass", true, 200}, {"no sample", false, 5}}) {
         SCOPED_TRACE(c.WHAT);
         fresh(2500);
-        FIRSTSWALLOW = c.FIRST;
+        PLAY.FIRSTSWALLOW = c.FIRST;
         SWALLOW_XS_SOUND = NONE;
         const int32_t N = ship(0, 2600, c.MASS);
         SWALLOW_WARPFIELD();
@@ -451,7 +452,7 @@ TEST_F(Warp, ThePlayerWithAnEmergencyKitIsRescuedInstead) {
         const int32_t player = ship(0, 2600, 30);
         IOBJS[player].SIZEMIN = IOBJS[player].SIZEMAX = 20;
         VIEW.REFOBJ = player;
-        ACTIVEDEVICES = c.DEVICES;
+        PLAY.ACTIVEDEVICES = c.DEVICES;
         const int32_t other = ship(0, -2600, 30);  // another ship with a kit's bit means nothing
         SWALLOW_WARPFIELD();
         EXPECT_EQ(rescues, c.RESCUED ? 1 : 0);
@@ -459,7 +460,7 @@ TEST_F(Warp, ThePlayerWithAnEmergencyKitIsRescuedInstead) {
         EXPECT_NE(IOBJS[other].STATE & KILL, 0);
         // The rescued player leaves no sound and no dent where it was.
         EXPECT_EQ(sounds().size(), c.RESCUED ? 1u : 2u);
-        EXPECT_EQ(WARPFIELDLASTDIST[0] == 2500, c.RESCUED);
+        EXPECT_EQ(PLAY.WARPFIELDLASTDIST[0] == 2500, c.RESCUED);
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
@@ -467,46 +468,46 @@ TEST_F(Warp, ThePlayerWithAnEmergencyKitIsRescuedInstead) {
 // ---- the recalculation tick ----
 
 TEST_F(Warp, TheTickRecalculatesOnceASecondUnlessBlocked) {
-    FIRSTSWALLOW = true;
+    PLAY.FIRSTSWALLOW = true;
     passive(1500, 0, 400);
     const int32_t drifter = passive(0, -9000, 50);
     set_up_field(2500);
 
     set_game_clock(0);
     WARP_TICK();
-    EXPECT_EQ(WARPFIELDCOUNTER, 1000);
-    EXPECT_EQ(NEXTWARPFIELDX, 1500);
-    EXPECT_EQ(WARPFIELDX, 0);
+    EXPECT_EQ(PLAY.WARPFIELDCOUNTER, 1000);
+    EXPECT_EQ(PLAY.NEXTWARPFIELDX, 1500);
+    EXPECT_EQ(PLAY.WARPFIELDX, 0);
     EXPECT_NE(IOBJS[drifter].STATE & KILL, 0);
     EXPECT_TRUE(test_sound.CALLS.empty());  // the mission's first pass
-    EXPECT_FALSE(FIRSTSWALLOW);
+    EXPECT_FALSE(PLAY.FIRSTSWALLOW);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     const int32_t late = passive(0, -9000, 50);
     set_game_clock(999);
     WARP_TICK();
-    EXPECT_EQ(WARPFIELDX, 0);
+    EXPECT_EQ(PLAY.WARPFIELDX, 0);
     EXPECT_EQ(IOBJS[late].STATE & KILL, 0);
 
     set_game_clock(1000);
     WARP_TICK();
-    EXPECT_EQ(WARPFIELDCOUNTER, 2000);
-    EXPECT_EQ(WARPFIELDX, 1500);
+    EXPECT_EQ(PLAY.WARPFIELDCOUNTER, 2000);
+    EXPECT_EQ(PLAY.WARPFIELDX, 1500);
     EXPECT_NE(IOBJS[late].STATE & KILL, 0);
     EXPECT_EQ(sounds(), std::vector<uint32_t>{XS});
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // A weapon forcing an early recalculation; a blocked field does nothing at all.
-    WARPFIELDCOUNTER = 0;
+    PLAY.WARPFIELDCOUNTER = 0;
     WARPFIELDBLOCKED = true;
     const int32_t spared = passive(0, -9000, 50);
     set_game_clock(1500);
     WARP_TICK();
     WARPFIELDBLOCKED = false;
-    EXPECT_EQ(WARPFIELDCOUNTER, 0);
+    EXPECT_EQ(PLAY.WARPFIELDCOUNTER, 0);
     EXPECT_EQ(IOBJS[spared].STATE & KILL, 0);
     WARP_TICK();
-    EXPECT_EQ(WARPFIELDCOUNTER, 2500);
+    EXPECT_EQ(PLAY.WARPFIELDCOUNTER, 2500);
     EXPECT_NE(IOBJS[spared].STATE & KILL, 0);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
@@ -543,29 +544,30 @@ TEST_F(Warp, TheWorldCheckNamesABrokenField) {
         const char* FAULT;
     };
     const std::vector<CASE> cases = {
-        {"radius below the plain one", [] { WARPFIELDDIST[5] = 1999; }, "warp field: computed radius 1999 in cell 5"},
-        {"radius not a number", [] { WARPFIELDDIST[7] = std::numeric_limits<double>::quiet_NaN(); },
+        {"radius below the plain one", [] { PLAY.WARPFIELDDIST[5] = 1999; },
+         "warp field: computed radius 1999 in cell 5"},
+        {"radius not a number", [] { PLAY.WARPFIELDDIST[7] = std::numeric_limits<double>::quiet_NaN(); },
          "warp field: computed radius nan in cell 7"},
-        {"current radius not a number", [] { WARPFIELDLASTDIST[9] = std::numeric_limits<double>::infinity(); },
+        {"current radius not a number", [] { PLAY.WARPFIELDLASTDIST[9] = std::numeric_limits<double>::infinity(); },
          "warp field: current radius inf in cell 9"},
-        {"computed radius not closed", [] { WARPFIELDDIST[WARPFIELDN] = 2100; },
+        {"computed radius not closed", [] { PLAY.WARPFIELDDIST[WARPFIELDN] = 2100; },
          "warp field: computed radius closes with 2100, not 2000"},
-        {"current radius not closed", [] { WARPFIELDLASTDIST[0] = 2100; },
+        {"current radius not closed", [] { PLAY.WARPFIELDLASTDIST[0] = 2100; },
          "warp field: current radius closes with 2000, not 2100"},
-        {"centre not a place", [] { NEXTWARPFIELDY = std::numeric_limits<double>::quiet_NaN(); },
+        {"centre not a place", [] { PLAY.NEXTWARPFIELDY = std::numeric_limits<double>::quiet_NaN(); },
          "warp field: centre (0, 0), next (0, nan)"},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.WHAT);
-        NEXTWARPFIELDX = NEXTWARPFIELDY = 0;
+        PLAY.NEXTWARPFIELDX = PLAY.NEXTWARPFIELDY = 0;
         CALC_WARPFIELD();
         set_up_field(2000);
         ASSERT_EQ(VALIDATE_WORLD(), "");
         c.BREAK();
         EXPECT_EQ(VALIDATE_WORLD(), std::string(c.FAULT) + "\n");
-        WARPFIELDINIT = false;  // a field not set up is not checked
+        PLAY.WARPFIELDINIT = false;  // a field not set up is not checked
         EXPECT_EQ(VALIDATE_WORLD(), "");
-        WARPFIELDINIT = true;
+        PLAY.WARPFIELDINIT = true;
     }
 }
 

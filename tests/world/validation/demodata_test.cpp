@@ -10,6 +10,7 @@
 #include "framework/myview.h"
 #include "model/items.h"
 #include "model/loadsteps.h"
+#include "model/play.h"
 #include "support/datadir_fixture.h"
 #include "world/player/equipment.h"
 #include "world/surroundings/passives.h"
@@ -159,13 +160,13 @@ TEST_F(DemoWorld, TheEmergencyKitSendsItsPulseAndSavesThePlayerAtTheEdge) {
     INVENTORYFOCUS = 12;
     UPDATE_PLAYERWEAPONS();
     UPDATE_DEVICES();
-    ASSERT_EQ(ACTIVEDEVICES, DEVICEEMERGENCYKIT);
-    for (int32_t g : PLAYERWEAPONOBJS) ASSERT_NE(g, NONE);  // the demo ship has mounts 1, 4 and 5
+    ASSERT_EQ(PLAY.ACTIVEDEVICES, DEVICEEMERGENCYKIT);
+    for (int32_t g : PLAY.PLAYERWEAPONOBJS) ASSERT_NE(g, NONE);  // the demo ship has mounts 1, 4 and 5
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
-    WARPFIELDINIT = true;
-    std::fill(std::begin(WARPFIELDDIST), std::end(WARPFIELDDIST), static_cast<double>(WARPDIST));
-    std::fill(std::begin(WARPFIELDLASTDIST), std::end(WARPFIELDLASTDIST), 2500.0);
+    PLAY.WARPFIELDINIT = true;
+    std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), static_cast<double>(WARPDIST));
+    std::fill(std::begin(PLAY.WARPFIELDLASTDIST), std::end(PLAY.WARPFIELDLASTDIST), 2500.0);
     SWALLOW_WARPFIELD();
     EXPECT_EQ(IOBJS[player].STATE & KILL, 0);
     EXPECT_EQ(INVENTORY[5].ITEM, NONE);
@@ -200,14 +201,14 @@ TEST_F(DemoWorld, TheTailTurretItemMountsTheRearTurretAndTakesItOffWhenItGoes) {
     const int32_t player = GET_SHIP(model, 0, 0, 0, 0, true, 1, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0,
                                     "", "", "", "", false);
     VIEW.REFOBJ = player;
-    TURRET_WEAPONDEF = named(WEAPONNAMELIST, "wp_terra_arms_s_collider");
+    PLAY.TURRET_WEAPONDEF = named(WEAPONNAMELIST, "wp_terra_arms_s_collider");
     const SHIPMODELTYP& M = SHIPARRAY[static_cast<size_t>(model)];
     // Our ship carries the special gun on mount 0, the equipment's mounts 1, 4 and 5 and the
     // turret on 7; a level's start takes the mounted turret as the player's.
     EXPECT_EQ(M.GUNS[0], named(WEAPONNAMELIST, "wp_terra_arms_l_ram"));
     for (int32_t slot : {0, 1, 4, 5}) EXPECT_EQ(guns_on_mount(player, slot).size(), 1U) << "mount " << slot;
     ASSERT_EQ(guns_on_mount(player, PLAYERTURRETSLOT).size(), 1U);
-    PLAYERTURRETOBJ = guns_on_mount(player, PLAYERTURRETSLOT)[0];
+    PLAY.PLAYERTURRETOBJ = guns_on_mount(player, PLAYERTURRETSLOT)[0];
 
     const int32_t tailgun = named(ITEMDEFNAMELIST, "it_device_tailgun");
     ASSERT_GE(tailgun, 0);
@@ -237,12 +238,12 @@ TEST_F(DemoWorld, TheTailTurretItemMountsTheRearTurretAndTakesItOffWhenItGoes) {
             UPDATE_DEVICES();
         }
         const std::vector<int32_t> on7 = guns_on_mount(player, PLAYERTURRETSLOT);
-        EXPECT_EQ((ACTIVEDEVICES & DEVICEREARTURRET) != 0, s.TURRET);
+        EXPECT_EQ((PLAY.ACTIVEDEVICES & DEVICEREARTURRET) != 0, s.TURRET);
         if (s.TURRET) {
             ASSERT_EQ(on7.size(), 1U);
-            EXPECT_EQ(PLAYERTURRETOBJ, on7[0]);
+            EXPECT_EQ(PLAY.PLAYERTURRETOBJ, on7[0]);
             const IOBJTYP& G = IOBJS[on7[0]];
-            EXPECT_EQ(G.gun.GTYP, TURRET_WEAPONDEF);
+            EXPECT_EQ(G.gun.GTYP, PLAY.TURRET_WEAPONDEF);
             EXPECT_EQ(G.PARENT, player);
             EXPECT_DOUBLE_EQ(G.ATTACHX, ROUND_INT(M.GUNX[PLAYERTURRETSLOT] * M.SFAKTOR));
             EXPECT_DOUBLE_EQ(G.ATTACHY, ROUND_INT(M.GUNY[PLAYERTURRETSLOT] * M.SFAKTOR));
@@ -250,7 +251,7 @@ TEST_F(DemoWorld, TheTailTurretItemMountsTheRearTurretAndTakesItOffWhenItGoes) {
             EXPECT_GT(IOBJS[player].ship.MAXALLWEAPONDIST, 0) << "the ship knows its turret's reach";
         } else {
             EXPECT_TRUE(on7.empty());
-            EXPECT_EQ(PLAYERTURRETOBJ, NONE);
+            EXPECT_EQ(PLAY.PLAYERTURRETOBJ, NONE);
         }
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }

@@ -14,6 +14,7 @@
 #include "model/items.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "support/krtest.h"
 #include "world/pools/structs.h"
 #include "world/testworld.h"
@@ -32,13 +33,13 @@ struct DamageTest : TestWorld {
         EFFECTARRAY[smoke].IMAGERATE = 0;  // lasting
         STRUCTDAMAGEEFFECT = smoke;
         DEBRIESEFFECT = scrap;
-        ACTIVEDEVICES = 0;
-        PLAYERDMGACCU = 0;
+        PLAY.ACTIVEDEVICES = 0;
+        PLAY.PLAYERDMGACCU = 0;
     }
     void TearDown() override {
         STRUCTDAMAGEEFFECT = DEBRIESEFFECT = NONE;
-        ACTIVEDEVICES = 0;
-        PLAYERDMGACCU = 0;
+        PLAY.ACTIVEDEVICES = 0;
+        PLAY.PLAYERDMGACCU = 0;
         VIEW.REFOBJ = 0;
         ITEMN = 0;
         ENEMYN = 0;
@@ -145,12 +146,12 @@ TEST_F(DamageTest, TheShockAbsorberTakesTwoThirdsOfAShockWave) {
     for (bool absorber : {false, true}) {
         const int32_t p = ship(100);
         VIEW.REFOBJ = p;
-        ACTIVEDEVICES = absorber ? 32 : 0;
+        PLAY.ACTIVEDEVICES = absorber ? 32 : 0;
         const int32_t wave = shot();
         IOBJS[wave].mis.CLAS = MSHOCK;
         GET_IMPACT(p, wave, 10, 0, 30, structure_only(), nullptr, 0);
         EXPECT_NEAR(IOBJS[p].OHP, absorber ? 90 : 70, 1e-9) << absorber;
-        EXPECT_EQ(PLAYERDMGACCU, 10) << absorber;  // 10 or 30 points lost: the display holds 10 at most
+        EXPECT_EQ(PLAY.PLAYERDMGACCU, 10) << absorber;  // 10 or 30 points lost: the display holds 10 at most
     }
 }
 
@@ -202,7 +203,7 @@ TEST_F(DamageTest, PassivesLoseHitPointsUnlessTheyAreInAStructure) {
     const int32_t free_rock = GET_ASTEROID(pm, 0, 0, 0, 0, NONE, false, false, SFAKTORNORM);
     const int32_t held = GET_ASTEROID(pm, 500, 0, 0, 0, NONE, false, false, SFAKTORNORM);
     IOBJS[held].pas.STRUCTABLE = true;
-    IOBJS[held].ATTACHCODE = ATTACHCOUNTER++;
+    IOBJS[held].ATTACHCODE = PLAY.ATTACHCOUNTER++;
     ADDTO_STRUCT(held, NOLINK);
     const double hp = IOBJS[free_rock].OHP;  // 1600 pixels x 0.009 x 1.5^2 = 32
     ASSERT_DOUBLE_EQ(hp, 32);

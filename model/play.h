@@ -1,0 +1,104 @@
+// The play record: everything one mission play owns, from the phases and fades to the carrier,
+// the warp field's centre and the shake.  A mission start assigns a fresh record (PLAY =
+// PLAYTYP{}), so each field's initialiser below is the value a mission starts from, and no
+// field can be left over from the mission before.  The world, the drawing and mission play all
+// read this one record.  Pools keep their own init routines; settings and loaded definitions
+// live as long as the program and are not here.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "framework/kornum.h"
+#include "model/kormain.h"
+#include "model/kormission.h"
+
+constexpr int32_t PLAYERWEAPONN = 3;       // the player's weapon guns by mount slot
+constexpr int32_t CARRIERWEAPONMAXN = 40;  // the carrier's guns
+
+struct PLAYTYP {
+    // ---- phases and fades ----
+    int32_t INGAMESTATE = IGS_INITIAL_INIT;
+    int32_t FADESTATE = FINAL_FADE_READY;
+    // The cover and the text pages of a mission's opening and closing sequence.
+    bool FADINGCOVER = false, FADINGTEXT = false;
+    double FADEVAL_COVER = 0, FADEVAL_TEXT = 0;    // opacity 0..1
+    double FADERATE_COVER = 0, FADERATE_TEXT = 0;  // change per step, +0.1 or -0.1
+    int32_t FADECOUNTER = 0;                       // interface time of the next step or a wait's end
+    int32_t FADEPAGEN = 0, FADEPAGECUR = 0;
+    std::string FADETEXT[FADEPAGEMAX][FADELINEMAX] = {};
+    int32_t FADETEXTCLASS[FADEPAGEMAX][FADELINEMAX] = {};  // 1 headline, 0 normal, else empty
+    int32_t FADETEXTN[FADEPAGEMAX] = {};
+    double FADESCROLL = 0;  // 1 a page below the screen, 0 in place
+    bool FADEPRECOVER = false;
+
+    // ---- view, markers and the frame's bookkeeping ----
+    int32_t FREECAMERAMODE = 0;  // 0 action view, 1 the free-camera map view
+    uint64_t SHOWTRIGGERS = 0;   // bit = trigger number whose area is shown
+    HORIZONTYP HORIZONTRIGGERS[TRIGGERMAXN] = {};
+    bool ABORTKEYPRESS = false;  // a key was pressed while a break-off is possible
+    // Frame times of the last 30 unpaused frames, for the developer overlay.
+    int32_t CLOCKLIST[CLOCKLISTN] = {};
+    int32_t CLOCKLISTNR = 0;
+    int32_t DEATHTURNCOUNTER = 0;  // game time the view's death turn ends, 0 not started
+    // Damage indicator round the player ship: pending ticks (at most 10, added by the world), a
+    // five-bit running pattern and its next step.
+    int32_t PLAYERDMGACCU = 0;
+    int32_t PLAYERDMGORBIT = 0, PLAYERDMGCOUNTER = 0;
+    // Camera shake: the terms the world requests, and the game time of the next decay step.
+    double SHAKE_X = 0, SHAKE_Y = 0, SHAKEZOOM = 0, SHAKEANGLE = 0;
+    int32_t SHAKECOUNTER = 0;
+    // Fade-in of the map view's texts and lines, from interface time MAPTEXTFADECOUNTER on.
+    double MAPTEXTFADE = 0, MAPLINEFADE = 0;
+    int32_t MAPTEXTFADECOUNTER = 0;
+
+    // ---- the player's steering ----
+    uint32_t AUTOPILOT = 0;
+    int32_t TARGETRECOM = NONE;  // recommended target
+    bool DROPALLTARGETS = false;
+    int32_t LASTTARGETOBJ = NONE;   // previous player target
+    bool NAVPTDELAY = false;        // the player's ship reached a course point this frame
+    int32_t COURSETOPLAYER = NONE;  // the mission course that follows the player
+    // The frame's perception alternates: the trigger check when set, the target scan when not;
+    // it flips after every unpaused frame, and a mission starts with the trigger check.
+    bool SCANFLAG = true;
+    bool COUNTDOWNSHOW = false;  // a mission clock is shown as a countdown
+
+    // ---- the carrier and named objects ----
+    int32_t CARRIEROBJ = NONE, DOORSTEP1OBJ = NONE, DOORSTEP2OBJ = NONE, CARRIERDRIVEOBJ = NONE;
+    int32_t TNAV[TNAVN] = {NONE, NONE, NONE};           // triggers "Nav1" to "Nav3"
+    int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN] = {};  // the carrier's guns in power-down order
+    int32_t CARRIERWEAPONCOUNT = 0;
+
+    // ---- the player's equipment ----
+    std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONOBJS = {NONE, NONE, NONE};
+    int32_t PLAYERSPECIALOBJ = NONE;
+    int32_t PLAYERTURRETOBJ = NONE;
+    int32_t SPECIAL_WEAPONDEF = NONE;  // gun model of the player's special gun
+    int32_t TURRET_WEAPONDEF = NONE;   // gun model of the rear turret
+    uint32_t ACTIVEDEVICES = 0;
+    int32_t SLOWMOTIONCOUNTER = 0;
+    int32_t PLAYERSAVECOUNTER = 0;
+
+    // ---- world bookkeeping ----
+    bool BUILDSTRUCTSFLAG = false;  // a structure lost a member: rebuild after the purge
+    int32_t ATTACHCOUNTER = 0;      // code of the next structure
+    int32_t REMOVEDPASSIVES = 0;
+
+    // ---- the warp field and the view shadow ----
+    double WARPFIELDX = 0, WARPFIELDY = 0, NEXTWARPFIELDX = 0, NEXTWARPFIELDY = 0;
+    int32_t WARPFIELDCOUNTER = 0;  // game time of the next recalculation
+    bool WARPFIELDINIT = false;    // set up for this mission
+    bool FIRSTSWALLOW = false;     // the next swallow pass is the mission's first: silent
+    // Radius profiles round the field and the view shadow (the load screen borrows the warp
+    // field's for its ring), the radii a swallow pass works from, and the edge cells a region
+    // entered through.
+    double WARPFIELDDIST[WARPFIELDN + 1] = {}, WARPFIELDLASTDIST[WARPFIELDN + 1] = {}, WARPFIELDF[WARPFIELDN + 1] = {};
+    double WARPFIELDSWALLOWDIST[WARPFIELDN + 1] = {};
+    double VIEWSHADOWDIST[VIEWSHADOWN + 1] = {}, VIEWSHADOWLASTDIST[VIEWSHADOWN + 1] = {};
+    bool EDGEWAVEUSED[WARPFIELDN] = {};
+
+    bool operator==(const PLAYTYP&) const = default;
+};
+
+extern PLAYTYP PLAY;
