@@ -1,9 +1,11 @@
 // Mission play headless: the demo tree loaded, one of its missions played self-running as the
 // program plays an intro without briefing (the warp field on), without a window, so with the
-// drawing left out but the warp field's beat kept.  It runs on the event pump's fixed tick (KR_FIXED_TICK, 20 ms
-// unless set) with the clock seed KR_SEED, breaks the mission off with Escape in its next-to-last
-// frame, as a player would, and prints the time of the world's set-up, the median and slowest
-// frame, and the world checksum the program logs for the same run.
+// drawing left out but the warp field's beat kept.  The tree's settings are read as the program
+// reads them, and the view is sized as the window they ask for.  It runs on the event pump's
+// fixed tick (KR_FIXED_TICK, 20 ms unless set) with the clock seed KR_SEED, breaks the mission
+// off with Escape in its next-to-last frame, as a player would, and prints the time of the
+// world's set-up, the median and slowest frame, and the world checksum the program logs for the
+// same run.
 //
 //   korvath_missionplay_bench [FRAMES [MISSION]]   FRAMES frames, 1000 by default, of mission
 //                                                  MISSION of the main campaign (mis001 by
@@ -28,6 +30,7 @@
 #include "framework/timer.h"
 #include "game/play/eventpump.h"
 #include "game/play/missionplay.h"
+#include "game/play/settings.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
@@ -110,6 +113,14 @@ int main(int argc, char** argv) {
     }
     PREPARE_OBJDEFS();
     COMPLETE_OBJDEFS();
+    // The tree's settings, as the program reads them: the view takes the window's size from
+    // them, the world the screen shake's strength.
+    read_display_settings();
+    LOAD_CFG();
+    if (ISERROR()) {
+        std::fprintf(stderr, "missionplay bench: %s\n", error_message().c_str());
+        return 1;
+    }
     FILES[FID_MIS].DIRNAME = "campaign/main/mission";
     LOADMISSION(mission + "." + MISEXTS);
     if (ISERROR()) {

@@ -352,16 +352,7 @@ int KORVATH_MAIN(int ARGC, const char* const* ARGV) {
     LOGENTRY("result: " + audio);
     WRITE_INI(FID_CFG, "audio_device", audio);
 
-    FULLSCREEN = false;
-    LOGENTRY("desired fullscreen flag loaded");
-    VSYNC = READ_INI(FID_CFG, "vsync", "0") == "1";
-    LOGENTRY("desired vsync flag loaded");
-    BRIGHTUSER = read_ini_int(FID_CFG, "brightness", 0);
-    SMODEFULL = READ_INI(FID_CFG, "resolution_fullscreen", "?");
-    SMODEWIN = READ_INI(FID_CFG, "resolution_window", "?");
-    LOGENTRY("desired resolution loaded");
-    SDISPLAY = READ_INI(FID_CFG, "display", "?");
-    LOGENTRY("desired display loaded");
+    read_display_settings();
 
     INIT_VIDEO(SDISPLAY, SMODEFULL, SMODEWIN, FULLSCREEN, VSYNC, CALC_BRIGHTF(BRIGHTUSER), "korvath.bmp",
                "Korvath Reach");

@@ -26,6 +26,7 @@
 #include "game/play/regions.h"
 #include "game/play/settings.h"
 #include "game/play/triggers.h"
+#include "game/play/window.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
 #include "model/play.h"
@@ -193,14 +194,20 @@ void mount_player_guns() {
     UPDATE_DEVICES();
 }
 
-// Without a window the view takes the size the settings give the window (the game runs in a
-// window), so the world sees what a window would show: the decorations' reach and the view
-// fields depend on it.  The native choice ("?") keeps the view as it is.
+// Without a window the view is sized as the window would be, from the window size the settings
+// give (the game runs in a window) and at the zoom the window's view is set up with, so the
+// world sees what a window would show: the decorations' reach and the view fields depend on it.
+// The native choice ("?") has no display to ask without a window: it takes the view's own
+// logical size.
 void size_view_from_settings() {
-    if (WINDOW != nullptr || is_native_choice(SMODEWIN)) return;
+    if (WINDOW != nullptr) return;
     int32_t w = 0, h = 0, hz = 0;
-    EVAL_RESOLUTION(SMODEWIN, w, h, hz);
-    if (w > 0 && h > 0) size_view(w, h, VIEW.ZOOMSET);
+    if (!is_native_choice(SMODEWIN)) EVAL_RESOLUTION(SMODEWIN, w, h, hz);
+    if (w <= 0 || h <= 0) {
+        w = VIEWS.W;
+        h = VIEWS.H;
+    }
+    size_view(w, h, WINDOWZOOM);
 }
 
 bool set_up_world(int32_t MODE) {

@@ -117,6 +117,19 @@ void LOAD_CFG() {
     }
 }
 
+void read_display_settings() {
+    FULLSCREEN = false;
+    LOGENTRY("desired fullscreen flag loaded");
+    VSYNC = READ_INI(FID_CFG, "vsync", "0") == "1";
+    LOGENTRY("desired vsync flag loaded");
+    BRIGHTUSER = read_ini_int(FID_CFG, "brightness", 0);
+    SMODEFULL = READ_INI(FID_CFG, "resolution_fullscreen", "?");
+    SMODEWIN = READ_INI(FID_CFG, "resolution_window", "?");
+    LOGENTRY("desired resolution loaded");
+    SDISPLAY = READ_INI(FID_CFG, "display", "?");
+    LOGENTRY("desired display loaded");
+}
+
 void SAVE_CFG() {
     rewrite_file(FID_CFG, FID_TMP0, true, []() {
         const int32_t g = JOYSTICKGUIDLIST.N;

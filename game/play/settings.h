@@ -20,6 +20,10 @@ extern bool SCROLLBOUNDS;
 void reset_settings();
 
 void LOAD_CFG();
+// The display, modes, vsync and brightness the settings ask for (SDISPLAY, SMODEFULL, SMODEWIN,
+// VSYNC, BRIGHTUSER; FULLSCREEN false), read before the window is made.  A play without a window
+// reads them too: its view takes the window's size from them.
+void read_display_settings();
 void SAVE_CFG();
 // Applies the chosen display and modes (SDISPLAY, SMODEFULL, SMODEWIN, FULLSCREEN) after the
 // window moved to another display or the options changed them: the window centred on the

@@ -23,7 +23,7 @@ void OPENGL_RESET() {
     glEnable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    SETVIEWPORT(5);
+    SETVIEWPORT(WINDOWZOOM);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     INPUT_RESIZE(VIDEOW, VIDEOH);

@@ -333,19 +333,16 @@ TEST(Program, ADeveloperInstallationExchangesItsTextsWithTheTranslators) {
     EXPECT_FALSE(file_exists(normal.path + "/clipboard_main.xml"));
 }
 
-// A window only shows the world: the windowed and the headless play of a mission should end in
-// the same world.  They do not yet: without a window the view has no size (its centre, CX and
-// the zone where background decorations spawn, SPAWNDIST, come from the window), and the camera
-// transform that writes XVIEW, YVIEW, INVIEW and POSINVIEW into the objects runs only when a
-// frame is drawn.  Until both run from the settings with or without a window, that comparison
-// is skipped; set this to true once they do.
-constexpr bool HEADLESSPLAYASWINDOWED = false;
+// A window only shows the world: the windowed and the headless play of a mission end in the
+// same world.  Both trees ask for a window of another shape than the view's logical one, so the
+// headless view must take its size from the settings as the window does.
+const std::string WINDOWSETTING = "resolution_window: 1024x768\r\n";
 
 TEST(Program, TheFirstIntroEndsInTheSameWorldInEveryRunWithOrWithoutAWindow) {
     std::vector<std::string> windowed;
     for (int run = 0; run < 2; run++) {
         TempDir dir;
-        copy_tree(dir, "dev");
+        copy_tree(dir, "dev", [&] { write_file(dir.path + "/config.txt", WINDOWSETTING); });
         Started s = run_in(dir, INTRO_FOR_100_FRAMES);
         ASSERT_EQ(s.result.status, 0) << s.result.out << s.report;
         windowed.push_back(intro_checksum(s));
@@ -357,7 +354,7 @@ TEST(Program, TheFirstIntroEndsInTheSameWorldInEveryRunWithOrWithoutAWindow) {
     const size_t after = windowed[0].find(" after ") + 7;
     const std::string frames = windowed[0].substr(after, windowed[0].find(' ', after) - after);
     TempDir dir;
-    copy_tree(dir, "dev");
+    copy_tree(dir, "dev", [&] { write_file(dir.path + "/config.txt", WINDOWSETTING); });
     const ProcessResult bench = run_process(std::string(KR_BINARY_DIR) + "/bench/korvath_missionplay_bench",
                                             {frames, "intro1"}, dir.path, {"KR_FIXED_TICK=20", "KR_SEED=1"});
     ASSERT_EQ(bench.status, 0) << bench.out;
@@ -365,6 +362,5 @@ TEST(Program, TheFirstIntroEndsInTheSameWorldInEveryRunWithOrWithoutAWindow) {
     ASSERT_NE(line, std::string::npos) << bench.out;
     const std::string headless = bench.out.substr(line, bench.out.find('\n', line) - line);
     EXPECT_TRUE(headless.ends_with(" after " + frames + " frames")) << headless;
-    if (!HEADLESSPLAYASWINDOWED) GTEST_SKIP() << "headless " << headless << ", windowed " << windowed[0];
     EXPECT_EQ(headless, windowed[0]);
 }

@@ -208,14 +208,18 @@ TEST_F(MissionPlay, WithoutAWindowTheWarpFieldStillSwallowsWhatLiesBeyondIt) {
 
 // Without a window the view is sized as the window the settings ask for would size it, so the
 // world (the decorations' reach, the view fields) is the one a window would show; the native
-// choice and a mode that means nothing keep the view as it was.
+// choice and a mode that means nothing take the view's own logical size, never a view without
+// a reach.
 TEST_F(MissionPlay, WithoutAWindowTheViewTakesTheSizeOfTheSettingsWindow) {
     struct CASE {
         std::string MODE;
         int32_t W, H;
+        int32_t SPAWNDIST;  // centre to corner at the widest zoom, in world units
     };
-    for (const CASE& c :
-         std::vector<CASE>{{"1280x720", 1067, 600}, {"800x1000", 600, 750}, {"?", 960, 600}, {"0x0", 960, 600}}) {
+    for (const CASE& c : std::vector<CASE>{{"1280x720", 1067, 600, 12240},
+                                           {"800x1000", 600, 750, 9600},
+                                           {"?", 960, 600, 11320},
+                                           {"0x0", 960, 600, 11320}}) {
         SCOPED_TRACE(c.MODE);
         VIEW = VIEWS;
         SMODEWIN = c.MODE;
@@ -224,6 +228,7 @@ TEST_F(MissionPlay, WithoutAWindowTheViewTakesTheSizeOfTheSettingsWindow) {
         EXPECT_EQ(VIEW.W, c.W);
         EXPECT_EQ(VIEW.H, c.H);
         EXPECT_EQ(VIEW.CX, c.W / 2) << "the camera centre in the middle of the view";
+        EXPECT_EQ(VIEW.SPAWNDIST, c.SPAWNDIST);
     }
     SMODEWIN = "?";
 }
