@@ -8,7 +8,7 @@
 
 #include "editordir_fixture.h"
 #include "framework/sdlinit.h"
-#include "game/campaigns.h"
+#include "game/campaign/campaigns.h"
 
 namespace {
 
