@@ -6,10 +6,11 @@
 //
 // The table is zero-initialised storage that no constructor writes at start-up, and a record is
 // made fresh (from its member initialisers) when its slot is taken, so memory is paid for what
-// a mission uses and a reused slot keeps nothing of its last record.  A LAZY pool does not even
-// thread its free list at reset: the slots from FRESH on have never been taken since and follow
-// each other in index order, just as a list threaded through every slot would run, so the order
-// of reuse is the same.
+// a mission uses and a reused slot keeps nothing of its last record.  A LAZY pool (the object
+// pool, tens of MB) does not even thread its free list at reset: the slots from FRESH on have
+// not been taken since and follow each other in index order, just as a list threaded through
+// every slot would run, so the order of reuse is the same.  The other pools are small and thread
+// every slot at reset, so each free slot's NEXT holds its link.
 #pragma once
 #include <cstdint>
 #include <new>
@@ -35,8 +36,8 @@ struct free_list_pool {
     int32_t HEAD = END;
     int32_t FREE = 0;
     int32_t N = 0;
-    int32_t MAXN = 0;  // the highest N since the last reset
-    int32_t FRESH = 0;  // slots from here on hold no free-list link yet
+    int32_t MAXN = 0;   // the highest N since the last reset
+    int32_t FRESH = 0;  // slots from here on hold no free-list link yet (CAP unless LAZY)
 
     // Empty, every slot free in index order.
     void reset() {

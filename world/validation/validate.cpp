@@ -36,8 +36,8 @@ struct CHECKTYP {
 };
 
 // One pool: its live list from HEAD along PRED (with NEXT naming the newer neighbour), its
-// free list from FREE along NEXT up to the capacity, and its counts.  LIVE receives the live
-// slots for the checks that follow.
+// free list from FREE along NEXT up to the capacity (slots the pool has not threaded yet follow
+// in index order), and its counts.  LIVE receives the live slots for the checks that follow.
 template <class REC, int32_t CAP, bool LAZY>
 void check_pool(CHECKTYP& C, const char* NAME, const free_list_pool<REC, CAP, LAZY>& P, std::vector<uint8_t>& LIVE) {
     constexpr int32_t cap = CAP;
