@@ -1,7 +1,7 @@
 // The world: every thing in the play area is a record in one of the fixed pools below, and
-// every reference between things is an index into a pool.  A pool keeps a live list from its
-// head along PRED (newest first), a free list through NEXT, a live count and a high-water mark;
-// NOLINK (2147483647) ends every list.
+// every reference between things is an index into a pool.  A pool (world/pool.h) keeps a live
+// list from its head along PRED (newest first), a free list through NEXT, a live count and a
+// high-water mark; NOLINK (2147483647) ends every list.
 //
 // A world object (IOBJTYP) is a common part plus one part per kind.  The kind parts are plain
 // members side by side, not overlapping storage: some routines write one kind's fields on
@@ -16,6 +16,7 @@
 #pragma once
 #include "framework/myview.h"  // VIEW
 #include "world/kinds.h"
+#include "world/pool.h"
 
 // ---- world objects ----
 
@@ -268,8 +269,8 @@ struct PASSIVEPARTTYP {           // TYP = ASTEROID
 };
 
 struct IOBJTYP {
-    // Not constexpr on purpose: a pool of records with member initialisers would otherwise be
-    // stored whole in every program image (tens of MB); this way it is filled at start-up.
+    // Not constexpr on purpose: a static table of records with member initialisers would
+    // otherwise be stored whole in the program image (tens of MB).
     IOBJTYP() noexcept {}
 
     double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
@@ -362,13 +363,15 @@ struct IOBJTYP {
     EXPLOSIONPARTTYP expl;
     PASSIVEPARTTYP pas;
 };
-static_assert(std::is_trivially_copyable_v<IOBJTYP>);
 
-extern IOBJTYP IOBJS[MAXIOBJS];
-extern int32_t IOBJHEAD;  // newest live object, IOBJLIMIT none
-extern int32_t IOBJFREE;  // first free slot, MAXIOBJS none
-extern int32_t IOBJN;
-extern int32_t IOBJMAXN;
+// The largest pool: its free list is threaded as it is used, so a mission touches only the
+// slots it takes.
+extern free_list_pool<IOBJTYP, MAXIOBJS, true> object_pool;
+inline constexpr IOBJTYP (&IOBJS)[MAXIOBJS] = object_pool.RECS;
+inline constexpr int32_t& IOBJHEAD = object_pool.HEAD;  // newest live object, IOBJLIMIT none
+inline constexpr int32_t& IOBJFREE = object_pool.FREE;  // first free slot, MAXIOBJS none
+inline constexpr int32_t& IOBJN = object_pool.N;
+inline constexpr int32_t& IOBJMAXN = object_pool.MAXN;
 
 // A kind's part of object I.  Debug builds check the kind; the one write across kinds that the
 // game makes (DIFFANG, by the turn routine) goes to IOBJS[I].mis directly.

@@ -10,7 +10,7 @@ constexpr int32_t MAXPOBJS = 10000;
 constexpr int32_t POBJLIMIT = NOLINK;
 
 struct POBJTYP {
-    POBJTYP() noexcept {}  // filled at start-up, see IOBJTYP
+    POBJTYP() noexcept {}  // not constexpr, see IOBJTYP
     int32_t PRED = POBJLIMIT, NEXT = POBJLIMIT;
     int32_t PARENT = NONE;  // attached to, -1 free
     int32_t SOURCE = NONE;  // emitted by, -1 once that object died
@@ -48,10 +48,11 @@ struct POBJTYP {
     int32_t LEVEL = 0;
     int32_t PSOURCE = NONE;  // particle model
 };
-static_assert(std::is_trivially_copyable_v<POBJTYP>);
 
-extern POBJTYP POBJS[MAXPOBJS];
-extern int32_t POBJHEAD, POBJFREE, POBJN, POBJMAXN;
+extern free_list_pool<POBJTYP, MAXPOBJS> particle_pool;
+inline constexpr POBJTYP (&POBJS)[MAXPOBJS] = particle_pool.RECS;
+inline constexpr int32_t &POBJHEAD = particle_pool.HEAD, &POBJFREE = particle_pool.FREE, &POBJN = particle_pool.N,
+                         &POBJMAXN = particle_pool.MAXN;
 
 // ---- springs ----
 
@@ -82,10 +83,11 @@ struct SPRINGTYP {
     int32_t CUTSPRINGDUR = 0;
     int32_t DURATIONCOUNT = NOLINK;
 };
-static_assert(std::is_trivially_copyable_v<SPRINGTYP>);
 
-extern SPRINGTYP SPRINGS[MAXSPRINGS];
-extern int32_t SPRINGHEAD, SPRINGFREE, SPRINGN, SPRINGMAXN;
+extern free_list_pool<SPRINGTYP, MAXSPRINGS> spring_pool;
+inline constexpr SPRINGTYP (&SPRINGS)[MAXSPRINGS] = spring_pool.RECS;
+inline constexpr int32_t &SPRINGHEAD = spring_pool.HEAD, &SPRINGFREE = spring_pool.FREE, &SPRINGN = spring_pool.N,
+                         &SPRINGMAXN = spring_pool.MAXN;
 
 // ---- quadrant grid ----
 
@@ -103,10 +105,11 @@ struct QOBJTYP {
     std::array<int32_t, QNEIGHBORN> QNEIGHBOR = filled<int32_t, QNEIGHBORN>(QOBJLIMIT);
     int32_t QCHECK = 0;  // visit mark of the collision pass
 };
-static_assert(std::is_trivially_copyable_v<QOBJTYP>);
 
-extern QOBJTYP QOBJS[MAXQOBJS];
-extern int32_t QOBJHEAD, QOBJFREE, QOBJN, QOBJMAXN;
+extern free_list_pool<QOBJTYP, MAXQOBJS> cell_pool;
+inline constexpr QOBJTYP (&QOBJS)[MAXQOBJS] = cell_pool.RECS;
+inline constexpr int32_t &QOBJHEAD = cell_pool.HEAD, &QOBJFREE = cell_pool.FREE, &QOBJN = cell_pool.N,
+                         &QOBJMAXN = cell_pool.MAXN;
 extern int32_t QCHECKCOUNTER;
 
 // ---- background decorations and their spawners ----
@@ -128,10 +131,11 @@ struct BGOBJTYP {
     double LIGHT = 1;
     int32_t IMAGE = NONE;
 };
-static_assert(std::is_trivially_copyable_v<BGOBJTYP>);
 
-extern BGOBJTYP BGOBJS[MAXBGOBJS];
-extern int32_t BGOBJHEAD, BGOBJFREE, BGOBJN, BGOBJMAXN;
+extern free_list_pool<BGOBJTYP, MAXBGOBJS> decoration_pool;
+inline constexpr BGOBJTYP (&BGOBJS)[MAXBGOBJS] = decoration_pool.RECS;
+inline constexpr int32_t &BGOBJHEAD = decoration_pool.HEAD, &BGOBJFREE = decoration_pool.FREE,
+                         &BGOBJN = decoration_pool.N, &BGOBJMAXN = decoration_pool.MAXN;
 
 constexpr int32_t MAXSOBJS = 100;
 constexpr int32_t SOBJLIMIT = NOLINK;
@@ -143,10 +147,11 @@ struct SOBJTYP {
     int32_t SIZE = 0;    // range; NOLINK for a single landmark
     int32_t BGN = 0;     // its live decorations
 };
-static_assert(std::is_trivially_copyable_v<SOBJTYP>);
 
-extern SOBJTYP SOBJS[MAXSOBJS];
-extern int32_t SOBJHEAD, SOBJFREE, SOBJN, SOBJMAXN;
+extern free_list_pool<SOBJTYP, MAXSOBJS> spawner_pool;
+inline constexpr SOBJTYP (&SOBJS)[MAXSOBJS] = spawner_pool.RECS;
+inline constexpr int32_t &SOBJHEAD = spawner_pool.HEAD, &SOBJFREE = spawner_pool.FREE, &SOBJN = spawner_pool.N,
+                         &SOBJMAXN = spawner_pool.MAXN;
 extern bool SOBJFIRSTTIME;
 
 // ---- other world state ----

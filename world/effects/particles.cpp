@@ -59,11 +59,7 @@ void particle_world_position(const POBJTYP& P, double& X, double& Y) {
 }  // namespace
 
 void INIT_POBJS() {
-    POBJHEAD = POBJLIMIT;
-    POBJFREE = 0;
-    POBJN = 0;
-    POBJMAXN = 0;
-    for (int32_t i = 0; i < MAXPOBJS; i++) POBJS[i].NEXT = i + 1;
+    particle_pool.reset();
     for (PARTICLEMODELTYP& D : PARTICLEARRAY) {
         D.STATN = 0;
         D.STATMAXN = 0;
@@ -89,14 +85,12 @@ int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t S
                  double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG, const COLORTYP& COLEDGE,
                  const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT, int32_t SCOUNT, double FREEFAK,
                  int32_t LVL) {
-    if (POBJFREE >= MAXPOBJS) return NONE;
-    POBJN++;
-    if (POBJN > POBJMAXN) POBJMAXN = POBJN;
+    if (particle_pool.full()) return NONE;
+    const int32_t N = particle_pool.take();
     if (PARTICLEMODELTYP* D = particle_model(PSRC)) {
         D->STATN++;
         if (D->STATN > D->STATMAXN) D->STATMAXN = D->STATN;
     }
-    const int32_t N = POBJFREE;
     POBJTYP& P = POBJS[N];
 
     P.PREDLINK = P.NEXTLINK = NOLINK;
@@ -180,21 +174,13 @@ int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t S
     P.SIZEFAK = P.LASTSIZEFAK;
 
     INSERT_LEVELLIST(N, LEVELENTRYPOBJ);
-    if (POBJHEAD != POBJLIMIT) POBJS[POBJHEAD].NEXT = N;
-    P.PRED = POBJHEAD;
-    POBJHEAD = N;
-    POBJFREE = P.NEXT;
+    particle_pool.link_newest(N);
     return N;
 }
 
 void FREE_POBJ(int32_t ANPOBJ) {
-    POBJTYP& P = POBJS[ANPOBJ];
-    if (ANPOBJ == POBJHEAD) {
-        POBJHEAD = P.PRED;
-    } else {
-        if (P.PRED != POBJLIMIT) POBJS[P.PRED].NEXT = P.NEXT;
-        POBJS[P.NEXT].PRED = P.PRED;
-    }
+    const POBJTYP& P = POBJS[ANPOBJ];
+    particle_pool.give_back(ANPOBJ);
     // Out of the owner's chain: a negative PREDLINK names the owner of the newest particle.
     if (P.PREDLINK != NOLINK) {
         if (P.PREDLINK < 0)
@@ -203,9 +189,6 @@ void FREE_POBJ(int32_t ANPOBJ) {
             POBJS[P.PREDLINK].NEXTLINK = P.NEXTLINK;
     }
     if (P.NEXTLINK != NOLINK) POBJS[P.NEXTLINK].PREDLINK = P.PREDLINK;
-    P.NEXT = POBJFREE;
-    POBJFREE = ANPOBJ;
-    POBJN--;
     // A particle made without a model (PSOURCE -1, shell cases) was counted by none.
     if (PARTICLEMODELTYP* D = particle_model(P.PSOURCE)) D->STATN--;
     DELETE_LEVELLIST(ANPOBJ, LEVELENTRYPOBJ);
@@ -435,7 +418,7 @@ void run_source(int32_t OBJ, int32_t MODEL, double& LX, double& LY, int32_t& C, 
                 SCALE(DX, DY, S, sx, sy, ol);
                 double done = 0;
                 for (int32_t k = 0; done + S <= DIST; k++) {
-                    if (k >= MAXPOBJS || POBJFREE >= MAXPOBJS) {
+                    if (k >= MAXPOBJS || particle_pool.full()) {
                         // None of the remaining steps can make a particle: the last point goes
                         // where they would have taken it.
                         const double rest = std::floor((DIST - done) / S);

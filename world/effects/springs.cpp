@@ -205,13 +205,9 @@ void settle_headings() {
 int32_t GET_SPRING(int32_t EFFECTTYPUS, int32_t OFFSET, double LEN, double HARD, double FRIC, int32_t SMODE, bool ENG,
                    int32_t OBJ1, int32_t OBJ2, double X1, double Y1, double X2, double Y2, bool REL1, bool REL2,
                    bool FIX1, bool FIX2) {
-    if (SPRINGFREE >= MAXSPRINGS) return NONE;
-    SPRINGN++;
-    if (SPRINGN > SPRINGMAXN) SPRINGMAXN = SPRINGN;
-    const int32_t N = SPRINGFREE;
+    if (spring_pool.full()) return NONE;
+    const int32_t N = spring_pool.take();
     SPRINGTYP& S = SPRINGS[N];
-    const int32_t nextfree = S.NEXT;
-    S = SPRINGTYP{};  // nothing of the slot's last spring stays
     S.EFFECTTYP = EFFECTTYPUS;
     S.DRAWOFS = OFFSET;
     S.LENGTH = LEN;
@@ -226,27 +222,13 @@ int32_t GET_SPRING(int32_t EFFECTTYPUS, int32_t OFFSET, double LEN, double HARD,
     if (set_end(OBJ1, X1, Y1, REL1, FIX1, S.OBJA, S.FIXA, S.MA, S.JA, S.RELXA, S.RELYA, S.XA, S.YA)) S.CENTERED |= 1;
     if (set_end(OBJ2, X2, Y2, REL2, FIX2, S.OBJB, S.FIXB, S.MB, S.JB, S.RELXB, S.RELYB, S.XB, S.YB)) S.CENTERED |= 2;
 
-    if (SPRINGHEAD != NOLINK) SPRINGS[SPRINGHEAD].NEXT = N;
-    S.PRED = SPRINGHEAD;
-    S.NEXT = nextfree;
-    SPRINGHEAD = N;
-    SPRINGFREE = nextfree;
+    spring_pool.link_newest(N);
     return N;
 }
 
 void FREE_SPRING(int32_t ASPRING) {
     if (!spring_ok(ASPRING)) return;
-    SPRINGTYP& S = SPRINGS[ASPRING];
-    if (ASPRING == SPRINGHEAD) {
-        SPRINGHEAD = S.PRED;
-    } else {
-        if (S.PRED != NOLINK) SPRINGS[S.PRED].NEXT = S.NEXT;
-        SPRINGS[S.NEXT].PRED = S.PRED;
-    }
-    // PRED keeps its value: a walk that frees the spring it stands on still steps on from it.
-    S.NEXT = SPRINGFREE;
-    SPRINGFREE = ASPRING;
-    SPRINGN--;
+    spring_pool.give_back(ASPRING);
 }
 
 // ---- the pass ----
@@ -400,7 +382,7 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
     bool ended = false;
     for (int32_t i = 1; i < n; i++) {
         // A full pool ends the chain at the last link made: no link waits for a spring.
-        if (SPRINGFREE >= MAXSPRINGS) {
+        if (spring_pool.full()) {
             ended = true;
             break;
         }

@@ -275,14 +275,16 @@ void hash_record(HASHER& H, const SOBJTYP& R) {
 
 // A pool's live list from HEAD along PRED, each record with its slot; a list longer than the
 // pool (a broken link) ends the walk.
-template <class T, size_t N>
-void hash_pool(HASHER& H, const T (&POOL)[N], int32_t HEAD, int32_t LIMIT, int32_t FREE, int32_t COUNT, int32_t MAXN) {
-    H.mix(HEAD, FREE, COUNT, MAXN);
-    size_t walked = 0;
-    for (int32_t i = HEAD; i != LIMIT && i >= 0 && static_cast<size_t>(i) < N && walked <= N; i = POOL[i].PRED) {
+template <class T, int32_t N, bool LAZY>
+void hash_pool(HASHER& H, const free_list_pool<T, N, LAZY>& P) {
+    const T* POOL = P.RECS;
+    const int32_t HEAD = P.HEAD, LIMIT = P.END;
+    H.mix(HEAD, P.FREE, P.N, P.MAXN);
+    int32_t walked = 0;
+    for (int32_t i = HEAD; i != LIMIT && i >= 0 && i < N && walked <= N; i = POOL[i].PRED) {
         H.mix(i);
         if (i == HEAD) {
-            // The newest record has no newer one: its NEXT is a leftover of the free list.
+            // The newest record has no newer one: its NEXT is not kept.
             T newest = POOL[i];
             newest.NEXT = LIMIT;
             hash_record(H, newest);
@@ -339,12 +341,12 @@ void hash_play_state(HASHER& H) {
 
 uint64_t world_checksum() {
     HASHER H;
-    hash_pool(H, IOBJS, IOBJHEAD, IOBJLIMIT, IOBJFREE, IOBJN, IOBJMAXN);
-    hash_pool(H, POBJS, POBJHEAD, POBJLIMIT, POBJFREE, POBJN, POBJMAXN);
-    hash_pool(H, SPRINGS, SPRINGHEAD, NOLINK, SPRINGFREE, SPRINGN, SPRINGMAXN);
-    hash_pool(H, QOBJS, QOBJHEAD, QOBJLIMIT, QOBJFREE, QOBJN, QOBJMAXN);
-    hash_pool(H, BGOBJS, BGOBJHEAD, BGOBJLIMIT, BGOBJFREE, BGOBJN, BGOBJMAXN);
-    hash_pool(H, SOBJS, SOBJHEAD, SOBJLIMIT, SOBJFREE, SOBJN, SOBJMAXN);
+    hash_pool(H, object_pool);
+    hash_pool(H, particle_pool);
+    hash_pool(H, spring_pool);
+    hash_pool(H, cell_pool);
+    hash_pool(H, decoration_pool);
+    hash_pool(H, spawner_pool);
     hash_play_state(H);
     H.mix(IRANDOM);
     const std::string generator = random_state();

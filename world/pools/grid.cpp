@@ -17,11 +17,7 @@
 static bool cell_pool_warned = false;  // this mission's warning about the full cell pool
 
 void INIT_QOBJS() {
-    QOBJHEAD = QOBJLIMIT;
-    QOBJFREE = 0;
-    QOBJN = 0;
-    QOBJMAXN = 0;
-    for (int32_t i = 0; i < MAXQOBJS; i++) QOBJS[i].NEXT = i + 1;
+    cell_pool.reset();
     QCHECKCOUNTER = 0;
     cell_pool_warned = false;
 }
@@ -35,22 +31,15 @@ static int32_t neighbor_slot(int64_t DX, int64_t DY) {
 static bool adjacent(int64_t DX, int64_t DY) { return DX >= -1 && DX <= 1 && DY >= -1 && DY <= 1; }
 
 int32_t GET_QOBJ(int32_t XX, int32_t YY) {
-    if (QOBJFREE >= MAXQOBJS) return QOBJLIMIT;
-    QOBJN++;
-    if (QOBJN > QOBJMAXN) QOBJMAXN = QOBJN;
-    const int32_t N = QOBJFREE;
+    if (cell_pool.full()) return QOBJLIMIT;
+    const int32_t N = cell_pool.take();
     QOBJTYP& Q = QOBJS[N];
-    const int32_t nextfree = Q.NEXT;
     Q.X = XX;
     Q.Y = YY;
     Q.ASTEROIDLIST = Q.SHIPLIST = Q.MISSLELIST = QOBJLIMIT;
     Q.QNEIGHBOR.fill(QOBJLIMIT);
     Q.QCHECK = 0;
-
-    if (QOBJHEAD != QOBJLIMIT) QOBJS[QOBJHEAD].NEXT = N;
-    Q.PRED = QOBJHEAD;
-    QOBJHEAD = N;
-    QOBJFREE = nextfree;
+    cell_pool.link_newest(N);
 
     // Coordinates far apart may differ by more than the int32 range.
     for (int32_t B = QOBJHEAD; B != QOBJLIMIT; B = QOBJS[B].PRED) {
@@ -66,16 +55,8 @@ int32_t GET_QOBJ(int32_t XX, int32_t YY) {
 
 void FREE_QOBJ(int32_t AQOBJ) {
     if (!in_table(AQOBJ, MAXQOBJS)) return;
-    QOBJTYP& Q = QOBJS[AQOBJ];
-    if (AQOBJ == QOBJHEAD) {
-        QOBJHEAD = Q.PRED;
-    } else {
-        if (Q.PRED != QOBJLIMIT) QOBJS[Q.PRED].NEXT = Q.NEXT;
-        QOBJS[Q.NEXT].PRED = Q.PRED;
-    }
-    Q.NEXT = QOBJFREE;
-    QOBJFREE = AQOBJ;
-    QOBJN--;
+    const QOBJTYP& Q = QOBJS[AQOBJ];
+    cell_pool.give_back(AQOBJ);
     for (int32_t k = 0; k < QNEIGHBORN; k++) {
         const int32_t B = Q.QNEIGHBOR[k];
         if (B != QOBJLIMIT) QOBJS[B].QNEIGHBOR[(k + 4) % QNEIGHBORN] = QOBJLIMIT;

@@ -14,13 +14,7 @@
 #include "world/pools/grid.h"
 #include "world/world.h"
 
-void INIT_IOBJS() {
-    IOBJHEAD = IOBJLIMIT;
-    IOBJFREE = 0;
-    IOBJN = 0;
-    IOBJMAXN = 0;
-    for (int32_t i = 0; i < MAXIOBJS; i++) IOBJS[i].NEXT = i + 1;
-}
+void INIT_IOBJS() { object_pool.reset(); }
 
 // The sprite a frame number names; nullptr outside the sprite table.
 static const SPRITETYP* sprite_at(int64_t S) { return in_table(S, SPRITEMAXN) ? &SPRITELIST[S] : nullptr; }
@@ -34,13 +28,11 @@ int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t X
                  int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
                  bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD, uint8_t TTYP,
                  uint8_t FORF) {
-    if (IOBJFREE >= MAXIOBJS) {
+    if (object_pool.full()) {
         DOERROR("reaching limit of " + std::to_string(MAXIOBJS) + " objects");
         return NONE;
     }
-    IOBJN++;
-    if (IOBJN > IOBJMAXN) IOBJMAXN = IOBJN;
-    const int32_t N = IOBJFREE;
+    const int32_t N = object_pool.take();
     IOBJTYP& O = IOBJS[N];
 
     O.QUADRANT = NOLINK;
@@ -136,12 +128,7 @@ int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t X
         INSERT_LEVELLIST(N, LEVELENTRYOBJ);
     }
 
-    // Link as newest; the slot's free-list link stays in its NEXT, which is how IOBJFREE
-    // moves on.
-    if (IOBJHEAD != IOBJLIMIT) IOBJS[IOBJHEAD].NEXT = N;
-    O.PRED = IOBJHEAD;
-    IOBJHEAD = N;
-    IOBJFREE = O.NEXT;
+    object_pool.link_newest(N);
     return N;
 }
 
@@ -173,45 +160,20 @@ void SIZE_IOBJ(int32_t ANIOBJ) {
 }
 
 void FREE_IOBJ(int32_t ANIOBJ) {
-    IOBJTYP& O = IOBJS[ANIOBJ];
-    if (ANIOBJ == IOBJHEAD) {
-        IOBJHEAD = O.PRED;
-    } else {
-        if (O.PRED != IOBJLIMIT) IOBJS[O.PRED].NEXT = O.NEXT;
-        IOBJS[O.NEXT].PRED = O.PRED;
-    }
-    // PRED keeps its value: a pass that frees the object it stands on still steps on from it.
-    O.NEXT = IOBJFREE;
-    IOBJFREE = ANIOBJ;
-    IOBJN--;
+    const IOBJTYP& O = IOBJS[ANIOBJ];
+    object_pool.give_back(ANIOBJ);
     if (O.LEVELLISTPRED != NONE) DELETE_LEVELLIST(ANIOBJ, LEVELENTRYOBJ);
     if (O.QUADRANT != NOLINK) DELETE_QENTRY(ANIOBJ);
 }
 
 // ---- the other pools' resets ----
 
-void INIT_SPRINGS() {
-    SPRINGHEAD = NOLINK;
-    SPRINGFREE = 0;
-    SPRINGN = 0;
-    SPRINGMAXN = 0;
-    for (int32_t i = 0; i < MAXSPRINGS; i++) SPRINGS[i].NEXT = i + 1;
-}
+void INIT_SPRINGS() { spring_pool.reset(); }
 
-void INIT_BGOBJS() {
-    BGOBJHEAD = BGOBJLIMIT;
-    BGOBJFREE = 0;
-    BGOBJN = 0;
-    BGOBJMAXN = 0;
-    for (int32_t i = 0; i < MAXBGOBJS; i++) BGOBJS[i].NEXT = i + 1;
-}
+void INIT_BGOBJS() { decoration_pool.reset(); }
 
 void INIT_SOBJS() {
-    SOBJHEAD = SOBJLIMIT;
-    SOBJFREE = 0;
-    SOBJN = 0;
-    SOBJMAXN = 0;
-    for (int32_t i = 0; i < MAXSOBJS; i++) SOBJS[i].NEXT = i + 1;
+    spawner_pool.reset();
     SOBJFIRSTTIME = true;
 }
 

@@ -31,17 +31,7 @@ bool landmark_decoration(const BGOBJTYP& B) {
     return D != nullptr && is_landmark(*D);
 }
 
-bool decoration_pool_full() { return BGOBJFREE >= MAXBGOBJS; }
-
-// The first free slot of a pool that has one, counted live.
-template <class REC, size_t CAP>
-int32_t take_slot(REC (&POOL)[CAP], int32_t& FREE, int32_t& N, int32_t& MAXN) {
-    const int32_t I = FREE;
-    FREE = POOL[I].NEXT;
-    N++;
-    if (N > MAXN) MAXN = N;
-    return I;
-}
+bool decoration_pool_full() { return decoration_pool.full(); }
 
 // One decoration of spawner S when it is due: the camera within its range, fewer than its
 // model's number live.  True when one was made.
@@ -100,7 +90,7 @@ bool spawn_one(int32_t S) {
 int32_t GET_BGOBJ(int32_t SPAWNOBJ, int32_t IMG, double XX, double YY, double IX, double IY, double ANG, double ARATE,
                   int32_t LEV, double SIZ, double LIT) {
     if (decoration_pool_full()) return NONE;
-    const int32_t N = take_slot(BGOBJS, BGOBJFREE, BGOBJN, BGOBJMAXN);
+    const int32_t N = decoration_pool.take();
     BGOBJTYP& B = BGOBJS[N];
 
     B.SPAWNER = SPAWNOBJ;
@@ -136,17 +126,8 @@ int32_t GET_BGOBJ(int32_t SPAWNOBJ, int32_t IMG, double XX, double YY, double IX
 }
 
 void FREE_BGOBJ(int32_t ABGOBJ) {
-    BGOBJTYP& B = BGOBJS[ABGOBJ];
-    if (ABGOBJ == BGOBJHEAD) {
-        BGOBJHEAD = B.PRED;
-    } else {
-        if (B.PRED != BGOBJLIMIT) BGOBJS[B.PRED].NEXT = B.NEXT;
-        BGOBJS[B.NEXT].PRED = B.PRED;
-    }
-    // PRED keeps its value: a pass that frees the decoration it stands on still steps on from it.
-    B.NEXT = BGOBJFREE;
-    BGOBJFREE = ABGOBJ;
-    BGOBJN--;
+    const BGOBJTYP& B = BGOBJS[ABGOBJ];
+    decoration_pool.give_back(ABGOBJ);
     if (in_table(B.SPAWNER, MAXSOBJS)) SOBJS[B.SPAWNER].BGN--;
 }
 
@@ -166,23 +147,19 @@ void CHANGE_BGOBJS() {
     }
 }
 
-void CLEAN_BGOBJS() {
-    for (int32_t i = BGOBJHEAD; i != BGOBJLIMIT; i = BGOBJS[i].PRED) FREE_BGOBJ(i);
-}
+void CLEAN_BGOBJS() { decoration_pool.walk(FREE_BGOBJ); }
 
 int32_t GET_SOBJ(int32_t TYPUS, double XX, double YY, int32_t SIZ) {
     const SPAWNMODELTYP* D = model_at(SPAWNARRAY, TYPUS);
-    if (D == nullptr || SOBJFREE >= MAXSOBJS) return NONE;
-    const int32_t N = take_slot(SOBJS, SOBJFREE, SOBJN, SOBJMAXN);
+    if (D == nullptr || spawner_pool.full()) return NONE;
+    const int32_t N = spawner_pool.take();
     SOBJTYP& S = SOBJS[N];
     S.X = XX;
     S.Y = YY;
     S.TYP = TYPUS;
     S.SIZE = is_landmark(*D) ? NOLINK : SIZ;
     S.BGN = 0;
-    if (SOBJHEAD != SOBJLIMIT) SOBJS[SOBJHEAD].NEXT = N;
-    S.PRED = SOBJHEAD;
-    SOBJHEAD = N;
+    spawner_pool.link_newest(N);
     return N;
 }
 

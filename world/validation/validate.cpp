@@ -37,12 +37,13 @@ struct CHECKTYP {
 };
 
 // One pool: its live list from HEAD along PRED (with NEXT naming the newer neighbour), its
-// free list from FREE along NEXT up to the capacity, and its counts.  LIVE receives the live
-// slots for the checks that follow.
-template <class REC, size_t CAP>
-void check_pool(CHECKTYP& C, const char* NAME, const REC (&POOL)[CAP], int32_t HEAD, int32_t FREE, int32_t N,
-                int32_t MAXN, std::vector<uint8_t>& LIVE) {
-    constexpr int32_t cap = static_cast<int32_t>(CAP);
+// free list from FREE along NEXT up to the capacity (slots the pool has not threaded yet follow
+// in index order), and its counts.  LIVE receives the live slots for the checks that follow.
+template <class REC, int32_t CAP, bool LAZY>
+void check_pool(CHECKTYP& C, const char* NAME, const free_list_pool<REC, CAP, LAZY>& P, std::vector<uint8_t>& LIVE) {
+    constexpr int32_t cap = CAP;
+    const REC* POOL = P.RECS;
+    const int32_t HEAD = P.HEAD, FREE = P.FREE, N = P.N, MAXN = P.MAXN;
     LIVE.assign(CAP, 0);
     int32_t live = 0, newer = NOLINK;
     for (int32_t i = HEAD; i != NOLINK; newer = i, i = POOL[i].PRED) {
@@ -64,7 +65,7 @@ void check_pool(CHECKTYP& C, const char* NAME, const REC (&POOL)[CAP], int32_t H
 
     std::vector<uint8_t> freed(CAP, 0);
     int32_t nfree = 0;
-    for (int32_t i = FREE; i != cap; i = POOL[i].NEXT) {
+    for (int32_t i = FREE; i != cap; i = P.next_free(i)) {
         if (!in_table(i, cap)) {
             C.fault("%s: the free list leads to %d, outside the pool", NAME, i);
             break;
@@ -84,12 +85,12 @@ void check_pool(CHECKTYP& C, const char* NAME, const REC (&POOL)[CAP], int32_t H
 }
 
 void check_pools(CHECKTYP& C) {
-    check_pool(C, "objects", IOBJS, IOBJHEAD, IOBJFREE, IOBJN, IOBJMAXN, C.LIVEOBJ);
-    check_pool(C, "particles", POBJS, POBJHEAD, POBJFREE, POBJN, POBJMAXN, C.LIVEPOBJ);
-    check_pool(C, "springs", SPRINGS, SPRINGHEAD, SPRINGFREE, SPRINGN, SPRINGMAXN, C.LIVESPRING);
-    check_pool(C, "cells", QOBJS, QOBJHEAD, QOBJFREE, QOBJN, QOBJMAXN, C.LIVEQOBJ);
-    check_pool(C, "decorations", BGOBJS, BGOBJHEAD, BGOBJFREE, BGOBJN, BGOBJMAXN, C.LIVEBGOBJ);
-    check_pool(C, "spawners", SOBJS, SOBJHEAD, SOBJFREE, SOBJN, SOBJMAXN, C.LIVESOBJ);
+    check_pool(C, "objects", object_pool, C.LIVEOBJ);
+    check_pool(C, "particles", particle_pool, C.LIVEPOBJ);
+    check_pool(C, "springs", spring_pool, C.LIVESPRING);
+    check_pool(C, "cells", cell_pool, C.LIVEQOBJ);
+    check_pool(C, "decorations", decoration_pool, C.LIVEBGOBJ);
+    check_pool(C, "spawners", spawner_pool, C.LIVESOBJ);
 }
 
 // Every level list: entries of live records of that level, back links that match, the count;

@@ -179,6 +179,42 @@ TEST_F(Store, ANewObjectInAReusedSlotStartsFromItsCreationValues) {
     EXPECT_EQ(PRIORMUSTER[8], 142u);
 }
 
+// What the store does not set keeps nothing of the slot's last object either: the record starts
+// from its member initialisers, as in a slot never used.
+TEST_F(Store, AReusedSlotKeepsNothingOfItsLastObject) {
+    const int32_t carrier = make(LEVOBJECT, 0, 0, 0, SHIP);
+    const int32_t o = make(LEVGUN, 0, 7, 8, GUN, carrier, 30);
+    IOBJTYP& O = IOBJS[o];
+    O.OHP = 55;
+    O.MOVED = true;
+    O.XVIEW = 12, O.INVIEW = true;
+    O.NEXTSTRUCTOBJ = carrier;
+    O.gun.GUNTARGET = carrier;
+    O.ship.TARGETOBJ = carrier;
+    FREE_IOBJ(o);
+    ASSERT_EQ(make(), o);
+    const IOBJTYP fresh;
+    EXPECT_EQ(O.OHP, fresh.OHP);
+    EXPECT_EQ(O.ATTACHX, fresh.ATTACHX);
+    EXPECT_EQ(O.ATTACHY, fresh.ATTACHY);
+    EXPECT_EQ(O.ATTACHANG, fresh.ATTACHANG);
+    EXPECT_EQ(O.MOVED, fresh.MOVED);
+    EXPECT_EQ(O.XVIEW, fresh.XVIEW);
+    EXPECT_EQ(O.INVIEW, fresh.INVIEW);
+    EXPECT_EQ(O.NEXTSTRUCTOBJ, fresh.NEXTSTRUCTOBJ);
+    EXPECT_EQ(O.gun.GUNTARGET, NONE) << "another kind's part";
+    EXPECT_EQ(O.ship.TARGETOBJ, NONE);
+
+    const int32_t p = particle(LEVCLOUD);
+    POBJS[p].XVIEW = 3, POBJS[p].INVIEW = true, POBJS[p].POSINVIEW = true;
+    FREE_POBJ(p);
+    ASSERT_EQ(particle(LEVCLOUD), p);
+    EXPECT_EQ(POBJS[p].XVIEW, 0);
+    EXPECT_FALSE(POBJS[p].INVIEW);
+    EXPECT_FALSE(POBJS[p].POSINVIEW);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+}
+
 TEST_F(Store, ThePlaceholderHoldsSlotZeroInvisibly) {
     const IOBJTYP& P = IOBJS[0];
     EXPECT_EQ(IOBJHEAD, 0);
@@ -209,6 +245,21 @@ TEST_F(Store, TheMissionStartEmptiesEveryPool) {
     EXPECT_TRUE(SOBJFIRSTTIME);
     EXPECT_EQ(VALIDATE_WORLD(), "");
     EXPECT_EQ(make(), 0);
+}
+
+// The free list of a mission before, freed slots first, is not followed after the next start:
+// the slots come in index order again, also those the last mission's free list ran through.
+TEST_F(Store, AfterTheMissionStartSlotsComeInIndexOrder) {
+    for (int32_t i = 0; i < 6; i++) make(), particle(LEVCLOUD);
+    for (int32_t i : {4, 1, 3}) FREE_IOBJ(i), FREE_POBJ(i);
+    init_world_pools();
+    std::vector<int32_t> objects, particles;
+    for (int32_t i = 0; i < 8; i++) objects.push_back(make()), particles.push_back(particle(LEVCLOUD));
+    const std::vector<int32_t> want = {0, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(objects, want);
+    EXPECT_EQ(particles, want);
+    EXPECT_EQ(IOBJFREE, 8);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
 TEST_F(Store, DrawLevelsListObjectsAndParticlesNewestFirst) {
