@@ -97,6 +97,7 @@ void fill_world(int32_t N, bool DRIVEN) {
         switch (role) {
             case R_SHIP:
                 O.TYP = SHIP;
+                make_kind_part(O);
                 O.SPEED = 4;
                 O.ship.SIDESPEED = unit(rng);
                 O.VANGLE = O.VANGLESET = unit(rng);  // circling: the drive turns, the velocity stays bounded
@@ -106,6 +107,7 @@ void fill_world(int32_t N, bool DRIVEN) {
             case R_GUN:
             case R_TURRETGUN:
                 O.TYP = GUN;
+                make_kind_part(O);
                 O.PARENT = O.ATTACHOBJ = ship;
                 O.ATTACHX = role == R_GUN ? -10 : 8;
                 O.ATTACHANG = 0;
@@ -124,6 +126,7 @@ void fill_world(int32_t N, bool DRIVEN) {
                 break;
             case R_PIPE:
                 O.TYP = EFFECT;
+                make_kind_part(O);
                 O.PARENT = O.ATTACHOBJ = ship + R_GUN - R_SHIP;
                 O.eff.EFFECTTYP = EFFECTPIPE;
                 O.eff.pipe.KICKING = true;
@@ -131,6 +134,7 @@ void fill_world(int32_t N, bool DRIVEN) {
                 break;
             case R_ROCKET:
                 O.TYP = MISSLE;
+                make_kind_part(O);
                 O.SPEED = 2;
                 O.ACCEL = 1;
                 O.VANGLE = O.VANGLESET = unit(rng);
@@ -139,6 +143,7 @@ void fill_world(int32_t N, bool DRIVEN) {
                 break;
             case R_BEAM:
                 O.TYP = MISSLE;
+                make_kind_part(O);
                 O.PARENT = O.ATTACHOBJ = ship + R_TURRETGUN - R_SHIP;
                 O.mis.MISBEAMTYP = 0;
                 O.mis.DIFFY = 600;
@@ -146,6 +151,7 @@ void fill_world(int32_t N, bool DRIVEN) {
                 break;
             case R_ASTEROID:
                 O.TYP = ASTEROID;
+                make_kind_part(O);
                 O.TARGTYP = TARGASTEROID;
                 O.RX = 3 * unit(rng);
                 O.RY = 3 * unit(rng);
@@ -153,16 +159,19 @@ void fill_world(int32_t N, bool DRIVEN) {
                 break;
             case R_ESCORT:
                 O.TYP = SHIP;
+                make_kind_part(O);
                 O.ship.GUIDINGOBJ = ship;
                 break;
             case R_EXPLOSION:
                 O.TYP = TEXPLOSION;
+                make_kind_part(O);
                 O.expl.EXPLOSIONSHOCK = NONE;
                 O.RX = unit(rng);
                 O.RY = unit(rng);
                 break;
             default:
                 O.TYP = STRUCT;
+                make_kind_part(O);
                 O.strc.DRIVEOBJ = DRIVEN ? ship : NONE;
                 break;
         }

@@ -3,17 +3,17 @@
 // head along PRED (newest first), a free list through NEXT, a live count and a high-water mark;
 // NOLINK (2147483647) ends every list.
 //
-// A world object (IOBJTYP) is a common part plus one part per kind.  The kind parts are plain
-// members side by side, not overlapping storage: some routines write one kind's fields on
-// objects of every kind (the turn routine leaves the remaining turn in the projectile part's
-// DIFFANG whatever the object is), and a factory resets its kind's part (part = PARTTYP{}) so
-// a reused slot never hands a stale field of its previous kind to a new object.  The member
-// initialisers are the values a new object of the kind starts from when the factory does not
-// say otherwise; reference fields start at their "none".
+// A world object (IOBJTYP) is a common part plus one part per kind.  The kind parts share
+// storage: only the part of the object's TYP is live, made fresh (make_kind_part) when the
+// object is made, and nothing reads another kind's part.  The member initialisers are the
+// values a new object of the kind starts from when the factory does not say otherwise;
+// reference fields start at their "none".
 //
 // Records are trivially copyable (strings are fixed character arrays), so a pool is reset and
 // compared as plain memory.
 #pragma once
+#include <algorithm>
+
 #include "framework/myview.h"  // VIEW
 #include "world/kinds.h"
 
@@ -169,7 +169,6 @@ struct MISSLEPARTTYP {                           // TYP = MISSLE
     int32_t HARPOONSPRING = NONE;
     int32_t MISBEAMTYP = NONE;  // beam model of a beam projectile
     bool ATTACHED = false;
-    double DIFFANG = 0;           // remaining turn; written for every kind by the turn routine
     double DIFFX = 0, DIFFY = 0;  // beam: current and full length
     double OPTICANG = 0;
     double OPTICANGRATE = 0;
@@ -267,6 +266,11 @@ struct PASSIVEPARTTYP {           // TYP = ASTEROID
     bool EMPTYMAGAZINE = false;
 };
 
+constexpr size_t KINDPARTBYTES =
+    std::max({sizeof(SHIPPARTTYP), sizeof(STRUCTPARTTYP), sizeof(GUNPARTTYP), sizeof(MISSLEPARTTYP),
+              sizeof(EFFECTPARTTYP), sizeof(EXPLOSIONPARTTYP), sizeof(PASSIVEPARTTYP)});
+constexpr size_t KINDPARTWORDS = (KINDPARTBYTES + sizeof(uint64_t) - 1) / sizeof(uint64_t);
+
 struct IOBJTYP {
     // Not constexpr on purpose: a pool of records with member initialisers would otherwise be
     // stored whole in every program image (tens of MB); this way it is filled at start-up.
@@ -354,15 +358,36 @@ struct IOBJTYP {
     int32_t NEXTSTRUCTOBJ = NOLINK;
     uint8_t TYP = PLACEHOLDER;
 
-    SHIPPARTTYP ship;
-    STRUCTPARTTYP strc;
-    GUNPARTTYP gun;
-    MISSLEPARTTYP mis;
-    EFFECTPARTTYP eff;
-    EXPLOSIONPARTTYP expl;
-    PASSIVEPARTTYP pas;
+    double DIFFANG = 0;  // remaining turn the turn routine leaves, for every kind
+
+    // One kind's part at a time; a fresh record's storage is zero until make_kind_part.
+    union {
+        std::array<uint64_t, KINDPARTWORDS> KINDSTORE{};
+        SHIPPARTTYP ship;
+        STRUCTPARTTYP strc;
+        GUNPARTTYP gun;
+        MISSLEPARTTYP mis;
+        EFFECTPARTTYP eff;
+        EXPLOSIONPARTTYP expl;
+        PASSIVEPARTTYP pas;
+    };
 };
 static_assert(std::is_trivially_copyable_v<IOBJTYP>);
+
+// Makes the part of O's kind (O.TYP) fresh, with its starting values; a kind without a part
+// (the placeholder) gets zero storage.
+inline void make_kind_part(IOBJTYP& O) {
+    switch (O.TYP) {
+        case SHIP: O.ship = SHIPPARTTYP{}; break;
+        case STRUCT: O.strc = STRUCTPARTTYP{}; break;
+        case GUN: O.gun = GUNPARTTYP{}; break;
+        case MISSLE: O.mis = MISSLEPARTTYP{}; break;
+        case EFFECT: O.eff = EFFECTPARTTYP{}; break;
+        case TEXPLOSION: O.expl = EXPLOSIONPARTTYP{}; break;
+        case ASTEROID: O.pas = PASSIVEPARTTYP{}; break;
+        default: O.KINDSTORE = {}; break;
+    }
+}
 
 extern IOBJTYP IOBJS[MAXIOBJS];
 extern int32_t IOBJHEAD;  // newest live object, IOBJLIMIT none
@@ -370,8 +395,7 @@ extern int32_t IOBJFREE;  // first free slot, MAXIOBJS none
 extern int32_t IOBJN;
 extern int32_t IOBJMAXN;
 
-// A kind's part of object I.  Debug builds check the kind; the one write across kinds that the
-// game makes (DIFFANG, by the turn routine) goes to IOBJS[I].mis directly.
+// A kind's part of object I.  Debug builds check the kind.
 inline SHIPPARTTYP& as_ship(int32_t I) {
     assert(IOBJS[I].TYP == SHIP);
     return IOBJS[I].ship;
