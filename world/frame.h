@@ -82,6 +82,11 @@ extern TRIGGERCHECKPROC TRIGGER_CHECK;
 using SIGHTINGPROC = void (*)();
 extern SIGHTINGPROC SIGHTING_HOOK;
 
+// Called with a step's name where each step of the frame begins, and with nullptr where the
+// last one ends, so the world benchmark times the steps of the one frame.  Nothing by default.
+using PASSMARKPROC = void (*)(const char* PASS);
+extern PASSMARKPROC PASS_MARK;
+
 // ---- state of the frame (reset at mission start by start_world_frame) ----
 
 // Perception alternates: the trigger check when set, the target scan when not; it flips after
