@@ -271,24 +271,34 @@ constexpr size_t KINDPARTBYTES =
               sizeof(EFFECTPARTTYP), sizeof(EXPLOSIONPARTTYP), sizeof(PASSIVEPARTTYP)});
 constexpr size_t KINDPARTWORDS = (KINDPARTBYTES + sizeof(uint64_t) - 1) / sizeof(uint64_t);
 
-struct IOBJTYP {
+// Aligned to a cache line, so the fields every pass reads lie in the record's first two.
+struct alignas(64) IOBJTYP {
     // Not constexpr on purpose: a pool of records with member initialisers would otherwise be
     // stored whole in every program image (tens of MB); this way it is filled at start-up.
     IOBJTYP() noexcept {}
 
-    double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
-    double LASTCOLLISIONX = 0, LASTCOLLISIONY = 0, LASTCOLLISIONANG = 0, LASTCOLLISIONFX = 0;
+    // What every pass reads for every object comes first.
     int32_t PRED = IOBJLIMIT;  // next older live object
     int32_t NEXT = IOBJLIMIT;  // next newer live object (not kept for the newest); free-list link
     int32_t PARENT = NONE;
+    int32_t ATTACHOBJ = NONE;      // carrier, -1 free
     int32_t LEVELLISTPRED = NONE;  // both -1: in no draw list
     int32_t LEVELLISTNEXT = NONE;
     int32_t QUADRANT = NOLINK;     // grid cell, NOLINK not filed
     int32_t SAMEOBJNEXT = NOLINK;  // next object of the same cell list
-    int32_t PARTICLES = NOLINK;    // newest particle of the object's chain
-    int32_t CHAINSPRING = NONE;    // first spring of the chain-spring list
-    int32_t LEVEL = 0;             // draw level 0..149
+    uint8_t TYP = PLACEHOLDER;
     uint8_t STATE = 0;
+    double X = 0, Y = 0;
+    double ANGLE = 0;
+    double RX = 0, RY = 0;  // per 200 ms
+    double SPEED = 0;
+    double EDGEDIST = 0;
+
+    double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
+    double LASTCOLLISIONX = 0, LASTCOLLISIONY = 0, LASTCOLLISIONANG = 0, LASTCOLLISIONFX = 0;
+    int32_t PARTICLES = NOLINK;  // newest particle of the object's chain
+    int32_t CHAINSPRING = NONE;  // first spring of the chain-spring list
+    int32_t LEVEL = 0;           // draw level 0..149
     int32_t EMITTER = NONE;
     int32_t EMITTERTICKS = 0;
     int32_t CHANNEL = NONE;  // voice playing for this object
@@ -304,16 +314,12 @@ struct IOBJTYP {
     bool SIGHTED = false;
     bool FOVOBJ = true;
     int32_t WARPVAL = 0;
-    double X = 0, Y = 0;
-    double RX = 0, RY = 0;  // per 200 ms
     double ABSX = 0, ABSY = 0;
-    double ANGLE = 0;
     double DEBITANGLE = NOLINK;  // NOLINK: no demanded heading
     double VANGLESET = 0;        // degrees per 30 ms
     double VANGLE = 0;
     double VANGLEMAX = 0;
     double ABSANG = 0;
-    double SPEED = 0;
     double REALSPEED = 0;
     double ACCEL = 0;
     double IMAGE = 0;  // frame counted from FIRSTIMAGE; -1 animation ended
@@ -333,7 +339,6 @@ struct IOBJTYP {
     int32_t SIZEB = 0, SIZEH = 0;
     int32_t SIZEMIN = 0, SIZEMAX = 0;
     double RADARSIZE = 0;
-    double EDGEDIST = 0;
     double SFAKTOR = 1;
     double STRETCHX = 1, STRETCHY = 1;
     bool PLAYERORIGIN = false;
@@ -351,12 +356,10 @@ struct IOBJTYP {
     bool PSWITCHOFFPOST = false;
     double PSALASTX = 0, PSALASTY = 0, PSBLASTX = 0, PSBLASTY = 0;
     int32_t PSAIMGNR = 0, PSBIMGNR = 0;
-    int32_t ATTACHCODE = 0;    // -(own index) while in no structure
-    int32_t ATTACHOBJ = NONE;  // carrier, -1 free
+    int32_t ATTACHCODE = 0;  // -(own index) while in no structure
     int32_t HEIROBJ = NONE;
     double ATTACHX = 0, ATTACHY = 0, ATTACHANG = 0;
     int32_t NEXTSTRUCTOBJ = NOLINK;
-    uint8_t TYP = PLACEHOLDER;
 
     double DIFFANG = 0;  // remaining turn the turn routine leaves, for every kind
 
