@@ -36,16 +36,20 @@ void fill_world() {
         O.Y = pos(rng);
         O.EDGEDIST = 40;
         O.TYP = SHIP;
+        make_kind_part(O);
         const int32_t role = i % 10, block = i - role;
         if (role == 1) {
             O.TYP = MISSLE;
+            make_kind_part(O);
             O.mis.DIFFX = 1500;
         } else if (role == 2) {
             O.TYP = EFFECT;
+            make_kind_part(O);
             O.eff.EFFECTTYP = EFFECTRAY;
             O.eff.ray.BEAMBULLET = i - 1;
         } else if (role == 3) {
             O.TYP = EFFECT;
+            make_kind_part(O);
             O.eff.EFFECTTYP = EFFECTCHAIN;
             O.eff.chain.EFFECTCHAINCODE = block;
             O.PARENT = block;

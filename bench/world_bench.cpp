@@ -1,15 +1,19 @@
 // The world on a full object pool: the motion pass alone (with the grid refiling it does); then
 // the whole frame (world_frame) on busy fights of our demo ships, rocks, shots, explosions and
-// particles, growing to 100, 1000 and 10000 objects.  Prints the median time of a frame and of
-// one object for each, the ratio to the smallest fight and the peak use of the pools.
+// particles, growing to 100, 1000 and 10000 objects.  Prints for each fight the mean frame, the
+// medians of the even frames (trigger check) and the odd ones (target scan), each step's time
+// per frame and per object, the peak use of the pools and any pool that filled; then the
+// 10000/1000 ratio and the growth of the cost per object from the smallest fight.
 //
 //   korvath_world_bench [FRAMES]      FRAMES frames of 20 ms game time, 1000 by default
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "benchkit.h"
@@ -98,6 +102,7 @@ void fill_world(int32_t N, bool DRIVEN) {
         switch (role) {
             case R_SHIP:
                 O.TYP = SHIP;
+                make_kind_part(O);
                 O.SPEED = 4;
                 O.ship.SIDESPEED = unit(rng);
                 O.VANGLE = O.VANGLESET = unit(rng);  // circling: the drive turns, the velocity stays bounded
@@ -107,6 +112,7 @@ void fill_world(int32_t N, bool DRIVEN) {
             case R_GUN:
             case R_TURRETGUN:
                 O.TYP = GUN;
+                make_kind_part(O);
                 O.PARENT = O.ATTACHOBJ = ship;
                 O.ATTACHX = role == R_GUN ? -10 : 8;
                 O.ATTACHANG = 0;
@@ -125,6 +131,7 @@ void fill_world(int32_t N, bool DRIVEN) {
                 break;
             case R_PIPE:
                 O.TYP = EFFECT;
+                make_kind_part(O);
                 O.PARENT = O.ATTACHOBJ = ship + R_GUN - R_SHIP;
                 O.eff.EFFECTTYP = EFFECTPIPE;
                 O.eff.pipe.KICKING = true;
@@ -132,6 +139,7 @@ void fill_world(int32_t N, bool DRIVEN) {
                 break;
             case R_ROCKET:
                 O.TYP = MISSLE;
+                make_kind_part(O);
                 O.SPEED = 2;
                 O.ACCEL = 1;
                 O.VANGLE = O.VANGLESET = unit(rng);
@@ -140,6 +148,7 @@ void fill_world(int32_t N, bool DRIVEN) {
                 break;
             case R_BEAM:
                 O.TYP = MISSLE;
+                make_kind_part(O);
                 O.PARENT = O.ATTACHOBJ = ship + R_TURRETGUN - R_SHIP;
                 O.mis.MISBEAMTYP = 0;
                 O.mis.DIFFY = 600;
@@ -147,6 +156,7 @@ void fill_world(int32_t N, bool DRIVEN) {
                 break;
             case R_ASTEROID:
                 O.TYP = ASTEROID;
+                make_kind_part(O);
                 O.TARGTYP = TARGASTEROID;
                 O.RX = 3 * unit(rng);
                 O.RY = 3 * unit(rng);
@@ -154,16 +164,19 @@ void fill_world(int32_t N, bool DRIVEN) {
                 break;
             case R_ESCORT:
                 O.TYP = SHIP;
+                make_kind_part(O);
                 O.ship.GUIDINGOBJ = ship;
                 break;
             case R_EXPLOSION:
                 O.TYP = TEXPLOSION;
+                make_kind_part(O);
                 O.expl.EXPLOSIONSHOCK = NONE;
                 O.RX = unit(rng);
                 O.RY = unit(rng);
                 break;
             default:
                 O.TYP = STRUCT;
+                make_kind_part(O);
                 O.strc.DRIVEOBJ = DRIVEN ? ship : NONE;
                 break;
         }
@@ -175,6 +188,38 @@ void fill_world(int32_t N, bool DRIVEN) {
         uint8_t T = IOBJS[i].TYP;
         if (T == SHIP || T == MISSLE || T == ASTEROID) MAKE_SOLID(i, NONE);
     }
+}
+
+// The time of each step of the frames of one fight, through the frame's step marks, in the
+// order the steps first ran.
+struct STEPCLOCKTYP {
+    std::vector<std::pair<std::string, double>> MS;
+    const char* CUR = nullptr;
+    std::chrono::steady_clock::time_point T;
+};
+STEPCLOCKTYP STEPCLOCK;
+
+void step_mark(const char* PASS) {
+    const auto now = std::chrono::steady_clock::now();
+    if (STEPCLOCK.CUR != nullptr) {
+        auto it = std::find_if(STEPCLOCK.MS.begin(), STEPCLOCK.MS.end(),
+                               [](const auto& E) { return E.first == STEPCLOCK.CUR; });
+        if (it == STEPCLOCK.MS.end()) it = STEPCLOCK.MS.insert(it, {STEPCLOCK.CUR, 0.0});
+        it->second += std::chrono::duration<double, std::milli>(now - STEPCLOCK.T).count();
+    }
+    STEPCLOCK.CUR = PASS;
+    STEPCLOCK.T = now;
+}
+
+double mean(const std::vector<double>& V) {
+    return V.empty() ? 0.0 : std::accumulate(V.begin(), V.end(), 0.0) / static_cast<double>(V.size());
+}
+
+// The median of the frames whose number has parity PARITY.
+double median_of(const std::vector<double>& V, size_t PARITY) {
+    std::vector<double> W;
+    for (size_t f = PARITY; f < V.size(); f += 2) W.push_back(V[f]);
+    return benchkit::median(W);
 }
 
 // The benchmark plays no sound: every voice request is refused.
@@ -230,6 +275,9 @@ void fill_fight(int32_t SIZE) {
     // The skirmishes lie far apart, beyond any warp field, which would swallow them at its
     // first tick: the field stands still here.
     WARPFIELDBLOCKED = true;
+    // The fight's own clocks: FRAMEMS of game time per frame, the game clock from 0.
+    WATCH[1].CLOCK = FRAMEMS;
+    set_frame_clocks();
     make_placeholder_object();
     PLAY = PLAYTYP{};
     VIEW.REFOBJ = NONE;
@@ -257,14 +305,15 @@ void fill_fight(int32_t SIZE) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    char usage[512];
+    char usage[1024];
     std::snprintf(usage, sizeof usage,
                   "usage: korvath_world_bench [FRAMES]\n"
                   "Fills the world object pool (%d objects of mixed kinds), runs the motion pass with its\n"
                   "grid refiling for FRAMES frames of %d ms game time (default 1000), then runs the\n"
                   "whole world step as long on busy fights of our demo ships growing to 100, 1000 and\n"
-                  "10000 objects; prints the median time per frame and per object of each run, the\n"
-                  "ratio to the smallest fight and the peak use of the pools.\n",
+                  "10000 objects; prints for each fight the mean and medians (even and odd frames) per\n"
+                  "frame and per object, each step's time, the peak use of the pools and any pool that\n"
+                  "filled, then the 10000/1000 ratio and the growth of the cost per object.\n",
                   MAXIOBJS, FRAMEMS);
     const int32_t FRAMES = benchkit::frames_argument(argc, argv, usage);
     if (FRAMES <= 0) return FRAMES == 0 ? 0 : 1;
@@ -293,17 +342,23 @@ int main(int argc, char** argv) {
 
     // The whole step on busy fights of growing size, the game clock running.
     if (!load_demo_tree()) return 1;
-    double first = 0;
+    WORLDHOOKS.PASS_MARK = step_mark;
+    struct FIGHTFIGURES {
+        int32_t N;
+        double mean, live;
+    };
+    std::vector<FIGHTFIGURES> fights;
     for (int32_t N : STEPSIZES) {
         fill_fight(N);
+        STEPCLOCK = STEPCLOCKTYP{};
         const int32_t startn = IOBJN;
         ms.clear();
         int64_t livesum = 0, particlesum = 0;
-        int32_t frames = 0;
+        int32_t frames = 0, particlesfull = 0;
+        bool stopped = false;
         for (; frames < FRAMES; frames++) {
             if (IOBJN > MAXIOBJS - POOLHEADROOM) {
-                std::printf("fight of up to %5d objects stopped after %d frames: %d objects, the pool nearly full\n", N,
-                            frames, IOBJN);
+                stopped = true;
                 break;
             }
             WATCH[1].COUNT += FRAMEMS;
@@ -314,22 +369,45 @@ int main(int argc, char** argv) {
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             livesum += IOBJN;
             particlesum += POBJN;
+            // A full particle pool makes no more particles, without a word to the game.
+            if (POBJN >= MAXPOBJS) particlesfull++;
         }
         faults = VALIDATE_WORLD();
-        frame = benchkit::median(ms);
-        if (first == 0) first = frame;
         const double live = frames > 0 ? static_cast<double>(livesum) / frames : 0.0;
+        const double perobj = live > 0 ? 1e6 / live : 0.0;  // ns per object of one ms a frame
+        const double m = mean(ms);
+        fights.push_back({N, m, live});
         std::printf(
             "fight of up to %5d objects: %5d at the start, %7.1f on average, %5.0f particles on average; "
-            "median %.3f ms per frame (x%.1f), %.1f ns per object; peak use %d of %d objects, %d of %d "
-            "particles, %d springs, %d cells\n",
-            N, startn, live, frames > 0 ? static_cast<double>(particlesum) / frames : 0.0, frame,
-            first > 0 ? frame / first : 0.0, live > 0 ? frame * 1e6 / live : 0.0, IOBJMAXN, MAXIOBJS, POBJMAXN,
+            "peak use %d of %d objects, %d of %d particles, %d springs, %d cells\n",
+            N, startn, live, frames > 0 ? static_cast<double>(particlesum) / frames : 0.0, IOBJMAXN, MAXIOBJS, POBJMAXN,
             MAXPOBJS, SPRINGMAXN, QOBJMAXN);
+        std::printf(
+            "  %d frames: mean %.3f ms per frame (%.1f ns per object), median %.3f ms; even frames (trigger "
+            "check) median %.3f ms, odd frames (target scan) median %.3f ms\n",
+            frames, m, m * perobj, benchkit::median(ms), median_of(ms, 0), median_of(ms, 1));
+        if (stopped)
+            std::printf("  the object pool nearly filled: stopped after %d frames at %d objects\n", frames, IOBJN);
+        if (particlesfull > 0)
+            std::printf("  the particle pool was full at the end of %d of %d frames (new particles were dropped)\n",
+                        particlesfull, frames);
+        if (POBJMAXN >= MAXPOBJS && particlesfull == 0)
+            std::printf("  the particle pool filled during a frame (new particles were dropped)\n");
+        for (const auto& [name, total] : STEPCLOCK.MS) {
+            const double per = frames > 0 ? total / frames : 0.0;
+            std::printf("    %-22s %8.4f ms per frame %8.1f ns per object\n", name.c_str(), per, per * perobj);
+        }
         if (!faults.empty()) {
             std::printf("the world is not sound after the fight:\n%s", faults.c_str());
             return 1;
         }
     }
+    WORLDHOOKS.PASS_MARK = nullptr;
+    const auto per_object = [](const FIGHTFIGURES& F) { return F.live > 0 ? F.mean * 1e6 / F.live : 0.0; };
+    const FIGHTFIGURES &small = fights.front(), &mid = fights[fights.size() - 2], &big = fights.back();
+    std::printf(
+        "mean frame of the %d fight / the %d fight: x%.1f; cost per object from the %d to the %d fight: x%.2f\n", big.N,
+        mid.N, mid.mean > 0 ? big.mean / mid.mean : 0.0, small.N, big.N,
+        per_object(small) > 0 ? per_object(big) / per_object(small) : 0.0);
     return 0;
 }

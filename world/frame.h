@@ -76,6 +76,7 @@ void CHANGE_TIME(double FS, bool HARD);
 using TRIGGERCHECKPROC = void (*)();
 using SIGHTINGPROC = void (*)();
 using EMERGENCYKITPROC = void (*)();
+using PASSMARKPROC = void (*)(const char* PASS);
 // The stand-ins the hooks start as (defined in frame/frame.cpp).
 namespace world_standins {
 void nothing();
@@ -91,6 +92,9 @@ struct WORLD_HOOKS {
     // The rescue of the player's ship from the warp field or from a deadly hit, so tests of the
     // field can count rescues instead.
     EMERGENCYKITPROC EMERGENCYKIT = world_standins::emergency_rescue;
+    // Called with a step's name where each step of the frame begins, and with nullptr where the
+    // last one ends, so the world benchmark times the steps of the one frame.  Nothing by default.
+    PASSMARKPROC PASS_MARK = nullptr;
 };
 extern WORLD_HOOKS WORLDHOOKS;
 // Every hook back to its default.

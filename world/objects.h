@@ -3,17 +3,17 @@
 // list from its head along PRED (newest first), a free list through NEXT, a live count and a
 // high-water mark; NOLINK (2147483647) ends every list.
 //
-// A world object (IOBJTYP) is a common part plus one part per kind.  The kind parts are plain
-// members side by side, not overlapping storage: some routines write one kind's fields on
-// objects of every kind (the turn routine leaves the remaining turn in the projectile part's
-// DIFFANG whatever the object is), and a factory resets its kind's part (part = PARTTYP{}) so
-// a reused slot never hands a stale field of its previous kind to a new object.  The member
-// initialisers are the values a new object of the kind starts from when the factory does not
-// say otherwise; reference fields start at their "none".
+// A world object (IOBJTYP) is a common part plus one part per kind.  The kind parts share
+// storage: only the part of the object's TYP is live, made fresh (make_kind_part) when the
+// object is made, and nothing reads another kind's part.  The member initialisers are the
+// values a new object of the kind starts from when the factory does not say otherwise;
+// reference fields start at their "none".
 //
 // Records are trivially copyable (strings are fixed character arrays), so a pool is reset and
 // compared as plain memory.
 #pragma once
+#include <algorithm>
+
 #include "framework/myview.h"  // VIEW
 #include "world/kinds.h"
 #include "world/pool.h"
@@ -170,7 +170,6 @@ struct MISSLEPARTTYP {                           // TYP = MISSLE
     int32_t HARPOONSPRING = NONE;
     int32_t MISBEAMTYP = NONE;  // beam model of a beam projectile
     bool ATTACHED = false;
-    double DIFFANG = 0;           // remaining turn; written for every kind by the turn routine
     double DIFFX = 0, DIFFY = 0;  // beam: current and full length
     double OPTICANG = 0;
     double OPTICANGRATE = 0;
@@ -268,24 +267,39 @@ struct PASSIVEPARTTYP {           // TYP = ASTEROID
     bool EMPTYMAGAZINE = false;
 };
 
-struct IOBJTYP {
+constexpr size_t KINDPARTBYTES =
+    std::max({sizeof(SHIPPARTTYP), sizeof(STRUCTPARTTYP), sizeof(GUNPARTTYP), sizeof(MISSLEPARTTYP),
+              sizeof(EFFECTPARTTYP), sizeof(EXPLOSIONPARTTYP), sizeof(PASSIVEPARTTYP)});
+constexpr size_t KINDPARTWORDS = (KINDPARTBYTES + sizeof(uint64_t) - 1) / sizeof(uint64_t);
+
+// Aligned to a cache line, so the fields every pass reads lie in the record's first two.
+struct alignas(64) IOBJTYP {
     // Not constexpr on purpose: a static table of records with member initialisers would
     // otherwise be stored whole in the program image (tens of MB).
     IOBJTYP() noexcept {}
 
-    double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
-    double LASTCOLLISIONX = 0, LASTCOLLISIONY = 0, LASTCOLLISIONANG = 0, LASTCOLLISIONFX = 0;
+    // What every pass reads for every object comes first.
     int32_t PRED = IOBJLIMIT;  // next older live object
     int32_t NEXT = IOBJLIMIT;  // next newer live object (not kept for the newest); free-list link
     int32_t PARENT = NONE;
+    int32_t ATTACHOBJ = NONE;      // carrier, -1 free
     int32_t LEVELLISTPRED = NONE;  // both -1: in no draw list
     int32_t LEVELLISTNEXT = NONE;
     int32_t QUADRANT = NOLINK;     // grid cell, NOLINK not filed
     int32_t SAMEOBJNEXT = NOLINK;  // next object of the same cell list
-    int32_t PARTICLES = NOLINK;    // newest particle of the object's chain
-    int32_t CHAINSPRING = NONE;    // first spring of the chain-spring list
-    int32_t LEVEL = 0;             // draw level 0..149
+    uint8_t TYP = PLACEHOLDER;
     uint8_t STATE = 0;
+    double X = 0, Y = 0;
+    double ANGLE = 0;
+    double RX = 0, RY = 0;  // per 200 ms
+    double SPEED = 0;
+    double EDGEDIST = 0;
+
+    double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
+    double LASTCOLLISIONX = 0, LASTCOLLISIONY = 0, LASTCOLLISIONANG = 0, LASTCOLLISIONFX = 0;
+    int32_t PARTICLES = NOLINK;  // newest particle of the object's chain
+    int32_t CHAINSPRING = NONE;  // first spring of the chain-spring list
+    int32_t LEVEL = 0;           // draw level 0..149
     int32_t EMITTER = NONE;
     int32_t EMITTERTICKS = 0;
     int32_t CHANNEL = NONE;  // voice playing for this object
@@ -301,16 +315,12 @@ struct IOBJTYP {
     bool SIGHTED = false;
     bool FOVOBJ = true;
     int32_t WARPVAL = 0;
-    double X = 0, Y = 0;
-    double RX = 0, RY = 0;  // per 200 ms
     double ABSX = 0, ABSY = 0;
-    double ANGLE = 0;
     double DEBITANGLE = NOLINK;  // NOLINK: no demanded heading
     double VANGLESET = 0;        // degrees per 30 ms
     double VANGLE = 0;
     double VANGLEMAX = 0;
     double ABSANG = 0;
-    double SPEED = 0;
     double REALSPEED = 0;
     double ACCEL = 0;
     double IMAGE = 0;  // frame counted from FIRSTIMAGE; -1 animation ended
@@ -330,7 +340,6 @@ struct IOBJTYP {
     int32_t SIZEB = 0, SIZEH = 0;
     int32_t SIZEMIN = 0, SIZEMAX = 0;
     double RADARSIZE = 0;
-    double EDGEDIST = 0;
     double SFAKTOR = 1;
     double STRETCHX = 1, STRETCHY = 1;
     bool PLAYERORIGIN = false;
@@ -348,21 +357,40 @@ struct IOBJTYP {
     bool PSWITCHOFFPOST = false;
     double PSALASTX = 0, PSALASTY = 0, PSBLASTX = 0, PSBLASTY = 0;
     int32_t PSAIMGNR = 0, PSBIMGNR = 0;
-    int32_t ATTACHCODE = 0;    // -(own index) while in no structure
-    int32_t ATTACHOBJ = NONE;  // carrier, -1 free
+    int32_t ATTACHCODE = 0;  // -(own index) while in no structure
     int32_t HEIROBJ = NONE;
     double ATTACHX = 0, ATTACHY = 0, ATTACHANG = 0;
     int32_t NEXTSTRUCTOBJ = NOLINK;
-    uint8_t TYP = PLACEHOLDER;
 
-    SHIPPARTTYP ship;
-    STRUCTPARTTYP strc;
-    GUNPARTTYP gun;
-    MISSLEPARTTYP mis;
-    EFFECTPARTTYP eff;
-    EXPLOSIONPARTTYP expl;
-    PASSIVEPARTTYP pas;
+    double DIFFANG = 0;  // remaining turn the turn routine leaves, for every kind
+
+    // One kind's part at a time; a fresh record's storage is zero until make_kind_part.
+    union {
+        std::array<uint64_t, KINDPARTWORDS> KINDSTORE{};
+        SHIPPARTTYP ship;
+        STRUCTPARTTYP strc;
+        GUNPARTTYP gun;
+        MISSLEPARTTYP mis;
+        EFFECTPARTTYP eff;
+        EXPLOSIONPARTTYP expl;
+        PASSIVEPARTTYP pas;
+    };
 };
+
+// Makes the part of O's kind (O.TYP) fresh, with its starting values; a kind without a part
+// (the placeholder) gets zero storage.
+inline void make_kind_part(IOBJTYP& O) {
+    switch (O.TYP) {
+        case SHIP: O.ship = SHIPPARTTYP{}; break;
+        case STRUCT: O.strc = STRUCTPARTTYP{}; break;
+        case GUN: O.gun = GUNPARTTYP{}; break;
+        case MISSLE: O.mis = MISSLEPARTTYP{}; break;
+        case EFFECT: O.eff = EFFECTPARTTYP{}; break;
+        case TEXPLOSION: O.expl = EXPLOSIONPARTTYP{}; break;
+        case ASTEROID: O.pas = PASSIVEPARTTYP{}; break;
+        default: O.KINDSTORE = {}; break;
+    }
+}
 
 // The largest pool: its free list is threaded as it is used, so a mission touches only the
 // slots it takes.
@@ -373,8 +401,7 @@ inline constexpr int32_t& IOBJFREE = object_pool.FREE;  // first free slot, MAXI
 inline constexpr int32_t& IOBJN = object_pool.N;
 inline constexpr int32_t& IOBJMAXN = object_pool.MAXN;
 
-// A kind's part of object I.  Debug builds check the kind; the one write across kinds that the
-// game makes (DIFFANG, by the turn routine) goes to IOBJS[I].mis directly.
+// A kind's part of object I.  Debug builds check the kind.
 inline SHIPPARTTYP& as_ship(int32_t I) {
     assert(IOBJS[I].TYP == SHIP);
     return IOBJS[I].ship;

@@ -48,18 +48,18 @@ void TURN(int32_t OBJ, double TURNANG, bool TARGANG) {
     if (O.ATTACHOBJ == NONE) {
         O.DEBITANGLE = angle_norm(O.ANGLE + TURNANG);
         O.VANGLESET = clamp_turn(TURNANG, O.VANGLEMAX);
-        O.mis.DIFFANG = std::fabs(DIFFANGLE(O.DEBITANGLE, O.ANGLE));
-        if (O.mis.DIFFANG < RAMPANGFREE)
-            O.VANGLESET = clamp_turn(O.VANGLESET * (O.mis.DIFFANG / RAMPANGFREE + 0.1), O.VANGLEMAX);
+        O.DIFFANG = std::fabs(DIFFANGLE(O.DEBITANGLE, O.ANGLE));
+        if (O.DIFFANG < RAMPANGFREE)
+            O.VANGLESET = clamp_turn(O.VANGLESET * (O.DIFFANG / RAMPANGFREE + 0.1), O.VANGLEMAX);
         return;
     }
     // Attached: the heading that counts is the one in the carrier's frame.
     O.DEBITANGLE = angle_norm(O.ATTACHANG + TURNANG);
     O.VANGLESET = clamp_turn(TURNANG, O.VANGLEMAX);
-    O.mis.DIFFANG = std::fabs(DIFFANGLE(O.DEBITANGLE, O.ATTACHANG));
-    if (O.mis.DIFFANG >= RAMPANGATT) return;
+    O.DIFFANG = std::fabs(DIFFANGLE(O.DEBITANGLE, O.ATTACHANG));
+    if (O.DIFFANG >= RAMPANGATT) return;
     // The player's turret follows the pointer at full rate.
-    if (OBJ != PLAY.PLAYERTURRETOBJ) O.VANGLESET *= O.mis.DIFFANG / RAMPANGATT + 0.1;
+    if (OBJ != PLAY.PLAYERTURRETOBJ) O.VANGLESET *= O.DIFFANG / RAMPANGATT + 0.1;
     // A carrier turning on its own drags the object along; one in a structure turns with the
     // structure, not by its own rate.
     if (in_table(O.ATTACHOBJ, MAXIOBJS) && IOBJS[O.ATTACHOBJ].ATTACHCODE < 0) O.VANGLESET -= IOBJS[O.ATTACHOBJ].VANGLE;

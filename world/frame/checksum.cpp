@@ -96,7 +96,7 @@ void HASHER::one(const T& V) {
 constexpr size_t SIZE_SHIPPARTTYP = 832;
 constexpr size_t SIZE_STRUCTPARTTYP = 288;
 constexpr size_t SIZE_GUNPARTTYP = 176;
-constexpr size_t SIZE_MISSLEPARTTYP = 2248;
+constexpr size_t SIZE_MISSLEPARTTYP = 2240;
 constexpr size_t SIZE_FLAMEPARTTYP = 16;
 constexpr size_t SIZE_RAYPARTTYP = 1320;
 constexpr size_t SIZE_PIPEPARTTYP = 24;
@@ -104,7 +104,7 @@ constexpr size_t SIZE_CHAINPARTTYP = 16;
 constexpr size_t SIZE_EFFECTPARTTYP = 1408;
 constexpr size_t SIZE_EXPLOSIONPARTTYP = 296;
 constexpr size_t SIZE_PASSIVEPARTTYP = 232;
-constexpr size_t SIZE_IOBJTYP = 6168;
+constexpr size_t SIZE_IOBJTYP = 2944;
 constexpr size_t SIZE_POBJTYP = 336;
 constexpr size_t SIZE_SPRINGTYP = 216;
 constexpr size_t SIZE_QOBJTYP = 64;
@@ -143,13 +143,15 @@ void hash_record(HASHER& H, const GUNPARTTYP& R) {
           R.LIGHT, R.SELFDESTRUCTTICKS);
 }
 
-void hash_record(HASHER& H, const MISSLEPARTTYP& R) {
+// DIFFANG, the turn routine's remaining turn, lives in the common part but is hashed where the
+// projectile part always had it.
+void hash_missle(HASHER& H, const MISSLEPARTTYP& R, double DIFFANG) {
     static_assert(sizeof(MISSLEPARTTYP) == SIZE_MISSLEPARTTYP,
                   "MISSLEPARTTYP changed: hash its new field here, then set the size");
     H.mix(R.PMISSLETYP, R.PREDMIS, R.SHIPSLOTNR, R.TARGET, R.SOURCEPIPE, R.ONESHOTBEAMGUN, R.DROPANG, R.DROPSPEED,
           R.MISMAXSPEED, R.LASTX, R.LASTY, R.IMPACTMINDIST, R.IMPACTOBJ, R.IMPACTBORDER, R.IMPACTX, R.IMPACTY,
           R.IMPACTDIFF, R.IMPACTBUFFX, R.IMPACTBUFFY, R.IMPACTLISTN, R.IMPACTOBJLIST, R.IMPACTXLIST, R.IMPACTYLIST,
-          R.IMPACTBLOCKLEN, R.ERG, R.RATE, R.ECOUNT, R.CLAS, R.HARPOONSPRING, R.MISBEAMTYP, R.ATTACHED, R.DIFFANG,
+          R.IMPACTBLOCKLEN, R.ERG, R.RATE, R.ECOUNT, R.CLAS, R.HARPOONSPRING, R.MISBEAMTYP, R.ATTACHED, DIFFANG,
           R.DIFFX, R.DIFFY, R.OPTICANG, R.OPTICANGRATE, R.SIZECHANGE, R.SIZECHANGERATE, R.KILLCOUNT, R.STARTCOUNT,
           R.CONTROLSTARTCOUNT);
 }
@@ -224,19 +226,19 @@ void hash_record(HASHER& H, const IOBJTYP& R) {
           R.PSOURCEB, R.PSACOUNT, R.PSBCOUNT, R.PSASWITCH, R.PSBSWITCH, R.PSWITCHOFFPOST, R.PSALASTX, R.PSALASTY,
           R.PSBLASTX, R.PSBLASTY, R.PSAIMGNR, R.PSBIMGNR, R.ATTACHCODE, R.ATTACHOBJ, R.HEIROBJ, R.ATTACHX, R.ATTACHY,
           R.ATTACHANG, R.NEXTSTRUCTOBJ, R.TYP);
-    // Only the part of the object's kind: the other parts keep whatever the slot's earlier
-    // objects left there, and nothing reads them.  The turn routine keeps DIFFANG for every kind.
+    // Only the part of the object's kind, the one live in the shared storage.  The turn
+    // routine keeps DIFFANG for every kind.
     switch (R.TYP) {
         case SHIP: H.mix(R.ship); break;
         case STRUCT: H.mix(R.strc); break;
         case GUN: H.mix(R.gun); break;
-        case MISSLE: H.mix(R.mis); break;
+        case MISSLE: hash_missle(H, R.mis, R.DIFFANG); break;
         case EFFECT: H.mix(R.eff); break;
         case TEXPLOSION: H.mix(R.expl); break;
         case ASTEROID: H.mix(R.pas); break;
         default: break;
     }
-    if (R.TYP != MISSLE) H.mix(R.mis.DIFFANG);
+    if (R.TYP != MISSLE) H.mix(R.DIFFANG);
 }
 
 void hash_record(HASHER& H, const POBJTYP& R) {

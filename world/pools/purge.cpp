@@ -24,10 +24,12 @@
 
 namespace {
 
-// The objects that leave in this purge: dying once death has spread and the particles are let
-// go.  Links and chain effects the spring and reference passes mark wait for the next purge,
-// which first lets go of what refers to them.
-uint8_t LEAVING[MAXIOBJS];
+// The objects that leave in this purge, newest first: dying once death has spread.  Links and
+// chain effects the spring and reference passes mark wait for the next purge, which first lets
+// go of what refers to them.  The last walk of the spread, which marks nothing, lists them, so
+// the dead leave from the list instead of another walk of the whole pool.
+int32_t LEAVINGLIST[MAXIOBJS];
+int32_t LEAVINGN = 0;
 
 bool dying(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) != 0; }
 
@@ -109,9 +111,13 @@ void leave_post_passive(int32_t GUNOBJ) {
 // dies: otherwise the child would outlive this purge naming a freed parent.
 bool spread_death_walk() {
     bool marked = false;
+    LEAVINGN = 0;
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         IOBJTYP& O = IOBJS[i];
-        if (!(O.STATE & KILL) && dying(O.PARENT)) {
+        if (O.STATE & KILL) {
+            LEAVINGLIST[LEAVINGN++] = i;
+        } else if (dying(O.PARENT)) {
+            LEAVINGLIST[LEAVINGN++] = i;
             O.STATE |= KILL;
             marked = true;
             if (O.TYP == GUN && IOBJS[O.PARENT].TYP == SHIP) leave_post_passive(i);
@@ -422,17 +428,12 @@ void count_ship_loss(int32_t i) {
     }
 }
 
-void note_leaving() {
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) LEAVING[i] = (IOBJS[i].STATE & KILL) != 0;
-}
-
+// Newest first, as a walk of the live list would meet them: only the purge frees objects, and
+// what it makes goes to the head, so the listed objects are all still live and in that order.
 void free_the_dead() {
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+    for (int32_t n = 0; n < LEAVINGN; n++) {
+        const int32_t i = LEAVINGLIST[n];
         IOBJTYP& O = IOBJS[i];
-        // Objects made during this purge were never noted; their slots' marks were cleared
-        // when those slots were freed.
-        if (!LEAVING[i]) continue;
-        LEAVING[i] = 0;
         if (O.TYP == GUN) unlink_gun(i);
         if (O.TYP == SHIP) {
             DROP_TARGET(i);
@@ -449,7 +450,7 @@ void free_the_dead() {
             continue;
         }
         if (O.TYP == SHIP) count_ship_loss(i);
-        FREE_IOBJ(i);  // keeps PRED, so the walk steps on from here
+        FREE_IOBJ(i);
     }
 }
 
@@ -470,7 +471,6 @@ void count_heads(int32_t SHIP, int32_t STEP) {
 void PURGE_IOBJS() {
     spread_death();
     release_particles();
-    note_leaving();
     purge_springs();
     drop_references();
     free_the_dead();

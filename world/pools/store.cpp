@@ -41,6 +41,7 @@ int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t X
     O.CHAINSPRING = NONE;
     O.LEVEL = LEV;
     O.TYP = TYPUS;
+    make_kind_part(O);
     O.EMITTER = NONE;
     O.EMITTERTICKS = 0;
     O.CHANNEL = NONE;

@@ -137,6 +137,16 @@ void check_draw_lists(CHECKTYP& C) {
         if (C.LIVEPOBJ[i] && !listedpobj[i]) C.fault("particle %d: in no level list", i);
 }
 
+// The kind parts share storage, so each live object must be of a kind whose part the storage
+// holds, or of the placeholder kind, which has none (the effect kinds are checked with the
+// effect lists).
+void check_kinds(CHECKTYP& C) {
+    for (int32_t i = 0; i < MAXIOBJS; i++) {
+        const uint8_t T = IOBJS[i].TYP;
+        if (C.LIVEOBJ[i] && T > ASTEROID && T != PLACEHOLDER) C.fault("object %d: of kind %d, which has no part", i, T);
+    }
+}
+
 // A reference field: NONEVAL (and NOLINK where a list ends), or a live object.
 void check_ref(CHECKTYP& C, int32_t OBJ, const char* FIELD, int32_t V) {
     if (V == NONE || V == NOLINK || V <= -2) return;  // -2 and below: undecided (guiding)
@@ -687,6 +697,7 @@ std::string VALIDATE_WORLD() {
     // The pool walk comes first: the checks after it rely on its live marks.
     check_pools(C);
     check_draw_lists(C);
+    check_kinds(C);
     check_references(C);
     check_grid(C);
     check_particles(C);

@@ -381,6 +381,7 @@ TEST_F(Pump, MovingTheMouseInPlayTakesTheSteeringFromThePad) {
     VIEW.W = 1000;
     VIEW.H = 800;
     IOBJS[ship].TYP = SHIP;
+    make_kind_part(IOBJS[ship]);
     struct Case {
         int32_t mode, device, device_after;
         bool cursor_on_heading;

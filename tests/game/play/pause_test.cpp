@@ -155,6 +155,7 @@ TEST_F(Pause, TheSteeringCursorStandsOnTheShipsHeadingSeenFromTheView) {
     const int32_t ship = 7;
     VIEW.REFOBJ = ship;
     IOBJS[ship].TYP = SHIP;
+    make_kind_part(IOBJS[ship]);
     IOBJS[ship].VANGLEMAX = 3;
     struct Case {
         double ship_angle, view_angle;

@@ -102,7 +102,7 @@ TEST_F(SteeringWorld, TurnDemandsSlowDownNearTheGoalAndMakeUpForTheCarrier) {
         IOBJTYP& O = IOBJS[obj];
         O.VANGLEMAX = c.vanglemax;
         O.DEBITANGLE = 123;
-        O.mis.DIFFANG = kept;
+        O.DIFFANG = kept;
         if (c.attached) {
             O.ATTACHOBJ = carrier;
             O.ATTACHANG = c.heading;
@@ -114,7 +114,7 @@ TEST_F(SteeringWorld, TurnDemandsSlowDownNearTheGoalAndMakeUpForTheCarrier) {
         TURN(obj, c.turnang, c.targang);
         EXPECT_NEAR(O.VANGLESET, c.vangleset, 1e-12);
         EXPECT_NEAR(O.DEBITANGLE, c.debitangle, 1e-9);
-        EXPECT_NEAR(O.mis.DIFFANG, c.diffang, 1e-9);
+        EXPECT_NEAR(O.DIFFANG, c.diffang, 1e-9);
         PLAY.PLAYERTURRETOBJ = NONE;
     }
 }

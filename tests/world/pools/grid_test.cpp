@@ -409,12 +409,17 @@ TEST_F(Grid, TheWorldCheckReportsEachBrokenGridRule) {
          "object 2: QUADRANT 0, but it is in no list of that cell"},
         {"a list names a free slot", [](int32_t A, int32_t, int32_t) { IOBJS[A].SAMEOBJNEXT = 9000; },
          "cell 0: its list of kind 0 names 9000, which is no live object"},
-        {"in the list of another kind", [](int32_t A, int32_t, int32_t) { IOBJS[A].TYP = ASTEROID; },
+        {"in the list of another kind",
+         [](int32_t A, int32_t, int32_t) {
+             IOBJS[A].TYP = ASTEROID;
+             make_kind_part(IOBJS[A]);
+         },
          "cell 0: object 1 of kind 6 in the list of kind 0"},
         {"a list entry naming another cell",
          [](int32_t, int32_t, int32_t C) {
              QOBJS[0].MISSLELIST = C;
              IOBJS[C].TYP = MISSLE;
+             make_kind_part(IOBJS[C]);
          },
          "cell 0: object 3 in its list has QUADRANT 1"},
         {"filed twice", [](int32_t A, int32_t, int32_t C) { IOBJS[C].SAMEOBJNEXT = A; },

@@ -36,14 +36,7 @@ struct PurgeTest : TestWorld {
     int32_t make(uint8_t TYP, double X = 0, double Y = 0, int32_t PAR = NONE, bool ATC = false, uint8_t FOF = 1) {
         GET_IOBJ(LEVOBJECT, TYP, PAR, ATC ? PAR : NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, 0, 0, hull, 1, 1, 1, false, 0,
                  SFAKTORNORM, 0, C_WHITE, false, TYP == SHIP ? uint8_t{TARGSFIGHTER} : TARGNONE, FOF);
-        // As a factory does: the kind parts start fresh in a reused slot.
-        IOBJTYP& O = IOBJS[IOBJHEAD];
-        O.ship = SHIPPARTTYP{};
-        O.gun = GUNPARTTYP{};
-        O.mis = MISSLEPARTTYP{};
-        O.eff = EFFECTPARTTYP{};
-        O.expl = EXPLOSIONPARTTYP{};
-        O.pas = PASSIVEPARTTYP{};
+        // The store makes the kind's part fresh, as in a reused slot.
         return IOBJHEAD;
     }
     void purge(const std::string& WHEN = "") {

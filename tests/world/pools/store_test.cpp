@@ -190,9 +190,9 @@ TEST_F(Store, AReusedSlotKeepsNothingOfItsLastObject) {
     O.XVIEW = 12, O.INVIEW = true;
     O.NEXTSTRUCTOBJ = carrier;
     O.gun.GUNTARGET = carrier;
-    O.ship.TARGETOBJ = carrier;
     FREE_IOBJ(o);
-    ASSERT_EQ(make(), o);
+    // A ship now, whose part shares storage with the gun's part the slot held.
+    ASSERT_EQ(make(LEVOBJECT, 0, 0, 0, SHIP), o);
     const IOBJTYP fresh;
     EXPECT_EQ(O.OHP, fresh.OHP);
     EXPECT_EQ(O.ATTACHX, fresh.ATTACHX);
@@ -202,8 +202,7 @@ TEST_F(Store, AReusedSlotKeepsNothingOfItsLastObject) {
     EXPECT_EQ(O.XVIEW, fresh.XVIEW);
     EXPECT_EQ(O.INVIEW, fresh.INVIEW);
     EXPECT_EQ(O.NEXTSTRUCTOBJ, fresh.NEXTSTRUCTOBJ);
-    EXPECT_EQ(O.gun.GUNTARGET, NONE) << "another kind's part";
-    EXPECT_EQ(O.ship.TARGETOBJ, NONE);
+    EXPECT_EQ(O.ship.TARGETOBJ, NONE) << "the new kind's part starts fresh over the old kind's";
 
     const int32_t p = particle(LEVCLOUD);
     POBJS[p].XVIEW = 3, POBJS[p].INVIEW = true, POBJS[p].POSINVIEW = true;

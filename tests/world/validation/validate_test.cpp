@@ -94,17 +94,20 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
          [](Validate& w) { IOBJS[w.A].ship.HEADDAMAGE = w.HIDDEN, IOBJS[w.HIDDEN].eff.PREDEFFECT = w.HIDDEN; },
          "its HEADDAMAGE list comes back on itself"},
         {"effect kind", [](Validate& w) { IOBJS[w.HIDDEN].eff.EFFECTTYP = 9; }, "EFFECTTYP 9 is no effect kind"},
+        {"kind without a part", [](Validate& w) { IOBJS[w.HIDDEN].TYP = 7; }, "object 5: of kind 7, which has no part"},
         {"passive model", [](Validate& w) { IOBJS[w.B].pas.PASSIVETYPUS = 5; },
          "passive 2: PASSIVETYPUS 5 is no passive model"},
         {"explosion of no length",
          [](Validate& w) {
              IOBJS[w.HIDDEN].TYP = TEXPLOSION;
+             make_kind_part(IOBJS[w.HIDDEN]);
              IOBJS[w.HIDDEN].expl.EXPLOSIONTYP = add_explosion_model();
          },
          "explosion 5: phase 0 of length 0"},
         {"explosion model",
          [](Validate& w) {
              IOBJS[w.HIDDEN].TYP = TEXPLOSION;
+             make_kind_part(IOBJS[w.HIDDEN]);
              IOBJS[w.HIDDEN].expl.EXPLOSIONTYP = 9;
              IOBJS[w.HIDDEN].expl.EXPLOSIONFULL = IOBJS[w.HIDDEN].expl.EXPLOSIONPHASE = 3;
          },
@@ -112,6 +115,7 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
         {"explosion hub freed",
          [](Validate& w) {
              IOBJS[w.HIDDEN].TYP = TEXPLOSION;
+             make_kind_part(IOBJS[w.HIDDEN]);
              IOBJS[w.HIDDEN].expl.HUB = w.FREED;
          },
          "HUB names 3"},
@@ -129,18 +133,21 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
         {"raised above every level",
          [](Validate& w) {
              IOBJS[w.HIDDEN].TYP = SHIP;
+             make_kind_part(IOBJS[w.HIDDEN]);
              IOBJS[w.HIDDEN].ship.SUPPRESSLEVEL = 151;
          },
          "ship 5: SUPPRESSLEVEL 151"},
         {"stuck against nothing",
          [](Validate& w) {
              IOBJS[w.HIDDEN].TYP = SHIP;
+             make_kind_part(IOBJS[w.HIDDEN]);
              IOBJS[w.HIDDEN].ship.STUCKING = true;
          },
          "ship 5: stuck against nothing"},
         {"carried item unknown",
          [](Validate& w) {
              IOBJS[w.HIDDEN].TYP = ASTEROID;
+             make_kind_part(IOBJS[w.HIDDEN]);
              IOBJS[w.HIDDEN].pas.ITEMINDEX[0] = 3;
          },
          "passive 5: carries item 3 of 0"},
