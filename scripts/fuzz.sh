@@ -4,11 +4,13 @@
 # Seeds: the demo trees' own files (each target writes them) and tests/fuzz/seeds/<name>/.
 # A finding's input is left in build-fuzz/fuzz/findings/.  Fails when any target found one.
 #   scripts/fuzz.sh [RUNS] [JOBS] [TARGET...]     e.g. scripts/fuzz.sh 200000 4 mission tuning
+# JOBS defaults to KR_FUZZ_JOBS, else the machine's cores (at most 8, the budget's measure).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs="${1:-2000}"
-jobs="${2:-$(nproc)}"
+cores=$(nproc)
+jobs="${2:-${KR_FUZZ_JOBS:-$((cores < 8 ? cores : 8))}}"
 shift 2 2>/dev/null || shift $#
 
 mkdir -p build-fuzz
@@ -42,7 +44,7 @@ run_one() {
   # rewrites the campaign's files, the definitions are completed after each reading.
   local n=$runs
   case "$name" in
-    missionplay) n=$((runs / 5)) ;;
+    missionplay | defplay) n=$((runs / 5)) ;;
     clipboards) n=$((runs / 4)) ;;
     def_* | profiles) n=$((runs / 2)) ;;
   esac

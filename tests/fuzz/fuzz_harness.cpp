@@ -12,11 +12,16 @@
 #include "framework/exitchain.h"
 #include "framework/myerror.h"
 #include "framework/mylog.h"
+#include "framework/myrandom.h"
 #include "framework/textfile.h"
+#include "framework/timer.h"
 #include "game/campaigns.h"
+#include "game/missionplay.h"
 #include "model/kormain.h"
+#include "model/kormission.h"
 #include "model/loadsteps.h"
 #include "support/datadir_fixture.h"
+#include "world/world.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +105,39 @@ void load_tree_once() {
         std::abort();
     }
     loaded = true;
+}
+
+namespace {
+
+constexpr int32_t FRAMES = 50;
+int32_t frames_left = 0;
+uint32_t fake_ticks = 0;
+
+uint32_t next_tick() { return fake_ticks += 20; }  // a fixed 50 frames a second
+uint32_t fixed_seed() { return 1; }
+
+// First thing of each frame: the frame before left a sound world, and the count runs down.
+void checked_frames() {
+    const std::string fault = VALIDATE_WORLD();
+    if (!fault.empty()) {
+        std::fprintf(stderr, "fuzz: the world is unsound after a frame: %s\n", fault.c_str());
+        std::abort();
+    }
+    INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP;
+}
+
+}  // namespace
+
+void play_mission(const char* FILE) {
+    load_tree_once();
+    if (!LOADMISSION(FILE, true)) return;
+    reset_mission_hooks();
+    CONTROL_MISSIONSCOPE_HOOK = checked_frames;
+    tick_source = next_tick;
+    clock_seed_source = fixed_seed;
+    fake_ticks = 1000;
+    frames_left = FRAMES;
+    GAME(M_DEMO);
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

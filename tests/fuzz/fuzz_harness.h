@@ -25,5 +25,9 @@ void load_steps_through(int32_t STEP);
 // The whole loading of the game and the campaign list, once per process: for the targets
 // whose readers come after the loading (settings, the run, campaigns, missions).
 void load_tree_once();
+// Loads the campaign's mission FILE (collecting, as the mission list does: a mission with
+// warnings plays too), builds the world and plays a few frames headless, the world checked
+// after every frame (an unsound one aborts: a finding).
+void play_mission(const char* FILE);
 // Forgets what the loading read (definitions, lists, items, pack, samples).
 void forget_loading();
