@@ -41,10 +41,12 @@ run_one() {
   local dirs=("$corpus")
   [ -d "tests/fuzz/seeds/$name" ] && dirs+=("$PWD/tests/fuzz/seeds/$name")
   # The slow targets get a share of the inputs: mission play plays frames, the text import
-  # rewrites the campaign's files, the definitions are completed after each reading.
+  # rewrites the campaign's files, the definitions are completed after each reading (and
+  # played, for defplay).
   local n=$runs
   case "$name" in
-    missionplay | defplay) n=$((runs / 5)) ;;
+    missionplay) n=$((runs / 5)) ;;
+    defplay) n=$((runs / 10)) ;;
     clipboards) n=$((runs / 4)) ;;
     def_* | profiles) n=$((runs / 2)) ;;
   esac
