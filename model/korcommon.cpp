@@ -54,10 +54,28 @@ const STRINGLIST SIZECLASSNAMELIST = keyword_list(SIZECLASSNAME);
 
 void def_next(DEFREADER& R) { READSTRING(R.FID, R.S); }
 
+namespace {
+
+// R.S as an integer field: 0 when malformed.  A number that is no 32-bit integer (a fraction,
+// beyond the range, NaN, an infinity) reads as 0 too, but with a warning naming file and line:
+// its author meant a value, and play must not see an undefined one.
+int32_t int_field(const DEFREADER& R) {
+    int32_t v = 0;
+    if (parse_int32(R.S, v)) return v;
+    if (names_number(R.S)) {
+        const FILETYP& e = FILES[R.FID];
+        const int32_t line = (e.OMODE & MCRYPT) ? e.CF.LINE : e.NF.LINE;
+        DOWARNING(" - " + R.FILENAME + " - line " + std::to_string(line) + ": " + R.S +
+                  " is no whole number within 32 bits, 0 taken");
+    }
+    return 0;
+}
+
+}  // namespace
+
 int32_t def_int(DEFREADER& R) {
     def_next(R);
-    int32_t v = 0;
-    return parse_int32(R.S, v) ? v : 0;
+    return int_field(R);
 }
 
 double def_real(DEFREADER& R) {
@@ -81,8 +99,7 @@ int32_t def_keyword(DEFREADER& R, const STRINGLIST& TABLE) {
 int32_t def_count(DEFREADER& R) {
     def_next(R);
     if (R.S == "endless") return NOLINK;
-    int32_t v = 0;
-    return parse_int32(R.S, v) ? v : 0;
+    return int_field(R);
 }
 
 void warn_not_found(const DEFREADER& R, const std::string& TEXT) {

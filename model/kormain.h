@@ -107,6 +107,10 @@ void GETFS(std::string& S, float& F);          // real rounded to single precisi
 // Strict, locale-free conversions behind GETV and GETF; false when TEXT is not a number.
 bool parse_int32(const std::string& TEXT, int32_t& V);
 bool parse_double(const std::string& TEXT, double& F);
+// A number, whether or not an int32 holds it: what parse_double takes, or NaN or an infinity
+// written out ("nan", "-inf", "Infinity").  The integer readers warn about such a field rather
+// than reading it as 0 without a word.
+bool names_number(const std::string& TEXT);
 // A 32-bit word: what parse_int32 takes, as its bits ("-1" is all ones), or a decimal up to
 // 4294967295 written the same way (blanks before it, a "+").
 bool parse_uint32(const std::string& TEXT, uint32_t& V);

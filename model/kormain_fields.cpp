@@ -1,3 +1,4 @@
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -74,6 +75,15 @@ bool parse_double(const std::string& TEXT, double& F) {
     if (ec != std::errc() || end != TEXT.data() + n) return false;
     F = value;
     return true;
+}
+
+bool names_number(const std::string& TEXT) {
+    double f = 0;
+    if (parse_double(TEXT, f)) return true;
+    std::string t = trimmed(TEXT);
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.erase(0, 1);
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t == "nan" || t == "inf" || t == "infinity";
 }
 
 bool parse_uint32(const std::string& TEXT, uint32_t& V) {

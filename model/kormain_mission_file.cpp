@@ -134,11 +134,39 @@ std::string get_name(const reader& R, std::string& S) {
     return text_of(R, first == std::string::npos ? "" : field.substr(first));
 }
 
+// A number that is no int32 (a fraction, beyond the range, NaN, an infinity) reads as 0 like
+// any malformed field, with a warning: its author meant a value.
 int32_t get_int(std::string& S) {
+    const std::string field = S.substr(0, S.find(','));
     int32_t v = 0;
     GETV(S, v);
+    if (v == 0 && !parse_int32(field, v) && names_number(field)) {
+        const FILETYP& e = FILES[FID_MIS];
+        DOWARNING("mission " + e.DIRNAME + "/" + e.FNAME + " line " + std::to_string(line_number()) + ": " +
+                  trimmed(field) + " is no whole number within 32 bits, 0 taken");
+    }
     return v;
 }
+// Mission play adds a region's origin to an object's offset, spreads an asteroid field over
+// SIZE * 500 units around its corner, makes (SIZE / 5)^2 * DENSITY rocks and negates speeds, all
+// in 32 bits: places, sizes and speeds are held to ranges that arithmetic carries.  Every mission
+// we know stays far inside them; a value beyond is held with a warning naming file and line.
+constexpr int32_t MISSIONPOSMAX = 100000000;  // world units either way
+constexpr int32_t MISSIONSPEEDMAX = 1000000;
+constexpr int32_t ASTSIZEMAX = 1000;  // a field 500 000 units wide
+constexpr int32_t ASTDENSITYMAX = 100;
+
+int32_t get_held(const reader& R, std::string& S, int32_t LO, int32_t HI, const char* FIELD) {
+    const int32_t v = get_int(S);
+    if (v >= LO && v <= HI) return v;
+    const int32_t h = std::clamp(v, LO, HI);
+    warn(R, std::string(FIELD) + " " + std::to_string(v) + " held to " + std::to_string(h));
+    return h;
+}
+int32_t get_pos(const reader& R, std::string& S, const char* FIELD) {
+    return get_held(R, S, -MISSIONPOSMAX, MISSIONPOSMAX, FIELD);
+}
+
 bool get_flag(std::string& S) { return (get_int(S) & 0xFF) != 0; }
 uint8_t get_byte(std::string& S) { return static_cast<uint8_t>(get_int(S) & 0xFF); }
 
@@ -247,10 +275,10 @@ void GETOBJVALS(const reader& R, std::string S, WOBJTYP& O, bool& G, bool& ROCK)
     std::string model = get_name(R, S);
     O.TYP = SEARCH_STRINGLIST(SHIPNAMELIST, model);
     if (O.TYP < 0 && !model.empty()) DOWARNING("> " + model + "< not found");
-    O.X = get_int(S);
-    O.Y = get_int(S);
+    O.X = get_pos(R, S, "object x");
+    O.Y = get_pos(R, S, "object y");
     O.ANG = get_int(S);
-    O.SPEED = get_int(S);
+    O.SPEED = get_held(R, S, -MISSIONSPEEDMAX, MISSIONSPEEDMAX, "object speed");
     O.FOF = get_byte(S);
     O.MIR = get_flag(S);
     O.PRIME = get_flag(S);
@@ -294,15 +322,15 @@ void read_object(reader& R, WOBJTYP& O) {
     }
 }
 
-void GETASTVALS(std::string S, MASTTYP& A) {
-    A.X = get_int(S);
-    A.Y = get_int(S);
+void GETASTVALS(const reader& R, std::string S, MASTTYP& A) {
+    A.X = get_pos(R, S, "asteroid field x");
+    A.Y = get_pos(R, S, "asteroid field y");
     A.ANG = get_int(S);
-    A.SPEED = get_int(S);
+    A.SPEED = get_held(R, S, -MISSIONSPEEDMAX, MISSIONSPEEDMAX, "asteroid field speed");
     A.MATERIAL = get_int(S);
     A.SEED = get_int(S);
-    A.SIZE = get_int(S);
-    A.DENSITY = get_int(S);
+    A.SIZE = get_held(R, S, 0, ASTSIZEMAX, "asteroid field size");
+    A.DENSITY = get_held(R, S, 0, ASTDENSITYMAX, "asteroid field density");
     A.WVNR = -1;
 }
 
@@ -310,16 +338,16 @@ void GETSPAWNERVALS(const reader& R, std::string S, MSPAWNERTYP& P) {
     std::string model = get_name(R, S);
     P.TYP = SEARCH_STRINGLIST(SPAWNNAMELIST, model);
     if (P.TYP < 0 && !model.empty()) DOWARNING(">" + model + "< not found");
-    P.X = get_int(S);
-    P.Y = get_int(S);
+    P.X = get_pos(R, S, "spawner x");
+    P.Y = get_pos(R, S, "spawner y");
     P.SIZE = get_int(S);
 }
 
 void GETTRIGGERVALS(const reader& R, std::string S, TRIGGERTYP& T) {
     T.TRIGGERNAME = get_name(R, S);
-    T.X = get_int(S);
-    T.Y = get_int(S);
-    T.DIST = get_int(S);
+    T.X = get_pos(R, S, "trigger x");
+    T.Y = get_pos(R, S, "trigger y");
+    T.DIST = get_pos(R, S, "trigger distance");
     T.FOF = get_byte(S);
     T.LOCKINIT = get_flag(S);
     T.PRIME = get_flag(S);
@@ -363,8 +391,8 @@ int32_t GETCOURSEVALS(const reader& R, std::string S, COURSETYP& C) {
 }
 
 void GETPTVALS(const reader& R, std::string S, COURSEPTTYP& P) {
-    P.X = get_int(S);
-    P.Y = get_int(S);
+    P.X = get_pos(R, S, "course point x");
+    P.Y = get_pos(R, S, "course point y");
     if (R.V >= 4) {
         P.ANG = get_int(S);
     } else {
@@ -391,8 +419,8 @@ void read_course(reader& R, COURSETYP& C) {
 int32_t GETWAVEVALS(const reader& R, std::string S, WAVETYP& W) {
     W.WAVENAME = get_name(R, S);
     W.SOUNDNAME = get_name(R, S);
-    W.X = get_int(S);
-    W.Y = get_int(S);
+    W.X = get_pos(R, S, "region x");
+    W.Y = get_pos(R, S, "region y");
     int32_t n = get_count_field(R, S, WOBJMAXN, "objects of region " + W.WAVENAME);
     W.OBJN = std::min(n, WOBJMAXN);
     W.ACTIVATEINIT = get_flag(S);
@@ -554,7 +582,7 @@ void read_mission(reader& R, MISSIONTYP& M) {
     for (int32_t k = 0; k < astn; k++) {
         MASTTYP dropped;
         need(R, "an asteroid field");
-        GETASTVALS(R.line, k < MASTMAXN ? M.AST[k] : dropped);
+        GETASTVALS(R, R.line, k < MASTMAXN ? M.AST[k] : dropped);
     }
     for (int32_t k = 0; k < spawnern; k++) {
         MSPAWNERTYP dropped;

@@ -447,6 +447,8 @@ constexpr int32_t packed_end() {
     return check.gapless ? check.at : -1;
 }
 
+// Checked by the g++ build: clang 14 cannot run libstdc++ 12's constexpr strings.
+#if !defined(__clang__)
 static_assert(packed_end<SHIPMODELTYP>() == SHIPMODELSIZE);
 static_assert(packed_end<WEAPONMODELTYP>() == WEAPONMODELSIZE);
 static_assert(packed_end<MISSLEMODELTYP>() == MISSLEMODELSIZE);
@@ -458,6 +460,7 @@ static_assert(packed_end<BEAMMODELTYP>() == BEAMMODELSIZE);
 static_assert(packed_end<CHAINMODELTYP>() == CHAINMODELSIZE);
 static_assert(packed_end<SPAWNMODELTYP>() == SPAWNMODELSIZE);
 static_assert(packed_end<EMITTERMODELTYP>() == EMITTERMODELSIZE);
+#endif
 
 // Writes R in its packed form into OUT, which holds at least the record's size: numbers
 // little-endian, booleans as 0 or 1, texts as a length byte and at most 255 characters, the

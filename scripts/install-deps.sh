@@ -14,6 +14,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core  # our font tool renders DejaVu Sans Bold into glyph sprites
   xvfb xauth                         # a display for the OpenGL tests
   locales                            # a German locale, to prove numbers ignore the user's locale
+  clang libclang-rt-14-dev           # the fuzz targets: clang's libFuzzer and sanitizers
 )
 
 missing=()

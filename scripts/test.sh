@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the sources' layout (scripts/check-format.sh), builds everything
 # with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, warnings as errors, and runs
-# every test headless: OpenGL tests on our own Xvfb, sound tests on OpenAL Soft's null device.
+# every test headless: OpenGL tests on our own Xvfb, sound tests on OpenAL Soft's null device;
+# then builds the fuzz targets with clang in build-fuzz/ and runs each for its fixed budget.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,3 +37,6 @@ export KR_NO_EDITOR=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+
+# The fuzz stage: a fixed number of inputs per target and a fixed seed, the same on any machine.
+scripts/fuzz.sh

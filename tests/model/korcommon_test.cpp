@@ -40,8 +40,12 @@ TEST_F(Values, EachKindOfValue) {
         {INT, "+5", 5, ""},
         {INT, "", 0, ""},
         {INT, "4x", 0, ""},
-        {INT, "1.5", 0, ""},
-        {INT, "2147483648", 0, ""},
+        // A number that is no 32-bit integer reads as 0 and says so.
+        {INT, "1.5", 0, " - v.txt - line 1: 1.5 is no whole number within 32 bits, 0 taken"},
+        {INT, "2147483648", 0, " - v.txt - line 1: 2147483648 is no whole number within 32 bits, 0 taken"},
+        {INT, "1e308", 0, " - v.txt - line 1: 1e308 is no whole number within 32 bits, 0 taken"},
+        {INT, "NaN", 0, " - v.txt - line 1: NaN is no whole number within 32 bits, 0 taken"},
+        {INT, "-inf", 0, " - v.txt - line 1: -inf is no whole number within 32 bits, 0 taken"},
         {REAL, "0.5", 0.5, ""},
         {REAL, "-1e3", -1000, ""},
         {REAL, ".25", 0.25, ""},
@@ -70,6 +74,7 @@ TEST_F(Values, EachKindOfValue) {
         {COUNT, "Endless", 0, ""},
         {COUNT, "12", 12, ""},
         {COUNT, "", 0, ""},
+        {COUNT, "1e308", 0, " - v.txt - line 1: 1e308 is no whole number within 32 bits, 0 taken"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.kind) + " >" + row.text + "<");

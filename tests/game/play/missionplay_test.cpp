@@ -682,3 +682,101 @@ TEST(MissionPlaySteps, DeathTurnSlowsFrom40DegreesToAStopIn4Seconds) {
 }
 
 }  // namespace
+
+// ---- extreme values from the file ----
+
+// Places, sizes and speeds beyond what play's 32-bit arithmetic carries are held when the
+// mission is read, with a warning naming file and line, and the mission then plays soundly
+// (the sanitizers stop the test at an overflow).
+TEST_F(MissionPlay, ExtremePlacesSizesAndSpeedsAreHeldWhenReadAndPlaySoundly) {
+    struct CASE {
+        const char* LINE;  // replaces the fixture's unseeded asteroid field, or its first region
+        std::vector<std::string> WARNINGS;
+        int32_t X, Y, SPEED, SIZE, DENSITY;  // of the first asteroid field afterwards
+    };
+    const std::string field = "-9000, 0, 0, 0, 0, -1, 5, 2";
+    const std::string region = "Rearguard,, 12000, 0, 0, 1";
+    const std::vector<CASE> cases = {
+        {"2147483647, -2147483648, 0, 0, 0, -1, 5, 2",
+         {"line 28: asteroid field x 2147483647 held to 100000000",
+          "line 28: asteroid field y -2147483648 held to -100000000"},
+         100000000,
+         -100000000,
+         0,
+         5,
+         2},
+        {"-9000, 0, 0, -2147483648, 0, -1, 5, 2",
+         {"line 28: asteroid field speed -2147483648 held to -1000000"},
+         -9000,
+         0,
+         -1000000,
+         5,
+         2},
+        {"-9000, 0, 0, 0, 0, -1, 2147483647, 0",
+         {"line 28: asteroid field size 2147483647 held to 1000"},
+         -9000,
+         0,
+         0,
+         1000,
+         0},
+        {"-9000, 0, 0, 0, 0, -1, 5, 2147483647",
+         {"line 28: asteroid field density 2147483647 held to 100"},
+         -9000,
+         0,
+         0,
+         5,
+         100},
+        {"-9000, 0, 0, 0, 0, -1, -5, -2",
+         {"line 28: asteroid field size -5 held to 0", "line 28: asteroid field density -2 held to 0"},
+         -9000,
+         0,
+         0,
+         0,
+         0},
+        // Numbers no int32 holds read as 0, each with its warning.
+        {"NaN, 1e308, 0, -inf, 0, -1, 5, 2.5",
+         {"line 28: NaN is no whole number within 32 bits, 0 taken",
+          "line 28: 1e308 is no whole number within 32 bits, 0 taken",
+          "line 28: -inf is no whole number within 32 bits, 0 taken",
+          "line 28: 2.5 is no whole number within 32 bits, 0 taken"},
+         0,
+         0,
+         0,
+         5,
+         0},
+        {"Rearguard,, -2147483648, 2147483647, 0, 1",
+         {"line 62: region x -2147483648 held to -100000000", "line 62: region y 2147483647 held to 100000000"},
+         -9000,
+         0,
+         0,
+         5,
+         2},
+    };
+    const std::string plain = read_file(std::string(KR_SOURCE_DIR) + "/tests/fixtures/mission/play.mis");
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.LINE);
+        std::string text = plain;
+        const std::string& old = std::string(c.LINE).rfind("Rearguard", 0) == 0 ? region : field;
+        const size_t at = text.find(old + "\r\n");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, old.size(), c.LINE);
+        TempDir dir;
+        write_file(dir.path + "/extreme.mis", text);
+        FILES[FID_MIS].DIRNAME = dir.path;
+        LOGCREATE(logdir.path, "log.txt");
+        RESETWARNING();
+        ASSERT_TRUE(LOADMISSION("extreme.mis", true));
+        EXPECT_EQ(WARNINGCOUNTER(), static_cast<int32_t>(c.WARNINGS.size()));
+        for (const std::string& w : c.WARNINGS) {
+            const std::string want = "WARNING: mission " + dir.path + "/extreme.mis " + w;
+            const std::vector<std::string> l = log();
+            EXPECT_NE(std::find(l.begin(), l.end(), want), l.end()) << want;
+        }
+        const MASTTYP& a = MISSION.AST[0];
+        EXPECT_EQ(std::make_tuple(a.X, a.Y, a.SPEED, a.SIZE, a.DENSITY),
+                  std::make_tuple(c.X, c.Y, c.SPEED, c.SIZE, c.DENSITY));
+        play(M_DEMO, 3);
+        EXPECT_EQ(VALIDATE_WORLD(), "");
+    }
+    RESETWARNING();
+}

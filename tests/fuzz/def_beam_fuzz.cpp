@@ -1,0 +1,9 @@
+// A beam definition file, then the definitions completed.
+#include "fuzz_harness.h"
+#include "model/loadsteps.h"
+
+const FUZZTARGETTYP FUZZ_TARGET = {
+    .FILE = "objectdef/beam/bm_laser.txt",
+    .NORMAL = false,
+    .RUN = [] { load_steps_through(LOAD_DEFINITIONS); },
+};

@@ -1,0 +1,9 @@
+// A chain definition file, then the definitions completed.
+#include "fuzz_harness.h"
+#include "model/loadsteps.h"
+
+const FUZZTARGETTYP FUZZ_TARGET = {
+    .FILE = "objectdef/chain/ch_harpoon_line.txt",
+    .NORMAL = false,
+    .RUN = [] { load_steps_through(LOAD_DEFINITIONS); },
+};

@@ -1,0 +1,9 @@
+// A spawn definition file, then the definitions completed.
+#include "fuzz_harness.h"
+#include "model/loadsteps.h"
+
+const FUZZTARGETTYP FUZZ_TARGET = {
+    .FILE = "objectdef/spawn/sp_dust.txt",
+    .NORMAL = false,
+    .RUN = [] { load_steps_through(LOAD_DEFINITIONS); },
+};

@@ -1,0 +1,9 @@
+// The enemy descriptions.
+#include "fuzz_harness.h"
+#include "model/loadsteps.h"
+
+const FUZZTARGETTYP FUZZ_TARGET = {
+    .FILE = "objectdef/enemydef.txt",
+    .NORMAL = false,
+    .RUN = [] { load_steps_through(LOAD_ENEMIES); },
+};

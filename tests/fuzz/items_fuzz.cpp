@@ -1,0 +1,9 @@
+// The item definitions.
+#include "fuzz_harness.h"
+#include "model/loadsteps.h"
+
+const FUZZTARGETTYP FUZZ_TARGET = {
+    .FILE = "objectdef/itemdef.txt",
+    .NORMAL = false,
+    .RUN = [] { load_steps_through(LOAD_ITEMS); },
+};

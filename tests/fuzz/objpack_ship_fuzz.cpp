@@ -1,0 +1,9 @@
+// The packed ship definitions of the normal tree, then the definitions completed.
+#include "fuzz_harness.h"
+#include "model/loadsteps.h"
+
+const FUZZTARGETTYP FUZZ_TARGET = {
+    .FILE = "objectdef/ship/objpack.dat",
+    .NORMAL = true,
+    .RUN = [] { load_steps_through(LOAD_DEFINITIONS); },
+};

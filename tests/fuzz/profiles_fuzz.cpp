@@ -1,0 +1,9 @@
+// The race profiles, then the definitions completed.
+#include "fuzz_harness.h"
+#include "model/loadsteps.h"
+
+const FUZZTARGETTYP FUZZ_TARGET = {
+    .FILE = "objectdef/profiles.txt",
+    .NORMAL = false,
+    .RUN = [] { load_steps_through(LOAD_DEFINITIONS); },
+};

@@ -1,0 +1,9 @@
+// The crafting recipes.
+#include "fuzz_harness.h"
+#include "model/loadsteps.h"
+
+const FUZZTARGETTYP FUZZ_TARGET = {
+    .FILE = "objectdef/itemrecipes.txt",
+    .NORMAL = false,
+    .RUN = [] { load_steps_through(LOAD_RECIPES); },
+};

@@ -1,0 +1,13 @@
+// The saved run.
+#include "fuzz_harness.h"
+#include "game/runrecord.h"
+
+const FUZZTARGETTYP FUZZ_TARGET = {
+    .FILE = "campaign/savegame.txt",
+    .NORMAL = false,
+    .RUN =
+        [] {
+            load_tree_once();
+            LOAD_KRGAME();
+        },
+};

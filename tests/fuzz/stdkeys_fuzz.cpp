@@ -1,0 +1,9 @@
+// The default key bindings.
+#include "fuzz_harness.h"
+#include "game/keybindings.h"
+
+const FUZZTARGETTYP FUZZ_TARGET = {
+    .FILE = "objectdef/stdkeys.txt",
+    .NORMAL = false,
+    .RUN = [] { LOAD_STDKEYS(); },
+};

@@ -1,0 +1,9 @@
+// The system objects.
+#include "fuzz_harness.h"
+#include "model/loadsteps.h"
+
+const FUZZTARGETTYP FUZZ_TARGET = {
+    .FILE = "objectdef/systemobjs.txt",
+    .NORMAL = false,
+    .RUN = [] { load_steps_through(LOAD_SYSTEMOBJS); },
+};
