@@ -26,7 +26,7 @@ struct PLAYTYP {
     double FADERATE_COVER = 0, FADERATE_TEXT = 0;  // change per step, +0.1 or -0.1
     int32_t FADECOUNTER = 0;                       // interface time of the next step or a wait's end
     int32_t FADEPAGEN = 0, FADEPAGECUR = 0;
-    std::string FADETEXT[FADEPAGEMAX][FADELINEMAX] = {};
+    std::string FADETEXT[FADEPAGEMAX][FADELINEMAX];
     int32_t FADETEXTCLASS[FADEPAGEMAX][FADELINEMAX] = {};  // 1 headline, 0 normal, else empty
     int32_t FADETEXTN[FADEPAGEMAX] = {};
     double FADESCROLL = 0;  // 1 a page below the screen, 0 in place

@@ -1,6 +1,6 @@
 // The list of system campaigns, then the first one selected.
 #include "fuzz_harness.h"
-#include "game/campaigns.h"
+#include "game/campaign/campaigns.h"
 
 const FUZZTARGETTYP FUZZ_TARGET = {
     .FILE = "campaign/campaign.txt",

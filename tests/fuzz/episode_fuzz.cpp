@@ -1,6 +1,6 @@
 // A campaign's episode file, read when the campaign is selected.
 #include "fuzz_harness.h"
-#include "game/campaigns.h"
+#include "game/campaign/campaigns.h"
 
 const FUZZTARGETTYP FUZZ_TARGET = {
     .FILE = "campaign/main/episode.txt",

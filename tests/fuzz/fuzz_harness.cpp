@@ -15,8 +15,8 @@
 #include "framework/myrandom.h"
 #include "framework/textfile.h"
 #include "framework/timer.h"
-#include "game/campaigns.h"
-#include "game/missionplay.h"
+#include "game/campaign/campaigns.h"
+#include "game/play/missionplay.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/loadsteps.h"
@@ -123,7 +123,7 @@ void checked_frames() {
         std::fprintf(stderr, "fuzz: the world is unsound after a frame: %s\n", fault.c_str());
         std::abort();
     }
-    INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP;
+    PLAY.INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP;
 }
 
 }  // namespace
@@ -132,9 +132,9 @@ void play_mission(const char* FILE) {
     load_tree_once();
     if (!LOADMISSION(FILE, true)) return;
     reset_mission_hooks();
-    CONTROL_MISSIONSCOPE_HOOK = checked_frames;
-    tick_source = next_tick;
-    clock_seed_source = fixed_seed;
+    MISSIONHOOKS.CONTROL_MISSIONSCOPE = checked_frames;
+    TIMERHOOKS.tick_source = next_tick;
+    MYRANDOMHOOKS.clock_seed_source = fixed_seed;
     fake_ticks = 1000;
     frames_left = FRAMES;
     GAME(M_DEMO);
@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     set_installation(fs::exists("devflag.txt"));
     TEXT_INIT(FILES, FILEN);
     text_retry_delay = 0;  // a missing file is an answer, not a reason to wait
-    halt_hook = throw_halt;
+    EXITCHAINHOOKS.halt = throw_halt;
     if (seeds != nullptr) {
         FUZZ_TARGET.MAKESEED();
         const fs::path file = fs::path(tree_dir) / FUZZ_TARGET.FILE;

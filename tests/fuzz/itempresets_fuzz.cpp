@@ -1,6 +1,6 @@
 // The start equipment of every level.
 #include "fuzz_harness.h"
-#include "game/runrecord.h"
+#include "game/campaign/runrecord.h"
 
 const FUZZTARGETTYP FUZZ_TARGET = {
     .FILE = "objectdef/itempresets.txt",

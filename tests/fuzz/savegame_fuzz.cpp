@@ -1,6 +1,6 @@
 // The saved run.
 #include "fuzz_harness.h"
-#include "game/runrecord.h"
+#include "game/campaign/runrecord.h"
 
 const FUZZTARGETTYP FUZZ_TARGET = {
     .FILE = "campaign/savegame.txt",

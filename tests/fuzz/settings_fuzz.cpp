@@ -1,6 +1,6 @@
 // The user's settings.
 #include "fuzz_harness.h"
-#include "game/settings.h"
+#include "game/play/settings.h"
 
 const FUZZTARGETTYP FUZZ_TARGET = {
     .FILE = "config.txt",

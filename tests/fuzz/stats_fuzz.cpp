@@ -1,6 +1,6 @@
 // The progress statistics: the level reached and the lore found.
 #include "fuzz_harness.h"
-#include "game/runrecord.h"
+#include "game/campaign/runrecord.h"
 
 const FUZZTARGETTYP FUZZ_TARGET = {
     .FILE = "campaign/stats.txt",

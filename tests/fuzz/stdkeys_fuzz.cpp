@@ -1,6 +1,6 @@
 // The default key bindings.
 #include "fuzz_harness.h"
-#include "game/keybindings.h"
+#include "game/play/keybindings.h"
 
 const FUZZTARGETTYP FUZZ_TARGET = {
     .FILE = "objectdef/stdkeys.txt",
