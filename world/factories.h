@@ -3,6 +3,8 @@
 #pragma once
 #include "world/pools.h"
 
+struct MASTTYP;
+
 // ---- springs and chains ----
 
 // A new spring as SPRINGHEAD, or -1 when the pool is full (then nothing is made or changed).
@@ -95,6 +97,13 @@ void KILL_WEAPON(int32_t WEAPONOBJ);
 // passive, -1 (with a warning) when TYPUS names no passive model.
 int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, int32_t LEV, bool NEWDIR,
                      bool PLAYERORIG, double SFAC);
+
+// The rocks of mission asteroid field F, drawn from its seed (none: the generator goes on where
+// it stands): trunc((SIZE / 5)^2 x DENSITY) + 1 rocks of the material's models in a square of
+// SIZE x 500 around (X, Y), moved with the region WVNR when it has one, each turned and spun at
+// random; a rock that lands on a ship or another rock is taken back.  A material without passive
+// models makes nothing.
+void make_asteroid_field(const MASTTYP& F);
 
 // ---- background decorations and their spawners ----
 
