@@ -245,8 +245,8 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
 
     DROPALLTARGETS = true;
     if (MISSION.LANDINGSTATE == 0 && in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP) {
-        as_ship(VIEW.REFOBJ).GUIDINGOBJ = -2;
-        as_ship(VIEW.REFOBJ).LASTGUIDINGOBJ = -2;
+        as_ship(VIEW.REFOBJ).GUIDINGOBJ = GUIDEUNDECIDED;
+        as_ship(VIEW.REFOBJ).LASTGUIDINGOBJ = GUIDEUNDECIDED;
     }
     play_region_sound(W);
 }

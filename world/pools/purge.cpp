@@ -172,7 +172,7 @@ void purge_springs() {
 void drop_ship_refs(int32_t i) {
     SHIPPARTTYP& H = IOBJS[i].ship;
     if (dying(H.AVOIDOBJ)) H.AVOIDOBJ = NONE;
-    if (H.GUIDINGOBJ >= 0 && dying(H.GUIDINGOBJ)) H.GUIDINGOBJ = -2;  // lost guide
+    if (H.GUIDINGOBJ >= 0 && dying(H.GUIDINGOBJ)) H.GUIDINGOBJ = GUIDEUNDECIDED;  // lost guide
     if (dying(H.TARGETOBJ)) DROP_TARGET(i);
     if (dying(H.STUCKOBJ)) H.STUCKOBJ = NONE;
     for (int32_t k = 0; k < SECTORN; k++)
