@@ -33,9 +33,12 @@ std::mt19937 rng(35);
 double spread(double R) { return std::uniform_real_distribution<double>(-R, R)(rng); }
 
 int32_t object(uint8_t TYP, double X, double Y, int32_t SPRITE, int32_t LEVEL) {
-    GET_IOBJ(LEVEL, TYP, NONE, NONE, static_cast<int32_t>(X), static_cast<int32_t>(Y),
-             static_cast<int32_t>(spread(180) + 180), 0, 0, 0, SPRITE, 1, 1.0, 1, false, 0, 1.0, 0, C_WHITE, false,
-             TARGNONE, 1);
+    GET_IOBJ({.LEV = LEVEL,
+              .TYPUS = TYP,
+              .XX = static_cast<int32_t>(X),
+              .YY = static_cast<int32_t>(Y),
+              .ANG = static_cast<int32_t>(spread(180) + 180),
+              .IMG = SPRITE});
     IOBJS[IOBJHEAD].INVIEW = true;
     return IOBJHEAD;
 }

@@ -19,12 +19,34 @@ int32_t chain_spring_on(int32_t OBJ, int32_t CODE);
 
 // ---- the object store ----
 
+struct IOBJARGTYP {  // the arguments of GET_IOBJ
+    int32_t LEV = LEVOBJECT;
+    uint8_t TYPUS = 0;
+    int32_t PAR = NONE;
+    int32_t ATC = NONE;
+    int32_t XX = 0;
+    int32_t YY = 0;
+    int32_t ANG = 0;
+    int32_t ANGR = 0;
+    int32_t MAXANGR = 0;
+    int32_t VEL = 0;
+    int32_t IMG = NONE;
+    int32_t IMGN = 1;
+    double IMGR = 1;
+    int32_t IMGC = 1;
+    bool IMGH = false;
+    int32_t IMGREW = 0;
+    double SFAK = 1;
+    uint8_t STATUS = 0;
+    COLORTYP COL = C_WHITE;
+    bool COLADD = false;
+    uint8_t TTYP = TARGNONE;
+    uint8_t FORF = 1;
+};
+
 // A new object as IOBJHEAD, returned; a full pool is a fatal error (-1 where that error only
 // records itself, and nothing is made).
-int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
-                 int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
-                 bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD, uint8_t TTYP,
-                 uint8_t FORF);
+int32_t GET_IOBJ(const IOBJARGTYP& ARGS);
 
 // Unlinks a live object from its lists and returns its slot at once.
 void FREE_IOBJ(int32_t ANIOBJ);

@@ -147,9 +147,20 @@ int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPE
     // An observer is a camera: invisible from the start, so it never enters a draw list.
     if (M.NAM[0].find("Observer") != std::string::npos) ISCAMERA = true;
 
-    const int32_t S =
-        GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, X, Y, ANG, 0, 0, SPEED, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE,
-                 false, 0, M.SFAKTOR, ISCAMERA ? INVISIBEL : 0, C_WHITE, false, static_cast<uint8_t>(M.TARGTYP), FOF);
+    const int32_t S = GET_IOBJ({.LEV = M.LEVEL,
+                                .TYPUS = SHIP,
+                                .XX = X,
+                                .YY = Y,
+                                .ANG = ANG,
+                                .VEL = SPEED,
+                                .IMG = M.FIRSTIMAGE,
+                                .IMGN = M.IMAGEN,
+                                .IMGR = M.IMAGERATE,
+                                .IMGC = M.IMAGECYCLE,
+                                .SFAK = M.SFAKTOR,
+                                .STATUS = ISCAMERA ? INVISIBEL : uint8_t{0},
+                                .TTYP = static_cast<uint8_t>(M.TARGTYP),
+                                .FORF = FOF});
     if (S == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[S];
     O.ship = SHIPPARTTYP{};

@@ -45,9 +45,23 @@ int32_t GET_EFFECT(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, i
     const int32_t level = LEVELOVERRIDE != NONE ? LEVELOVERRIDE : E.LEVEL;
     const uint8_t state = STATEOVERRIDE != NONE ? static_cast<uint8_t>(STATEOVERRIDE & 0xFF) : 0;
 
-    const int32_t N =
-        GET_IOBJ(level, EFFECT, PAROBJ, PAROBJ, RELX, RELY, ANG, 0, 0, 0, E.FIRSTIMAGE, E.IMAGEN, E.IMAGERATE,
-                 E.IMAGECYCLE, E.IMAGEHOLD, 0, E.SFAKTOR, state, model_color(E.COLOR), E.COLORADD, TARGNONE, 255);
+    const int32_t N = GET_IOBJ({.LEV = level,
+                                .TYPUS = EFFECT,
+                                .PAR = PAROBJ,
+                                .ATC = PAROBJ,
+                                .XX = RELX,
+                                .YY = RELY,
+                                .ANG = ANG,
+                                .IMG = E.FIRSTIMAGE,
+                                .IMGN = E.IMAGEN,
+                                .IMGR = E.IMAGERATE,
+                                .IMGC = E.IMAGECYCLE,
+                                .IMGH = E.IMAGEHOLD,
+                                .SFAK = E.SFAKTOR,
+                                .STATUS = state,
+                                .COL = model_color(E.COLOR),
+                                .COLADD = E.COLORADD,
+                                .FORF = 255});
     if (N == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[N];
     EFFECTPARTTYP& F = O.eff;

@@ -50,8 +50,16 @@ int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t S
     }
     const PASSIVEMODELTYP& P = PASSIVEARRAY[TYPUS];
     const int32_t level = P.LEVEL != NONE ? P.LEVEL : LEV != NONE ? LEV : LEVOBJECT;
-    const int32_t N = GET_IOBJ(level, ASTEROID, NONE, NONE, X, Y, ANG, 0, 0, SPEED, P.IMAGE, 1, 1.0, 1, false, 0, SFAC,
-                               0, C_WHITE, false, TARGASTEROID, passive_side);
+    const int32_t N = GET_IOBJ({.LEV = level,
+                                .TYPUS = ASTEROID,
+                                .XX = X,
+                                .YY = Y,
+                                .ANG = ANG,
+                                .VEL = SPEED,
+                                .IMG = P.IMAGE,
+                                .SFAK = SFAC,
+                                .TTYP = TARGASTEROID,
+                                .FORF = passive_side});
     if (N == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[N];
     MAKE_SOLID(N, NONE);

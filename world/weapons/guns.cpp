@@ -51,12 +51,37 @@ int32_t make_gun_object(int32_t P, const WEAPONMODELTYP& W, int32_t GUNLEVEL, in
     const int32_t RX = ROUND_INT(GUNX * PAR.SFAKTOR), RY = ROUND_INT(GUNY * PAR.SFAKTOR);
     const EFFECTMODELTYP* E = model_at(EFFECTARRAY, W.CASEEFFECT);
     if (E == nullptr) {
-        return GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, NONE, 0, 0, 0, true, 0, 1.0, INVISIBEL,
-                        C_WHITE, false, TARGNONE, 255);
+        return GET_IOBJ({.LEV = GUNLEVEL + 1,
+                         .TYPUS = GUN,
+                         .PAR = P,
+                         .ATC = P,
+                         .XX = RX,
+                         .YY = RY,
+                         .ANG = GUNANG * 45,
+                         .IMGN = 0,
+                         .IMGR = 0,
+                         .IMGC = 0,
+                         .IMGH = true,
+                         .STATUS = INVISIBEL,
+                         .FORF = 255});
     }
     const COLORTYP COL = model_color(E->COLOR);
-    const int32_t G = GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, E->FIRSTIMAGE, E->IMAGEN,
-                               E->IMAGERATE, E->IMAGECYCLE, true, 0, E->SFAKTOR, 0, COL, E->COLORADD, TARGNONE, 255);
+    const int32_t G = GET_IOBJ({.LEV = GUNLEVEL + 1,
+                                .TYPUS = GUN,
+                                .PAR = P,
+                                .ATC = P,
+                                .XX = RX,
+                                .YY = RY,
+                                .ANG = GUNANG * 45,
+                                .IMG = E->FIRSTIMAGE,
+                                .IMGN = E->IMAGEN,
+                                .IMGR = E->IMAGERATE,
+                                .IMGC = E->IMAGECYCLE,
+                                .IMGH = true,
+                                .SFAK = E->SFAKTOR,
+                                .COL = COL,
+                                .COLADD = E->COLORADD,
+                                .FORF = 255});
     if (G == NONE) return NONE;  // the store was full
     rest_on_last_frame(IOBJS[G]);
     IOBJS[G].PSOURCEA = E->PSOURCEA;
@@ -96,9 +121,19 @@ void mount_on_carrier(int32_t G, int32_t P, const WEAPONMODELTYP& W, const PASSI
 // Pipe K of gun G; -1 when the store is full (firing passes over a pipe that is missing).
 int32_t make_pipe(int32_t G, int32_t P, const WEAPONMODELTYP& W, int32_t K, int32_t GUNLEVEL) {
     const double gunsf = IOBJS[G].SFAKTOR;
-    const int32_t PIPE = GET_IOBJ(GUNLEVEL, EFFECT, P, G, ROUND_INT(W.PIPEVER[K] * gunsf),
-                                  ROUND_INT(W.PIPEHOR[K] * gunsf), 0, 0, 0, 0, W.FIRSTIMAGE, W.IMAGEN, W.IMAGERATE,
-                                  W.IMAGECYCLE, true, 0, W.SFAKTOR, 0, C_WHITE, false, TARGNONE, 255);
+    const int32_t PIPE = GET_IOBJ({.LEV = GUNLEVEL,
+                                   .TYPUS = EFFECT,
+                                   .PAR = P,
+                                   .ATC = G,
+                                   .XX = ROUND_INT(W.PIPEVER[K] * gunsf),
+                                   .YY = ROUND_INT(W.PIPEHOR[K] * gunsf),
+                                   .IMG = W.FIRSTIMAGE,
+                                   .IMGN = W.IMAGEN,
+                                   .IMGR = W.IMAGERATE,
+                                   .IMGC = W.IMAGECYCLE,
+                                   .IMGH = true,
+                                   .SFAK = W.SFAKTOR,
+                                   .FORF = 255});
     if (PIPE == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[PIPE];
     rest_on_last_frame(O);

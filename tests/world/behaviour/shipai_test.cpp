@@ -780,8 +780,8 @@ TEST_F(ShipAI, SpeedStepsAndDriftDampingByHand) {
 
 TEST_F(ShipAI, AStructureTurnsAsItsDriverAsksWithinItsLimit) {
     const int32_t driver = ship(0, 0, 0, 0);
-    GET_IOBJ(LEVOBJECT, STRUCT, NONE, NONE, 0, 0, 0, 0, 2, 0, NONE, 0, 0, 0, false, 0, 1.5, INVISIBEL, C_WHITE, false,
-             TARGNONE, 2);
+    GET_IOBJ(
+        {.TYPUS = STRUCT, .MAXANGR = 2, .IMGN = 0, .IMGR = 0, .IMGC = 0, .SFAK = 1.5, .STATUS = INVISIBEL, .FORF = 2});
     const int32_t st = IOBJHEAD;
     IOBJTYP& S = IOBJS[st];
     S.strc = STRUCTPARTTYP{};

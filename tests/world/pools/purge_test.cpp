@@ -33,8 +33,15 @@ struct PurgeTest : TestWorld {
 
     // A new object of kind TYP at (X, Y), with parent PAR (and carried by it when ATC).
     int32_t make(uint8_t TYP, double X = 0, double Y = 0, int32_t PAR = NONE, bool ATC = false, uint8_t FOF = 1) {
-        GET_IOBJ(LEVOBJECT, TYP, PAR, ATC ? PAR : NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, 0, 0, hull, 1, 1, 1, false, 0,
-                 SFAKTORNORM, 0, C_WHITE, false, TYP == SHIP ? uint8_t{TARGSFIGHTER} : TARGNONE, FOF);
+        GET_IOBJ({.TYPUS = TYP,
+                  .PAR = PAR,
+                  .ATC = ATC ? PAR : NONE,
+                  .XX = ROUND_INT(X),
+                  .YY = ROUND_INT(Y),
+                  .IMG = hull,
+                  .SFAK = SFAKTORNORM,
+                  .TTYP = TYP == SHIP ? uint8_t{TARGSFIGHTER} : TARGNONE,
+                  .FORF = FOF});
         // As a factory does: the kind parts start fresh in a reused slot.
         IOBJTYP& O = IOBJS[IOBJHEAD];
         O.ship = SHIPPARTTYP{};

@@ -53,8 +53,13 @@ struct DemoWorld : ::testing::Test {
     }
     // A projectile of MODEL without the projectile factory: the look the explosion takes over.
     static int32_t shot(const MISSLEMODELTYP& M) {
-        GET_IOBJ(M.LEVEL, MISSLE, NONE, NONE, 0, 0, 0, 0, 0, 0, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE,
-                 false, 0, M.SFAKTOR, 0, C_WHITE, false, TARGNONE, 1);
+        GET_IOBJ({.LEV = M.LEVEL,
+                  .TYPUS = MISSLE,
+                  .IMG = M.FIRSTIMAGE,
+                  .IMGN = M.IMAGEN,
+                  .IMGR = M.IMAGERATE,
+                  .IMGC = M.IMAGECYCLE,
+                  .SFAK = M.SFAKTOR});
         IOBJS[IOBJHEAD].mis = MISSLEPARTTYP{};
         return IOBJHEAD;
     }
