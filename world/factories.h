@@ -7,10 +7,28 @@ struct MASTTYP;
 
 // ---- springs and chains ----
 
+struct SPRINGARGTYP {  // the arguments of GET_SPRING
+    int32_t EFFECTTYPUS = NONE;
+    int32_t OFFSET = 0;
+    double LEN = 0;
+    double HARD = 1;
+    double FRIC = 0;
+    int32_t SMODE = SPROPE;
+    bool ENG = false;
+    int32_t OBJ1 = NONE;
+    int32_t OBJ2 = NONE;
+    double X1 = 0;
+    double Y1 = 0;
+    double X2 = 0;
+    double Y2 = 0;
+    bool REL1 = true;
+    bool REL2 = true;
+    bool FIX1 = false;
+    bool FIX2 = false;
+};
+
 // A new spring as SPRINGHEAD, or -1 when the pool is full (then nothing is made or changed).
-int32_t GET_SPRING(int32_t EFFECTTYPUS, int32_t OFFSET, double LEN, double HARD, double FRIC, int32_t SMODE, bool ENG,
-                   int32_t OBJ1, int32_t OBJ2, double X1, double Y1, double X2, double Y2, bool REL1, bool REL2,
-                   bool FIX1, bool FIX2);
+int32_t GET_SPRING(const SPRINGARGTYP& ARGS);
 
 // The first spring of chain CODE in OBJ's chain-spring list, -1 none.  The walk ends at the
 // list's end marker and at anything else that is no spring, and a list that runs in a circle
@@ -57,14 +75,45 @@ void MAKE_SOLID(int32_t OBJ, int32_t Q);
 
 // ---- particles and particle sources ----
 
+struct POBJARGTYP {  // the arguments of GET_POBJ
+    int32_t PSRC = NONE;
+    int32_t IMG = NONE;
+    int32_t ECHO = NONE;
+    int32_t PAR = NONE;
+    int32_t SRC = NONE;
+    bool CHAINED = false;
+    int32_t MAXLEN = NONE;
+    double XX = 0;
+    double YY = 0;
+    double IX = 0;
+    double IY = 0;
+    double ANG = 0;
+    bool OPTRND = false;
+    int32_t ANGALPHA = NONE;
+    int32_t ANGBETA = 0;
+    double ANGCHNG = 1;
+    int32_t ANGJTTR = 0;
+    bool SHAD = false;
+    int32_t SIZ = 4;
+    double SIZECHNG = 1;
+    double SIZECHNGRT = 0;
+    double SIZEJTTR = 0;
+    int32_t DUR = 500;
+    COLORTYP COL = C_WHITE;
+    COLORTYP COLCHNG = C_TRANS;
+    COLORTYP COLEDGE = C_WHITE;
+    COLORTYP COLCHNGEDGE = C_TRANS;
+    bool COLADD = false;
+    int32_t FCOUNT = 250;
+    int32_t SCOUNT = 0;
+    double FREEFAK = 1;
+    int32_t LVL = LEVCLOUD;
+};
+
 // One particle as POBJHEAD, entered in the draw list of LVL; a full pool creates nothing (and
 // a caller skips whatever it would have done with the new particle).  PSRC -1: made without a
 // source model, counted by none.  Returns the particle, or -1 when none was made.
-int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t SRC, bool CHAINED, int32_t MAXLEN,
-                 double XX, double YY, double IX, double IY, double ANG, bool OPTRND, int32_t ANGALPHA, int32_t ANGBETA,
-                 double ANGCHNG, int32_t ANGJTTR, bool SHAD, int32_t SIZ, double SIZECHNG, double SIZECHNGRT,
-                 double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG, const COLORTYP& COLEDGE,
-                 const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT, int32_t SCOUNT, double FREEFAK, int32_t LVL);
+int32_t GET_POBJ(const POBJARGTYP& ARGS);
 
 // ---- shapes and contacts ----
 

@@ -277,9 +277,18 @@ void shell_case(const IOBJTYP& O, const IOBJTYP& CA, const WEAPONMODELTYP& W) {
     double SR, CR;
     sin_cos(r, SR, CR);
     const double IX = -CASESPEED * CR + CA.RX, IY = CASESPEED * SR + CA.RY;
-    GET_POBJ(NONE, W.SHELLIMAGE, NONE, NONE, NONE, false, NONE, O.X, O.Y, IX, IY, O.ANGLE + RANDOMX(45) - 22, false,
-             NONE, 0, 1, 0, false, SPRITELIST[W.SHELLIMAGE].H, 1, 0, 0, CASEDURATION, C_WHITE, C_CLEAR, C_WHITE,
-             C_CLEAR, false, 250, 50, 1, CASELEVEL);
+    GET_POBJ({.IMG = W.SHELLIMAGE,
+              .XX = O.X,
+              .YY = O.Y,
+              .IX = IX,
+              .IY = IY,
+              .ANG = O.ANGLE + RANDOMX(45) - 22,
+              .SIZ = SPRITELIST[W.SHELLIMAGE].H,
+              .DUR = CASEDURATION,
+              .COLCHNG = C_CLEAR,
+              .COLCHNGEDGE = C_CLEAR,
+              .SCOUNT = 50,
+              .LVL = CASELEVEL});
 }
 
 void fade_in(IOBJTYP& P, const MISSLEMODELTYP& M) {
@@ -376,10 +385,31 @@ int32_t behaviour_light(int32_t G) {
     const PARTICLEMODELTYP& D = PARTICLEARRAY[static_cast<size_t>(W->LIGHTPARTICLE)];
     const COLORTYP COL = model_color(D.COLOR);
     const COLORTYP EDGE = model_color(D.COLOREDGE);
-    GP.LIGHT = GET_POBJ(W->LIGHTPARTICLE, D.FIRSTIMAGE < 0 ? NONE : D.FIRSTIMAGE, NONE, G, G, false, D.MAXLENGTH, 0, 0,
-                        0, 0, D.DIR, D.OPTICANGRND, D.ANGALPHA, 360, D.ANGCHANGING, D.ANGJITTERING, D.SHADOWFLAG,
-                        D.SIZE, 1, D.SIZECHANGINGRATE, D.SIZEJITTERING, LIGHTLIFE, COL, C_CLEAR, EDGE, C_CLEAR, true,
-                        LIGHTLIFE, D.STARTCOUNT, D.UNPARENTTIME, D.LEVEL);
+    GP.LIGHT = GET_POBJ({.PSRC = W->LIGHTPARTICLE,
+                         .IMG = D.FIRSTIMAGE < 0 ? NONE : D.FIRSTIMAGE,
+                         .PAR = G,
+                         .SRC = G,
+                         .MAXLEN = D.MAXLENGTH,
+                         .ANG = static_cast<double>(D.DIR),
+                         .OPTRND = D.OPTICANGRND,
+                         .ANGALPHA = D.ANGALPHA,
+                         .ANGBETA = 360,
+                         .ANGCHNG = D.ANGCHANGING,
+                         .ANGJTTR = D.ANGJITTERING,
+                         .SHAD = D.SHADOWFLAG,
+                         .SIZ = D.SIZE,
+                         .SIZECHNGRT = D.SIZECHANGINGRATE,
+                         .SIZEJTTR = D.SIZEJITTERING,
+                         .DUR = LIGHTLIFE,
+                         .COL = COL,
+                         .COLCHNG = C_CLEAR,
+                         .COLEDGE = EDGE,
+                         .COLCHNGEDGE = C_CLEAR,
+                         .COLADD = true,
+                         .FCOUNT = LIGHTLIFE,
+                         .SCOUNT = D.STARTCOUNT,
+                         .FREEFAK = D.UNPARENTTIME,
+                         .LVL = D.LEVEL});
     return GP.LIGHT;
 }
 

@@ -324,9 +324,30 @@ void GET_WEAPONLIGHT(int32_t OBJ) {
     const PARTICLEMODELTYP* D = W != nullptr ? model_at(PARTICLEARRAY, W->LIGHTPARTICLE) : nullptr;
     if (D == nullptr) return;
     const int32_t IMG = D->FIRSTIMAGE < 0 ? NONE : D->FIRSTIMAGE;
-    GP.LIGHT = GET_POBJ(W->LIGHTPARTICLE, IMG, NONE, OBJ, OBJ, false, D->MAXLENGTH, 0, 0, 0, 0, D->DIR, D->OPTICANGRND,
-                        D->ANGALPHA, 360, D->ANGCHANGING, D->ANGJITTERING, D->SHADOWFLAG, D->SIZE, D->SIZECHANGING,
-                        D->SIZECHANGINGRATE, D->SIZEJITTERING, D->DURATION, model_color(D->COLOR),
-                        model_color(D->COLORCHANGING), model_color(D->COLOREDGE), model_color(D->COLORCHANGINGEDGE),
-                        D->COLORADD, D->FADECOUNT, D->STARTCOUNT, D->UNPARENTTIME, D->LEVEL);
+    GP.LIGHT = GET_POBJ({.PSRC = W->LIGHTPARTICLE,
+                         .IMG = IMG,
+                         .PAR = OBJ,
+                         .SRC = OBJ,
+                         .MAXLEN = D->MAXLENGTH,
+                         .ANG = static_cast<double>(D->DIR),
+                         .OPTRND = D->OPTICANGRND,
+                         .ANGALPHA = D->ANGALPHA,
+                         .ANGBETA = 360,
+                         .ANGCHNG = D->ANGCHANGING,
+                         .ANGJTTR = D->ANGJITTERING,
+                         .SHAD = D->SHADOWFLAG,
+                         .SIZ = D->SIZE,
+                         .SIZECHNG = D->SIZECHANGING,
+                         .SIZECHNGRT = D->SIZECHANGINGRATE,
+                         .SIZEJTTR = D->SIZEJITTERING,
+                         .DUR = D->DURATION,
+                         .COL = model_color(D->COLOR),
+                         .COLCHNG = model_color(D->COLORCHANGING),
+                         .COLEDGE = model_color(D->COLOREDGE),
+                         .COLCHNGEDGE = model_color(D->COLORCHANGINGEDGE),
+                         .COLADD = D->COLORADD,
+                         .FCOUNT = D->FADECOUNT,
+                         .SCOUNT = D->STARTCOUNT,
+                         .FREEFAK = D->UNPARENTTIME,
+                         .LVL = D->LEVEL});
 }

@@ -430,10 +430,7 @@ TEST_F(Effects, AnIdleFlameLetsItsTrailGo) {
     const int32_t F = make_flame(ship, 1);
     IOBJS[ship].ship.SPEEDSET = 100;
     run_frame(20);
-    auto trail_particle = [&] {
-        return GET_POBJ(NONE, NONE, NONE, NONE, F, true, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0, 0,
-                        500, C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 250, 0, 1, LEVCLOUD);
-    };
+    auto trail_particle = [&] { return GET_POBJ({.SRC = F, .CHAINED = true}); };
     const int32_t old = trail_particle();
     const int32_t newest = trail_particle();
     ASSERT_EQ(IOBJS[F].PARTICLES, newest);
@@ -580,9 +577,7 @@ TEST_F(Effects, TheWorldStaysSoundWhileEffectsRun) {
             APPLY_EFFECTFADE(E, 0.5);
         }
         // A trail for the main flame while it burns.
-        if (IOBJS[flame].PSASWITCH)
-            GET_POBJ(NONE, NONE, NONE, NONE, flame, true, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0, 0,
-                     300, C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 150, 0, 1, LEVCLOUD);
+        if (IOBJS[flame].PSASWITCH) GET_POBJ({.SRC = flame, .CHAINED = true, .DUR = 300, .FCOUNT = 150});
         run_frame(40);
         // What the purge will do: dead effects go, particles past their time go.
         for (int32_t i = IOBJHEAD; i != IOBJLIMIT;) {

@@ -571,9 +571,7 @@ struct ChainTest : PurgeTest {
                            NONE, 0);
     }
     // A spring between the centres of A and B outside any chain.
-    static int32_t loose_spring(int32_t A, int32_t B) {
-        return GET_SPRING(NONE, 0, 20, 1, 0, SPROPE, false, A, B, 0, 0, 0, 0, true, true, false, false);
-    }
+    static int32_t loose_spring(int32_t A, int32_t B) { return GET_SPRING({.LEN = 20, .OBJ1 = A, .OBJ2 = B}); }
     static bool spring_live(int32_t S) {
         for (int32_t s = SPRINGHEAD; s != NOLINK; s = SPRINGS[s].PRED)
             if (s == S) return true;

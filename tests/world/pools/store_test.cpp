@@ -38,8 +38,7 @@ struct Store : TestWorld {
         return E;
     }
     int32_t particle(int32_t LVL, int32_t SRC = NONE, bool CHAINED = false) {
-        return GET_POBJ(NONE, NONE, NONE, NONE, SRC, CHAINED, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0,
-                        0, 500, C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 250, 0, 1, LVL);
+        return GET_POBJ({.SRC = SRC, .CHAINED = CHAINED, .LVL = LVL});
     }
 };
 
@@ -282,11 +281,9 @@ TEST_F(Store, AFullParticlePoolCreatesNothing) {
 
 TEST_F(Store, ParticleModelsCountTheirLiveParticles) {
     const int32_t d = add_particle_model();
-    GET_POBJ(d, NONE, NONE, NONE, NONE, false, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0, 0, 500,
-             C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 250, 0, 1, LEVCLOUD);
+    GET_POBJ({.PSRC = d});
     const int32_t first = POBJHEAD;
-    GET_POBJ(d, NONE, NONE, NONE, NONE, false, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0, 0, 500,
-             C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 250, 0, 1, LEVCLOUD);
+    GET_POBJ({.PSRC = d});
     EXPECT_EQ(PARTICLEARRAY[d].STATN, 2);
     FREE_POBJ(first);
     EXPECT_EQ(PARTICLEARRAY[d].STATN, 1);
