@@ -306,8 +306,14 @@ void fade_in(IOBJTYP& P, const MISSLEMODELTYP& M) {
 int32_t launch(int32_t G, int32_t C, int32_t PIPE, const WEAPONMODELTYP& W, const MISSLEMODELTYP& M) {
     const int32_t before = IOBJHEAD;
     const IOBJTYP& O = IOBJS[G];
-    const int32_t P =
-        GET_MISSLE(&M, 0, 0, O.ANGLE, 0, C, G, PIPE, O.gun.GUNTARGET, NONE, W.SPREADMASK, W.GRAINANG, -1, -1);
+    const int32_t P = GET_MISSLE({.MP = &M,
+                                  .ANG = O.ANGLE,
+                                  .SRC = C,
+                                  .SRCGUN = G,
+                                  .SRCPIPE = PIPE,
+                                  .TRG = O.gun.GUNTARGET,
+                                  .SPREADMASK = W.SPREADMASK,
+                                  .GRAINANG = W.GRAINANG});
     if (!in_table(P, MAXIOBJS)) return NONE;
     if (M.FADEINDURATION > 0)
         for (int32_t I = IOBJHEAD; in_table(I, MAXIOBJS) && I != before; I = IOBJS[I].PRED)
@@ -490,8 +496,8 @@ bool warp_in(int32_t G) {
             CA.ship.ATTACKDIST = NONE;
             WARPFIELDCOUNTER = 0;
             {
-                const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, ROUND_INT(CA.X), ROUND_INT(CA.Y), ROUND_INT(CA.ANGLE),
-                                             FIELDEFFECT, NONE, NONE, NONE, 0);
+                const int32_t E = GET_EFFECT(
+                    {.RELX = ROUND_INT(CA.X), .RELY = ROUND_INT(CA.Y), .ANG = ROUND_INT(CA.ANGLE), .TYP = FIELDEFFECT});
                 if (in_table(E, MAXIOBJS)) IOBJS[E].eff.EFFECTPHASE = 3;
             }
             GP.AI_GUN_STATE = AISPEC1;
@@ -563,7 +569,7 @@ bool FIRE(int32_t PARENTOBJ, int32_t GUNOBJ, bool IGNOREFADE) {
         IOBJS[PIPE].eff.pipe.KICKING = true;
 
         if (GP.FLASH != NONE) {
-            const int32_t F = GET_EFFECT(EFFECTINDEF, C, 0, 0, 0, GP.FLASH, IOBJS[G].LEVEL + 1, NONE, NONE, 0);
+            const int32_t F = GET_EFFECT({.PAROBJ = C, .TYP = GP.FLASH, .LEVELOVERRIDE = IOBJS[G].LEVEL + 1});
             if (in_table(F, MAXIOBJS)) CHANGE_ATTACHDATA(F, PIPE, -0.5 * IOBJS[PIPE].SIZEB, 0, 0);
         }
         if (W->SHELLIMAGE != NONE) shell_case(IOBJS[G], IOBJS[C], *W);

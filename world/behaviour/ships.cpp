@@ -22,7 +22,8 @@
 
 int32_t add_damage_smoke(int32_t S, const SHIPMODELTYP& M, int32_t RELX, int32_t RELY) {
     const int32_t ANG = RANDOMX(360);
-    const int32_t E = GET_EFFECT(EFFECTINDEF, S, RELX, RELY, ANG, STRUCTDAMAGEEFFECT, NONE, INVISIBEL, NONE, 0.0);
+    const int32_t E = GET_EFFECT(
+        {.PAROBJ = S, .RELX = RELX, .RELY = RELY, .ANG = ANG, .TYP = STRUCTDAMAGEEFFECT, .STATEOVERRIDE = INVISIBEL});
     if (E == NONE) return NONE;
     IOBJTYP& D = IOBJS[E];
     D.eff.EFFECTPHASE = NOLINK;
@@ -60,8 +61,12 @@ void hang_flames(int32_t S, const SHIPMODELTYP& M) {
     const int32_t jets = std::min(M.JETN, JETMAXN);
     for (int32_t I = 0; I < jets; I++) {
         if (M.JETS[I] == NONE) continue;
-        const int32_t E = GET_EFFECT(EFFECTFLAME, S, ROUND_INT(M.JETY[I] * M.SFAKTOR), ROUND_INT(M.JETX[I] * M.SFAKTOR),
-                                     M.JETANG[I] * 45, M.JETS[I], NONE, NONE, NONE, 0.0);
+        const int32_t E = GET_EFFECT({.EFFTYP = EFFECTFLAME,
+                                      .PAROBJ = S,
+                                      .RELX = ROUND_INT(M.JETY[I] * M.SFAKTOR),
+                                      .RELY = ROUND_INT(M.JETX[I] * M.SFAKTOR),
+                                      .ANG = M.JETANG[I] * 45,
+                                      .TYP = M.JETS[I]});
         if (E == NONE) continue;
         IOBJTYP& F = IOBJS[E];
         F.eff.EFFECTPHASE = NOLINK;

@@ -37,8 +37,9 @@ static void effect_sound(int32_t N, int32_t SOUND) {
     play_sound_once(sample, O.X, O.Y, vx, vy, O.ANGLE);
 }
 
-int32_t GET_EFFECT(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, int32_t ANG, int32_t TYP,
-                   int32_t LEVELOVERRIDE, int32_t STATEOVERRIDE, int32_t FADECOUNTOVERRIDE, double FADEVALOVERRIDE) {
+int32_t GET_EFFECT(const EFFECTARGTYP& ARGS) {
+    const auto& [EFFTYP, PAROBJ, RELX, RELY, ANG, TYP, LEVELOVERRIDE, STATEOVERRIDE, FADECOUNTOVERRIDE,
+                 FADEVALOVERRIDE] = ARGS;
     if (!in_table(TYP, static_cast<int64_t>(EFFECTARRAY.size()))) return NONE;
     if (PAROBJ != NONE && !in_table(PAROBJ, MAXIOBJS)) return NONE;
     const EFFECTMODELTYP& E = EFFECTARRAY[static_cast<size_t>(TYP)];
@@ -87,8 +88,13 @@ int32_t GET_EFFECT(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, i
     if (E.SOUND != NONE) effect_sound(N, E.SOUND);
 
     if (E.FXMISSLETYP != NONE && in_table(E.FXMISSLETYP, static_cast<int64_t>(MISSLEARRAY.size())))
-        GET_MISSLE(&MISSLEARRAY[static_cast<size_t>(E.FXMISSLETYP)], O.X, O.Y, O.ANGLE, 0, PAROBJ, NONE, NONE, NONE,
-                   NONE, E.FXSPREADMASK, E.FXGRAINANG, -1, -1);
+        GET_MISSLE({.MP = &MISSLEARRAY[static_cast<size_t>(E.FXMISSLETYP)],
+                    .X = O.X,
+                    .Y = O.Y,
+                    .ANG = O.ANGLE,
+                    .SRC = PAROBJ,
+                    .SPREADMASK = E.FXSPREADMASK,
+                    .GRAINANG = E.FXGRAINANG});
     return N;
 }
 

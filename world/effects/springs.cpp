@@ -366,7 +366,11 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
     const int32_t code = CURCHAINCODE;
     const bool ENGAGE = D.SPRINGMODE == SPSPRING;
 
-    const int32_t E = GET_EFFECT(EFFECTCHAIN, OBJ1, 0, 0, 0, D.EFFECTTYP, NONE, NONE, FADECNT, FADEVL);
+    const int32_t E = GET_EFFECT({.EFFTYP = EFFECTCHAIN,
+                                  .PAROBJ = OBJ1,
+                                  .TYP = D.EFFECTTYP,
+                                  .FADECOUNTOVERRIDE = FADECNT,
+                                  .FADEVALOVERRIDE = FADEVL});
     if (obj_ok(E)) {
         IOBJS[E].eff.EFFECTPHASE = NOLINK;
         CHAINPARTTYP& C = IOBJS[E].eff.chain;

@@ -188,8 +188,14 @@ void FIRE_ONESHOT(int32_t WEAPONDEF, bool WARPSAVE) {
     const WEAPONMODELTYP* W = model_at(WEAPONARRAY, WEAPONDEF);
     const MISSLEMODELTYP* M = W != nullptr ? model_at(MISSLEARRAY, W->MISSLETYP) : nullptr;
     if (M != nullptr) {
-        const int32_t shot =
-            GET_MISSLE(M, O.X, O.Y, O.ANGLE, MSECWEP, P, NONE, NONE, NONE, NONE, W->SPREADMASK, W->GRAINANG, -1, -1);
+        const int32_t shot = GET_MISSLE({.MP = M,
+                                         .X = O.X,
+                                         .Y = O.Y,
+                                         .ANG = O.ANGLE,
+                                         .CLAS = MSECWEP,
+                                         .SRC = P,
+                                         .SPREADMASK = W->SPREADMASK,
+                                         .GRAINANG = W->GRAINANG});
         if (M->SOUND >= EMITTERSOUNDBASE) {
             const int64_t e = static_cast<int64_t>(M->SOUND) - EMITTERSOUNDBASE;
             // An emitter that lists no samples is silent.

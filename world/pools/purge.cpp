@@ -65,7 +65,7 @@ bool timed_cut(int32_t S) {
 // A new chain effect anchored on B for the chain of spring S: the rest of the chain lives on
 // from there.  Returns the effect, -1 when none was made.
 int32_t anchor_chain_effect(int32_t B, int32_t S) {
-    const int32_t E = GET_EFFECT(EFFECTCHAIN, B, 0, 0, 0, SPRINGS[S].EFFECTTYP, NONE, NONE, NONE, 0.0);
+    const int32_t E = GET_EFFECT({.EFFTYP = EFFECTCHAIN, .PAROBJ = B, .TYP = SPRINGS[S].EFFECTTYP});
     if (!in_table(E, MAXIOBJS)) return NONE;
     EFFECTPARTTYP& F = IOBJS[E].eff;
     F.EFFECTPHASE = NOLINK;

@@ -27,8 +27,14 @@ void fire_shock(int32_t OBJ, const EXPLOSIONMODELTYP& E) {
     IOBJTYP& O = IOBJS[OBJ];
     EXPLOSIONPARTTYP& XP = O.expl;
     XP.EXPLOSIONSHOCK = NONE;
-    GET_MISSLE(model_at(MISSLEARRAY, XP.SHOCKMISSLE), O.X, O.Y, O.ANGLE, MSHOCK, OBJ, NONE, NONE, NONE, XP.SHOCKMISDUR,
-               all_directions, 0, -1, -1);
+    GET_MISSLE({.MP = model_at(MISSLEARRAY, XP.SHOCKMISSLE),
+                .X = O.X,
+                .Y = O.Y,
+                .ANG = O.ANGLE,
+                .CLAS = MSHOCK,
+                .SRC = OBJ,
+                .DUROVERRIDE = XP.SHOCKMISDUR,
+                .SPREADMASK = all_directions});
     if (E.SOUND != NONE) sound_or_emitter(OBJ, E.SOUND, OBJ, XP.EXFREQFAC);
 }
 
@@ -95,10 +101,21 @@ int32_t throw_child(int32_t OBJ, const EXPLOSIONMODELTYP& E, int32_t I, const MI
     RELTOABS(O.ANGLE, O.X, O.Y, RX, RY, AX, AY);
     int32_t C;
     if (E.MISSPREADN[I] == 1)
-        C = GET_MISSLE(&MM, AX, AY, RANDOMX(360), 0, OBJ, NONE, NONE, XP.EXPLOSIONTARGET, -1, 1, 0, -1, -1);
+        C = GET_MISSLE({.MP = &MM,
+                        .X = AX,
+                        .Y = AY,
+                        .ANG = static_cast<double>(RANDOMX(360)),
+                        .SRC = OBJ,
+                        .TRG = XP.EXPLOSIONTARGET});
     else
-        C = GET_MISSLE(&MM, AX, AY, O.ANGLE, 0, OBJ, NONE, NONE, XP.EXPLOSIONTARGET, -1, E.MISSPREADMASK[I],
-                       E.MISGRAINANG[I], -1, -1);
+        C = GET_MISSLE({.MP = &MM,
+                        .X = AX,
+                        .Y = AY,
+                        .ANG = O.ANGLE,
+                        .SRC = OBJ,
+                        .TRG = XP.EXPLOSIONTARGET,
+                        .SPREADMASK = E.MISSPREADMASK[I],
+                        .GRAINANG = E.MISGRAINANG[I]});
     if (C == NONE) return NONE;
     // Children that do not fly stay with the explosion.
     if (MM.MAXSPEED == 0) CHANGE_ATTACHOBJ(C, OBJ);

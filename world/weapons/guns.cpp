@@ -152,7 +152,8 @@ int32_t make_pipe(int32_t G, int32_t P, const WEAPONMODELTYP& W, int32_t K, int3
 // shot.  -1 when nothing was made.
 int32_t make_beam_bullet(int32_t G, int32_t P, int32_t PIPE, const WEAPONMODELTYP& W, const MISSLEMODELTYP& M,
                          const BEAMMODELTYP& B) {
-    const int32_t BL = GET_MISSLE(&M, IOBJS[PIPE].X, IOBJS[PIPE].Y, 0, 0, P, G, PIPE, NONE, NONE, 1, 0, -1, -1);
+    const int32_t BL =
+        GET_MISSLE({.MP = &M, .X = IOBJS[PIPE].X, .Y = IOBJS[PIPE].Y, .SRC = P, .SRCGUN = G, .SRCPIPE = PIPE});
     if (!in_table(BL, MAXIOBJS)) return NONE;
     CHANGE_ATTACHDATA(BL, PIPE, 0, 0, 0);
     IOBJTYP& O = IOBJS[BL];
@@ -187,7 +188,7 @@ int32_t make_beam_effect(int32_t P, int32_t PIPE, int32_t BULLET, int32_t SBEAM,
     const int32_t rays = std::clamp(B.RAYN, 0, RAYMAXN);
     const EFFECTMODELTYP* first = rays > 0 ? model_at(EFFECTARRAY, B.EFFECTTYP[0]) : nullptr;
     const int32_t LVL = first != nullptr ? first->LEVEL : NONE;
-    const int32_t BE = GET_EFFECT(EFFECTRAY, P, 0, 0, 0, BEAMEFFECT, LVL, NONE, NONE, 0);
+    const int32_t BE = GET_EFFECT({.EFFTYP = EFFECTRAY, .PAROBJ = P, .TYP = BEAMEFFECT, .LEVELOVERRIDE = LVL});
     if (!in_table(BE, MAXIOBJS)) return NONE;
     CHANGE_ATTACHDATA(BE, PIPE, 0, 0, 0);
     IOBJS[BE].COUNTER = 0;
@@ -196,7 +197,7 @@ int32_t make_beam_effect(int32_t P, int32_t PIPE, int32_t BULLET, int32_t SBEAM,
     IOBJS[BE].eff.EFFECTPHASE = NOLINK;
     R.BEAMBULLET = BULLET;
     for (int32_t J = 0; J < rays; J++) {
-        const int32_t RAY = GET_EFFECT(EFFECTINDEF, P, 0, 0, 0, B.EFFECTTYP[J], NONE, INVISIBEL, NONE, 0);
+        const int32_t RAY = GET_EFFECT({.PAROBJ = P, .TYP = B.EFFECTTYP[J], .STATEOVERRIDE = INVISIBEL});
         R.RAY[J] = RAY;
         if (in_table(RAY, MAXIOBJS)) IOBJS[RAY].eff.EFFECTPHASE = NOLINK;
         if (B.RAYTYP[J] == RAYSINUS) {

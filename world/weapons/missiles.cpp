@@ -158,9 +158,9 @@ int32_t launch_one(const MISSLEMODELTYP& M, double X, double Y, double ANG, doub
 
 }  // namespace
 
-int32_t GET_MISSLE(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int32_t CLAS, int32_t SRC, int32_t SRCGUN,
-                   int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE, uint32_t SPREADMASK, int32_t GRAINANG,
-                   double ERGOVERRIDE, double RATEOVERRIDE) {
+int32_t GET_MISSLE(const MISSLEARGTYP& ARGS) {
+    auto [MP, X, Y, ANG, CLAS, SRC, SRCGUN, SRCPIPE, TRG, DUROVERRIDE, SPREADMASK, GRAINANG, ERGOVERRIDE,
+          RATEOVERRIDE] = ARGS;
     if (MP == nullptr) return NONE;
     // A source outside the pool is treated as none rather than read.
     if (!in_table(SRC, MAXIOBJS)) SRC = NONE;

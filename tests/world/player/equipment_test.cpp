@@ -118,7 +118,7 @@ struct Equipment : TestWorld {
     }
     // A damage smoke on the player's ship, put at the head of its list as the ship factory does.
     void add_smoke() {
-        const int32_t E = GET_EFFECT(EFFECTINDEF, player, 0, 0, 0, smoke, NONE, INVISIBEL, NONE, 0);
+        const int32_t E = GET_EFFECT({.PAROBJ = player, .TYP = smoke, .STATEOVERRIDE = INVISIBEL});
         IOBJS[E].eff.EFFECTPHASE = NOLINK;
         IOBJS[E].eff.PREDEFFECT = IOBJS[player].ship.HEADDAMAGE;
         IOBJS[player].ship.HEADDAMAGE = E;

@@ -40,7 +40,7 @@ struct Projectiles : TestWorld {
     // Every model is added before the first launch: a projectile points into the model array.
     static MISSLEMODELTYP& model(int32_t M) { return MISSLEARRAY[static_cast<size_t>(M)]; }
     static int32_t launch(int32_t M, double X = 0, double Y = 0, double ANG = 0, int32_t TRG = NONE, int32_t CLAS = 0) {
-        return GET_MISSLE(&model(M), X, Y, ANG, CLAS, NONE, NONE, NONE, TRG, -1, 1, 0, -1, -1);
+        return GET_MISSLE({.MP = &model(M), .X = X, .Y = Y, .ANG = ANG, .CLAS = CLAS, .TRG = TRG});
     }
     static void frame(int32_t MS) {
         world_frame(MS);
