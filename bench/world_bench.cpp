@@ -211,8 +211,14 @@ bool load_demo_tree() {
 int32_t fight_ship(const char* NAME, int32_t X, int32_t Y, int32_t ANG, uint8_t SIDE) {
     VALROCKETTYP rockets;
     rockets.fill(NONE);
-    return GET_SHIP(SEARCH_STRINGLIST(SHIPNAMELIST, NAME), X, Y, ANG, 0, false, SIDE, false, 3000, false, false,
-                    VALWEAPONEMPTY, rockets, 0, 0, NAME, "", "", "", false);
+    return GET_SHIP({.SHIPTYP = SEARCH_STRINGLIST(SHIPNAMELIST, NAME),
+                     .X = X,
+                     .Y = Y,
+                     .ANG = ANG,
+                     .FOF = SIDE,
+                     .ATTDIST = 3000,
+                     .NEWROCKETS = rockets,
+                     .SHIPNAME = NAME});
 }
 
 // A busy fight of SIZE objects at most: skirmishes side by side, each two raiders and a

@@ -131,6 +131,29 @@ void TURN(int32_t OBJ, double TURNANG, bool TARGANG);
 
 // ---- ships and guns ----
 
+struct SHIPARGTYP {  // the arguments of GET_SHIP
+    int32_t SHIPTYP = NONE;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t ANG = 0;
+    int32_t SPEED = 0;
+    bool PLAYERORIG = false;
+    uint8_t FOF = 0;
+    bool PRIME = false;
+    int32_t ATTDIST = 0;
+    bool MIR = false;
+    bool FLASH = false;
+    VALWEAPONTYP NEWGUNS = VALWEAPONEMPTY;
+    VALROCKETTYP NEWROCKETS = VALROCKETEMPTY;
+    double PREDAMAGE = 0;
+    int32_t SHIPSPACENR = 0;
+    std::string SHIPNAME = "";
+    std::string COURSENAME = "";
+    std::string COMMANDNAME = "";
+    std::string ESCORTNAME = "";
+    bool ISCAMERA = false;
+};
+
 // -- ship factory --
 // A ship of model SHIPTYP at (X, Y), heading ANG, starting at SPEED (at most its top speed):
 // size, mass, hit points, motion limits, engine flames, damage smoke for PREDAMAGE (0..1 of the
@@ -140,11 +163,17 @@ void TURN(int32_t OBJ, double TURNANG, bool TARGANG);
 // nearest point of the "E" courses.  NEWROCKETS, COMMANDNAME and ESCORTNAME are not used here.
 // Returns the ship; IOBJHEAD is the newest of what was made (a gun, pipe or effect when it has
 // any).  A model outside the store is a fatal error (-1).
-int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, bool PLAYERORIG, uint8_t FOF,
-                 bool PRIME, int32_t ATTDIST, bool MIR, bool FLASH, const VALWEAPONTYP& NEWGUNS,
-                 const VALROCKETTYP& NEWROCKETS, double PREDAMAGE, int32_t SHIPSPACENR, const std::string& SHIPNAME,
-                 const std::string& COURSENAME, const std::string& COMMANDNAME, const std::string& ESCORTNAME,
-                 bool ISCAMERA);
+int32_t GET_SHIP(const SHIPARGTYP& ARGS);
+
+struct WEAPONARGTYP {  // the arguments of GET_WEAPON
+    int32_t PARENTOBJ = NONE;
+    int32_t GUNTYP = NONE;
+    int32_t GUNLEVEL = LEVGUN;
+    int32_t GUNX = 0;
+    int32_t GUNY = 0;
+    int32_t GUNANG = 0;
+    int32_t GUNSLOT = 0;
+};
 
 // -- gun factory --
 // One gun of model GUNTYP on PARENTOBJ at mount (GUNX, GUNY) in model units (scaled by the
@@ -154,8 +183,7 @@ int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPE
 // for a carrier weapon the passive that carries it (and its attack chain), its sectors and
 // turning limits, and joins a ship parent's gun list.  Returns the gun; -1 and nothing made for
 // GUNTYP -1, a model outside the store, an editor-only model (EDITTYP 2) or a full store.
-int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t GUNX, int32_t GUNY, int32_t GUNANG,
-                   int32_t GUNSLOT);
+int32_t GET_WEAPON(const WEAPONARGTYP& ARGS);
 // Marks the gun dead with what belongs to it: its carrier passive, pipes, resident beam
 // projectiles, beam effects and their rays.
 void KILL_WEAPON(int32_t WEAPONOBJ);

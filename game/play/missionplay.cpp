@@ -121,9 +121,25 @@ bool make_player_ship() {
         DOERROR("mission " + MISSION.FILENAME + ": the player's ship has no ship model");
         return false;
     }
-    const int32_t S =
-        GET_SHIP(P.TYP, P.X, P.Y, P.ANG, P.SPEED, true, P.FOF, false, P.ATTDIST, P.MIR, P.FLASH, P.GUNS, P.ROCKETS,
-                 P.PREDAMAGE, P.SHIPSPACENR, P.SHIPNAME, P.COURSENAME, P.COMMANDNAME, P.ESCORTNAME, MISSION.CAMERAMODE);
+    const int32_t S = GET_SHIP({.SHIPTYP = P.TYP,
+                                .X = P.X,
+                                .Y = P.Y,
+                                .ANG = P.ANG,
+                                .SPEED = P.SPEED,
+                                .PLAYERORIG = true,
+                                .FOF = P.FOF,
+                                .ATTDIST = P.ATTDIST,
+                                .MIR = P.MIR,
+                                .FLASH = P.FLASH,
+                                .NEWGUNS = P.GUNS,
+                                .NEWROCKETS = P.ROCKETS,
+                                .PREDAMAGE = P.PREDAMAGE,
+                                .SHIPSPACENR = P.SHIPSPACENR,
+                                .SHIPNAME = P.SHIPNAME,
+                                .COURSENAME = P.COURSENAME,
+                                .COMMANDNAME = P.COMMANDNAME,
+                                .ESCORTNAME = P.ESCORTNAME,
+                                .ISCAMERA = MISSION.CAMERAMODE});
     if (S < 0) return false;
     VIEW.REFOBJ = S;
     as_ship(S).STARTNR = STARTNRPLAYER;
@@ -181,7 +197,12 @@ void mount_player_guns() {
     const int32_t model = as_ship(P).SHIPTYPUS;
     if (SPECIAL_WEAPONDEF != NONE && in_table(model, static_cast<int64_t>(SHIPARRAY.size()))) {
         const SHIPMODELTYP& M = SHIPARRAY[model];
-        PLAYERSPECIALOBJ = GET_WEAPON(P, SPECIAL_WEAPONDEF, M.GUNLEVEL[0], M.GUNX[0], M.GUNY[0], M.GUNANG[0], 0);
+        PLAYERSPECIALOBJ = GET_WEAPON({.PARENTOBJ = P,
+                                       .GUNTYP = SPECIAL_WEAPONDEF,
+                                       .GUNLEVEL = M.GUNLEVEL[0],
+                                       .GUNX = M.GUNX[0],
+                                       .GUNY = M.GUNY[0],
+                                       .GUNANG = M.GUNANG[0]});
     }
     TURRET_WEAPONDEF = weapon_model(TURRETWEAPONNAME);
     UPDATE_PLAYERWEAPONS();

@@ -77,8 +77,15 @@ public:
     static int32_t ship(const char* NAME, int32_t X, int32_t Y, int32_t ANG, bool PLAYER, uint8_t SIDE) {
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        const int32_t S = GET_SHIP(SEARCH_STRINGLIST(SHIPNAMELIST, NAME), X, Y, ANG, 0, PLAYER, SIDE, false, 3000,
-                                   false, false, VALWEAPONEMPTY, rockets, 0, 0, NAME, "", "", "", false);
+        const int32_t S = GET_SHIP({.SHIPTYP = SEARCH_STRINGLIST(SHIPNAMELIST, NAME),
+                                    .X = X,
+                                    .Y = Y,
+                                    .ANG = ANG,
+                                    .PLAYERORIG = PLAYER,
+                                    .FOF = SIDE,
+                                    .ATTDIST = 3000,
+                                    .NEWROCKETS = rockets,
+                                    .SHIPNAME = NAME});
         if (PLAYER) VIEW.REFOBJ = S;
         return S;
     }

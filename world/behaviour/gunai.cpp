@@ -444,7 +444,13 @@ void mount_in_slot(int32_t C, int32_t GUNTYP, int32_t SLOT) {
     const int32_t T = IOBJS[C].ship.SHIPTYPUS;
     if (!in_table(T, static_cast<int64_t>(SHIPARRAY.size())) || !in_table(SLOT, GUNMOUNTMAXN)) return;
     const SHIPMODELTYP& SM = SHIPARRAY[static_cast<size_t>(T)];
-    GET_WEAPON(C, GUNTYP, SM.GUNLEVEL[SLOT], SM.GUNX[SLOT], SM.GUNY[SLOT], SM.GUNANG[SLOT], SLOT);
+    GET_WEAPON({.PARENTOBJ = C,
+                .GUNTYP = GUNTYP,
+                .GUNLEVEL = SM.GUNLEVEL[SLOT],
+                .GUNX = SM.GUNX[SLOT],
+                .GUNY = SM.GUNY[SLOT],
+                .GUNANG = SM.GUNANG[SLOT],
+                .GUNSLOT = SLOT});
 }
 
 // Did a multiple of N ticks pass in this frame's ticks?  Counted on the gun's own tick clock.

@@ -140,10 +140,9 @@ void join_course(int32_t S, const std::string& COURSENAME) {
 
 void AI_SHIP_STD(int32_t) {}
 
-int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, bool PLAYERORIG, uint8_t FOF,
-                 bool PRIME, int32_t ATTDIST, bool MIR, bool FLASH, const VALWEAPONTYP& NEWGUNS, const VALROCKETTYP&,
-                 double PREDAMAGE, int32_t SHIPSPACENR, const std::string& SHIPNAME, const std::string& COURSENAME,
-                 const std::string&, const std::string&, bool ISCAMERA) {
+int32_t GET_SHIP(const SHIPARGTYP& ARGS) {
+    auto [SHIPTYP, X, Y, ANG, SPEED, PLAYERORIG, FOF, PRIME, ATTDIST, MIR, FLASH, NEWGUNS, NEWROCKETS, PREDAMAGE,
+          SHIPSPACENR, SHIPNAME, COURSENAME, COMMANDNAME, ESCORTNAME, ISCAMERA] = ARGS;
     if (!in_table(SHIPTYP, static_cast<int64_t>(SHIPARRAY.size()))) {
         DOERROR("ship model " + std::to_string(SHIPTYP) + " does not exist");
         return NONE;
@@ -215,7 +214,13 @@ int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPE
         for (int32_t I = 0; I < GUNMOUNTMAXN; I++) {
             if (M.GUNS[I] <= NONE) continue;
             const int32_t gun = I < WEAPONMAXN && NEWGUNS[I] != NONE ? NEWGUNS[I] : M.GUNS[I];
-            GET_WEAPON(S, gun, M.GUNLEVEL[I], M.GUNX[I], M.GUNY[I], M.GUNANG[I], I);
+            GET_WEAPON({.PARENTOBJ = S,
+                        .GUNTYP = gun,
+                        .GUNLEVEL = M.GUNLEVEL[I],
+                        .GUNX = M.GUNX[I],
+                        .GUNY = M.GUNY[I],
+                        .GUNANG = M.GUNANG[I],
+                        .GUNSLOT = I});
         }
     SCAN_WEAPONS(S);
     return S;

@@ -45,7 +45,13 @@ const ITEMTYP* item_at(int32_t I) { return in_table(I, ITEMN) ? &ITEMS[I] : null
 int32_t mount_player_gun(int32_t P, int32_t GUNTYP, int32_t SLOT) {
     const SHIPMODELTYP* M = ship_model_of(P);
     if (M == nullptr || !in_table(SLOT, GUNMOUNTMAXN)) return NONE;
-    return GET_WEAPON(P, GUNTYP, M->GUNLEVEL[SLOT], M->GUNX[SLOT], M->GUNY[SLOT], M->GUNANG[SLOT], SLOT);
+    return GET_WEAPON({.PARENTOBJ = P,
+                       .GUNTYP = GUNTYP,
+                       .GUNLEVEL = M->GUNLEVEL[SLOT],
+                       .GUNX = M->GUNX[SLOT],
+                       .GUNY = M->GUNY[SLOT],
+                       .GUNANG = M->GUNANG[SLOT],
+                       .GUNSLOT = SLOT});
 }
 
 // Removes the player's gun held in REF (KILL_WEAPON) and sets REF to -1; true when there was one.

@@ -40,7 +40,8 @@ void fire_shock(int32_t OBJ, const EXPLOSIONMODELTYP& E) {
 
 // A temporary beam gun on the explosion, turning either way at random.
 int32_t spawn_beam_gun(int32_t OBJ, int32_t GUNDEF) {
-    const int32_t G = GET_WEAPON(OBJ, GUNDEF, IOBJS[OBJ].LEVEL, 0, 0, RANDOMX(8), NONE);
+    const int32_t G = GET_WEAPON(
+        {.PARENTOBJ = OBJ, .GUNTYP = GUNDEF, .GUNLEVEL = IOBJS[OBJ].LEVEL, .GUNANG = RANDOMX(8), .GUNSLOT = NONE});
     if (G == NONE) return NONE;
     CHANGE_ATTACHDATA(G, OBJ, 0, 0, RANDOMX(360));
     IOBJS[G].gun.GUNSALVO = 1;

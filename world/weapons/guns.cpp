@@ -226,8 +226,8 @@ void sectors_and_limits(GUNPARTTYP& GP, const WEAPONMODELTYP& W, int32_t GUNANG)
 
 }  // namespace
 
-int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t GUNX, int32_t GUNY, int32_t GUNANG,
-                   int32_t GUNSLOT) {
+int32_t GET_WEAPON(const WEAPONARGTYP& ARGS) {
+    auto [PARENTOBJ, GUNTYP, GUNLEVEL, GUNX, GUNY, GUNANG, GUNSLOT] = ARGS;
     const WEAPONMODELTYP* WP = model_at(WEAPONARRAY, GUNTYP);
     if (WP == nullptr || WP->EDITTYP == EDITONLY) return NONE;
     const WEAPONMODELTYP& W = *WP;

@@ -62,8 +62,14 @@ struct ShipAI : TestWorld {
     int32_t ship(double X, double Y, double ANG, int32_t BEHAVE, const std::string& COURSE = "") {
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        const int32_t s = GET_SHIP(model, ROUND_INT(X), ROUND_INT(Y), ROUND_INT(ANG), 0, false, 2, false, NONE, false,
-                                   false, VALWEAPONEMPTY, rockets, 0, 0, "", COURSE, "", "", false);
+        const int32_t s = GET_SHIP({.SHIPTYP = model,
+                                    .X = ROUND_INT(X),
+                                    .Y = ROUND_INT(Y),
+                                    .ANG = ROUND_INT(ANG),
+                                    .FOF = 2,
+                                    .ATTDIST = NONE,
+                                    .NEWROCKETS = rockets,
+                                    .COURSENAME = COURSE});
         SHIPPARTTYP& SH = IOBJS[s].ship;
         SH.BEHAVE = BEHAVE;
         SH.MAXSPEED = TOPSPEED;

@@ -93,8 +93,7 @@ struct Equipment : TestWorld {
     int32_t make_ship(int32_t X, int32_t Y) {
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        return GET_SHIP(model, X, Y, 0, 0, false, 1, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0, "", "", "",
-                        "", false);
+        return GET_SHIP({.SHIPTYP = model, .X = X, .Y = Y, .FOF = 1, .NEWROCKETS = rockets});
     }
 
     // The player's guns that stay (not dying), as (mount, model) pairs, newest first.
@@ -301,7 +300,7 @@ TEST_F(Equipment, GunsThatDieWithThePlayersShipAreForgotten) {
 
     // Another ship's guns take the freed slots; the next update must leave them alone.
     const int32_t other = make_ship(3000, 0);
-    const int32_t gun = GET_WEAPON(other, cannon, 40, 0, 0, 0, 1);
+    const int32_t gun = GET_WEAPON({.PARENTOBJ = other, .GUNTYP = cannon, .GUNLEVEL = 40, .GUNSLOT = 1});
     UPDATE_PLAYERWEAPONS();
     UPDATE_DEVICES();
     EXPECT_EQ(IOBJS[gun].STATE & KILL, 0);

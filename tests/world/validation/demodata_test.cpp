@@ -155,8 +155,11 @@ TEST_F(DemoWorld, RocketAndMissileExplosions) {
 TEST_F(DemoWorld, TheEmergencyKitSendsItsPulseAndSavesThePlayerAtTheEdge) {
     VALROCKETTYP rockets;
     rockets.fill(NONE);
-    const int32_t player = GET_SHIP(named(SHIPNAMELIST, "sh_terran_player"), 0, 2600, 0, 0, true, 1, false, 0, false,
-                                    false, VALWEAPONEMPTY, rockets, 0, 0, "", "", "", "", false);
+    const int32_t player = GET_SHIP({.SHIPTYP = named(SHIPNAMELIST, "sh_terran_player"),
+                                     .Y = 2600,
+                                     .PLAYERORIG = true,
+                                     .FOF = 1,
+                                     .NEWROCKETS = rockets});
     VIEW.REFOBJ = player;
     put_in_slot(0, named(ITEMDEFNAMELIST, "it_oneshot_emp"), 1);
     put_in_slot(5, named(ITEMDEFNAMELIST, "it_device_emergencykit"), 1);
@@ -202,8 +205,7 @@ TEST_F(DemoWorld, TheTailTurretItemMountsTheRearTurretAndTakesItOffWhenItGoes) {
     VALROCKETTYP rockets;
     rockets.fill(NONE);
     const int32_t model = named(SHIPNAMELIST, "sh_terran_player");
-    const int32_t player = GET_SHIP(model, 0, 0, 0, 0, true, 1, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0,
-                                    "", "", "", "", false);
+    const int32_t player = GET_SHIP({.SHIPTYP = model, .PLAYERORIG = true, .FOF = 1, .NEWROCKETS = rockets});
     VIEW.REFOBJ = player;
     TURRET_WEAPONDEF = named(WEAPONNAMELIST, "wp_terra_arms_s_collider");
     const SHIPMODELTYP& M = SHIPARRAY[static_cast<size_t>(model)];
