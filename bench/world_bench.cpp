@@ -254,8 +254,11 @@ void fill_fight(int32_t SIZE) {
         fight_ship("sh_vesk_raider", cx + 400, cy + 100, 180, 2);
         fight_ship("sh_outlaw_turret", cx + 250, cy - 250, 180, 2);
         for (int32_t r = 0; r < 6 && material != NONE; r++)
-            GET_ASTEROID(GET_ASTEROIDDEF(material), cx + random_int(1600) - 800, cy + random_int(1600) - 800,
-                         random_int(360), 2, NONE, false, false, SFAKTORNORM);
+            GET_ASTEROID({.TYPUS = GET_ASTEROIDDEF(material),
+                          .X = cx + random_int(1600) - 800,
+                          .Y = cy + random_int(1600) - 800,
+                          .ANG = random_int(360),
+                          .SPEED = 2});
     }
 }
 

@@ -190,12 +190,23 @@ void KILL_WEAPON(int32_t WEAPONOBJ);
 
 // ---- passives, wrecks and explosions ----
 
+struct ASTEROIDARGTYP {  // the arguments of GET_ASTEROID
+    int32_t TYPUS = NONE;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t ANG = 0;
+    int32_t SPEED = 0;
+    int32_t LEV = NONE;
+    bool NEWDIR = false;
+    bool PLAYERORIG = false;
+    double SFAC = SFAKTORNORM;
+};
+
 // A passive of model TYPUS at (X, Y), drifting at SPEED in direction ANG (whole degrees), on
 // the model's level, else LEV, else LEVOBJECT; NEWDIR turns it to face a random way.  Filed in
 // the grid; a model with a carried explosion gets it burning on the passive.  Returns the
 // passive, -1 (with a warning) when TYPUS names no passive model.
-int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, int32_t LEV, bool NEWDIR,
-                     bool PLAYERORIG, double SFAC);
+int32_t GET_ASTEROID(const ASTEROIDARGTYP& ARGS);
 
 // The rocks of mission asteroid field F, drawn from its seed (none: the generator goes on where
 // it stands): trunc((SIZE / 5)^2 x DENSITY) + 1 rocks of the material's models in a square of

@@ -90,8 +90,8 @@ public:
         return S;
     }
     static int32_t rock(const char* NAME, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED) {
-        return GET_ASTEROID(SEARCH_STRINGLIST(PASSIVENAMELIST, NAME), X, Y, ANG, SPEED, NONE, false, false,
-                            SFAKTORNORM);
+        return GET_ASTEROID(
+            {.TYPUS = SEARCH_STRINGLIST(PASSIVENAMELIST, NAME), .X = X, .Y = Y, .ANG = ANG, .SPEED = SPEED});
     }
     // The passive type (a field's material) of passive model NAME.
     static int32_t material(const char* NAME) {

@@ -423,8 +423,7 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
             ended = true;
             break;
         }
-        const int32_t P =
-            GET_ASTEROID(D.PASSIVETYP, ROUND_INT(AX + SX), ROUND_INT(AY + SY), 0, 0, NONE, false, false, 1.5);
+        const int32_t P = GET_ASTEROID({.TYPUS = D.PASSIVETYP, .X = ROUND_INT(AX + SX), .Y = ROUND_INT(AY + SY)});
         if (!obj_ok(P)) {
             ended = true;
             break;

@@ -236,7 +236,7 @@ int32_t CREATE_ITEM_PASSIVE(const std::string& ITEMDEFNAME, double X, double Y, 
     const int32_t model = list ? SEARCH_STRINGLIST(PASSIVENAMELIST, "ps_item_flotsam") : ITEMS[items[0]].PASSIVEDEF;
     if (!in_table(model, static_cast<int64_t>(PASSIVEARRAY.size()))) return -2;
 
-    const int32_t N = GET_ASTEROID(model, 0, 0, 0, 0, NONE, true, false, item_passive_scale);
+    const int32_t N = GET_ASTEROID({.TYPUS = model, .NEWDIR = true, .SFAC = item_passive_scale});
     if (!in_table(N, MAXIOBJS)) return -2;
     PASSIVEPARTTYP& S = IOBJS[N].pas;
     S.ITEMINDEX.fill(NONE);

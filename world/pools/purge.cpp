@@ -85,8 +85,8 @@ void leave_post_passive(int32_t GUNOBJ) {
     if (!in_table(GTYP, static_cast<int64_t>(WEAPONARRAY.size()))) return;
     const int32_t POST = WEAPONARRAY[GTYP].POSTPASSIVE;
     if (POST == NONE) return;
-    const int32_t P =
-        GET_ASTEROID(POST, ROUND_INT(G.X), ROUND_INT(G.Y), ROUND_INT(G.ANGLE), 0, G.LEVEL, false, false, 1.5);
+    const int32_t P = GET_ASTEROID(
+        {.TYPUS = POST, .X = ROUND_INT(G.X), .Y = ROUND_INT(G.Y), .ANG = ROUND_INT(G.ANGLE), .LEV = G.LEVEL});
     if (!in_table(P, MAXIOBJS)) return;
     IOBJTYP& W = IOBJS[P];
     const IOBJTYP& S = IOBJS[SHIPOBJ];

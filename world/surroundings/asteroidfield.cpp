@@ -43,7 +43,7 @@ void make_asteroid_field(const MASTTYP& F) {
         if (region != nullptr) place_in_region(*region, x, y);
         int32_t angle = (base + random_int(360) + 90) % 360;
         if (angle < 0) angle += 360;
-        const int32_t A = GET_ASTEROID(kind, x, y, angle, F.SPEED, NONE, false, false, 1.5);
+        const int32_t A = GET_ASTEROID({.TYPUS = kind, .X = x, .Y = y, .ANG = angle, .SPEED = F.SPEED});
         if (A < 0) continue;
         IOBJS[A].VANGLE = (random_real() - 0.5) * 0.1;
         if (as_passive(A).DAMAGEMIS != NONE) continue;

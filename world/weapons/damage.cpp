@@ -148,7 +148,8 @@ void drop_loot(int32_t T) {
     const int32_t carrier =
         E.LOOTNUM > 1 && E.LOOTN > 1 ? SEARCH_STRINGLIST(PASSIVENAMELIST, FLOTSAMNAME) : ITEMS[drop[0]].PASSIVEDEF;
     if (!in_table(carrier, static_cast<int64_t>(PASSIVEARRAY.size()))) return;
-    const int32_t C = GET_ASTEROID(carrier, ROUND_INT(O.X), ROUND_INT(O.Y), 0, 0, NONE, true, false, LOOTSCALE);
+    const int32_t C =
+        GET_ASTEROID({.TYPUS = carrier, .X = ROUND_INT(O.X), .Y = ROUND_INT(O.Y), .NEWDIR = true, .SFAC = LOOTSCALE});
     if (C == NONE) return;
     IOBJTYP& R = IOBJS[C];
     R.pas.ITEMINDEX = drop;

@@ -49,8 +49,13 @@ void make_debris(int32_t OBJ, int32_t D, bool may_carry_item) {
     const double RELX = -XOFS * COSINUS[a] - YOFS * SINUS[a];
     const double RELY = XOFS * SINUS[a] - YOFS * COSINUS[a];
     const int32_t ang = RANDOMX(360);
-    const int32_t P =
-        GET_ASTEROID(D, ROUND_INT(O.X + RELX), ROUND_INT(O.Y + RELY), ang, 0, O.LEVEL, true, false, O.SFAKTOR);
+    const int32_t P = GET_ASTEROID({.TYPUS = D,
+                                    .X = ROUND_INT(O.X + RELX),
+                                    .Y = ROUND_INT(O.Y + RELY),
+                                    .ANG = ang,
+                                    .LEV = O.LEVEL,
+                                    .NEWDIR = true,
+                                    .SFAC = O.SFAKTOR});
     if (P == NONE) return;
     IOBJTYP& R = IOBJS[P];
     double VX, VY, OLDLEN;

@@ -70,8 +70,7 @@ int32_t hub_of(int32_t OBJ, const EXPLOSIONMODELTYP& E) {
     IOBJTYP& O = IOBJS[OBJ];
     if (O.expl.HUB != NONE) return O.expl.HUB;
     if (!in_table(E.HUBPASSIVETYP, static_cast<int64_t>(PASSIVEARRAY.size()))) return NONE;
-    const int32_t H =
-        GET_ASTEROID(E.HUBPASSIVETYP, ROUND_INT(O.X), ROUND_INT(O.Y), 0, 0, NONE, false, false, SFAKTORNORM);
+    const int32_t H = GET_ASTEROID({.TYPUS = E.HUBPASSIVETYP, .X = ROUND_INT(O.X), .Y = ROUND_INT(O.Y)});
     if (H == NONE) return NONE;
     MAKE_GHOST(H);
     IOBJS[H].RX = O.RX;

@@ -94,8 +94,11 @@ int32_t make_gun_object(int32_t P, const WEAPONMODELTYP& W, int32_t GUNLEVEL, in
 // chain from the gun's place on the parent to it.
 void mount_on_carrier(int32_t G, int32_t P, const WEAPONMODELTYP& W, const PASSIVEMODELTYP& C, int32_t GUNLEVEL) {
     const double GX = IOBJS[G].X, GY = IOBJS[G].Y;
-    const int32_t A = GET_ASTEROID(W.CARRIERPASSIVE, ROUND_INT(GX), ROUND_INT(GY), ROUND_INT(IOBJS[P].ANGLE), 0,
-                                   GUNLEVEL - 1, false, false, 1.5);
+    const int32_t A = GET_ASTEROID({.TYPUS = W.CARRIERPASSIVE,
+                                    .X = ROUND_INT(GX),
+                                    .Y = ROUND_INT(GY),
+                                    .ANG = ROUND_INT(IOBJS[P].ANGLE),
+                                    .LEV = GUNLEVEL - 1});
     if (!in_table(A, MAXIOBJS)) return;
     IOBJTYP& CP = IOBJS[A];
     const IOBJTYP& PAR = IOBJS[P];

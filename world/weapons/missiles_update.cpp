@@ -107,7 +107,8 @@ void create_ship(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int
 void create_passive(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int32_t ANG) {
     IOBJTYP& O = IOBJS[OBJ];
     MISSLEPARTTYP& P = O.mis;
-    const int32_t A = GET_ASTEROID(M.CREATEOBJ, X, Y, ANG, 0, O.LEVEL, false, O.PLAYERORIGIN, SFAKTORNORM);
+    const int32_t A =
+        GET_ASTEROID({.TYPUS = M.CREATEOBJ, .X = X, .Y = Y, .ANG = ANG, .LEV = O.LEVEL, .PLAYERORIG = O.PLAYERORIGIN});
     if (A == NONE) return;
     IOBJTYP& N = IOBJS[A];
     N.RX = O.RX;

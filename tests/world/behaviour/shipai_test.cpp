@@ -557,7 +557,7 @@ TEST_F(ShipAI, AvoidingTheVoidAndObstaclesOnTheWay) {
     course(0, "Patrol", {{0, 0, 300, 10, 0, 0}, {1000, 0, 300, 10, 0, 0}});
     // A rock 120 across at (400, 20), reaching across the way, big enough to steer round.
     const int32_t rockmodel = add_passive_model(add_rect_sprite(80, 80, 8, 8));
-    const int32_t rock = GET_ASTEROID(rockmodel, 400, 20, 0, 0, NONE, false, false, SFAKTORNORM);
+    const int32_t rock = GET_ASTEROID({.TYPUS = rockmodel, .X = 400, .Y = 20});
     ASSERT_NE(rock, NONE);
     IOBJS[rock].pas.ASTEROIDSIZE = 120;
     const int32_t carrier = ship(400, -20, 0, 0);

@@ -518,8 +518,7 @@ struct Rescue : Equipment {
         put_in_slot(3, it_kit, 1);
         equip(1);
         // A rock beyond the edge, newer than the player: the swallow pass reaches it first.
-        rock = GET_ASTEROID(add_passive_model(add_rect_sprite(10, 10, 1, 1)), 2600, 0, 0, 0, NONE, false, false,
-                            SFAKTORNORM);
+        rock = GET_ASTEROID({.TYPUS = add_passive_model(add_rect_sprite(10, 10, 1, 1)), .X = 2600});
         test_sound.CALLS.clear();
     }
     static int32_t dying_guns() {

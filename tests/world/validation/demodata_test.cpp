@@ -71,13 +71,13 @@ TEST_F(DemoWorld, RocksBreakIntoSmallerRocks) {
     const int32_t small = named(PASSIVENAMELIST, "ps_rock_asteroid_s");
     double last = 1e9;
     for (int32_t m : {large, middle, small}) {
-        const int32_t P = GET_ASTEROID(m, 2000 * m, 0, 0, 0, NONE, false, false, SFAKTORNORM);
+        const int32_t P = GET_ASTEROID({.TYPUS = m, .X = 2000 * m});
         EXPECT_EQ(IOBJS[P].pas.MATERIAL, PASSIVEARRAY[large].TYP);
         EXPECT_LT(IOBJS[P].pas.ASTEROIDSIZE, last);
         last = IOBJS[P].pas.ASTEROIDSIZE;
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
-    const int32_t rock = GET_ASTEROID(middle, 0, 5000, 0, 0, NONE, false, false, SFAKTORNORM);
+    const int32_t rock = GET_ASTEROID({.TYPUS = middle, .Y = 5000});
     const int32_t before = IOBJN;
     EXPECT_TRUE(KILL_ASTEROID(rock));
     ASSERT_EQ(IOBJN - before, 3);  // the explosion and two small rocks
@@ -92,7 +92,7 @@ TEST_F(DemoWorld, HulkBreaksIntoPlatesAndACrateWithSalvage) {
     const int32_t flotsam = named(PASSIVENAMELIST, "ps_item_flotsam");
     const int32_t salvage = named(ITEMDEFNAMELIST, "it_scrap_salvage");
     ASSERT_GE(PASSIVEARRAY[hulk].EXPLOSION, 0);
-    const int32_t H = GET_ASTEROID(hulk, 100, 100, 30, 0, NONE, false, false, SFAKTORNORM);
+    const int32_t H = GET_ASTEROID({.TYPUS = hulk, .X = 100, .Y = 100, .ANG = 30});
     EXPECT_EQ(VALIDATE_WORLD(), "");
     const int32_t X = GET_EXPLOSION(H, PASSIVEARRAY[hulk].EXPLOSION, NONE, false);
     ASSERT_NE(X, NONE);

@@ -45,7 +45,7 @@ struct Explosions : TestWorld {
         return N;
     }
     static int32_t passive(int32_t MODEL, int32_t X = 0, int32_t Y = 0, int32_t ANG = 0) {
-        return GET_ASTEROID(MODEL, X, Y, ANG, 0, NONE, false, false, SFAKTORNORM);
+        return GET_ASTEROID({.TYPUS = MODEL, .X = X, .Y = Y, .ANG = ANG});
     }
 };
 

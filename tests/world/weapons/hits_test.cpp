@@ -38,7 +38,7 @@ struct HitsTest : TestWorld {
         return S;
     }
     int32_t rock(double X, double Y) {
-        const int32_t P = GET_ASTEROID(rock_model, ROUND_INT(X), ROUND_INT(Y), 0, 0, NONE, false, false, SFAKTORNORM);
+        const int32_t P = GET_ASTEROID({.TYPUS = rock_model, .X = ROUND_INT(X), .Y = ROUND_INT(Y)});
         IOBJS[P].X = X;
         IOBJS[P].Y = Y;
         CHECK_QUADRANT(P);
