@@ -3,8 +3,6 @@
 #pragma once
 #include "world/pools.h"
 
-struct MASTTYP;
-
 // ---- springs and chains ----
 
 struct SPRINGARGTYP {  // the arguments of GET_SPRING
