@@ -33,16 +33,30 @@ std::mt19937 rng(35);
 double spread(double R) { return std::uniform_real_distribution<double>(-R, R)(rng); }
 
 int32_t object(uint8_t TYP, double X, double Y, int32_t SPRITE, int32_t LEVEL) {
-    GET_IOBJ(LEVEL, TYP, NONE, NONE, static_cast<int32_t>(X), static_cast<int32_t>(Y),
-             static_cast<int32_t>(spread(180) + 180), 0, 0, 0, SPRITE, 1, 1.0, 1, false, 0, 1.0, 0, C_WHITE, false,
-             TARGNONE, 1);
+    GET_IOBJ({.LEV = LEVEL,
+              .TYPUS = TYP,
+              .XX = static_cast<int32_t>(X),
+              .YY = static_cast<int32_t>(Y),
+              .ANG = static_cast<int32_t>(spread(180) + 180),
+              .IMG = SPRITE});
     IOBJS[IOBJHEAD].INVIEW = true;
     return IOBJHEAD;
 }
 
 int32_t particle(int32_t IMAGE, double X, double Y, int32_t SIZE, const COLORTYP& C) {
-    const int32_t P = GET_POBJ(NONE, IMAGE, 0, NONE, NONE, false, -1, X, Y, 0, 0, spread(180) + 180, true, NONE, 0, 1,
-                               0, false, SIZE, 1, 0, 0, NOLINK, C, C_TRANS, C, C_TRANS, IMAGE != NONE, 0, 0, 1, 45);
+    const int32_t P = GET_POBJ({.IMG = IMAGE,
+                                .ECHO = 0,
+                                .XX = X,
+                                .YY = Y,
+                                .ANG = spread(180) + 180,
+                                .OPTRND = true,
+                                .SIZ = SIZE,
+                                .DUR = NOLINK,
+                                .COL = C,
+                                .COLEDGE = C,
+                                .COLADD = IMAGE != NONE,
+                                .FCOUNT = 0,
+                                .LVL = 45});
     if (P != NONE) POBJS[P].INVIEW = true;
     return P;
 }
@@ -106,8 +120,8 @@ void build_scene(int32_t SHIPSPRITE, int32_t ROCKSPRITE, int32_t GLOWSPRITE, int
         IOBJS[E].eff.chain.EFFECTCHAINCODE = 1000 + i;
         for (int32_t k = 0; k < CHAINLINKN; k++) {
             const int32_t to = object(ASTEROID, X + 30 * (k + 1), Y, ROCKSPRITE, 36);
-            const int32_t s =
-                GET_SPRING(NONE, 2, 30, 1, 0, SPROPE, true, from, to, 0, 0, 0, 0, false, false, false, false);
+            const int32_t s = GET_SPRING(
+                {.OFFSET = 2, .LEN = 30, .ENG = true, .OBJ1 = from, .OBJ2 = to, .REL1 = false, .REL2 = false});
             if (s == NONE) break;
             SPRINGS[s].CHAINCODE = 1000 + i;
             SPRINGS[s].CHAINCHAIN = chain_list_end(from);

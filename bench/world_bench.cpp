@@ -257,8 +257,14 @@ bool load_demo_tree() {
 int32_t fight_ship(const char* NAME, int32_t X, int32_t Y, int32_t ANG, uint8_t SIDE) {
     VALROCKETTYP rockets;
     rockets.fill(NONE);
-    return GET_SHIP(SEARCH_STRINGLIST(SHIPNAMELIST, NAME), X, Y, ANG, 0, false, SIDE, false, 3000, false, false,
-                    VALWEAPONEMPTY, rockets, 0, 0, NAME, "", "", "", false);
+    return GET_SHIP({.SHIPTYP = SEARCH_STRINGLIST(SHIPNAMELIST, NAME),
+                     .X = X,
+                     .Y = Y,
+                     .ANG = ANG,
+                     .FOF = SIDE,
+                     .ATTDIST = 3000,
+                     .NEWROCKETS = rockets,
+                     .SHIPNAME = NAME});
 }
 
 // A busy fight of SIZE objects at most: skirmishes side by side, each two raiders and a
@@ -297,8 +303,11 @@ void fill_fight(int32_t SIZE) {
         fight_ship("sh_vesk_raider", cx + 400, cy + 100, 180, 2);
         fight_ship("sh_outlaw_turret", cx + 250, cy - 250, 180, 2);
         for (int32_t r = 0; r < 6 && material != NONE; r++)
-            GET_ASTEROID(GET_ASTEROIDDEF(material), cx + random_int(1600) - 800, cy + random_int(1600) - 800,
-                         random_int(360), 2, NONE, false, false, SFAKTORNORM);
+            GET_ASTEROID({.TYPUS = GET_ASTEROIDDEF(material),
+                          .X = cx + random_int(1600) - 800,
+                          .Y = cy + random_int(1600) - 800,
+                          .ANG = random_int(360),
+                          .SPEED = 2});
     }
 }
 

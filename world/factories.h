@@ -5,10 +5,28 @@
 
 // ---- springs and chains ----
 
+struct SPRINGARGTYP {  // the arguments of GET_SPRING
+    int32_t EFFECTTYPUS = NONE;
+    int32_t OFFSET = 0;
+    double LEN = 0;
+    double HARD = 1;
+    double FRIC = 0;
+    int32_t SMODE = SPROPE;
+    bool ENG = false;
+    int32_t OBJ1 = NONE;
+    int32_t OBJ2 = NONE;
+    double X1 = 0;
+    double Y1 = 0;
+    double X2 = 0;
+    double Y2 = 0;
+    bool REL1 = true;
+    bool REL2 = true;
+    bool FIX1 = false;
+    bool FIX2 = false;
+};
+
 // A new spring as SPRINGHEAD, or -1 when the pool is full (then nothing is made or changed).
-int32_t GET_SPRING(int32_t EFFECTTYPUS, int32_t OFFSET, double LEN, double HARD, double FRIC, int32_t SMODE, bool ENG,
-                   int32_t OBJ1, int32_t OBJ2, double X1, double Y1, double X2, double Y2, bool REL1, bool REL2,
-                   bool FIX1, bool FIX2);
+int32_t GET_SPRING(const SPRINGARGTYP& ARGS);
 
 // The first spring of chain CODE in OBJ's chain-spring list, -1 none.  The walk ends at the
 // list's end marker and at anything else that is no spring, and a list that runs in a circle
@@ -17,12 +35,34 @@ int32_t chain_spring_on(int32_t OBJ, int32_t CODE);
 
 // ---- the object store ----
 
+struct IOBJARGTYP {  // the arguments of GET_IOBJ
+    int32_t LEV = LEVOBJECT;
+    uint8_t TYPUS = 0;
+    int32_t PAR = NONE;
+    int32_t ATC = NONE;
+    int32_t XX = 0;
+    int32_t YY = 0;
+    int32_t ANG = 0;
+    int32_t ANGR = 0;
+    int32_t MAXANGR = 0;
+    int32_t VEL = 0;
+    int32_t IMG = NONE;
+    int32_t IMGN = 1;
+    double IMGR = 1;
+    int32_t IMGC = 1;
+    bool IMGH = false;
+    int32_t IMGREW = 0;
+    double SFAK = 1;
+    uint8_t STATUS = 0;
+    COLORTYP COL = C_WHITE;
+    bool COLADD = false;
+    uint8_t TTYP = TARGNONE;
+    uint8_t FORF = 1;
+};
+
 // A new object as IOBJHEAD, returned; a full pool is a fatal error (-1 where that error only
 // records itself, and nothing is made).
-int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
-                 int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
-                 bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD, uint8_t TTYP,
-                 uint8_t FORF);
+int32_t GET_IOBJ(const IOBJARGTYP& ARGS);
 
 // Unlinks a live object from its lists and returns its slot at once.
 void FREE_IOBJ(int32_t ANIOBJ);
@@ -33,14 +73,45 @@ void MAKE_SOLID(int32_t OBJ, int32_t Q);
 
 // ---- particles and particle sources ----
 
+struct POBJARGTYP {  // the arguments of GET_POBJ
+    int32_t PSRC = NONE;
+    int32_t IMG = NONE;
+    int32_t ECHO = NONE;
+    int32_t PAR = NONE;
+    int32_t SRC = NONE;
+    bool CHAINED = false;
+    int32_t MAXLEN = NONE;
+    double XX = 0;
+    double YY = 0;
+    double IX = 0;
+    double IY = 0;
+    double ANG = 0;
+    bool OPTRND = false;
+    int32_t ANGALPHA = NONE;
+    int32_t ANGBETA = 0;
+    double ANGCHNG = 1;
+    int32_t ANGJTTR = 0;
+    bool SHAD = false;
+    int32_t SIZ = 4;
+    double SIZECHNG = 1;
+    double SIZECHNGRT = 0;
+    double SIZEJTTR = 0;
+    int32_t DUR = 500;
+    COLORTYP COL = C_WHITE;
+    COLORTYP COLCHNG = C_TRANS;
+    COLORTYP COLEDGE = C_WHITE;
+    COLORTYP COLCHNGEDGE = C_TRANS;
+    bool COLADD = false;
+    int32_t FCOUNT = 250;
+    int32_t SCOUNT = 0;
+    double FREEFAK = 1;
+    int32_t LVL = LEVCLOUD;
+};
+
 // One particle as POBJHEAD, entered in the draw list of LVL; a full pool creates nothing (and
 // a caller skips whatever it would have done with the new particle).  PSRC -1: made without a
 // source model, counted by none.  Returns the particle, or -1 when none was made.
-int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t SRC, bool CHAINED, int32_t MAXLEN,
-                 double XX, double YY, double IX, double IY, double ANG, bool OPTRND, int32_t ANGALPHA, int32_t ANGBETA,
-                 double ANGCHNG, int32_t ANGJTTR, bool SHAD, int32_t SIZ, double SIZECHNG, double SIZECHNGRT,
-                 double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG, const COLORTYP& COLEDGE,
-                 const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT, int32_t SCOUNT, double FREEFAK, int32_t LVL);
+int32_t GET_POBJ(const POBJARGTYP& ARGS);
 
 // ---- shapes and contacts ----
 
@@ -58,6 +129,29 @@ void TURN(int32_t OBJ, double TURNANG, bool TARGANG);
 
 // ---- ships and guns ----
 
+struct SHIPARGTYP {  // the arguments of GET_SHIP
+    int32_t SHIPTYP = NONE;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t ANG = 0;
+    int32_t SPEED = 0;
+    bool PLAYERORIG = false;
+    uint8_t FOF = 0;
+    bool PRIME = false;
+    int32_t ATTDIST = 0;
+    bool MIR = false;
+    bool FLASH = false;
+    VALWEAPONTYP NEWGUNS = VALWEAPONEMPTY;
+    VALROCKETTYP NEWROCKETS = VALROCKETEMPTY;
+    double PREDAMAGE = 0;
+    int32_t SHIPSPACENR = 0;
+    std::string SHIPNAME = "";
+    std::string COURSENAME = "";
+    std::string COMMANDNAME = "";
+    std::string ESCORTNAME = "";
+    bool ISCAMERA = false;
+};
+
 // -- ship factory --
 // A ship of model SHIPTYP at (X, Y), heading ANG, starting at SPEED (at most its top speed):
 // size, mass, hit points, motion limits, engine flames, damage smoke for PREDAMAGE (0..1 of the
@@ -67,11 +161,17 @@ void TURN(int32_t OBJ, double TURNANG, bool TARGANG);
 // nearest point of the "E" courses.  NEWROCKETS, COMMANDNAME and ESCORTNAME are not used here.
 // Returns the ship; IOBJHEAD is the newest of what was made (a gun, pipe or effect when it has
 // any).  A model outside the store is a fatal error (-1).
-int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, bool PLAYERORIG, uint8_t FOF,
-                 bool PRIME, int32_t ATTDIST, bool MIR, bool FLASH, const VALWEAPONTYP& NEWGUNS,
-                 const VALROCKETTYP& NEWROCKETS, double PREDAMAGE, int32_t SHIPSPACENR, const std::string& SHIPNAME,
-                 const std::string& COURSENAME, const std::string& COMMANDNAME, const std::string& ESCORTNAME,
-                 bool ISCAMERA);
+int32_t GET_SHIP(const SHIPARGTYP& ARGS);
+
+struct WEAPONARGTYP {  // the arguments of GET_WEAPON
+    int32_t PARENTOBJ = NONE;
+    int32_t GUNTYP = NONE;
+    int32_t GUNLEVEL = LEVGUN;
+    int32_t GUNX = 0;
+    int32_t GUNY = 0;
+    int32_t GUNANG = 0;
+    int32_t GUNSLOT = 0;
+};
 
 // -- gun factory --
 // One gun of model GUNTYP on PARENTOBJ at mount (GUNX, GUNY) in model units (scaled by the
@@ -81,20 +181,37 @@ int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPE
 // for a carrier weapon the passive that carries it (and its attack chain), its sectors and
 // turning limits, and joins a ship parent's gun list.  Returns the gun; -1 and nothing made for
 // GUNTYP -1, a model outside the store, an editor-only model (EDITTYP 2) or a full store.
-int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t GUNX, int32_t GUNY, int32_t GUNANG,
-                   int32_t GUNSLOT);
+int32_t GET_WEAPON(const WEAPONARGTYP& ARGS);
 // Marks the gun dead with what belongs to it: its carrier passive, pipes, resident beam
 // projectiles, beam effects and their rays.
 void KILL_WEAPON(int32_t WEAPONOBJ);
 
 // ---- passives, wrecks and explosions ----
 
+struct ASTEROIDARGTYP {  // the arguments of GET_ASTEROID
+    int32_t TYPUS = NONE;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t ANG = 0;
+    int32_t SPEED = 0;
+    int32_t LEV = NONE;
+    bool NEWDIR = false;
+    bool PLAYERORIG = false;
+    double SFAC = SFAKTORNORM;
+};
+
 // A passive of model TYPUS at (X, Y), drifting at SPEED in direction ANG (whole degrees), on
 // the model's level, else LEV, else LEVOBJECT; NEWDIR turns it to face a random way.  Filed in
 // the grid; a model with a carried explosion gets it burning on the passive.  Returns the
 // passive, -1 (with a warning) when TYPUS names no passive model.
-int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, int32_t LEV, bool NEWDIR,
-                     bool PLAYERORIG, double SFAC);
+int32_t GET_ASTEROID(const ASTEROIDARGTYP& ARGS);
+
+// The rocks of mission asteroid field F, drawn from its seed (none: the generator goes on where
+// it stands): trunc((SIZE / 5)^2 x DENSITY) + 1 rocks of the material's models in a square of
+// SIZE x 500 around (X, Y), moved with the region WVNR when it has one, each turned and spun at
+// random; a rock that lands on a ship or another rock is taken back.  A material without passive
+// models makes nothing.
+void make_asteroid_field(const MASTTYP& F);
 
 // ---- background decorations and their spawners ----
 

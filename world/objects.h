@@ -32,6 +32,9 @@ constexpr int32_t IMPACTLISTMAXN = 100;  // objects a penetrating projectile rem
 constexpr int32_t RAYPTSN = 33;          // subdivided points of one ray
 using RAYPTSTYP = std::array<double, RAYPTSN>;
 
+constexpr int32_t GUIDEUNDECIDED = -2;  // GUIDINGOBJ of a new ship; -2 and below: undecided
+constexpr int32_t NOSUPPRESS = 150;     // SUPPRESSLEVEL: not raised to a carrier's level
+
 struct SHIPPARTTYP {            // TYP = SHIP
     int32_t SHIPTYPUS = NONE;   // ship model
     SHORTSTRTYP SHIPNAME;       // mission name
@@ -40,10 +43,10 @@ struct SHIPPARTTYP {            // TYP = SHIP
     int32_t REGIONNR = NONE;
     int32_t SHIPSPACENR = 0;
     AIPROCTYP AI_SHIP = nullptr;
-    int32_t GUIDINGOBJ = -2;  // -1 free, -2 and below undecided
-    int32_t LASTGUIDINGOBJ = -2;
+    int32_t GUIDINGOBJ = GUIDEUNDECIDED;  // -1 free
+    int32_t LASTGUIDINGOBJ = GUIDEUNDECIDED;
     int32_t GUIDINGDIST = 0;
-    int32_t SUPPRESSLEVEL = 150;  // 150: not raised to a carrier's level
+    int32_t SUPPRESSLEVEL = NOSUPPRESS;
     bool MIRROR = false;
     bool PROTECT = false;  // cannot be destroyed
     double SHIPSIZE = 0;

@@ -80,9 +80,25 @@ bool make_player_ship() {
         DOERROR("mission " + MISSION.FILENAME + ": the player's ship has no ship model");
         return false;
     }
-    const int32_t S =
-        GET_SHIP(P.TYP, P.X, P.Y, P.ANG, P.SPEED, true, P.FOF, false, P.ATTDIST, P.MIR, P.FLASH, P.GUNS, P.ROCKETS,
-                 P.PREDAMAGE, P.SHIPSPACENR, P.SHIPNAME, P.COURSENAME, P.COMMANDNAME, P.ESCORTNAME, MISSION.CAMERAMODE);
+    const int32_t S = GET_SHIP({.SHIPTYP = P.TYP,
+                                .X = P.X,
+                                .Y = P.Y,
+                                .ANG = P.ANG,
+                                .SPEED = P.SPEED,
+                                .PLAYERORIG = true,
+                                .FOF = P.FOF,
+                                .ATTDIST = P.ATTDIST,
+                                .MIR = P.MIR,
+                                .FLASH = P.FLASH,
+                                .NEWGUNS = P.GUNS,
+                                .NEWROCKETS = P.ROCKETS,
+                                .PREDAMAGE = P.PREDAMAGE,
+                                .SHIPSPACENR = P.SHIPSPACENR,
+                                .SHIPNAME = P.SHIPNAME,
+                                .COURSENAME = P.COURSENAME,
+                                .COMMANDNAME = P.COMMANDNAME,
+                                .ESCORTNAME = P.ESCORTNAME,
+                                .ISCAMERA = MISSION.CAMERAMODE});
     if (S < 0) return false;
     VIEW.REFOBJ = S;
     as_ship(S).STARTNR = STARTNRPLAYER;
@@ -90,52 +106,6 @@ bool make_player_ship() {
     for (int32_t i = 0; i < TARGTYPN; i++)
         if (P.TARGPRIOR[i] != PRIORNONE) IOBJS[S].TARGPRIOR[i] = P.TARGPRIOR[i];
     return true;
-}
-
-// Template point (X, Y) of region W moved to where the level builder placed the region.
-void place_in_region(const WAVETYP& W, int32_t& X, int32_t& Y) {
-    int32_t x = X - W.OX, y = Y - W.OY;
-    int32_t width = W.WW, height = W.WH;
-    const int32_t turns = ((W.LNROTATION % 4) + 4) % 4;
-    for (int32_t t = 0; t < turns; t++) {
-        const int32_t nx = y, ny = width - x;
-        x = nx;
-        y = ny;
-        std::swap(width, height);
-    }
-    X = W.X + x;
-    Y = W.Y + y;
-}
-
-void make_asteroid_field(const MASTTYP& F) {
-    if (F.SEED != NONE) random_seed(static_cast<uint32_t>(F.SEED));
-    if (!in_table(F.MATERIAL, static_cast<int64_t>(PSTYPESN.size())) || PSTYPESN[F.MATERIAL] <= 0) return;
-    const double side = F.SIZE / 5.0;
-    const int32_t n = TRUNC_INT(side * side * F.DENSITY);
-    const int32_t s = F.SIZE * 500;
-    const WAVETYP* region = in_table(F.WVNR, MISSION.WAVEN) ? &MISSION.WAVES[F.WVNR] : nullptr;
-    const int32_t base = region != nullptr ? region->LNROTATION * 90 : 0;
-    for (int32_t k = 0; k <= n; k++) {
-        const int32_t kind = GET_ASTEROIDDEF(F.MATERIAL);
-        int32_t x = random_int(s) - s / 2;
-        int32_t y = -(random_int(s) - s / 2);
-        x += F.X;
-        y += F.Y;
-        if (region != nullptr) place_in_region(*region, x, y);
-        int32_t angle = (base + random_int(360) + 90) % 360;
-        if (angle < 0) angle += 360;
-        const int32_t A = GET_ASTEROID(kind, x, y, angle, F.SPEED, NONE, false, false, 1.5);
-        if (A < 0) continue;
-        IOBJS[A].VANGLE = (random_real() - 0.5) * 0.1;
-        if (as_passive(A).DAMAGEMIS != NONE) continue;
-        if (BIG_COLLIDING(A, SHIP) < 0 && BIG_COLLIDING(A, ASTEROID) < 0) continue;
-        // A rock that came with something of its own (a fire, particles) dies at the purge,
-        // which takes those with it; a bare one goes at once.
-        if (IOBJHEAD == A && IOBJS[A].PARTICLES == NOLINK)
-            FREE_IOBJ(A);
-        else
-            IOBJS[A].STATE |= KILL;
-    }
 }
 
 bool starts_with_r(const std::string& NAME) { return !NAME.empty() && NAME[0] == 'R'; }
@@ -186,8 +156,12 @@ void mount_player_guns() {
     const int32_t model = as_ship(P).SHIPTYPUS;
     if (PLAY.SPECIAL_WEAPONDEF != NONE && in_table(model, static_cast<int64_t>(SHIPARRAY.size()))) {
         const SHIPMODELTYP& M = SHIPARRAY[model];
-        PLAY.PLAYERSPECIALOBJ =
-            GET_WEAPON(P, PLAY.SPECIAL_WEAPONDEF, M.GUNLEVEL[0], M.GUNX[0], M.GUNY[0], M.GUNANG[0], 0);
+        PLAY.PLAYERSPECIALOBJ = GET_WEAPON({.PARENTOBJ = P,
+                                            .GUNTYP = PLAY.SPECIAL_WEAPONDEF,
+                                            .GUNLEVEL = M.GUNLEVEL[0],
+                                            .GUNX = M.GUNX[0],
+                                            .GUNY = M.GUNY[0],
+                                            .GUNANG = M.GUNANG[0]});
     }
     PLAY.TURRET_WEAPONDEF = weapon_model(TURRETWEAPONNAME);
     UPDATE_PLAYERWEAPONS();

@@ -163,9 +163,24 @@ void spawn_ship(int32_t NR, int32_t I, const placement& PL, int32_t OX, int32_t 
     // A model name the mission loader could not resolve (it warned then), or an item drop
     // placed without one: there is nothing to build.
     if (!in_table(O.TYP, static_cast<int64_t>(SHIPARRAY.size()))) return;
-    const int32_t ship = GET_SHIP(O.TYP, at(PL.LX, OX), at(PL.LY, OY), ANG, O.SPEED, false, O.FOF, O.PRIME, O.ATTDIST,
-                                  O.MIR, O.FLASH, O.GUNS, O.ROCKETS, O.PREDAMAGE, O.SHIPSPACENR, O.SHIPNAME,
-                                  O.COURSENAME, O.COMMANDNAME, O.ESCORTNAME, false);
+    const int32_t ship = GET_SHIP({.SHIPTYP = O.TYP,
+                                   .X = at(PL.LX, OX),
+                                   .Y = at(PL.LY, OY),
+                                   .ANG = ANG,
+                                   .SPEED = O.SPEED,
+                                   .FOF = O.FOF,
+                                   .PRIME = O.PRIME,
+                                   .ATTDIST = O.ATTDIST,
+                                   .MIR = O.MIR,
+                                   .FLASH = O.FLASH,
+                                   .NEWGUNS = O.GUNS,
+                                   .NEWROCKETS = O.ROCKETS,
+                                   .PREDAMAGE = O.PREDAMAGE,
+                                   .SHIPSPACENR = O.SHIPSPACENR,
+                                   .SHIPNAME = O.SHIPNAME,
+                                   .COURSENAME = O.COURSENAME,
+                                   .COMMANDNAME = O.COMMANDNAME,
+                                   .ESCORTNAME = O.ESCORTNAME});
     if (!in_table(ship, MAXIOBJS)) return;
     const int32_t startnr = NR * WOBJMAXN + I;
     as_ship(ship).REGIONNR = NR;
@@ -244,8 +259,8 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
 
     PLAY.DROPALLTARGETS = true;
     if (MISSION.LANDINGSTATE == 0 && in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP) {
-        as_ship(VIEW.REFOBJ).GUIDINGOBJ = -2;
-        as_ship(VIEW.REFOBJ).LASTGUIDINGOBJ = -2;
+        as_ship(VIEW.REFOBJ).GUIDINGOBJ = GUIDEUNDECIDED;
+        as_ship(VIEW.REFOBJ).LASTGUIDINGOBJ = GUIDEUNDECIDED;
     }
     play_region_sound(W);
 }

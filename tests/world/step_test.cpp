@@ -10,6 +10,7 @@
 
 #include "framework/myrandom.h"
 #include "framework/myview.h"
+#include "model/kormission.h"
 #include "model/loadsteps.h"
 #include "model/play.h"
 #include "support/datadir_fixture.h"
@@ -77,40 +78,34 @@ public:
     static int32_t ship(const char* NAME, int32_t X, int32_t Y, int32_t ANG, bool PLAYER, uint8_t SIDE) {
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        const int32_t S = GET_SHIP(SEARCH_STRINGLIST(SHIPNAMELIST, NAME), X, Y, ANG, 0, PLAYER, SIDE, false, 3000,
-                                   false, false, VALWEAPONEMPTY, rockets, 0, 0, NAME, "", "", "", false);
+        const int32_t S = GET_SHIP({.SHIPTYP = SEARCH_STRINGLIST(SHIPNAMELIST, NAME),
+                                    .X = X,
+                                    .Y = Y,
+                                    .ANG = ANG,
+                                    .PLAYERORIG = PLAYER,
+                                    .FOF = SIDE,
+                                    .ATTDIST = 3000,
+                                    .NEWROCKETS = rockets,
+                                    .SHIPNAME = NAME});
         if (PLAYER) VIEW.REFOBJ = S;
         return S;
     }
     static int32_t rock(const char* NAME, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED) {
-        return GET_ASTEROID(SEARCH_STRINGLIST(PASSIVENAMELIST, NAME), X, Y, ANG, SPEED, NONE, false, false,
-                            SFAKTORNORM);
+        return GET_ASTEROID(
+            {.TYPUS = SEARCH_STRINGLIST(PASSIVENAMELIST, NAME), .X = X, .Y = Y, .ANG = ANG, .SPEED = SPEED});
     }
-    // A mission's asteroid field of SIZE and DENSITY centred at (X, Y), drawn from the seeded
-    // generator as a mission start draws it: trunc((SIZE / 5)^2 x DENSITY) + 1 rocks of the
-    // material's models in a square of SIZE x 500, each turned and spun at random; a rock that
-    // lands on a ship or another rock is taken back.  The rocks kept.
-    static std::vector<int32_t> asteroid_field(const char* MODEL, int32_t X, int32_t Y, int32_t SIZE, int32_t DENSITY,
-                                               int32_t SPEED, uint32_t SEED) {
-        random_seed(SEED);
-        const int32_t material = PASSIVEARRAY.at(static_cast<size_t>(SEARCH_STRINGLIST(PASSIVENAMELIST, MODEL))).TYP;
-        const int32_t n = TRUNC_INT(std::pow(SIZE / 5.0, 2) * DENSITY);
-        const int32_t side = SIZE * 500;
+    // The passive type (a field's material) of passive model NAME.
+    static int32_t material(const char* NAME) {
+        return PASSIVEARRAY.at(static_cast<size_t>(SEARCH_STRINGLIST(PASSIVENAMELIST, NAME))).TYP;
+    }
+    // The rocks the mission's asteroid field F lays out, in the order they were made.
+    static std::vector<int32_t> asteroid_field(const MASTTYP& F) {
+        const int32_t before = IOBJHEAD;
+        make_asteroid_field(F);
         std::vector<int32_t> rocks;
-        for (int32_t k = 0; k <= n; k++) {
-            const int32_t kind = GET_ASTEROIDDEF(material);
-            const int32_t x = random_int(side) - side / 2;
-            const int32_t y = -(random_int(side) - side / 2);
-            const int32_t ang = (random_int(360) + 90) % 360;
-            const int32_t a = GET_ASTEROID(kind, X + x, Y + y, ang, SPEED, NONE, false, false, SFAKTORNORM);
-            IOBJS[a].VANGLE = (random_real() - 0.5) * 0.1;
-            if (IOBJS[a].pas.DAMAGEMIS == NONE &&
-                (BIG_COLLIDING(a, SHIP) != NONE || BIG_COLLIDING(a, ASTEROID) != NONE)) {
-                FREE_IOBJ(a);
-                continue;
-            }
-            rocks.push_back(a);
-        }
+        for (int32_t i = IOBJHEAD; i != before && i != IOBJLIMIT; i = IOBJS[i].PRED)
+            if (IOBJS[i].TYP == ASTEROID && (IOBJS[i].STATE & KILL) == 0) rocks.push_back(i);
+        std::reverse(rocks.begin(), rocks.end());
         return rocks;
     }
     // The duel among four rocks, or, with FIELD, among a seeded field of rocks laid out after
@@ -118,7 +113,14 @@ public:
     static DUELTYP set_up_duel(bool FIELD = false) {
         DUELTYP D;
         D.PLAYER = ship("sh_terran_player", 0, 0, 0, true, OURSIDE);
-        if (FIELD) D.ROCKS = asteroid_field("ps_rock_asteroid", 100, 0, 4, 20, 2, 4711);
+        if (FIELD)
+            D.ROCKS = asteroid_field({.X = 100,
+                                      .Y = 0,
+                                      .SPEED = 2,
+                                      .MATERIAL = material("ps_rock_asteroid"),
+                                      .SEED = 4711,
+                                      .SIZE = 4,
+                                      .DENSITY = 20});
         D.ENEMIES = {ship("sh_vesk_raider", 450, -120, 180, false, THEIRSIDE),
                      ship("sh_outlaw_turret", 200, 100, 180, false, THEIRSIDE)};
         if (!FIELD)

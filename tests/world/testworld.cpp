@@ -272,8 +272,16 @@ int32_t add_plain_sprite(int32_t B, int32_t H) { return new_sprite(B, H); }
 
 int32_t enter_object(uint8_t TYP, double X, double Y, double ANG, const ENTRYTYP& E) {
     // The store takes whole numbers; the exact pose is set after it.
-    GET_IOBJ(E.LEVEL, TYP, E.PARENT, E.ATC, 0, 0, 0, 0, 0, 0, E.SPRITE, 1, 1, E.IMAGECYCLE, false, 0, E.SFAKTOR,
-             E.STATE, C_WHITE, false, E.TARGTYP, E.FRIENDORFOE);
+    GET_IOBJ({.LEV = E.LEVEL,
+              .TYPUS = TYP,
+              .PAR = E.PARENT,
+              .ATC = E.ATC,
+              .IMG = E.SPRITE,
+              .IMGC = E.IMAGECYCLE,
+              .SFAK = E.SFAKTOR,
+              .STATUS = E.STATE,
+              .TTYP = E.TARGTYP,
+              .FORF = E.FRIENDORFOE});
     const int32_t N = IOBJHEAD;
     IOBJTYP& O = IOBJS[N];
     if (E.ATC == NONE) {
@@ -553,8 +561,14 @@ void put_in_slot(int32_t SLOT, int32_t ITEM, int32_t STACK, int32_t MAGAZINE) {
 
 int32_t add_plain_ship(int32_t MODEL, double X, double Y, double ANGLE) {
     const SHIPMODELTYP& M = SHIPARRAY.at(static_cast<size_t>(MODEL));
-    GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, 0, 0, 0, 0, 0, 0, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE, false, 0,
-             M.SFAKTOR, 0, C_WHITE, false, static_cast<uint8_t>(M.TARGTYP), 1);
+    GET_IOBJ({.LEV = M.LEVEL,
+              .TYPUS = SHIP,
+              .IMG = M.FIRSTIMAGE,
+              .IMGN = M.IMAGEN,
+              .IMGR = M.IMAGERATE,
+              .IMGC = M.IMAGECYCLE,
+              .SFAK = M.SFAKTOR,
+              .TTYP = static_cast<uint8_t>(M.TARGTYP)});
     const int32_t N = IOBJHEAD;
     IOBJS[N].ship = SHIPPARTTYP{};
     IOBJS[N].ship.SHIPTYPUS = MODEL;

@@ -278,9 +278,18 @@ void shell_case(const IOBJTYP& O, const IOBJTYP& CA, const WEAPONMODELTYP& W) {
     double SR, CR;
     sin_cos(r, SR, CR);
     const double IX = -CASESPEED * CR + CA.RX, IY = CASESPEED * SR + CA.RY;
-    GET_POBJ(NONE, W.SHELLIMAGE, NONE, NONE, NONE, false, NONE, O.X, O.Y, IX, IY, O.ANGLE + RANDOMX(45) - 22, false,
-             NONE, 0, 1, 0, false, SPRITELIST[W.SHELLIMAGE].H, 1, 0, 0, CASEDURATION, C_WHITE, C_CLEAR, C_WHITE,
-             C_CLEAR, false, 250, 50, 1, CASELEVEL);
+    GET_POBJ({.IMG = W.SHELLIMAGE,
+              .XX = O.X,
+              .YY = O.Y,
+              .IX = IX,
+              .IY = IY,
+              .ANG = O.ANGLE + RANDOMX(45) - 22,
+              .SIZ = SPRITELIST[W.SHELLIMAGE].H,
+              .DUR = CASEDURATION,
+              .COLCHNG = C_CLEAR,
+              .COLCHNGEDGE = C_CLEAR,
+              .SCOUNT = 50,
+              .LVL = CASELEVEL});
 }
 
 void fade_in(IOBJTYP& P, const MISSLEMODELTYP& M) {
@@ -298,8 +307,14 @@ void fade_in(IOBJTYP& P, const MISSLEMODELTYP& M) {
 int32_t launch(int32_t G, int32_t C, int32_t PIPE, const WEAPONMODELTYP& W, const MISSLEMODELTYP& M) {
     const int32_t before = IOBJHEAD;
     const IOBJTYP& O = IOBJS[G];
-    const int32_t P =
-        GET_MISSLE(&M, 0, 0, O.ANGLE, 0, C, G, PIPE, O.gun.GUNTARGET, NONE, W.SPREADMASK, W.GRAINANG, -1, -1);
+    const int32_t P = GET_MISSLE({.MP = &M,
+                                  .ANG = O.ANGLE,
+                                  .SRC = C,
+                                  .SRCGUN = G,
+                                  .SRCPIPE = PIPE,
+                                  .TRG = O.gun.GUNTARGET,
+                                  .SPREADMASK = W.SPREADMASK,
+                                  .GRAINANG = W.GRAINANG});
     if (!in_table(P, MAXIOBJS)) return NONE;
     if (M.FADEINDURATION > 0)
         for (int32_t I = IOBJHEAD; in_table(I, MAXIOBJS) && I != before; I = IOBJS[I].PRED)
@@ -377,10 +392,31 @@ int32_t behaviour_light(int32_t G) {
     const PARTICLEMODELTYP& D = PARTICLEARRAY[static_cast<size_t>(W->LIGHTPARTICLE)];
     const COLORTYP COL = model_color(D.COLOR);
     const COLORTYP EDGE = model_color(D.COLOREDGE);
-    GP.LIGHT = GET_POBJ(W->LIGHTPARTICLE, D.FIRSTIMAGE < 0 ? NONE : D.FIRSTIMAGE, NONE, G, G, false, D.MAXLENGTH, 0, 0,
-                        0, 0, D.DIR, D.OPTICANGRND, D.ANGALPHA, 360, D.ANGCHANGING, D.ANGJITTERING, D.SHADOWFLAG,
-                        D.SIZE, 1, D.SIZECHANGINGRATE, D.SIZEJITTERING, LIGHTLIFE, COL, C_CLEAR, EDGE, C_CLEAR, true,
-                        LIGHTLIFE, D.STARTCOUNT, D.UNPARENTTIME, D.LEVEL);
+    GP.LIGHT = GET_POBJ({.PSRC = W->LIGHTPARTICLE,
+                         .IMG = D.FIRSTIMAGE < 0 ? NONE : D.FIRSTIMAGE,
+                         .PAR = G,
+                         .SRC = G,
+                         .MAXLEN = D.MAXLENGTH,
+                         .ANG = static_cast<double>(D.DIR),
+                         .OPTRND = D.OPTICANGRND,
+                         .ANGALPHA = D.ANGALPHA,
+                         .ANGBETA = 360,
+                         .ANGCHNG = D.ANGCHANGING,
+                         .ANGJTTR = D.ANGJITTERING,
+                         .SHAD = D.SHADOWFLAG,
+                         .SIZ = D.SIZE,
+                         .SIZECHNGRT = D.SIZECHANGINGRATE,
+                         .SIZEJTTR = D.SIZEJITTERING,
+                         .DUR = LIGHTLIFE,
+                         .COL = COL,
+                         .COLCHNG = C_CLEAR,
+                         .COLEDGE = EDGE,
+                         .COLCHNGEDGE = C_CLEAR,
+                         .COLADD = true,
+                         .FCOUNT = LIGHTLIFE,
+                         .SCOUNT = D.STARTCOUNT,
+                         .FREEFAK = D.UNPARENTTIME,
+                         .LVL = D.LEVEL});
     return GP.LIGHT;
 }
 
@@ -409,7 +445,13 @@ void mount_in_slot(int32_t C, int32_t GUNTYP, int32_t SLOT) {
     const int32_t T = IOBJS[C].ship.SHIPTYPUS;
     if (!in_table(T, static_cast<int64_t>(SHIPARRAY.size())) || !in_table(SLOT, GUNMOUNTMAXN)) return;
     const SHIPMODELTYP& SM = SHIPARRAY[static_cast<size_t>(T)];
-    GET_WEAPON(C, GUNTYP, SM.GUNLEVEL[SLOT], SM.GUNX[SLOT], SM.GUNY[SLOT], SM.GUNANG[SLOT], SLOT);
+    GET_WEAPON({.PARENTOBJ = C,
+                .GUNTYP = GUNTYP,
+                .GUNLEVEL = SM.GUNLEVEL[SLOT],
+                .GUNX = SM.GUNX[SLOT],
+                .GUNY = SM.GUNY[SLOT],
+                .GUNANG = SM.GUNANG[SLOT],
+                .GUNSLOT = SLOT});
 }
 
 // Did a multiple of N ticks pass in this frame's ticks?  Counted on the gun's own tick clock.
@@ -461,8 +503,8 @@ bool warp_in(int32_t G) {
             CA.ship.ATTACKDIST = NONE;
             PLAY.WARPFIELDCOUNTER = 0;
             {
-                const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, ROUND_INT(CA.X), ROUND_INT(CA.Y), ROUND_INT(CA.ANGLE),
-                                             FIELDEFFECT, NONE, NONE, NONE, 0);
+                const int32_t E = GET_EFFECT(
+                    {.RELX = ROUND_INT(CA.X), .RELY = ROUND_INT(CA.Y), .ANG = ROUND_INT(CA.ANGLE), .TYP = FIELDEFFECT});
                 if (in_table(E, MAXIOBJS)) IOBJS[E].eff.EFFECTPHASE = 3;
             }
             GP.AI_GUN_STATE = AISPEC1;
@@ -534,7 +576,7 @@ bool FIRE(int32_t PARENTOBJ, int32_t GUNOBJ, bool IGNOREFADE) {
         IOBJS[PIPE].eff.pipe.KICKING = true;
 
         if (GP.FLASH != NONE) {
-            const int32_t F = GET_EFFECT(EFFECTINDEF, C, 0, 0, 0, GP.FLASH, IOBJS[G].LEVEL + 1, NONE, NONE, 0);
+            const int32_t F = GET_EFFECT({.PAROBJ = C, .TYP = GP.FLASH, .LEVELOVERRIDE = IOBJS[G].LEVEL + 1});
             if (in_table(F, MAXIOBJS)) CHANGE_ATTACHDATA(F, PIPE, -0.5 * IOBJS[PIPE].SIZEB, 0, 0);
         }
         if (W->SHELLIMAGE != NONE) shell_case(IOBJS[G], IOBJS[C], *W);

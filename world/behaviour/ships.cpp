@@ -22,7 +22,8 @@
 
 int32_t add_damage_smoke(int32_t S, const SHIPMODELTYP& M, int32_t RELX, int32_t RELY) {
     const int32_t ANG = RANDOMX(360);
-    const int32_t E = GET_EFFECT(EFFECTINDEF, S, RELX, RELY, ANG, STRUCTDAMAGEEFFECT, NONE, INVISIBEL, NONE, 0.0);
+    const int32_t E = GET_EFFECT(
+        {.PAROBJ = S, .RELX = RELX, .RELY = RELY, .ANG = ANG, .TYP = STRUCTDAMAGEEFFECT, .STATEOVERRIDE = INVISIBEL});
     if (E == NONE) return NONE;
     IOBJTYP& D = IOBJS[E];
     D.eff.EFFECTPHASE = NOLINK;
@@ -60,8 +61,12 @@ void hang_flames(int32_t S, const SHIPMODELTYP& M) {
     const int32_t jets = std::min(M.JETN, JETMAXN);
     for (int32_t I = 0; I < jets; I++) {
         if (M.JETS[I] == NONE) continue;
-        const int32_t E = GET_EFFECT(EFFECTFLAME, S, ROUND_INT(M.JETY[I] * M.SFAKTOR), ROUND_INT(M.JETX[I] * M.SFAKTOR),
-                                     M.JETANG[I] * 45, M.JETS[I], NONE, NONE, NONE, 0.0);
+        const int32_t E = GET_EFFECT({.EFFTYP = EFFECTFLAME,
+                                      .PAROBJ = S,
+                                      .RELX = ROUND_INT(M.JETY[I] * M.SFAKTOR),
+                                      .RELY = ROUND_INT(M.JETX[I] * M.SFAKTOR),
+                                      .ANG = M.JETANG[I] * 45,
+                                      .TYP = M.JETS[I]});
         if (E == NONE) continue;
         IOBJTYP& F = IOBJS[E];
         F.eff.EFFECTPHASE = NOLINK;
@@ -135,10 +140,9 @@ void join_course(int32_t S, const std::string& COURSENAME) {
 
 void AI_SHIP_STD(int32_t) {}
 
-int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, bool PLAYERORIG, uint8_t FOF,
-                 bool PRIME, int32_t ATTDIST, bool MIR, bool FLASH, const VALWEAPONTYP& NEWGUNS, const VALROCKETTYP&,
-                 double PREDAMAGE, int32_t SHIPSPACENR, const std::string& SHIPNAME, const std::string& COURSENAME,
-                 const std::string&, const std::string&, bool ISCAMERA) {
+int32_t GET_SHIP(const SHIPARGTYP& ARGS) {
+    auto [SHIPTYP, X, Y, ANG, SPEED, PLAYERORIG, FOF, PRIME, ATTDIST, MIR, FLASH, NEWGUNS, NEWROCKETS, PREDAMAGE,
+          SHIPSPACENR, SHIPNAME, COURSENAME, COMMANDNAME, ESCORTNAME, ISCAMERA] = ARGS;
     if (!in_table(SHIPTYP, static_cast<int64_t>(SHIPARRAY.size()))) {
         DOERROR("ship model " + std::to_string(SHIPTYP) + " does not exist");
         return NONE;
@@ -147,9 +151,20 @@ int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPE
     // An observer is a camera: invisible from the start, so it never enters a draw list.
     if (M.NAM[0].find("Observer") != std::string::npos) ISCAMERA = true;
 
-    const int32_t S =
-        GET_IOBJ(M.LEVEL, SHIP, NONE, NONE, X, Y, ANG, 0, 0, SPEED, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE,
-                 false, 0, M.SFAKTOR, ISCAMERA ? INVISIBEL : 0, C_WHITE, false, static_cast<uint8_t>(M.TARGTYP), FOF);
+    const int32_t S = GET_IOBJ({.LEV = M.LEVEL,
+                                .TYPUS = SHIP,
+                                .XX = X,
+                                .YY = Y,
+                                .ANG = ANG,
+                                .VEL = SPEED,
+                                .IMG = M.FIRSTIMAGE,
+                                .IMGN = M.IMAGEN,
+                                .IMGR = M.IMAGERATE,
+                                .IMGC = M.IMAGECYCLE,
+                                .SFAK = M.SFAKTOR,
+                                .STATUS = ISCAMERA ? INVISIBEL : uint8_t{0},
+                                .TTYP = static_cast<uint8_t>(M.TARGTYP),
+                                .FORF = FOF});
     if (S == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[S];
     O.ship = SHIPPARTTYP{};
@@ -199,7 +214,13 @@ int32_t GET_SHIP(int32_t SHIPTYP, int32_t X, int32_t Y, int32_t ANG, int32_t SPE
         for (int32_t I = 0; I < GUNMOUNTMAXN; I++) {
             if (M.GUNS[I] <= NONE) continue;
             const int32_t gun = I < WEAPONMAXN && NEWGUNS[I] != NONE ? NEWGUNS[I] : M.GUNS[I];
-            GET_WEAPON(S, gun, M.GUNLEVEL[I], M.GUNX[I], M.GUNY[I], M.GUNANG[I], I);
+            GET_WEAPON({.PARENTOBJ = S,
+                        .GUNTYP = gun,
+                        .GUNLEVEL = M.GUNLEVEL[I],
+                        .GUNX = M.GUNX[I],
+                        .GUNY = M.GUNY[I],
+                        .GUNANG = M.GUNANG[I],
+                        .GUNSLOT = I});
         }
     SCAN_WEAPONS(S);
     return S;

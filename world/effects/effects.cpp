@@ -37,17 +37,32 @@ static void effect_sound(int32_t N, int32_t SOUND) {
     play_sound_once(sample, O.X, O.Y, vx, vy, O.ANGLE);
 }
 
-int32_t GET_EFFECT(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, int32_t ANG, int32_t TYP,
-                   int32_t LEVELOVERRIDE, int32_t STATEOVERRIDE, int32_t FADECOUNTOVERRIDE, double FADEVALOVERRIDE) {
+int32_t GET_EFFECT(const EFFECTARGTYP& ARGS) {
+    const auto& [EFFTYP, PAROBJ, RELX, RELY, ANG, TYP, LEVELOVERRIDE, STATEOVERRIDE, FADECOUNTOVERRIDE,
+                 FADEVALOVERRIDE] = ARGS;
     if (!in_table(TYP, static_cast<int64_t>(EFFECTARRAY.size()))) return NONE;
     if (PAROBJ != NONE && !in_table(PAROBJ, MAXIOBJS)) return NONE;
     const EFFECTMODELTYP& E = EFFECTARRAY[static_cast<size_t>(TYP)];
     const int32_t level = LEVELOVERRIDE != NONE ? LEVELOVERRIDE : E.LEVEL;
     const uint8_t state = STATEOVERRIDE != NONE ? static_cast<uint8_t>(STATEOVERRIDE & 0xFF) : 0;
 
-    const int32_t N =
-        GET_IOBJ(level, EFFECT, PAROBJ, PAROBJ, RELX, RELY, ANG, 0, 0, 0, E.FIRSTIMAGE, E.IMAGEN, E.IMAGERATE,
-                 E.IMAGECYCLE, E.IMAGEHOLD, 0, E.SFAKTOR, state, model_color(E.COLOR), E.COLORADD, TARGNONE, 255);
+    const int32_t N = GET_IOBJ({.LEV = level,
+                                .TYPUS = EFFECT,
+                                .PAR = PAROBJ,
+                                .ATC = PAROBJ,
+                                .XX = RELX,
+                                .YY = RELY,
+                                .ANG = ANG,
+                                .IMG = E.FIRSTIMAGE,
+                                .IMGN = E.IMAGEN,
+                                .IMGR = E.IMAGERATE,
+                                .IMGC = E.IMAGECYCLE,
+                                .IMGH = E.IMAGEHOLD,
+                                .SFAK = E.SFAKTOR,
+                                .STATUS = state,
+                                .COL = model_color(E.COLOR),
+                                .COLADD = E.COLORADD,
+                                .FORF = 255});
     if (N == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[N];
     EFFECTPARTTYP& F = O.eff;
@@ -73,8 +88,13 @@ int32_t GET_EFFECT(int32_t EFFTYP, int32_t PAROBJ, int32_t RELX, int32_t RELY, i
     if (E.SOUND != NONE) effect_sound(N, E.SOUND);
 
     if (E.FXMISSLETYP != NONE && in_table(E.FXMISSLETYP, static_cast<int64_t>(MISSLEARRAY.size())))
-        GET_MISSLE(&MISSLEARRAY[static_cast<size_t>(E.FXMISSLETYP)], O.X, O.Y, O.ANGLE, 0, PAROBJ, NONE, NONE, NONE,
-                   NONE, E.FXSPREADMASK, E.FXGRAINANG, -1, -1);
+        GET_MISSLE({.MP = &MISSLEARRAY[static_cast<size_t>(E.FXMISSLETYP)],
+                    .X = O.X,
+                    .Y = O.Y,
+                    .ANG = O.ANGLE,
+                    .SRC = PAROBJ,
+                    .SPREADMASK = E.FXSPREADMASK,
+                    .GRAINANG = E.FXGRAINANG});
     return N;
 }
 

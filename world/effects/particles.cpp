@@ -79,12 +79,10 @@ void PSWITCHOFF(int32_t OBJ) {
     O.PSALASTX = O.PSBLASTX = O.PSALASTY = O.PSBLASTY = 0;
 }
 
-int32_t GET_POBJ(int32_t PSRC, int32_t IMG, int32_t ECHO, int32_t PAR, int32_t SRC, bool CHAINED, int32_t MAXLEN,
-                 double XX, double YY, double IX, double IY, double ANG, bool OPTRND, int32_t ANGALPHA, int32_t ANGBETA,
-                 double ANGCHNG, int32_t ANGJTTR, bool SHAD, int32_t SIZ, double SIZECHNG, double SIZECHNGRT,
-                 double SIZEJTTR, int32_t DUR, const COLORTYP& COL, const COLORTYP& COLCHNG, const COLORTYP& COLEDGE,
-                 const COLORTYP& COLCHNGEDGE, bool COLADD, int32_t FCOUNT, int32_t SCOUNT, double FREEFAK,
-                 int32_t LVL) {
+int32_t GET_POBJ(const POBJARGTYP& ARGS) {
+    const auto& [PSRC, IMG, ECHO, PAR, SRC, CHAINED, MAXLEN, XX, YY, IX, IY, ANG, OPTRND, ANGALPHA, ANGBETA, ANGCHNG,
+                 ANGJTTR, SHAD, SIZ, SIZECHNG, SIZECHNGRT, SIZEJTTR, DUR, COL, COLCHNG, COLEDGE, COLCHNGEDGE, COLADD,
+                 FCOUNT, SCOUNT, FREEFAK, LVL] = ARGS;
     if (particle_pool.full()) return NONE;
     const int32_t N = particle_pool.take();
     if (PARTICLEMODELTYP* D = particle_model(PSRC)) {
@@ -270,11 +268,38 @@ int32_t GET_PARTICLE(int32_t IOBJ, int32_t PSOURCE, bool XYOVERRIDE, double OX, 
             SIZ = ROUND_INT(SIZ * O.eff.flame.FLAMESIZE);
         }
 
-        const int32_t p =
-            GET_POBJ(PSOURCE, IMG, ECHO, PAR, IOBJ, CHAINED, D.MAXLENGTH, PX, PY, IX, IY, ANG, D.OPTICANGRND, CONE,
-                     D.ANGBETA, D.ANGCHANGING, D.ANGJITTERING, D.SHADOWFLAG, SIZ, D.SIZECHANGING, D.SIZECHANGINGRATE,
-                     D.SIZEJITTERING, DUR, COL, model_color(D.COLORCHANGING), EDGE, model_color(D.COLORCHANGINGEDGE),
-                     D.COLORADD, D.FADECOUNT, D.STARTCOUNT, D.UNPARENTTIME, D.LEVEL);
+        const int32_t p = GET_POBJ({.PSRC = PSOURCE,
+                                    .IMG = IMG,
+                                    .ECHO = ECHO,
+                                    .PAR = PAR,
+                                    .SRC = IOBJ,
+                                    .CHAINED = CHAINED,
+                                    .MAXLEN = D.MAXLENGTH,
+                                    .XX = PX,
+                                    .YY = PY,
+                                    .IX = IX,
+                                    .IY = IY,
+                                    .ANG = ANG,
+                                    .OPTRND = D.OPTICANGRND,
+                                    .ANGALPHA = CONE,
+                                    .ANGBETA = D.ANGBETA,
+                                    .ANGCHNG = D.ANGCHANGING,
+                                    .ANGJTTR = D.ANGJITTERING,
+                                    .SHAD = D.SHADOWFLAG,
+                                    .SIZ = SIZ,
+                                    .SIZECHNG = D.SIZECHANGING,
+                                    .SIZECHNGRT = D.SIZECHANGINGRATE,
+                                    .SIZEJTTR = D.SIZEJITTERING,
+                                    .DUR = DUR,
+                                    .COL = COL,
+                                    .COLCHNG = model_color(D.COLORCHANGING),
+                                    .COLEDGE = EDGE,
+                                    .COLCHNGEDGE = model_color(D.COLORCHANGINGEDGE),
+                                    .COLADD = D.COLORADD,
+                                    .FCOUNT = D.FADECOUNT,
+                                    .SCOUNT = D.STARTCOUNT,
+                                    .FREEFAK = D.UNPARENTTIME,
+                                    .LVL = D.LEVEL});
         if (p == NONE) break;  // the pool is full: the rest would not be made either
         last = p;
     }

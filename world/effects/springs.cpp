@@ -202,9 +202,9 @@ void settle_headings() {
 
 // ---- the pool ----
 
-int32_t GET_SPRING(int32_t EFFECTTYPUS, int32_t OFFSET, double LEN, double HARD, double FRIC, int32_t SMODE, bool ENG,
-                   int32_t OBJ1, int32_t OBJ2, double X1, double Y1, double X2, double Y2, bool REL1, bool REL2,
-                   bool FIX1, bool FIX2) {
+int32_t GET_SPRING(const SPRINGARGTYP& ARGS) {
+    const auto& [EFFECTTYPUS, OFFSET, LEN, HARD, FRIC, SMODE, ENG, OBJ1, OBJ2, X1, Y1, X2, Y2, REL1, REL2, FIX1, FIX2] =
+        ARGS;
     if (spring_pool.full()) return NONE;
     const int32_t N = spring_pool.take();
     SPRINGTYP& S = SPRINGS[N];
@@ -348,7 +348,11 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
     const int32_t code = CURCHAINCODE;
     const bool ENGAGE = D.SPRINGMODE == SPSPRING;
 
-    const int32_t E = GET_EFFECT(EFFECTCHAIN, OBJ1, 0, 0, 0, D.EFFECTTYP, NONE, NONE, FADECNT, FADEVL);
+    const int32_t E = GET_EFFECT({.EFFTYP = EFFECTCHAIN,
+                                  .PAROBJ = OBJ1,
+                                  .TYP = D.EFFECTTYP,
+                                  .FADECOUNTOVERRIDE = FADECNT,
+                                  .FADEVALOVERRIDE = FADEVL});
     if (obj_ok(E)) {
         IOBJS[E].eff.EFFECTPHASE = NOLINK;
         CHAINPARTTYP& C = IOBJS[E].eff.chain;
@@ -368,8 +372,23 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
     double AX = X1, AY = Y1;
     bool FIXA = FIX1;
     auto join = [&](int32_t B, double BX, double BY, bool FIXB) {
-        const int32_t S = GET_SPRING(D.EFFECTTYP, D.OFFSET, D.SPRINGLENGTH, D.SPRINGCONST, D.CHAINFRICTION,
-                                     D.SPRINGMODE, ENGAGE, A, B, AX, AY, BX, BY, false, false, FIXA, FIXB);
+        const int32_t S = GET_SPRING({.EFFECTTYPUS = D.EFFECTTYP,
+                                      .OFFSET = D.OFFSET,
+                                      .LEN = D.SPRINGLENGTH,
+                                      .HARD = D.SPRINGCONST,
+                                      .FRIC = D.CHAINFRICTION,
+                                      .SMODE = D.SPRINGMODE,
+                                      .ENG = ENGAGE,
+                                      .OBJ1 = A,
+                                      .OBJ2 = B,
+                                      .X1 = AX,
+                                      .Y1 = AY,
+                                      .X2 = BX,
+                                      .Y2 = BY,
+                                      .REL1 = false,
+                                      .REL2 = false,
+                                      .FIX1 = FIXA,
+                                      .FIX2 = FIXB});
         if (S == NONE) return S;
         SPRINGS[S].CHAINCODE = code;
         SPRINGS[S].CHAINCHAIN = L;
@@ -386,8 +405,7 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
             ended = true;
             break;
         }
-        const int32_t P =
-            GET_ASTEROID(D.PASSIVETYP, ROUND_INT(AX + SX), ROUND_INT(AY + SY), 0, 0, NONE, false, false, 1.5);
+        const int32_t P = GET_ASTEROID({.TYPUS = D.PASSIVETYP, .X = ROUND_INT(AX + SX), .Y = ROUND_INT(AY + SY)});
         if (!obj_ok(P)) {
             ended = true;
             break;

@@ -27,8 +27,6 @@ namespace {
 constexpr int32_t RESPONSEROUNDS = 5;     // push-and-impulse rounds of one contact per frame
 constexpr int32_t STUCKAFTERMS = 500;     // pressing longer than this makes a ship stuck
 constexpr int32_t STUCKRESTARTMS = 1000;  // a contact this old counts as a new one
-constexpr int32_t NOSUPPRESS = 150;       // SUPPRESSLEVEL: not raised to a carrier's level
-constexpr int32_t GUIDEUNDECIDED = -2;    // GUIDINGOBJ of a new ship
 
 enum TPHASE : int32_t { SHIPSHIP = 1, PASSIVEPASSIVE = 2, SHIPPASSIVE = 3 };
 

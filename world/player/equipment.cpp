@@ -44,7 +44,13 @@ const ITEMTYP* item_at(int32_t I) { return in_table(I, ITEMN) ? &ITEMS[I] : null
 int32_t mount_player_gun(int32_t P, int32_t GUNTYP, int32_t SLOT) {
     const SHIPMODELTYP* M = ship_model_of(P);
     if (M == nullptr || !in_table(SLOT, GUNMOUNTMAXN)) return NONE;
-    return GET_WEAPON(P, GUNTYP, M->GUNLEVEL[SLOT], M->GUNX[SLOT], M->GUNY[SLOT], M->GUNANG[SLOT], SLOT);
+    return GET_WEAPON({.PARENTOBJ = P,
+                       .GUNTYP = GUNTYP,
+                       .GUNLEVEL = M->GUNLEVEL[SLOT],
+                       .GUNX = M->GUNX[SLOT],
+                       .GUNY = M->GUNY[SLOT],
+                       .GUNANG = M->GUNANG[SLOT],
+                       .GUNSLOT = SLOT});
 }
 
 // Removes the player's gun held in REF (KILL_WEAPON) and sets REF to -1; true when there was one.
@@ -187,8 +193,14 @@ void FIRE_ONESHOT(int32_t WEAPONDEF, bool WARPSAVE) {
     const WEAPONMODELTYP* W = model_at(WEAPONARRAY, WEAPONDEF);
     const MISSLEMODELTYP* M = W != nullptr ? model_at(MISSLEARRAY, W->MISSLETYP) : nullptr;
     if (M != nullptr) {
-        const int32_t shot =
-            GET_MISSLE(M, O.X, O.Y, O.ANGLE, MSECWEP, P, NONE, NONE, NONE, NONE, W->SPREADMASK, W->GRAINANG, -1, -1);
+        const int32_t shot = GET_MISSLE({.MP = M,
+                                         .X = O.X,
+                                         .Y = O.Y,
+                                         .ANG = O.ANGLE,
+                                         .CLAS = MSECWEP,
+                                         .SRC = P,
+                                         .SPREADMASK = W->SPREADMASK,
+                                         .GRAINANG = W->GRAINANG});
         if (M->SOUND >= EMITTERSOUNDBASE) {
             const int64_t e = static_cast<int64_t>(M->SOUND) - EMITTERSOUNDBASE;
             // An emitter that lists no samples is silent.
@@ -223,7 +235,7 @@ int32_t CREATE_ITEM_PASSIVE(const std::string& ITEMDEFNAME, double X, double Y, 
     const int32_t model = list ? SEARCH_STRINGLIST(PASSIVENAMELIST, "ps_item_flotsam") : ITEMS[items[0]].PASSIVEDEF;
     if (!in_table(model, static_cast<int64_t>(PASSIVEARRAY.size()))) return -2;
 
-    const int32_t N = GET_ASTEROID(model, 0, 0, 0, 0, NONE, true, false, item_passive_scale);
+    const int32_t N = GET_ASTEROID({.TYPUS = model, .NEWDIR = true, .SFAC = item_passive_scale});
     if (!in_table(N, MAXIOBJS)) return -2;
     PASSIVEPARTTYP& S = IOBJS[N].pas;
     S.ITEMINDEX.fill(NONE);

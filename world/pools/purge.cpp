@@ -68,7 +68,7 @@ bool timed_cut(int32_t S) {
 // A new chain effect anchored on B for the chain of spring S: the rest of the chain lives on
 // from there.  Returns the effect, -1 when none was made.
 int32_t anchor_chain_effect(int32_t B, int32_t S) {
-    const int32_t E = GET_EFFECT(EFFECTCHAIN, B, 0, 0, 0, SPRINGS[S].EFFECTTYP, NONE, NONE, NONE, 0.0);
+    const int32_t E = GET_EFFECT({.EFFTYP = EFFECTCHAIN, .PAROBJ = B, .TYP = SPRINGS[S].EFFECTTYP});
     if (!in_table(E, MAXIOBJS)) return NONE;
     EFFECTPARTTYP& F = IOBJS[E].eff;
     F.EFFECTPHASE = NOLINK;
@@ -88,8 +88,8 @@ void leave_post_passive(int32_t GUNOBJ) {
     if (!in_table(GTYP, static_cast<int64_t>(WEAPONARRAY.size()))) return;
     const int32_t POST = WEAPONARRAY[GTYP].POSTPASSIVE;
     if (POST == NONE) return;
-    const int32_t P =
-        GET_ASTEROID(POST, ROUND_INT(G.X), ROUND_INT(G.Y), ROUND_INT(G.ANGLE), 0, G.LEVEL, false, false, 1.5);
+    const int32_t P = GET_ASTEROID(
+        {.TYPUS = POST, .X = ROUND_INT(G.X), .Y = ROUND_INT(G.Y), .ANG = ROUND_INT(G.ANGLE), .LEV = G.LEVEL});
     if (!in_table(P, MAXIOBJS)) return;
     IOBJTYP& W = IOBJS[P];
     const IOBJTYP& S = IOBJS[SHIPOBJ];
@@ -179,7 +179,7 @@ void purge_springs() {
 void drop_ship_refs(int32_t i) {
     SHIPPARTTYP& H = IOBJS[i].ship;
     if (dying(H.AVOIDOBJ)) H.AVOIDOBJ = NONE;
-    if (H.GUIDINGOBJ >= 0 && dying(H.GUIDINGOBJ)) H.GUIDINGOBJ = -2;  // lost guide
+    if (H.GUIDINGOBJ >= 0 && dying(H.GUIDINGOBJ)) H.GUIDINGOBJ = GUIDEUNDECIDED;  // lost guide
     if (dying(H.TARGETOBJ)) DROP_TARGET(i);
     if (dying(H.STUCKOBJ)) H.STUCKOBJ = NONE;
     for (int32_t k = 0; k < SECTORN; k++)

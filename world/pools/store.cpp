@@ -24,10 +24,9 @@ double sprite_pixel_area(int32_t SPRITE, double SFAKTOR) {
     return S != nullptr ? S->PN * 0.009 * SFAKTOR * SFAKTOR : 0;
 }
 
-int32_t GET_IOBJ(int32_t LEV, uint8_t TYPUS, int32_t PAR, int32_t ATC, int32_t XX, int32_t YY, int32_t ANG,
-                 int32_t ANGR, int32_t MAXANGR, int32_t VEL, int32_t IMG, int32_t IMGN, double IMGR, int32_t IMGC,
-                 bool IMGH, int32_t IMGREW, double SFAK, uint8_t STATUS, const COLORTYP& COL, bool COLADD, uint8_t TTYP,
-                 uint8_t FORF) {
+int32_t GET_IOBJ(const IOBJARGTYP& ARGS) {
+    const auto& [LEV, TYPUS, PAR, ATC, XX, YY, ANG, ANGR, MAXANGR, VEL, IMG, IMGN, IMGR, IMGC, IMGH, IMGREW, SFAK,
+                 STATUS, COL, COLADD, TTYP, FORF] = ARGS;
     if (object_pool.full()) {
         DOERROR("reaching limit of " + std::to_string(MAXIOBJS) + " objects");
         return NONE;
@@ -189,6 +188,5 @@ void init_world_pools() {
 }
 
 void make_placeholder_object() {
-    GET_IOBJ(LEVOBJECT, PLACEHOLDER, NONE, NONE, 0, 0, 0, 0, 0, 0, CONTACTIMAGE, 1, 1, 1, false, 0, 1, INVISIBEL,
-             C_WHITE, false, TARGNONE, 255);
+    GET_IOBJ({.TYPUS = PLACEHOLDER, .IMG = CONTACTIMAGE, .STATUS = INVISIBEL, .FORF = 255});
 }

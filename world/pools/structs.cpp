@@ -155,8 +155,13 @@ void complete_structure(int32_t s) {
 void ADDTO_STRUCT(int32_t OBJ, int32_t ASTRUCT) {
     IOBJTYP& O = IOBJS[OBJ];
     if (ASTRUCT == NOLINK) {
-        ASTRUCT = GET_IOBJ(255, STRUCT, NONE, NONE, 0, 0, 0, 0, 0, 0, I_CIRCLE, 0, 1, 0, false, 0, 1, INVISIBEL,
-                           C_WHITE, false, TARGNONE, O.FRIENDORFOE);
+        ASTRUCT = GET_IOBJ({.LEV = 255,
+                            .TYPUS = STRUCT,
+                            .IMG = I_CIRCLE,
+                            .IMGN = 0,
+                            .IMGC = 0,
+                            .STATUS = INVISIBEL,
+                            .FORF = O.FRIENDORFOE});
         if (ASTRUCT == NONE) {  // the store was full: OBJ stays free
             O.ATTACHCODE = -OBJ;
             return;

@@ -82,13 +82,23 @@ bool spawn_one(int32_t S) {
 
     // A gap in the model's images (hand-made data) leaves the draws taken and spawns nothing.
     if (IMG < 0) return false;
-    return GET_BGOBJ(S, IMG, X, Y, IX, IY, ANG, ARATE, LEV, D.SIZE, D.LIGHT) != NONE;
+    return GET_BGOBJ({.SPAWNOBJ = S,
+                      .IMG = IMG,
+                      .XX = X,
+                      .YY = Y,
+                      .IX = IX,
+                      .IY = IY,
+                      .ANG = ANG,
+                      .ARATE = ARATE,
+                      .LEV = LEV,
+                      .SIZ = D.SIZE,
+                      .LIT = D.LIGHT}) != NONE;
 }
 
 }  // namespace
 
-int32_t GET_BGOBJ(int32_t SPAWNOBJ, int32_t IMG, double XX, double YY, double IX, double IY, double ANG, double ARATE,
-                  int32_t LEV, double SIZ, double LIT) {
+int32_t GET_BGOBJ(const BGOBJARGTYP& ARGS) {
+    const auto& [SPAWNOBJ, IMG, XX, YY, IX, IY, ANG, ARATE, LEV, SIZ, LIT] = ARGS;
     if (decoration_pool_full()) return NONE;
     const int32_t N = decoration_pool.take();
     BGOBJTYP& B = BGOBJS[N];

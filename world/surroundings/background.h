@@ -10,10 +10,23 @@
 // never dropped for distance.  A depth level below 1 counts as 1, so no decoration is
 // infinitely far.  A spawner model without images spawns nothing.
 
+struct BGOBJARGTYP {  // the arguments of GET_BGOBJ
+    int32_t SPAWNOBJ = NONE;
+    int32_t IMG = NONE;
+    double XX = 0;
+    double YY = 0;
+    double IX = 0;
+    double IY = 0;
+    double ANG = 0;
+    double ARATE = 0;
+    int32_t LEV = 0;
+    double SIZ = 1;
+    double LIT = 1;
+};
+
 // A new decoration of spawner SPAWNOBJ (-1 none) in level order; the spawner counts one more.
 // Returns it, or -1 when the pool is full.
-int32_t GET_BGOBJ(int32_t SPAWNOBJ, int32_t IMG, double XX, double YY, double IX, double IY, double ANG, double ARATE,
-                  int32_t LEV, double SIZ, double LIT);
+int32_t GET_BGOBJ(const BGOBJARGTYP& ARGS);
 // Unlinks it and returns its slot at once; its spawner counts one less.
 void FREE_BGOBJ(int32_t ABGOBJ);
 // The frame's drift and turn of every decoration; those beyond twice their range from the camera

@@ -42,16 +42,24 @@ bool structure_has_other_ship(int32_t STRUCTOBJ, int32_t SHIPOBJ) {
 
 }  // namespace
 
-int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t SPEED, int32_t LEV, bool NEWDIR,
-                     bool PLAYERORIG, double SFAC) {
+int32_t GET_ASTEROID(const ASTEROIDARGTYP& ARGS) {
+    const auto& [TYPUS, X, Y, ANG, SPEED, LEV, NEWDIR, PLAYERORIG, SFAC] = ARGS;
     if (!in_table(TYPUS, static_cast<int64_t>(PASSIVEARRAY.size()))) {
         DOWARNING("no passive made: passive model " + std::to_string(TYPUS) + " does not exist");
         return NONE;
     }
     const PASSIVEMODELTYP& P = PASSIVEARRAY[TYPUS];
     const int32_t level = P.LEVEL != NONE ? P.LEVEL : LEV != NONE ? LEV : LEVOBJECT;
-    const int32_t N = GET_IOBJ(level, ASTEROID, NONE, NONE, X, Y, ANG, 0, 0, SPEED, P.IMAGE, 1, 1.0, 1, false, 0, SFAC,
-                               0, C_WHITE, false, TARGASTEROID, passive_side);
+    const int32_t N = GET_IOBJ({.LEV = level,
+                                .TYPUS = ASTEROID,
+                                .XX = X,
+                                .YY = Y,
+                                .ANG = ANG,
+                                .VEL = SPEED,
+                                .IMG = P.IMAGE,
+                                .SFAK = SFAC,
+                                .TTYP = TARGASTEROID,
+                                .FORF = passive_side});
     if (N == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[N];
     MAKE_SOLID(N, NONE);
@@ -91,8 +99,12 @@ int32_t GET_ASTEROID(int32_t TYPUS, int32_t X, int32_t Y, int32_t ANG, int32_t S
 
 int32_t make_ship_wreck(int32_t SHIPOBJ, int32_t CHILD) {
     const IOBJTYP& O = IOBJS[SHIPOBJ];
-    const int32_t W =
-        GET_ASTEROID(CHILD, ROUND_INT(O.X), ROUND_INT(O.Y), ROUND_INT(O.ANGLE), 0, O.LEVEL, false, false, O.SFAKTOR);
+    const int32_t W = GET_ASTEROID({.TYPUS = CHILD,
+                                    .X = ROUND_INT(O.X),
+                                    .Y = ROUND_INT(O.Y),
+                                    .ANG = ROUND_INT(O.ANGLE),
+                                    .LEV = O.LEVEL,
+                                    .SFAC = O.SFAKTOR});
     if (W == NONE) return NONE;
     IOBJTYP& R = IOBJS[W];
     if (O.TARGTYP == TARGSTATION) {
@@ -135,8 +147,14 @@ bool KILL_ASTEROID(int32_t OBJ) {
     const PASSIVEMODELTYP& P = PASSIVEARRAY[T];
     if (P.REPLACEPS != NONE) {
         O.STATE |= KILL;
-        const int32_t R = GET_ASTEROID(P.REPLACEPS, ROUND_INT(O.X), ROUND_INT(O.Y), ROUND_INT(O.ANGLE),
-                                       ROUND_INT(O.SPEED), O.LEVEL, false, O.PLAYERORIGIN, replacement_scale);
+        const int32_t R = GET_ASTEROID({.TYPUS = P.REPLACEPS,
+                                        .X = ROUND_INT(O.X),
+                                        .Y = ROUND_INT(O.Y),
+                                        .ANG = ROUND_INT(O.ANGLE),
+                                        .SPEED = ROUND_INT(O.SPEED),
+                                        .LEV = O.LEVEL,
+                                        .PLAYERORIG = O.PLAYERORIGIN,
+                                        .SFAC = replacement_scale});
         if (R != NONE) {
             IOBJS[R].RX = O.RX;
             IOBJS[R].RY = O.RY;

@@ -60,7 +60,8 @@ void effect_point(int32_t OBJ, int32_t LOCATION, double& X, double& Y) {
 
 void send_effect(int32_t OBJ, const PASSIVEMODELTYP& P) {
     IOBJTYP& O = IOBJS[OBJ];
-    const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, ROUND_INT(O.X), ROUND_INT(O.Y), 0, P.EFFECT, NONE, NONE, NONE, -1);
+    const int32_t E =
+        GET_EFFECT({.RELX = ROUND_INT(O.X), .RELY = ROUND_INT(O.Y), .TYP = P.EFFECT, .FADEVALOVERRIDE = -1});
     if (E != NONE) {
         double X, Y;
         effect_point(OBJ, P.EFFECTLOCATION, X, Y);

@@ -149,7 +149,7 @@ void check_kinds(CHECKTYP& C) {
 
 // A reference field: NONEVAL (and NOLINK where a list ends), or a live object.
 void check_ref(CHECKTYP& C, int32_t OBJ, const char* FIELD, int32_t V) {
-    if (V == NONE || V == NOLINK || V <= -2) return;  // -2 and below: undecided (guiding)
+    if (V == NONE || V == NOLINK || V <= GUIDEUNDECIDED) return;
     if (!C.obj_live(V)) C.fault("object %d: %s names %d, which is no live object", OBJ, FIELD, V);
 }
 

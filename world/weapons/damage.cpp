@@ -74,8 +74,11 @@ HITFRAMETYP hit_frame(int32_t OBJ, int32_t OTHER, int32_t X, int32_t Y) {
 
 // An effect of model MODEL on OBJ at the hit point, facing RELANG in OBJ's frame.
 void impact_effect(int32_t OBJ, const HITFRAMETYP& H, int32_t MODEL) {
-    GET_EFFECT(EFFECTINDEF, OBJ, ROUND_INT(H.RELX), ROUND_INT(H.RELY), ROUND_INT(H.RELANG), MODEL, NONE, NONE, NONE,
-               0.0);
+    GET_EFFECT({.PAROBJ = OBJ,
+                .RELX = ROUND_INT(H.RELX),
+                .RELY = ROUND_INT(H.RELY),
+                .ANG = ROUND_INT(H.RELANG),
+                .TYP = MODEL});
 }
 
 void impact_sound(int32_t CHOICE, int32_t X, int32_t Y) {
@@ -146,7 +149,8 @@ void drop_loot(int32_t T) {
     const int32_t carrier =
         E.LOOTNUM > 1 && E.LOOTN > 1 ? SEARCH_STRINGLIST(PASSIVENAMELIST, FLOTSAMNAME) : ITEMS[drop[0]].PASSIVEDEF;
     if (!in_table(carrier, static_cast<int64_t>(PASSIVEARRAY.size()))) return;
-    const int32_t C = GET_ASTEROID(carrier, ROUND_INT(O.X), ROUND_INT(O.Y), 0, 0, NONE, true, false, LOOTSCALE);
+    const int32_t C =
+        GET_ASTEROID({.TYPUS = carrier, .X = ROUND_INT(O.X), .Y = ROUND_INT(O.Y), .NEWDIR = true, .SFAC = LOOTSCALE});
     if (C == NONE) return;
     IOBJTYP& R = IOBJS[C];
     R.pas.ITEMINDEX = drop;
@@ -328,7 +332,7 @@ void GET_MISIMPACT(int32_t OBJ, int32_t ANG, int32_t X, int32_t Y, const MISSLEM
         case 12: angle = 135; break;
         default: return;  // all four sides cancelled: no side to face away from
     }
-    GET_EFFECT(EFFECTINDEF, OBJ, X, Y, angle, model, NONE, NONE, NONE, 0.0);
+    GET_EFFECT({.PAROBJ = OBJ, .RELX = X, .RELY = Y, .ANG = angle, .TYP = model});
     if (in_table(model, static_cast<int64_t>(EFFECTARRAY.size())) && EFFECTARRAY[model].SOUND != NONE)
         IMPACTSND = SOUNDSILENT;
 }
@@ -336,7 +340,7 @@ void GET_MISIMPACT(int32_t OBJ, int32_t ANG, int32_t X, int32_t Y, const MISSLEM
 void GET_SCRAP(int32_t SP, int32_t X, int32_t Y, int32_t IMGFIRST, int32_t IMGN) {
     const int32_t n = std::min(SP, SCRAPMAXN);
     for (int32_t k = 0; k < n; k++) {
-        const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, X, Y, RANDOMX(360), DEBRIESEFFECT, NONE, NONE, NONE, 0.0);
+        const int32_t E = GET_EFFECT({.RELX = X, .RELY = Y, .ANG = RANDOMX(360), .TYP = DEBRIESEFFECT});
         if (E == NONE) return;
         IOBJTYP& P = IOBJS[E];
         P.eff.EFFECTPHASE = 5 + RANDOMX(20);

@@ -49,8 +49,13 @@ void make_debris(int32_t OBJ, int32_t D, bool may_carry_item) {
     const double RELX = -XOFS * COSINUS[a] - YOFS * SINUS[a];
     const double RELY = XOFS * SINUS[a] - YOFS * COSINUS[a];
     const int32_t ang = RANDOMX(360);
-    const int32_t P =
-        GET_ASTEROID(D, ROUND_INT(O.X + RELX), ROUND_INT(O.Y + RELY), ang, 0, O.LEVEL, true, false, O.SFAKTOR);
+    const int32_t P = GET_ASTEROID({.TYPUS = D,
+                                    .X = ROUND_INT(O.X + RELX),
+                                    .Y = ROUND_INT(O.Y + RELY),
+                                    .ANG = ang,
+                                    .LEV = O.LEVEL,
+                                    .NEWDIR = true,
+                                    .SFAC = O.SFAKTOR});
     if (P == NONE) return;
     IOBJTYP& R = IOBJS[P];
     double VX, VY, OLDLEN;
@@ -129,9 +134,14 @@ int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL) {
     const EXPLOSIONMODELTYP& E = EXPLOSIONARRAY[EXPTYP];
     const bool body = O.TYP == SHIP || O.TYP == ASTEROID;
 
-    const int32_t X =
-        GET_IOBJ(LEVEFFECT, TEXPLOSION, NONE, NONE, ROUND_INT(O.X), ROUND_INT(O.Y), ROUND_INT(O.ANGLE), 0, 0, 0,
-                 O.FIRSTIMAGE, 1, 1.0, 1, false, 0, 1.0, INVISIBEL, C_WHITE, false, TARGNONE, O.FRIENDORFOE);
+    const int32_t X = GET_IOBJ({.LEV = LEVEFFECT,
+                                .TYPUS = TEXPLOSION,
+                                .XX = ROUND_INT(O.X),
+                                .YY = ROUND_INT(O.Y),
+                                .ANG = ROUND_INT(O.ANGLE),
+                                .IMG = O.FIRSTIMAGE,
+                                .STATUS = INVISIBEL,
+                                .FORF = O.FRIENDORFOE});
     if (X == NONE) return NONE;  // the store was full
     IOBJTYP& XO = IOBJS[X];
     EXPLOSIONPARTTYP& XP = XO.expl;

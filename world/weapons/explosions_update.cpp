@@ -27,14 +27,21 @@ void fire_shock(int32_t OBJ, const EXPLOSIONMODELTYP& E) {
     IOBJTYP& O = IOBJS[OBJ];
     EXPLOSIONPARTTYP& XP = O.expl;
     XP.EXPLOSIONSHOCK = NONE;
-    GET_MISSLE(model_at(MISSLEARRAY, XP.SHOCKMISSLE), O.X, O.Y, O.ANGLE, MSHOCK, OBJ, NONE, NONE, NONE, XP.SHOCKMISDUR,
-               all_directions, 0, -1, -1);
+    GET_MISSLE({.MP = model_at(MISSLEARRAY, XP.SHOCKMISSLE),
+                .X = O.X,
+                .Y = O.Y,
+                .ANG = O.ANGLE,
+                .CLAS = MSHOCK,
+                .SRC = OBJ,
+                .DUROVERRIDE = XP.SHOCKMISDUR,
+                .SPREADMASK = all_directions});
     if (E.SOUND != NONE) sound_or_emitter(OBJ, E.SOUND, OBJ, XP.EXFREQFAC);
 }
 
 // A temporary beam gun on the explosion, turning either way at random.
 int32_t spawn_beam_gun(int32_t OBJ, int32_t GUNDEF) {
-    const int32_t G = GET_WEAPON(OBJ, GUNDEF, IOBJS[OBJ].LEVEL, 0, 0, RANDOMX(8), NONE);
+    const int32_t G = GET_WEAPON(
+        {.PARENTOBJ = OBJ, .GUNTYP = GUNDEF, .GUNLEVEL = IOBJS[OBJ].LEVEL, .GUNANG = RANDOMX(8), .GUNSLOT = NONE});
     if (G == NONE) return NONE;
     CHANGE_ATTACHDATA(G, OBJ, 0, 0, RANDOMX(360));
     IOBJS[G].gun.GUNSALVO = 1;
@@ -63,8 +70,7 @@ int32_t hub_of(int32_t OBJ, const EXPLOSIONMODELTYP& E) {
     IOBJTYP& O = IOBJS[OBJ];
     if (O.expl.HUB != NONE) return O.expl.HUB;
     if (!in_table(E.HUBPASSIVETYP, static_cast<int64_t>(PASSIVEARRAY.size()))) return NONE;
-    const int32_t H =
-        GET_ASTEROID(E.HUBPASSIVETYP, ROUND_INT(O.X), ROUND_INT(O.Y), 0, 0, NONE, false, false, SFAKTORNORM);
+    const int32_t H = GET_ASTEROID({.TYPUS = E.HUBPASSIVETYP, .X = ROUND_INT(O.X), .Y = ROUND_INT(O.Y)});
     if (H == NONE) return NONE;
     MAKE_GHOST(H);
     IOBJS[H].RX = O.RX;
@@ -95,10 +101,21 @@ int32_t throw_child(int32_t OBJ, const EXPLOSIONMODELTYP& E, int32_t I, const MI
     RELTOABS(O.ANGLE, O.X, O.Y, RX, RY, AX, AY);
     int32_t C;
     if (E.MISSPREADN[I] == 1)
-        C = GET_MISSLE(&MM, AX, AY, RANDOMX(360), 0, OBJ, NONE, NONE, XP.EXPLOSIONTARGET, -1, 1, 0, -1, -1);
+        C = GET_MISSLE({.MP = &MM,
+                        .X = AX,
+                        .Y = AY,
+                        .ANG = static_cast<double>(RANDOMX(360)),
+                        .SRC = OBJ,
+                        .TRG = XP.EXPLOSIONTARGET});
     else
-        C = GET_MISSLE(&MM, AX, AY, O.ANGLE, 0, OBJ, NONE, NONE, XP.EXPLOSIONTARGET, -1, E.MISSPREADMASK[I],
-                       E.MISGRAINANG[I], -1, -1);
+        C = GET_MISSLE({.MP = &MM,
+                        .X = AX,
+                        .Y = AY,
+                        .ANG = O.ANGLE,
+                        .SRC = OBJ,
+                        .TRG = XP.EXPLOSIONTARGET,
+                        .SPREADMASK = E.MISSPREADMASK[I],
+                        .GRAINANG = E.MISGRAINANG[I]});
     if (C == NONE) return NONE;
     // Children that do not fly stay with the explosion.
     if (MM.MAXSPEED == 0) CHANGE_ATTACHOBJ(C, OBJ);

@@ -51,12 +51,37 @@ int32_t make_gun_object(int32_t P, const WEAPONMODELTYP& W, int32_t GUNLEVEL, in
     const int32_t RX = ROUND_INT(GUNX * PAR.SFAKTOR), RY = ROUND_INT(GUNY * PAR.SFAKTOR);
     const EFFECTMODELTYP* E = model_at(EFFECTARRAY, W.CASEEFFECT);
     if (E == nullptr) {
-        return GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, NONE, 0, 0, 0, true, 0, 1.0, INVISIBEL,
-                        C_WHITE, false, TARGNONE, 255);
+        return GET_IOBJ({.LEV = GUNLEVEL + 1,
+                         .TYPUS = GUN,
+                         .PAR = P,
+                         .ATC = P,
+                         .XX = RX,
+                         .YY = RY,
+                         .ANG = GUNANG * 45,
+                         .IMGN = 0,
+                         .IMGR = 0,
+                         .IMGC = 0,
+                         .IMGH = true,
+                         .STATUS = INVISIBEL,
+                         .FORF = 255});
     }
     const COLORTYP COL = model_color(E->COLOR);
-    const int32_t G = GET_IOBJ(GUNLEVEL + 1, GUN, P, P, RX, RY, GUNANG * 45, 0, 0, 0, E->FIRSTIMAGE, E->IMAGEN,
-                               E->IMAGERATE, E->IMAGECYCLE, true, 0, E->SFAKTOR, 0, COL, E->COLORADD, TARGNONE, 255);
+    const int32_t G = GET_IOBJ({.LEV = GUNLEVEL + 1,
+                                .TYPUS = GUN,
+                                .PAR = P,
+                                .ATC = P,
+                                .XX = RX,
+                                .YY = RY,
+                                .ANG = GUNANG * 45,
+                                .IMG = E->FIRSTIMAGE,
+                                .IMGN = E->IMAGEN,
+                                .IMGR = E->IMAGERATE,
+                                .IMGC = E->IMAGECYCLE,
+                                .IMGH = true,
+                                .SFAK = E->SFAKTOR,
+                                .COL = COL,
+                                .COLADD = E->COLORADD,
+                                .FORF = 255});
     if (G == NONE) return NONE;  // the store was full
     rest_on_last_frame(IOBJS[G]);
     IOBJS[G].PSOURCEA = E->PSOURCEA;
@@ -69,8 +94,11 @@ int32_t make_gun_object(int32_t P, const WEAPONMODELTYP& W, int32_t GUNLEVEL, in
 // chain from the gun's place on the parent to it.
 void mount_on_carrier(int32_t G, int32_t P, const WEAPONMODELTYP& W, const PASSIVEMODELTYP& C, int32_t GUNLEVEL) {
     const double GX = IOBJS[G].X, GY = IOBJS[G].Y;
-    const int32_t A = GET_ASTEROID(W.CARRIERPASSIVE, ROUND_INT(GX), ROUND_INT(GY), ROUND_INT(IOBJS[P].ANGLE), 0,
-                                   GUNLEVEL - 1, false, false, 1.5);
+    const int32_t A = GET_ASTEROID({.TYPUS = W.CARRIERPASSIVE,
+                                    .X = ROUND_INT(GX),
+                                    .Y = ROUND_INT(GY),
+                                    .ANG = ROUND_INT(IOBJS[P].ANGLE),
+                                    .LEV = GUNLEVEL - 1});
     if (!in_table(A, MAXIOBJS)) return;
     IOBJTYP& CP = IOBJS[A];
     const IOBJTYP& PAR = IOBJS[P];
@@ -96,9 +124,19 @@ void mount_on_carrier(int32_t G, int32_t P, const WEAPONMODELTYP& W, const PASSI
 // Pipe K of gun G; -1 when the store is full (firing passes over a pipe that is missing).
 int32_t make_pipe(int32_t G, int32_t P, const WEAPONMODELTYP& W, int32_t K, int32_t GUNLEVEL) {
     const double gunsf = IOBJS[G].SFAKTOR;
-    const int32_t PIPE = GET_IOBJ(GUNLEVEL, EFFECT, P, G, ROUND_INT(W.PIPEVER[K] * gunsf),
-                                  ROUND_INT(W.PIPEHOR[K] * gunsf), 0, 0, 0, 0, W.FIRSTIMAGE, W.IMAGEN, W.IMAGERATE,
-                                  W.IMAGECYCLE, true, 0, W.SFAKTOR, 0, C_WHITE, false, TARGNONE, 255);
+    const int32_t PIPE = GET_IOBJ({.LEV = GUNLEVEL,
+                                   .TYPUS = EFFECT,
+                                   .PAR = P,
+                                   .ATC = G,
+                                   .XX = ROUND_INT(W.PIPEVER[K] * gunsf),
+                                   .YY = ROUND_INT(W.PIPEHOR[K] * gunsf),
+                                   .IMG = W.FIRSTIMAGE,
+                                   .IMGN = W.IMAGEN,
+                                   .IMGR = W.IMAGERATE,
+                                   .IMGC = W.IMAGECYCLE,
+                                   .IMGH = true,
+                                   .SFAK = W.SFAKTOR,
+                                   .FORF = 255});
     if (PIPE == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[PIPE];
     rest_on_last_frame(O);
@@ -117,7 +155,8 @@ int32_t make_pipe(int32_t G, int32_t P, const WEAPONMODELTYP& W, int32_t K, int3
 // shot.  -1 when nothing was made.
 int32_t make_beam_bullet(int32_t G, int32_t P, int32_t PIPE, const WEAPONMODELTYP& W, const MISSLEMODELTYP& M,
                          const BEAMMODELTYP& B) {
-    const int32_t BL = GET_MISSLE(&M, IOBJS[PIPE].X, IOBJS[PIPE].Y, 0, 0, P, G, PIPE, NONE, NONE, 1, 0, -1, -1);
+    const int32_t BL =
+        GET_MISSLE({.MP = &M, .X = IOBJS[PIPE].X, .Y = IOBJS[PIPE].Y, .SRC = P, .SRCGUN = G, .SRCPIPE = PIPE});
     if (!in_table(BL, MAXIOBJS)) return NONE;
     CHANGE_ATTACHDATA(BL, PIPE, 0, 0, 0);
     IOBJTYP& O = IOBJS[BL];
@@ -152,7 +191,7 @@ int32_t make_beam_effect(int32_t P, int32_t PIPE, int32_t BULLET, int32_t SBEAM,
     const int32_t rays = std::clamp(B.RAYN, 0, RAYMAXN);
     const EFFECTMODELTYP* first = rays > 0 ? model_at(EFFECTARRAY, B.EFFECTTYP[0]) : nullptr;
     const int32_t LVL = first != nullptr ? first->LEVEL : NONE;
-    const int32_t BE = GET_EFFECT(EFFECTRAY, P, 0, 0, 0, BEAMEFFECT, LVL, NONE, NONE, 0);
+    const int32_t BE = GET_EFFECT({.EFFTYP = EFFECTRAY, .PAROBJ = P, .TYP = BEAMEFFECT, .LEVELOVERRIDE = LVL});
     if (!in_table(BE, MAXIOBJS)) return NONE;
     CHANGE_ATTACHDATA(BE, PIPE, 0, 0, 0);
     IOBJS[BE].COUNTER = 0;
@@ -161,7 +200,7 @@ int32_t make_beam_effect(int32_t P, int32_t PIPE, int32_t BULLET, int32_t SBEAM,
     IOBJS[BE].eff.EFFECTPHASE = NOLINK;
     R.BEAMBULLET = BULLET;
     for (int32_t J = 0; J < rays; J++) {
-        const int32_t RAY = GET_EFFECT(EFFECTINDEF, P, 0, 0, 0, B.EFFECTTYP[J], NONE, INVISIBEL, NONE, 0);
+        const int32_t RAY = GET_EFFECT({.PAROBJ = P, .TYP = B.EFFECTTYP[J], .STATEOVERRIDE = INVISIBEL});
         R.RAY[J] = RAY;
         if (in_table(RAY, MAXIOBJS)) IOBJS[RAY].eff.EFFECTPHASE = NOLINK;
         if (B.RAYTYP[J] == RAYSINUS) {
@@ -190,8 +229,8 @@ void sectors_and_limits(GUNPARTTYP& GP, const WEAPONMODELTYP& W, int32_t GUNANG)
 
 }  // namespace
 
-int32_t GET_WEAPON(int32_t PARENTOBJ, int32_t GUNTYP, int32_t GUNLEVEL, int32_t GUNX, int32_t GUNY, int32_t GUNANG,
-                   int32_t GUNSLOT) {
+int32_t GET_WEAPON(const WEAPONARGTYP& ARGS) {
+    auto [PARENTOBJ, GUNTYP, GUNLEVEL, GUNX, GUNY, GUNANG, GUNSLOT] = ARGS;
     const WEAPONMODELTYP* WP = model_at(WEAPONARRAY, GUNTYP);
     if (WP == nullptr || WP->EDITTYP == EDITONLY) return NONE;
     const WEAPONMODELTYP& W = *WP;
@@ -289,9 +328,30 @@ void GET_WEAPONLIGHT(int32_t OBJ) {
     const PARTICLEMODELTYP* D = W != nullptr ? model_at(PARTICLEARRAY, W->LIGHTPARTICLE) : nullptr;
     if (D == nullptr) return;
     const int32_t IMG = D->FIRSTIMAGE < 0 ? NONE : D->FIRSTIMAGE;
-    GP.LIGHT = GET_POBJ(W->LIGHTPARTICLE, IMG, NONE, OBJ, OBJ, false, D->MAXLENGTH, 0, 0, 0, 0, D->DIR, D->OPTICANGRND,
-                        D->ANGALPHA, 360, D->ANGCHANGING, D->ANGJITTERING, D->SHADOWFLAG, D->SIZE, D->SIZECHANGING,
-                        D->SIZECHANGINGRATE, D->SIZEJITTERING, D->DURATION, model_color(D->COLOR),
-                        model_color(D->COLORCHANGING), model_color(D->COLOREDGE), model_color(D->COLORCHANGINGEDGE),
-                        D->COLORADD, D->FADECOUNT, D->STARTCOUNT, D->UNPARENTTIME, D->LEVEL);
+    GP.LIGHT = GET_POBJ({.PSRC = W->LIGHTPARTICLE,
+                         .IMG = IMG,
+                         .PAR = OBJ,
+                         .SRC = OBJ,
+                         .MAXLEN = D->MAXLENGTH,
+                         .ANG = static_cast<double>(D->DIR),
+                         .OPTRND = D->OPTICANGRND,
+                         .ANGALPHA = D->ANGALPHA,
+                         .ANGBETA = 360,
+                         .ANGCHNG = D->ANGCHANGING,
+                         .ANGJTTR = D->ANGJITTERING,
+                         .SHAD = D->SHADOWFLAG,
+                         .SIZ = D->SIZE,
+                         .SIZECHNG = D->SIZECHANGING,
+                         .SIZECHNGRT = D->SIZECHANGINGRATE,
+                         .SIZEJTTR = D->SIZEJITTERING,
+                         .DUR = D->DURATION,
+                         .COL = model_color(D->COLOR),
+                         .COLCHNG = model_color(D->COLORCHANGING),
+                         .COLEDGE = model_color(D->COLOREDGE),
+                         .COLCHNGEDGE = model_color(D->COLORCHANGINGEDGE),
+                         .COLADD = D->COLORADD,
+                         .FCOUNT = D->FADECOUNT,
+                         .SCOUNT = D->STARTCOUNT,
+                         .FREEFAK = D->UNPARENTTIME,
+                         .LVL = D->LEVEL});
 }

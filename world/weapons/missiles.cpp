@@ -54,9 +54,22 @@ int32_t launch_one(const MISSLEMODELTYP& M, double X, double Y, double ANG, doub
     const int32_t now = WATCH[1].COUNT;
 
     const int32_t speed = clamp_to_int32(static_cast<double>(scattered(M.MAXSPEED, M.SPEEDSCATTER)));
-    const int32_t N = GET_IOBJ(M.LEVEL, MISSLE, NONE, NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, M.MAXANGRATE, speed,
-                               M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE, M.IMAGEHOLD, M.REWINDIMAGE, M.SFAKTOR,
-                               0, model_color(M.COLOR), M.COLORADD, TARGNONE, S ? S->FRIENDORFOE : 255);
+    const int32_t N = GET_IOBJ({.LEV = M.LEVEL,
+                                .TYPUS = MISSLE,
+                                .XX = ROUND_INT(X),
+                                .YY = ROUND_INT(Y),
+                                .MAXANGR = M.MAXANGRATE,
+                                .VEL = speed,
+                                .IMG = M.FIRSTIMAGE,
+                                .IMGN = M.IMAGEN,
+                                .IMGR = M.IMAGERATE,
+                                .IMGC = M.IMAGECYCLE,
+                                .IMGH = M.IMAGEHOLD,
+                                .IMGREW = M.REWINDIMAGE,
+                                .SFAK = M.SFAKTOR,
+                                .COL = model_color(M.COLOR),
+                                .COLADD = M.COLORADD,
+                                .FORF = S ? S->FRIENDORFOE : uint8_t{255}});
     if (N == NONE) return NONE;  // the store was full
     IOBJTYP& O = IOBJS[N];
     O.mis = MISSLEPARTTYP{};
@@ -145,9 +158,9 @@ int32_t launch_one(const MISSLEMODELTYP& M, double X, double Y, double ANG, doub
 
 }  // namespace
 
-int32_t GET_MISSLE(const MISSLEMODELTYP* MP, double X, double Y, double ANG, int32_t CLAS, int32_t SRC, int32_t SRCGUN,
-                   int32_t SRCPIPE, int32_t TRG, int32_t DUROVERRIDE, uint32_t SPREADMASK, int32_t GRAINANG,
-                   double ERGOVERRIDE, double RATEOVERRIDE) {
+int32_t GET_MISSLE(const MISSLEARGTYP& ARGS) {
+    auto [MP, X, Y, ANG, CLAS, SRC, SRCGUN, SRCPIPE, TRG, DUROVERRIDE, SPREADMASK, GRAINANG, ERGOVERRIDE,
+          RATEOVERRIDE] = ARGS;
     if (MP == nullptr) return NONE;
     // A source outside the pool is treated as none rather than read.
     if (!in_table(SRC, MAXIOBJS)) SRC = NONE;

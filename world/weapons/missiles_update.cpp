@@ -60,14 +60,33 @@ void create_ship(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int
     }
     int32_t S;
     if (W != nullptr) {
-        S = GET_SHIP(model, X, Y, ANG, 0, O.PLAYERORIGIN, W->FOF, W->PRIME, W->ATTDIST, W->MIR, W->FLASH, W->GUNS,
-                     W->ROCKETS, 0, NONE, "", W->COURSENAME, "", W->ESCORTNAME, false);
+        S = GET_SHIP({.SHIPTYP = model,
+                      .X = X,
+                      .Y = Y,
+                      .ANG = ANG,
+                      .PLAYERORIG = O.PLAYERORIGIN,
+                      .FOF = W->FOF,
+                      .PRIME = W->PRIME,
+                      .ATTDIST = W->ATTDIST,
+                      .MIR = W->MIR,
+                      .FLASH = W->FLASH,
+                      .NEWGUNS = W->GUNS,
+                      .NEWROCKETS = W->ROCKETS,
+                      .SHIPSPACENR = NONE,
+                      .COURSENAME = W->COURSENAME,
+                      .ESCORTNAME = W->ESCORTNAME});
         if (S == NONE) return;
         for (int32_t c = 0; c < TARGTYPN; c++)
             if (W->TARGPRIOR[c] != PRIORNONE) IOBJS[S].TARGPRIOR[c] = W->TARGPRIOR[c];
     } else {
-        S = GET_SHIP(model, X, Y, ANG, 0, O.PLAYERORIGIN, O.FRIENDORFOE, false, NONE, false, false, VALWEAPONEMPTY,
-                     VALROCKETEMPTY, 0, NONE, "", "", "", "", false);
+        S = GET_SHIP({.SHIPTYP = model,
+                      .X = X,
+                      .Y = Y,
+                      .ANG = ANG,
+                      .PLAYERORIG = O.PLAYERORIGIN,
+                      .FOF = O.FRIENDORFOE,
+                      .ATTDIST = NONE,
+                      .SHIPSPACENR = NONE});
         if (S == NONE) return;
         IOBJS[S].TARGPRIOR = O.TARGPRIOR;
     }
@@ -88,7 +107,8 @@ void create_ship(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int
 void create_passive(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int32_t ANG) {
     IOBJTYP& O = IOBJS[OBJ];
     MISSLEPARTTYP& P = O.mis;
-    const int32_t A = GET_ASTEROID(M.CREATEOBJ, X, Y, ANG, 0, O.LEVEL, false, O.PLAYERORIGIN, SFAKTORNORM);
+    const int32_t A =
+        GET_ASTEROID({.TYPUS = M.CREATEOBJ, .X = X, .Y = Y, .ANG = ANG, .LEV = O.LEVEL, .PLAYERORIG = O.PLAYERORIGIN});
     if (A == NONE) return;
     IOBJTYP& N = IOBJS[A];
     N.RX = O.RX;

@@ -456,8 +456,11 @@ void record_frame_hooks() {
     MISSIONHOOKS.DRAW_DEBUG = [] { note("debug"); };
     // A carrier for the played level, as its region would bring it.
     MISSIONHOOKS.INIT_PLAYERSHIP = [] {
-        GET_SHIP(IOBJS[VIEW.REFOBJ].ship.SHIPTYPUS, 3000, 0, 0, 0, false, 1, false, NONE, false, false, VALWEAPONEMPTY,
-                 VALROCKETEMPTY, 0, 0, "Carrier", "", "", "", false);
+        GET_SHIP({.SHIPTYP = IOBJS[VIEW.REFOBJ].ship.SHIPTYPUS,
+                  .X = 3000,
+                  .FOF = 1,
+                  .ATTDIST = NONE,
+                  .SHIPNAME = "Carrier"});
     };
 }
 

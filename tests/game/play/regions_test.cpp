@@ -523,9 +523,7 @@ TEST_F(Regions, NewShipsCarryTheirStartNumbersPrioritiesAndJoinTheHeadCounts) {
 
 TEST_F(Regions, NoAsteroidStaysInsideASpawnedShip) {
     const int32_t rock = add_passive_model(add_rect_sprite(16, 16));
-    auto asteroid = [&](int32_t X, int32_t Y) {
-        return GET_ASTEROID(rock, X, Y, 0, 0, NONE, false, false, SFAKTORNORM);
-    };
+    auto asteroid = [&](int32_t X, int32_t Y) { return GET_ASTEROID({.TYPUS = rock, .X = X, .Y = Y}); };
     const int32_t inside1 = asteroid(500, 500);
     const int32_t inside2 = asteroid(505, 492);
     const int32_t far = asteroid(900, 500);

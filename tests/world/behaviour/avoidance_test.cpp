@@ -63,8 +63,7 @@ struct Avoidance : TestWorld {
 
     // An object of KIND filed in the grid.
     static int32_t make(uint8_t KIND, double X, double Y, double ANGLE, int32_t SPRITE, double SFAK = SFAKTORNORM) {
-        GET_IOBJ(LEVOBJECT, KIND, NONE, NONE, 0, 0, 0, 0, 10, 0, SPRITE, 1, 1, 1, false, 0, SFAK, 0, C_WHITE, false, 0,
-                 1);
+        GET_IOBJ({.TYPUS = KIND, .MAXANGR = 10, .IMG = SPRITE, .SFAK = SFAK, .TTYP = 0});
         const int32_t N = IOBJHEAD;
         IOBJS[N].X = X;
         IOBJS[N].Y = Y;

@@ -35,10 +35,9 @@ struct GunTest : TestWorld {
     int32_t make_ship(int32_t X, int32_t Y) {
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        return GET_SHIP(shipmodel, X, Y, 0, 0, false, 2, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0, "", "",
-                        "", "", false);
+        return GET_SHIP({.SHIPTYP = shipmodel, .X = X, .Y = Y, .FOF = 2, .NEWROCKETS = rockets});
     }
-    int32_t gun(int32_t W) { return GET_WEAPON(ship, W, LEVGUN, 0, 0, 0, 1); }
+    int32_t gun(int32_t W) { return GET_WEAPON({.PARENTOBJ = ship, .GUNTYP = W, .GUNSLOT = 1}); }
     int32_t weapon() { return add_weapon_model(shot); }
     // The target scan's result: the foe in the sectors ahead.
     void see_foe(int32_t FRIENDDIST = NOLINK) {
@@ -414,7 +413,8 @@ TEST_F(GunTest, DrillSlotIsReArmedAfterItsGunIsLost) {
         WEAPONARRAY[w].CALLBACKNR = 4;
         WEAPONARRAY[w].TARGETING = c.TARGETING;
         gun(w);
-        const int32_t old = GET_WEAPON(ship, drill, 47, -8, 4, 0, MULUSDRILLSLOT);
+        const int32_t old = GET_WEAPON(
+            {.PARENTOBJ = ship, .GUNTYP = drill, .GUNLEVEL = 47, .GUNX = -8, .GUNY = 4, .GUNSLOT = MULUSDRILLSLOT});
         const IOBJTYP was = IOBJS[old];
         if (!c.LOSE) {
             for (int32_t k = 0; k < 60; k++) {
@@ -466,7 +466,8 @@ TEST_F(GunTest, CargoGunIsReplacedByAnEmptyRackAfterItsSalvo) {
         SM.GUNX[2] = 6;
         SM.GUNY[2] = -2;
         SM.GUNANG[2] = 0;
-        const int32_t g = GET_WEAPON(ship, w, 46, 6, -2, 0, 2);
+        const int32_t g =
+            GET_WEAPON({.PARENTOBJ = ship, .GUNTYP = w, .GUNLEVEL = 46, .GUNX = 6, .GUNY = -2, .GUNSLOT = 2});
         const IOBJTYP was = IOBJS[g];
         IOBJS[ship].ship.BEHAVE = 8;
         see_foe();

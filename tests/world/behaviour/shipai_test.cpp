@@ -63,8 +63,14 @@ struct ShipAI : TestWorld {
     int32_t ship(double X, double Y, double ANG, int32_t BEHAVE, const std::string& COURSE = "") {
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        const int32_t s = GET_SHIP(model, ROUND_INT(X), ROUND_INT(Y), ROUND_INT(ANG), 0, false, 2, false, NONE, false,
-                                   false, VALWEAPONEMPTY, rockets, 0, 0, "", COURSE, "", "", false);
+        const int32_t s = GET_SHIP({.SHIPTYP = model,
+                                    .X = ROUND_INT(X),
+                                    .Y = ROUND_INT(Y),
+                                    .ANG = ROUND_INT(ANG),
+                                    .FOF = 2,
+                                    .ATTDIST = NONE,
+                                    .NEWROCKETS = rockets,
+                                    .COURSENAME = COURSE});
         SHIPPARTTYP& SH = IOBJS[s].ship;
         SH.BEHAVE = BEHAVE;
         SH.MAXSPEED = TOPSPEED;
@@ -552,7 +558,7 @@ TEST_F(ShipAI, AvoidingTheVoidAndObstaclesOnTheWay) {
     course(0, "Patrol", {{0, 0, 300, 10, 0, 0}, {1000, 0, 300, 10, 0, 0}});
     // A rock 120 across at (400, 20), reaching across the way, big enough to steer round.
     const int32_t rockmodel = add_passive_model(add_rect_sprite(80, 80, 8, 8));
-    const int32_t rock = GET_ASTEROID(rockmodel, 400, 20, 0, 0, NONE, false, false, SFAKTORNORM);
+    const int32_t rock = GET_ASTEROID({.TYPUS = rockmodel, .X = 400, .Y = 20});
     ASSERT_NE(rock, NONE);
     IOBJS[rock].pas.ASTEROIDSIZE = 120;
     const int32_t carrier = ship(400, -20, 0, 0);
@@ -781,8 +787,8 @@ TEST_F(ShipAI, SpeedStepsAndDriftDampingByHand) {
 
 TEST_F(ShipAI, AStructureTurnsAsItsDriverAsksWithinItsLimit) {
     const int32_t driver = ship(0, 0, 0, 0);
-    GET_IOBJ(LEVOBJECT, STRUCT, NONE, NONE, 0, 0, 0, 0, 2, 0, NONE, 0, 0, 0, false, 0, 1.5, INVISIBEL, C_WHITE, false,
-             TARGNONE, 2);
+    GET_IOBJ(
+        {.TYPUS = STRUCT, .MAXANGR = 2, .IMGN = 0, .IMGR = 0, .IMGC = 0, .SFAK = 1.5, .STATUS = INVISIBEL, .FORF = 2});
     const int32_t st = IOBJHEAD;
     IOBJTYP& S = IOBJS[st];
     S.strc = STRUCTPARTTYP{};

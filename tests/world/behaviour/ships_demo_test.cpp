@@ -23,8 +23,7 @@ TEST(DemoShips, BuiltOnTheirMountsFromOurDefinitions) {
         const int32_t m = SEARCH_STRINGLIST(SHIPNAMELIST, name);
         ASSERT_GE(m, 0);
         const SHIPMODELTYP& M = SHIPARRAY[static_cast<size_t>(m)];
-        const int32_t s = GET_SHIP(m, 0, 0, 0, 0, false, 2, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0, name,
-                                   "", "", "", false);
+        const int32_t s = GET_SHIP({.SHIPTYP = m, .FOF = 2, .NEWROCKETS = rockets, .SHIPNAME = name});
         const IOBJTYP& O = IOBJS[s];
         EXPECT_GT(O.ship.SHIPSIZE, 0);
         EXPECT_GE(O.OM, 1);

@@ -40,8 +40,19 @@ struct ShipFactory : TestWorld {
                  const VALWEAPONTYP& NEWGUNS = VALWEAPONEMPTY, bool CAMERA = false) {
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        return GET_SHIP(MODEL, 100, 200, 90, SPEED, false, 2, false, 1500, false, false, NEWGUNS, rockets, PREDAMAGE, 0,
-                        "one", COURSE, "", "", CAMERA);
+        return GET_SHIP({.SHIPTYP = MODEL,
+                         .X = 100,
+                         .Y = 200,
+                         .ANG = 90,
+                         .SPEED = SPEED,
+                         .FOF = 2,
+                         .ATTDIST = 1500,
+                         .NEWGUNS = NEWGUNS,
+                         .NEWROCKETS = rockets,
+                         .PREDAMAGE = PREDAMAGE,
+                         .SHIPNAME = "one",
+                         .COURSENAME = COURSE,
+                         .ISCAMERA = CAMERA});
     }
 };
 

@@ -21,8 +21,7 @@ struct UpdateTest : TestWorld {
     }
     // A free object of kind TYP with an animation of N frames at RATE frames a tick.
     int32_t object(uint8_t TYP, int32_t N = 1, double RATE = 0, int32_t CYCLES = 1, bool HOLD = false) {
-        GET_IOBJ(LEVOBJECT, TYP, NONE, NONE, 0, 0, 0, 0, 0, 0, sprite, N, RATE, CYCLES, HOLD, 0, 1, 0, C_WHITE, false,
-                 TARGNONE, 255);
+        GET_IOBJ({.TYPUS = TYP, .IMG = sprite, .IMGN = N, .IMGR = RATE, .IMGC = CYCLES, .IMGH = HOLD, .FORF = 255});
         IOBJS[IOBJHEAD].IMAGECYCLEBUFF = CYCLES;
         return IOBJHEAD;
     }
@@ -164,7 +163,7 @@ TEST_F(UpdateTest, ContinuousVoicePassesToItsHeir) {
 TEST_F(UpdateTest, GunEmitterSoundsOnlyDuringASalvoAndNotOnAStunnedShip) {
     const int32_t e = add_emitter_model(5);
     const int32_t ship = object(SHIP);
-    GET_IOBJ(LEVGUN, GUN, ship, ship, 0, 0, 0, 0, 0, 0, NONE, 0, 0, 0, false, 0, 1, 0, C_WHITE, false, TARGNONE, 255);
+    GET_IOBJ({.LEV = LEVGUN, .TYPUS = GUN, .PAR = ship, .ATC = ship, .IMGN = 0, .IMGR = 0, .IMGC = 0, .FORF = 255});
     const int32_t g = IOBJHEAD;
     IOBJS[g].gun = GUNPARTTYP{};
     IOBJS[ship].ship.HEADGUN = g;

@@ -33,7 +33,7 @@ struct Effects : TestWorld {
     // An engine flame on SHIP pushing in direction DIR, as the ship factory hangs it on.
     int32_t make_flame(int32_t SHIP, uint32_t DIR, int32_t ENGINETYPE = 0) {
         const int32_t model = add_effect_model(SPRITE);
-        const int32_t F = GET_EFFECT(EFFECTFLAME, SHIP, -10, 0, 180, model, NONE, NONE, NONE, 0);
+        const int32_t F = GET_EFFECT({.EFFTYP = EFFECTFLAME, .PAROBJ = SHIP, .RELX = -10, .ANG = 180, .TYP = model});
         as_effect(F).EFFECTPHASE = NOLINK;
         as_effect(F).flame.ENGINETYPE = ENGINETYPE;
         as_effect(F).flame.ENGINEDIR = DIR;
@@ -63,7 +63,7 @@ TEST_F(Effects, AModelMakesAnAttachedEffectAndReturnsIt) {
     const int32_t model = add_effect_model(SPRITE);
     EFFECTARRAY[model].PSOURCEA = add_particle_model();
     EFFECTARRAY[model].LEVEL = 71;
-    const int32_t E = GET_EFFECT(EFFECTINDEF, ship, 30, 0, 90, model, NONE, NONE, NONE, 0);
+    const int32_t E = GET_EFFECT({.PAROBJ = ship, .RELX = 30, .ANG = 90, .TYP = model});
     ASSERT_NE(E, NONE);
     EXPECT_EQ(E, IOBJHEAD);
     const IOBJTYP& O = IOBJS[E];
@@ -84,7 +84,7 @@ TEST_F(Effects, AModelMakesAnAttachedEffectAndReturnsIt) {
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // Overrides: another level, created invisible (in no draw list).
-    const int32_t H = GET_EFFECT(EFFECTINDEF, ship, 0, 0, 0, model, 12, INVISIBEL, NONE, 0);
+    const int32_t H = GET_EFFECT({.PAROBJ = ship, .TYP = model, .LEVELOVERRIDE = 12, .STATEOVERRIDE = INVISIBEL});
     EXPECT_EQ(IOBJS[H].LEVEL, 12);
     EXPECT_EQ(IOBJS[H].STATE, INVISIBEL);
     EXPECT_EQ(IOBJS[H].LEVELLISTPRED, NONE);
@@ -96,7 +96,7 @@ TEST_F(Effects, NoModelMakesNothing) {
     const int32_t head = IOBJHEAD, n = IOBJN;
     for (int32_t typ : {NONE, model + 1}) {
         SCOPED_TRACE(typ);
-        EXPECT_EQ(GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, typ, NONE, NONE, NONE, 0), NONE);
+        EXPECT_EQ(GET_EFFECT({.TYP = typ}), NONE);
         EXPECT_EQ(IOBJHEAD, head);
         EXPECT_EQ(IOBJN, n);
         EXPECT_TRUE(test_sound.CALLS.empty());
@@ -106,12 +106,12 @@ TEST_F(Effects, NoModelMakesNothing) {
 
 TEST_F(Effects, AReusedSlotStartsFromAFreshEffectPart) {
     const int32_t model = add_effect_model(SPRITE);
-    const int32_t A = GET_EFFECT(EFFECTRAY, NONE, 0, 0, 0, model, NONE, NONE, NONE, 0);
+    const int32_t A = GET_EFFECT({.EFFTYP = EFFECTRAY, .TYP = model});
     as_effect(A).ray.RAY[0] = 0;
     as_effect(A).ray.POINTS[0][5] = 3;
     as_effect(A).chain.RETRACTCOUNT = 4;
     FREE_IOBJ(A);
-    const int32_t B = GET_EFFECT(EFFECTRAY, NONE, 0, 0, 0, model, NONE, NONE, NONE, 0);
+    const int32_t B = GET_EFFECT({.EFFTYP = EFFECTRAY, .TYP = model});
     ASSERT_EQ(B, A);
     EXPECT_EQ(as_effect(B).ray.RAY[0], NONE);
     EXPECT_EQ(as_effect(B).ray.POINTS[0][5], 0);
@@ -133,7 +133,7 @@ TEST_F(Effects, PhaseIsOneRunOfTheAnimation) {
         const int32_t model = add_effect_model(SPRITE);
         EFFECTARRAY[model].IMAGEN = c.IMAGEN;
         EFFECTARRAY[model].IMAGERATE = c.IMAGERATE;
-        const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, model, NONE, NONE, NONE, 0);
+        const int32_t E = GET_EFFECT({.TYP = model});
         EXPECT_EQ(as_effect(E).EFFECTPHASE, c.PHASE);
     }
 }
@@ -166,7 +166,7 @@ TEST_F(Effects, SoundOfTheModel) {
         test_sound.GRANT = c.GRANT;
         const int32_t model = add_effect_model(SPRITE);
         EFFECTARRAY[model].SOUND = c.SOUND;
-        const int32_t E = GET_EFFECT(EFFECTINDEF, ship, 0, 0, 0, model, NONE, NONE, NONE, 0);
+        const int32_t E = GET_EFFECT({.PAROBJ = ship, .TYP = model});
         EXPECT_EQ(IOBJS[E].EMITTER, c.EMITTER);
         if (c.PLAYED == NONE) {
             EXPECT_TRUE(test_sound.CALLS.empty());
@@ -208,7 +208,7 @@ TEST_F(Effects, AModelWithAProjectileLaunchesItsFan) {
         EFFECTARRAY[model].FXSPREADMASK = 0b10101;
         EFFECTARRAY[model].FXGRAINANG = c.GRAIN;
         const int32_t before = IOBJHEAD;
-        const int32_t E = GET_EFFECT(EFFECTINDEF, ship, 0, 0, 45, model, NONE, NONE, NONE, 0);
+        const int32_t E = GET_EFFECT({.PAROBJ = ship, .ANG = 45, .TYP = model});
         EXPECT_EQ(IOBJS[E].TYP, EFFECT);
         std::vector<double> headings;
         for (int32_t i = IOBJHEAD; i != E; i = IOBJS[i].PRED) {
@@ -279,10 +279,10 @@ TEST_F(Effects, AScheduledFadeStartsOnTime) {
     set_game_clock(1000);
     const int32_t model = add_effect_model(SPRITE);
     EFFECTARRAY[model].IMAGERATE = 0;  // lasting
-    const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, model, NONE, NONE, 300, -0.2);
-    const int32_t never = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, model, NONE, NONE, NONE, -0.2);
+    const int32_t E = GET_EFFECT({.TYP = model, .FADECOUNTOVERRIDE = 300, .FADEVALOVERRIDE = -0.2});
+    const int32_t never = GET_EFFECT({.TYP = model, .FADEVALOVERRIDE = -0.2});
     // A delay too long for the clock stays endless instead of coming round to the past.
-    const int32_t far = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, model, NONE, NONE, NOLINK - 10, -0.2);
+    const int32_t far = GET_EFFECT({.TYP = model, .FADECOUNTOVERRIDE = NOLINK - 10, .FADEVALOVERRIDE = -0.2});
     EXPECT_EQ(as_effect(E).FADECOUNT, 1300);
     EXPECT_EQ(as_effect(far).FADECOUNT, NOLINK);
     for (int32_t t = 1020; t <= 1400; t += 20) {
@@ -309,7 +309,7 @@ TEST_F(Effects, ApplyEffectFadeFadesOverTheLastSliceOfLife) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << c.PHASE << " ticks, slice " << c.SLICE);
         set_game_clock(1000);
-        const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, model, NONE, NONE, NONE, 0);
+        const int32_t E = GET_EFFECT({.TYP = model});
         as_effect(E).EFFECTPHASE = c.PHASE;
         APPLY_EFFECTFADE(E, c.SLICE);
         EXPECT_EQ(as_effect(E).FADECOUNT, c.FADECOUNT);
@@ -321,7 +321,7 @@ TEST_F(Effects, ATimedEffectCountsItsTicksAndDies) {
     const int32_t model = add_effect_model(SPRITE);
     EFFECTARRAY[model].IMAGEN = 8;
     EFFECTARRAY[model].IMAGERATE = 0.5;
-    const int32_t E = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, model, NONE, NONE, NONE, 0);
+    const int32_t E = GET_EFFECT({.TYP = model});
     ASSERT_EQ(as_effect(E).EFFECTPHASE, 16);
     APPLY_EFFECTFADE(E, 0.25);  // the last 4 ticks: from 600 ms on, a quarter per tick
     EXPECT_EQ(as_effect(E).FADECOUNT, 600);
@@ -336,7 +336,7 @@ TEST_F(Effects, ATimedEffectCountsItsTicksAndDies) {
     }
 
     // A long frame runs several ticks; the ones after the last are not counted.
-    const int32_t L = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, model, NONE, NONE, NONE, 0);
+    const int32_t L = GET_EFFECT({.TYP = model});
     as_effect(L).EFFECTPHASE = 2;
     run_frame(200);
     EXPECT_EQ(as_effect(L).EFFECTPHASE, 0);
@@ -346,13 +346,13 @@ TEST_F(Effects, ATimedEffectCountsItsTicksAndDies) {
     // staying for good.
     const int32_t flash = add_effect_model(SPRITE);
     EFFECTARRAY[flash].IMAGERATE = 3;
-    const int32_t Z = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, flash, NONE, NONE, NONE, 0);
+    const int32_t Z = GET_EFFECT({.TYP = flash});
     ASSERT_EQ(as_effect(Z).EFFECTPHASE, 0);
     run_frame(20);
     EXPECT_TRUE(IOBJS[Z].STATE & KILL);
 
     // A lasting effect never dies of age.
-    const int32_t P = GET_EFFECT(EFFECTPIPE, NONE, 0, 0, 0, model, NONE, NONE, NONE, 0);
+    const int32_t P = GET_EFFECT({.EFFTYP = EFFECTPIPE, .TYP = model});
     as_effect(P).EFFECTPHASE = NOLINK;
     for (int32_t k = 0; k < 50; k++) run_frame(500);
     EXPECT_EQ(as_effect(P).EFFECTPHASE, NOLINK);
@@ -430,10 +430,7 @@ TEST_F(Effects, AnIdleFlameLetsItsTrailGo) {
     const int32_t F = make_flame(ship, 1);
     IOBJS[ship].ship.SPEEDSET = 100;
     run_frame(20);
-    auto trail_particle = [&] {
-        return GET_POBJ(NONE, NONE, NONE, NONE, F, true, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0, 0,
-                        500, C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 250, 0, 1, LEVCLOUD);
-    };
+    auto trail_particle = [&] { return GET_POBJ({.SRC = F, .CHAINED = true}); };
     const int32_t old = trail_particle();
     const int32_t newest = trail_particle();
     ASSERT_EQ(IOBJS[F].PARTICLES, newest);
@@ -470,11 +467,11 @@ struct Rays : Effects {
         BEAMARRAY[beam].RAYTYP[0] = RAYTYP;
         BULLET = enter_object(MISSLE, 0, 0, 0,
                               {.SPRITE = SPRITE, .IMAGECYCLE = NOLINK, .STATE = INVISIBEL, .LEVEL = LEVMISSLE});
-        BEAM = GET_EFFECT(EFFECTRAY, NONE, 0, 0, 0, add_effect_model(NONE), NONE, NONE, NONE, 0);
+        BEAM = GET_EFFECT({.EFFTYP = EFFECTRAY, .TYP = add_effect_model(NONE)});
         as_effect(BEAM).EFFECTPHASE = NOLINK;
         as_effect(BEAM).ray.EFFECTBEAMTYP = beam;
         as_effect(BEAM).ray.BEAMBULLET = BULLET;
-        RAYEFFECT = GET_EFFECT(EFFECTINDEF, NONE, 0, 0, 0, raymodel, NONE, INVISIBEL, NONE, 0);
+        RAYEFFECT = GET_EFFECT({.TYP = raymodel, .STATEOVERRIDE = INVISIBEL});
         as_effect(RAYEFFECT).EFFECTPHASE = NOLINK;
         as_effect(BEAM).ray.RAY[0] = RAYEFFECT;
     }
@@ -576,13 +573,11 @@ TEST_F(Effects, TheWorldStaysSoundWhileEffectsRun) {
         IOBJS[ship].VANGLESET = (frame % 30 - 15) * 0.4;
         if (frame % 5 == 0) {
             const int32_t E =
-                GET_EFFECT(EFFECTINDEF, frame % 10 ? ship : NONE, frame % 7, 0, frame, smoke, NONE, NONE, NONE, 0);
+                GET_EFFECT({.PAROBJ = frame % 10 ? ship : NONE, .RELX = frame % 7, .ANG = frame, .TYP = smoke});
             APPLY_EFFECTFADE(E, 0.5);
         }
         // A trail for the main flame while it burns.
-        if (IOBJS[flame].PSASWITCH)
-            GET_POBJ(NONE, NONE, NONE, NONE, flame, true, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0, 0,
-                     300, C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 150, 0, 1, LEVCLOUD);
+        if (IOBJS[flame].PSASWITCH) GET_POBJ({.SRC = flame, .CHAINED = true, .DUR = 300, .FCOUNT = 150});
         run_frame(40);
         // What the purge will do: dead effects go, particles past their time go.
         for (int32_t i = IOBJHEAD; i != IOBJLIMIT;) {

@@ -40,9 +40,31 @@ struct Particles : TestWorld {
         PSWITCHON(O);
     }
     static int32_t make(const PARAMSTYP& A) {
-        return GET_POBJ(A.PSRC, A.IMG, A.ECHO, A.PAR, A.SRC, A.CHAINED, A.MAXLEN, A.XX, A.YY, A.IX, A.IY, 0, false,
-                        A.ANGALPHA, 0, A.ANGCHNG, A.ANGJTTR, false, A.SIZ, A.SIZECHNG, A.SIZECHNGRT, A.SIZEJTTR, A.DUR,
-                        A.COL, A.COLCHNG, A.EDGE, A.EDGECHNG, false, A.FCOUNT, 0, A.FREEFAK, LEVCLOUD);
+        return GET_POBJ({.PSRC = A.PSRC,
+                         .IMG = A.IMG,
+                         .ECHO = A.ECHO,
+                         .PAR = A.PAR,
+                         .SRC = A.SRC,
+                         .CHAINED = A.CHAINED,
+                         .MAXLEN = A.MAXLEN,
+                         .XX = A.XX,
+                         .YY = A.YY,
+                         .IX = A.IX,
+                         .IY = A.IY,
+                         .ANGALPHA = A.ANGALPHA,
+                         .ANGCHNG = A.ANGCHNG,
+                         .ANGJTTR = A.ANGJTTR,
+                         .SIZ = A.SIZ,
+                         .SIZECHNG = A.SIZECHNG,
+                         .SIZECHNGRT = A.SIZECHNGRT,
+                         .SIZEJTTR = A.SIZEJTTR,
+                         .DUR = A.DUR,
+                         .COL = A.COL,
+                         .COLCHNG = A.COLCHNG,
+                         .COLEDGE = A.EDGE,
+                         .COLCHNGEDGE = A.EDGECHNG,
+                         .FCOUNT = A.FCOUNT,
+                         .FREEFAK = A.FREEFAK});
     }
     // The live particles, oldest first.
     static std::vector<int32_t> oldest_first() {

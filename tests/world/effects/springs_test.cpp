@@ -30,7 +30,16 @@ struct Springs : TestWorld {
     // A spring joining the centres of A and B (either may be -1: a fixed point at X, Y).
     static int32_t centre_spring(int32_t A, int32_t B, double LEN, double HARD, double FRIC, int32_t MODE,
                                  bool ENG = false, double BX = 0, double BY = 0) {
-        return GET_SPRING(NONE, 0, LEN, HARD, FRIC, MODE, ENG, A, B, 0, 0, BX, BY, true, B != NONE, false, false);
+        return GET_SPRING({.LEN = LEN,
+                           .HARD = HARD,
+                           .FRIC = FRIC,
+                           .SMODE = MODE,
+                           .ENG = ENG,
+                           .OBJ1 = A,
+                           .OBJ2 = B,
+                           .X2 = BX,
+                           .Y2 = BY,
+                           .REL2 = B != NONE});
     }
     int32_t chain_model(int32_t N, double LEN = 20) {
         const int32_t C = add_chain_model(LINKMODEL, EFFECTMODEL);
@@ -155,8 +164,7 @@ TEST_F(Springs, FrameRunsWholeSubStepsAndAShorterLast) {
 TEST_F(Springs, OffCentreEndIsTurned) {
     const int32_t A = make(ASTEROID, 0, 0);
     // (0, -10) in A's frame is (0, 10) in the world; B is a fixed point 110 further along x.
-    const int32_t S =
-        GET_SPRING(NONE, 0, 100, 1, 0, SPROPE, false, A, NONE, 0, -10, 110, 10, true, false, false, false);
+    const int32_t S = GET_SPRING({.LEN = 100, .OBJ1 = A, .Y1 = -10, .X2 = 110, .Y2 = 10, .REL2 = false});
     EXPECT_EQ(SPRINGS[S].CENTERED, 2);
     pass(2);
     EXPECT_NEAR(SPRINGS[S].XA, 0, 1e-12);
@@ -184,7 +192,7 @@ TEST_F(Springs, EndWeights) {
 TEST_F(Springs, ChainLinkIsPulledAndMoved) {
     const int32_t A = make(SHIP, 0, 0);
     const int32_t P = make_link(110, 0);
-    const int32_t S = GET_SPRING(NONE, 0, 100, 1, 0, SPROPE, false, A, P, 0, 0, 0, 0, true, true, true, false);
+    const int32_t S = GET_SPRING({.LEN = 100, .OBJ1 = A, .OBJ2 = P, .FIX1 = true});
     pass(4);
     EXPECT_EQ(IOBJS[A].RX, 0);  // fixed
     EXPECT_NEAR(IOBJS[P].RX, -0.19999, 1e-12);
@@ -339,7 +347,7 @@ TEST_F(Springs, FullPoolEndsTheChainWhereItIs) {
         EXPECT_EQ(std::memcmp(&SPRINGS[s], &before[s], sizeof(SPRINGTYP)), 0) << s;
     }
     SPRINGS[oldhead].NEXT = springs[0];
-    EXPECT_EQ(GET_SPRING(NONE, 0, 1, 1, 0, SPROPE, false, A, B, 0, 0, 0, 0, true, true, false, false), NONE);
+    EXPECT_EQ(GET_SPRING({.LEN = 1, .OBJ1 = A, .OBJ2 = B}), NONE);
     EXPECT_EQ(SPRINGN, MAXSPRINGS);
     pass(20);
     EXPECT_EQ(VALIDATE_WORLD(), "");

@@ -44,7 +44,7 @@ struct CollisionTest : TestWorld {
         return S;
     }
     int32_t passive(int32_t MODEL, double X, double Y) {
-        const int32_t P = GET_ASTEROID(MODEL, ROUND_INT(X), ROUND_INT(Y), 0, 0, NONE, false, false, SFAKTORNORM);
+        const int32_t P = GET_ASTEROID({.TYPUS = MODEL, .X = ROUND_INT(X), .Y = ROUND_INT(Y)});
         IOBJS[P].X = X;
         IOBJS[P].Y = Y;
         CHECK_QUADRANT(P);

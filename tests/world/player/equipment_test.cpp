@@ -94,8 +94,7 @@ struct Equipment : TestWorld {
     int32_t make_ship(int32_t X, int32_t Y) {
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        return GET_SHIP(model, X, Y, 0, 0, false, 1, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0, "", "", "",
-                        "", false);
+        return GET_SHIP({.SHIPTYP = model, .X = X, .Y = Y, .FOF = 1, .NEWROCKETS = rockets});
     }
 
     // The player's guns that stay (not dying), as (mount, model) pairs, newest first.
@@ -119,7 +118,7 @@ struct Equipment : TestWorld {
     }
     // A damage smoke on the player's ship, put at the head of its list as the ship factory does.
     void add_smoke() {
-        const int32_t E = GET_EFFECT(EFFECTINDEF, player, 0, 0, 0, smoke, NONE, INVISIBEL, NONE, 0);
+        const int32_t E = GET_EFFECT({.PAROBJ = player, .TYP = smoke, .STATEOVERRIDE = INVISIBEL});
         IOBJS[E].eff.EFFECTPHASE = NOLINK;
         IOBJS[E].eff.PREDEFFECT = IOBJS[player].ship.HEADDAMAGE;
         IOBJS[player].ship.HEADDAMAGE = E;
@@ -302,7 +301,7 @@ TEST_F(Equipment, GunsThatDieWithThePlayersShipAreForgotten) {
 
     // Another ship's guns take the freed slots; the next update must leave them alone.
     const int32_t other = make_ship(3000, 0);
-    const int32_t gun = GET_WEAPON(other, cannon, 40, 0, 0, 0, 1);
+    const int32_t gun = GET_WEAPON({.PARENTOBJ = other, .GUNTYP = cannon, .GUNLEVEL = 40, .GUNSLOT = 1});
     UPDATE_PLAYERWEAPONS();
     UPDATE_DEVICES();
     EXPECT_EQ(IOBJS[gun].STATE & KILL, 0);
@@ -520,8 +519,7 @@ struct Rescue : Equipment {
         put_in_slot(3, it_kit, 1);
         equip(1);
         // A rock beyond the edge, newer than the player: the swallow pass reaches it first.
-        rock = GET_ASTEROID(add_passive_model(add_rect_sprite(10, 10, 1, 1)), 2600, 0, 0, 0, NONE, false, false,
-                            SFAKTORNORM);
+        rock = GET_ASTEROID({.TYPUS = add_passive_model(add_rect_sprite(10, 10, 1, 1)), .X = 2600});
         test_sound.CALLS.clear();
     }
     static int32_t dying_guns() {

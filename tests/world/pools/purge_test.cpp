@@ -34,8 +34,15 @@ struct PurgeTest : TestWorld {
 
     // A new object of kind TYP at (X, Y), with parent PAR (and carried by it when ATC).
     int32_t make(uint8_t TYP, double X = 0, double Y = 0, int32_t PAR = NONE, bool ATC = false, uint8_t FOF = 1) {
-        GET_IOBJ(LEVOBJECT, TYP, PAR, ATC ? PAR : NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, 0, 0, hull, 1, 1, 1, false, 0,
-                 SFAKTORNORM, 0, C_WHITE, false, TYP == SHIP ? uint8_t{TARGSFIGHTER} : TARGNONE, FOF);
+        GET_IOBJ({.TYPUS = TYP,
+                  .PAR = PAR,
+                  .ATC = ATC ? PAR : NONE,
+                  .XX = ROUND_INT(X),
+                  .YY = ROUND_INT(Y),
+                  .IMG = hull,
+                  .SFAK = SFAKTORNORM,
+                  .TTYP = TYP == SHIP ? uint8_t{TARGSFIGHTER} : TARGNONE,
+                  .FORF = FOF});
         // The store makes the kind's part fresh, as in a reused slot.
         return IOBJHEAD;
     }
@@ -558,9 +565,7 @@ struct ChainTest : PurgeTest {
                            NONE, 0);
     }
     // A spring between the centres of A and B outside any chain.
-    static int32_t loose_spring(int32_t A, int32_t B) {
-        return GET_SPRING(NONE, 0, 20, 1, 0, SPROPE, false, A, B, 0, 0, 0, 0, true, true, false, false);
-    }
+    static int32_t loose_spring(int32_t A, int32_t B) { return GET_SPRING({.LEN = 20, .OBJ1 = A, .OBJ2 = B}); }
     static bool spring_live(int32_t S) {
         for (int32_t s = SPRINGHEAD; s != NOLINK; s = SPRINGS[s].PRED)
             if (s == S) return true;

@@ -21,8 +21,8 @@ struct Store : TestWorld {
     // A plain visible object at (X, Y) on level LEV; returns it.
     int32_t make(int32_t LEV = LEVOBJECT, uint8_t STATUS = 0, int32_t X = 0, int32_t Y = 0, uint8_t KIND = ASTEROID,
                  int32_t ATC = NONE, int32_t ANG = 0) {
-        GET_IOBJ(LEV, KIND, NONE, ATC, X, Y, ANG, 0, 0, 0, SPRITE, 1, 1, 1, false, 0, 1, STATUS, C_WHITE, false,
-                 TARGNONE, 1);
+        GET_IOBJ(
+            {.LEV = LEV, .TYPUS = KIND, .ATC = ATC, .XX = X, .YY = Y, .ANG = ANG, .IMG = SPRITE, .STATUS = STATUS});
         return IOBJHEAD;
     }
     std::vector<int32_t> live_list() const {
@@ -38,8 +38,7 @@ struct Store : TestWorld {
         return E;
     }
     int32_t particle(int32_t LVL, int32_t SRC = NONE, bool CHAINED = false) {
-        return GET_POBJ(NONE, NONE, NONE, NONE, SRC, CHAINED, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0,
-                        0, 500, C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 250, 0, 1, LVL);
+        return GET_POBJ({.SRC = SRC, .CHAINED = CHAINED, .LVL = LVL});
     }
 };
 
@@ -100,8 +99,7 @@ TEST_F(Store, SizesComeFromTheCurrentFrameWithItsAxesExchanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.B << "x" << c.H << " at " << c.SFAK);
         const int32_t s = add_plain_sprite(c.B, c.H);
-        GET_IOBJ(LEVOBJECT, ASTEROID, NONE, NONE, 0, 0, 0, 0, 0, 0, s, 1, 1, 1, false, 0, c.SFAK, 0, C_WHITE, false,
-                 TARGNONE, 1);
+        GET_IOBJ({.TYPUS = ASTEROID, .IMG = s, .SFAK = c.SFAK});
         const IOBJTYP& O = IOBJS[IOBJHEAD];
         EXPECT_EQ(O.SIZEB, c.SIZEB);
         EXPECT_EQ(O.SIZEH, c.SIZEH);
@@ -158,7 +156,7 @@ TEST_F(Store, ANewObjectInAReusedSlotStartsFromItsCreationValues) {
     O.TARGPRIOR[0] = 7;
     O.PSASWITCH = true;
     FREE_IOBJ(o);
-    GET_IOBJ(LEVOBJECT, SHIP, NONE, NONE, 0, 0, 0, 3, 9, 40, SPRITE, 1, 1, 1, false, 0, 1, 0, C_WHITE, false, 0, 1);
+    GET_IOBJ({.TYPUS = SHIP, .ANGR = 3, .MAXANGR = 9, .VEL = 40, .IMG = SPRITE, .TTYP = 0});
     ASSERT_EQ(IOBJHEAD, o);
     EXPECT_EQ(O.OM, 0);
     EXPECT_EQ(O.RX, 0);
@@ -333,11 +331,9 @@ TEST_F(Store, AFullParticlePoolCreatesNothing) {
 
 TEST_F(Store, ParticleModelsCountTheirLiveParticles) {
     const int32_t d = add_particle_model();
-    GET_POBJ(d, NONE, NONE, NONE, NONE, false, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0, 0, 500,
-             C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 250, 0, 1, LEVCLOUD);
+    GET_POBJ({.PSRC = d});
     const int32_t first = POBJHEAD;
-    GET_POBJ(d, NONE, NONE, NONE, NONE, false, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0, 0, 500,
-             C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 250, 0, 1, LEVCLOUD);
+    GET_POBJ({.PSRC = d});
     EXPECT_EQ(PARTICLEARRAY[d].STATN, 2);
     FREE_POBJ(first);
     EXPECT_EQ(PARTICLEARRAY[d].STATN, 1);

@@ -39,8 +39,12 @@ struct StructTest : TestWorld {
     }
 
     int32_t station(double X, double Y, int32_t MODEL, double OM = 10, double SIZE = 1) {
-        GET_IOBJ(LEVOBJECT, SHIP, NONE, NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, 0, 0, block, 1, 1, 1, false, 0,
-                 SFAKTORNORM, 0, C_WHITE, false, TARGSTATION, 1);
+        GET_IOBJ({.TYPUS = SHIP,
+                  .XX = ROUND_INT(X),
+                  .YY = ROUND_INT(Y),
+                  .IMG = block,
+                  .SFAK = SFAKTORNORM,
+                  .TTYP = TARGSTATION});
         const int32_t S = IOBJHEAD;
         IOBJS[S].ship = SHIPPARTTYP{};
         IOBJS[S].ship.SHIPTYPUS = MODEL;
@@ -49,8 +53,12 @@ struct StructTest : TestWorld {
         return S;
     }
     int32_t passive(double X, double Y, int32_t SPRITE = NONE, double OM = 0) {
-        GET_IOBJ(LEVOBJECT, ASTEROID, NONE, NONE, ROUND_INT(X), ROUND_INT(Y), 0, 0, 0, 0,
-                 SPRITE == NONE ? block : SPRITE, 1, 1, 1, false, 0, SFAKTORNORM, 0, C_WHITE, false, TARGASTEROID, 1);
+        GET_IOBJ({.TYPUS = ASTEROID,
+                  .XX = ROUND_INT(X),
+                  .YY = ROUND_INT(Y),
+                  .IMG = SPRITE == NONE ? block : SPRITE,
+                  .SFAK = SFAKTORNORM,
+                  .TTYP = TARGASTEROID});
         const int32_t P = IOBJHEAD;
         IOBJS[P].pas = PASSIVEPARTTYP{};
         IOBJS[P].pas.STRUCTABLE = true;

@@ -33,7 +33,7 @@ struct Background : TestWorld {
     }
     // A decoration of spawner S at level LEV, at rest at (X, Y).
     int32_t decoration(int32_t S, int32_t LEV, double X = 0, double Y = 0, double SIZ = 1) const {
-        return GET_BGOBJ(S, SPRITE, X, Y, 0, 0, 0, 0, LEV, SIZ, 1);
+        return GET_BGOBJ({.SPAWNOBJ = S, .IMG = SPRITE, .XX = X, .YY = Y, .LEV = LEV, .SIZ = SIZ});
     }
     // The decorations from the head of the list, in the order they are drawn.
     static std::vector<int32_t> listed() {
@@ -119,7 +119,15 @@ TEST_F(Background, DecorationsDriftAndTurn) {
     const int32_t S = GET_SOBJ(model(10), 0, 0, 1000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
-        const int32_t B = GET_BGOBJ(S, SPRITE, 100, 200, c.ix, c.iy, c.angle, c.rate, 50, 1, 1);
+        const int32_t B = GET_BGOBJ({.SPAWNOBJ = S,
+                                     .IMG = SPRITE,
+                                     .XX = 100,
+                                     .YY = 200,
+                                     .IX = c.ix,
+                                     .IY = c.iy,
+                                     .ANG = c.angle,
+                                     .ARATE = c.rate,
+                                     .LEV = 50});
         advance_game_clock(c.frame);
         CHANGE_BGOBJS();
         EXPECT_NEAR(BGOBJS[B].ANGLE, c.expectangle, 1e-9);

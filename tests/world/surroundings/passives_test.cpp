@@ -33,7 +33,7 @@ TEST_F(Passives, MadeFromItsModel) {
     PASSIVEARRAY[rock].TYP = 3;
     PASSIVEARRAY[rock].PERMEABLE = true;
     PASSIVEARRAY[rock].DURATION = 5000;
-    const int32_t P = GET_ASTEROID(rock, 100, -50, 90, 10, NONE, false, true, 1.5);
+    const int32_t P = GET_ASTEROID({.TYPUS = rock, .X = 100, .Y = -50, .ANG = 90, .SPEED = 10, .PLAYERORIG = true});
     ASSERT_EQ(P, IOBJHEAD);
     const IOBJTYP& O = IOBJS[P];
     EXPECT_EQ(O.TYP, ASTEROID);
@@ -73,7 +73,7 @@ TEST_F(Passives, LevelOfModelElseCallerElseObjectLevel) {
     };
     for (const CASE& c : std::vector<CASE>{{NONE, NONE, LEVOBJECT}, {NONE, 33, 33}, {44, 33, 44}, {44, NONE, 44}}) {
         PASSIVEARRAY[rock].LEVEL = c.MODELLEVEL;
-        const int32_t P = GET_ASTEROID(rock, 0, 0, 0, 0, c.LEV, false, false, 1.5);
+        const int32_t P = GET_ASTEROID({.TYPUS = rock, .LEV = c.LEV});
         EXPECT_EQ(IOBJS[P].LEVEL, c.EXPECTED) << c.MODELLEVEL << " " << c.LEV;
     }
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -95,7 +95,7 @@ TEST_F(Passives, MineralsTakeTheirTargetTypeBySize) {
                                            {0, 15.4, TARGASTEROID},
                                            {2, 400, TARGASTEROID}}) {
         PASSIVEARRAY[rock].TYP = c.TYP;
-        const int32_t P = GET_ASTEROID(rock, 0, 0, 0, 0, NONE, false, false, std::sqrt(c.SIZE / 9));
+        const int32_t P = GET_ASTEROID({.TYPUS = rock, .SFAC = std::sqrt(c.SIZE / 9)});
         EXPECT_NEAR(IOBJS[P].pas.ASTEROIDSIZE, c.SIZE, 1e-9);
         EXPECT_EQ(IOBJS[P].TARGTYP, c.EXPECTED) << c.TYP << " " << c.SIZE;
         // Only big passives block the view.
@@ -105,7 +105,7 @@ TEST_F(Passives, MineralsTakeTheirTargetTypeBySize) {
 
 TEST_F(Passives, NewDirectionTurnsTheFacingNotTheDrift) {
     set_random_table(0.25);
-    const int32_t P = GET_ASTEROID(rock, 0, 0, 0, 20, NONE, true, false, 1.5);
+    const int32_t P = GET_ASTEROID({.TYPUS = rock, .SPEED = 20, .NEWDIR = true});
     EXPECT_EQ(IOBJS[P].ANGLE, 90);
     EXPECT_DOUBLE_EQ(IOBJS[P].RX, 20);
     EXPECT_NEAR(IOBJS[P].RY, 0, 1e-12);
@@ -114,7 +114,7 @@ TEST_F(Passives, NewDirectionTurnsTheFacingNotTheDrift) {
 TEST_F(Passives, WithoutSpriteOrMassStillSound) {
     const int32_t bare = add_passive_model(NONE);
     PASSIVEARRAY[bare].HPFACTOR = 0;
-    const int32_t P = GET_ASTEROID(bare, 0, 0, 0, 0, NONE, false, false, 1.5);
+    const int32_t P = GET_ASTEROID({.TYPUS = bare});
     EXPECT_EQ(IOBJS[P].pas.ASTEROIDSIZE, 0);
     EXPECT_EQ(IOBJS[P].OM, 0.001);
     EXPECT_EQ(IOBJS[P].EDGEDIST, 0);
@@ -124,7 +124,7 @@ TEST_F(Passives, WithoutSpriteOrMassStillSound) {
 
 TEST_F(Passives, UnknownModelMakesNothing) {
     const int32_t before = IOBJN;
-    EXPECT_EQ(GET_ASTEROID(99, 0, 0, 0, 0, NONE, false, false, 1.5), NONE);
+    EXPECT_EQ(GET_ASTEROID({.TYPUS = 99}), NONE);
     EXPECT_EQ(IOBJN, before);
     EXPECT_EQ(WARNINGCOUNTER(), 1);
     EXPECT_EQ(VALIDATE_WORLD(), "");
@@ -134,12 +134,12 @@ TEST_F(Passives, DamageMissileGivesItsBlending) {
     const int32_t glow = add_missle_model(NONE);
     MISSLEARRAY[glow].COLORADD = true;
     PASSIVEARRAY[rock].DAMAGEMIS = glow;
-    EXPECT_TRUE(IOBJS[GET_ASTEROID(rock, 0, 0, 0, 0, NONE, false, false, 1.5)].COLORADD);
+    EXPECT_TRUE(IOBJS[GET_ASTEROID({.TYPUS = rock})].COLORADD);
 }
 
 TEST_F(Passives, CarriedExplosionBurnsOnThePassive) {
     PASSIVEARRAY[rock].CARRYEXPLOSION = add_explosion_model();
-    const int32_t P = GET_ASTEROID(rock, 300, 400, 30, 0, NONE, false, false, 1.5);
+    const int32_t P = GET_ASTEROID({.TYPUS = rock, .X = 300, .Y = 400, .ANG = 30});
     const int32_t X = IOBJHEAD;
     ASSERT_NE(X, P);
     EXPECT_EQ(IOBJS[X].TYP, TEXPLOSION);
@@ -256,7 +256,7 @@ TEST_F(Passives, ReplacedByItsFollowerAtScaleOneAndAHalf) {
     // The follower keeps the dying passive's level unless its own model names one.
     for (const CASE& c : std::vector<CASE>{{NONE, 52}, {12, 12}}) {
         PASSIVEARRAY[small].LEVEL = c.FOLLOWERLEVEL;
-        const int32_t P = GET_ASTEROID(rock, 0, 0, 0, 0, 52, false, true, 4);
+        const int32_t P = GET_ASTEROID({.TYPUS = rock, .LEV = 52, .PLAYERORIG = true, .SFAC = 4});
         IOBJS[P].X = 10.5;
         IOBJS[P].Y = -7.6;
         IOBJS[P].ANGLE = 200.4;
@@ -289,7 +289,7 @@ TEST_F(Passives, WithoutFollowerItExplodes) {
     // A model without an explosion still ends the passive, just without one.
     for (const CASE& c : std::vector<CASE>{{blast, 1}, {NONE, 0}}) {
         PASSIVEARRAY[rock].EXPLOSION = c.EXPLOSION;
-        const int32_t P = GET_ASTEROID(rock, 0, 0, 0, 0, NONE, false, false, 1.5);
+        const int32_t P = GET_ASTEROID({.TYPUS = rock});
         const int32_t before = IOBJN;
         EXPECT_TRUE(KILL_ASTEROID(P));
         EXPECT_NE(IOBJS[P].STATE & KILL, 0);

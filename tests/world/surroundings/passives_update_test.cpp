@@ -34,7 +34,7 @@ struct Passives : TestWorld {
     }
     static PASSIVEMODELTYP& model(int32_t M) { return PASSIVEARRAY[static_cast<size_t>(M)]; }
     static int32_t passive(int32_t M, int32_t X = 0, int32_t Y = 0, int32_t ANG = 0) {
-        return GET_ASTEROID(M, X, Y, ANG, 0, NONE, false, false, SFAKTORNORM);
+        return GET_ASTEROID({.TYPUS = M, .X = X, .Y = Y, .ANG = ANG});
     }
     static void frame(int32_t MS) {
         world_frame(MS);
@@ -150,7 +150,7 @@ TEST_F(Passives, EffectIsFastenedAtAnOutlineKnotALeafOrTheCentre) {
         const int32_t M = add_passive_model(c.TREE ? sprite : plain);
         model(M).EFFECT = fx;
         model(M).EFFECTLOCATION = c.LOCATION;
-        const int32_t P = GET_ASTEROID(M, 100, 100, 0, 0, NONE, false, false, c.SCALE);
+        const int32_t P = GET_ASTEROID({.TYPUS = M, .X = 100, .Y = 100, .SFAC = c.SCALE});
         section_at(P, 20);
         const std::vector<int32_t> E = effects_on(P);
         ASSERT_EQ(E.size(), 1u);

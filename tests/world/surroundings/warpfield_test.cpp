@@ -85,8 +85,10 @@ struct Warp : TestWorld {
     }
 
     int32_t make(uint8_t KIND, double X, double Y, bool FILED) {
-        GET_IOBJ(LEVOBJECT, KIND, NONE, NONE, 0, 0, 0, 0, 0, 0, SPRITE, 1, 1, 1, false, 0, SFAKTORNORM, 0, C_WHITE,
-                 false, KIND == SHIP ? TARGSFIGHTER : TARGASTEROID, 1);
+        GET_IOBJ({.TYPUS = KIND,
+                  .IMG = SPRITE,
+                  .SFAK = SFAKTORNORM,
+                  .TTYP = static_cast<uint8_t>(KIND == SHIP ? TARGSFIGHTER : TARGASTEROID)});
         const int32_t N = IOBJHEAD;
         IOBJS[N].X = X;
         IOBJS[N].Y = Y;
@@ -111,8 +113,7 @@ struct Warp : TestWorld {
     }
     // A passive of SIZE as the one member of a structure, whose WARPVAL is STRUCTWARP.
     int32_t member(double X, double Y, double SIZE, int32_t STRUCTWARP = 0) {
-        GET_IOBJ(LEVOBJECT, STRUCT, NONE, NONE, 0, 0, 0, 0, 0, 0, NONE, 0, 1, 1, false, 0, SFAKTORNORM, INVISIBEL,
-                 C_WHITE, false, TARGNONE, 1);
+        GET_IOBJ({.TYPUS = STRUCT, .IMGN = 0, .SFAK = SFAKTORNORM, .STATUS = INVISIBEL});
         const int32_t st = IOBJHEAD;
         const int32_t N = passive(X, Y, SIZE);
         IOBJS[st].ATTACHCODE = IOBJS[N].ATTACHCODE = 0;

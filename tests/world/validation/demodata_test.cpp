@@ -54,8 +54,13 @@ struct DemoWorld : ::testing::Test {
     }
     // A projectile of MODEL without the projectile factory: the look the explosion takes over.
     static int32_t shot(const MISSLEMODELTYP& M) {
-        GET_IOBJ(M.LEVEL, MISSLE, NONE, NONE, 0, 0, 0, 0, 0, 0, M.FIRSTIMAGE, M.IMAGEN, M.IMAGERATE, M.IMAGECYCLE,
-                 false, 0, M.SFAKTOR, 0, C_WHITE, false, TARGNONE, 1);
+        GET_IOBJ({.LEV = M.LEVEL,
+                  .TYPUS = MISSLE,
+                  .IMG = M.FIRSTIMAGE,
+                  .IMGN = M.IMAGEN,
+                  .IMGR = M.IMAGERATE,
+                  .IMGC = M.IMAGECYCLE,
+                  .SFAK = M.SFAKTOR});
         IOBJS[IOBJHEAD].mis = MISSLEPARTTYP{};
         return IOBJHEAD;
     }
@@ -67,13 +72,13 @@ TEST_F(DemoWorld, RocksBreakIntoSmallerRocks) {
     const int32_t small = named(PASSIVENAMELIST, "ps_rock_asteroid_s");
     double last = 1e9;
     for (int32_t m : {large, middle, small}) {
-        const int32_t P = GET_ASTEROID(m, 2000 * m, 0, 0, 0, NONE, false, false, SFAKTORNORM);
+        const int32_t P = GET_ASTEROID({.TYPUS = m, .X = 2000 * m});
         EXPECT_EQ(IOBJS[P].pas.MATERIAL, PASSIVEARRAY[large].TYP);
         EXPECT_LT(IOBJS[P].pas.ASTEROIDSIZE, last);
         last = IOBJS[P].pas.ASTEROIDSIZE;
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
-    const int32_t rock = GET_ASTEROID(middle, 0, 5000, 0, 0, NONE, false, false, SFAKTORNORM);
+    const int32_t rock = GET_ASTEROID({.TYPUS = middle, .Y = 5000});
     const int32_t before = IOBJN;
     EXPECT_TRUE(KILL_ASTEROID(rock));
     ASSERT_EQ(IOBJN - before, 3);  // the explosion and two small rocks
@@ -88,7 +93,7 @@ TEST_F(DemoWorld, HulkBreaksIntoPlatesAndACrateWithSalvage) {
     const int32_t flotsam = named(PASSIVENAMELIST, "ps_item_flotsam");
     const int32_t salvage = named(ITEMDEFNAMELIST, "it_scrap_salvage");
     ASSERT_GE(PASSIVEARRAY[hulk].EXPLOSION, 0);
-    const int32_t H = GET_ASTEROID(hulk, 100, 100, 30, 0, NONE, false, false, SFAKTORNORM);
+    const int32_t H = GET_ASTEROID({.TYPUS = hulk, .X = 100, .Y = 100, .ANG = 30});
     EXPECT_EQ(VALIDATE_WORLD(), "");
     const int32_t X = GET_EXPLOSION(H, PASSIVEARRAY[hulk].EXPLOSION, NONE, false);
     ASSERT_NE(X, NONE);
@@ -151,8 +156,11 @@ TEST_F(DemoWorld, RocketAndMissileExplosions) {
 TEST_F(DemoWorld, TheEmergencyKitSendsItsPulseAndSavesThePlayerAtTheEdge) {
     VALROCKETTYP rockets;
     rockets.fill(NONE);
-    const int32_t player = GET_SHIP(named(SHIPNAMELIST, "sh_terran_player"), 0, 2600, 0, 0, true, 1, false, 0, false,
-                                    false, VALWEAPONEMPTY, rockets, 0, 0, "", "", "", "", false);
+    const int32_t player = GET_SHIP({.SHIPTYP = named(SHIPNAMELIST, "sh_terran_player"),
+                                     .Y = 2600,
+                                     .PLAYERORIG = true,
+                                     .FOF = 1,
+                                     .NEWROCKETS = rockets});
     VIEW.REFOBJ = player;
     put_in_slot(0, named(ITEMDEFNAMELIST, "it_oneshot_emp"), 1);
     put_in_slot(5, named(ITEMDEFNAMELIST, "it_device_emergencykit"), 1);
@@ -198,8 +206,7 @@ TEST_F(DemoWorld, TheTailTurretItemMountsTheRearTurretAndTakesItOffWhenItGoes) {
     VALROCKETTYP rockets;
     rockets.fill(NONE);
     const int32_t model = named(SHIPNAMELIST, "sh_terran_player");
-    const int32_t player = GET_SHIP(model, 0, 0, 0, 0, true, 1, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0,
-                                    "", "", "", "", false);
+    const int32_t player = GET_SHIP({.SHIPTYP = model, .PLAYERORIG = true, .FOF = 1, .NEWROCKETS = rockets});
     VIEW.REFOBJ = player;
     PLAY.TURRET_WEAPONDEF = named(WEAPONNAMELIST, "wp_terra_arms_s_collider");
     const SHIPMODELTYP& M = SHIPARRAY[static_cast<size_t>(model)];

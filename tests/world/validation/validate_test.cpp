@@ -21,9 +21,7 @@ struct Validate : TestWorld {
         C = make(GUN, 0);
         HIDDEN = make(EFFECT, INVISIBEL);
         FREE_IOBJ(FREED);
-        for (int32_t* p : {&P, &Q})
-            *p = GET_POBJ(NONE, NONE, NONE, NONE, A, true, NONE, 0, 0, 0, 0, 0, false, NONE, 0, 1, 0, false, 4, 1, 0, 0,
-                          500, C_WHITE, C_TRANS, C_WHITE, C_TRANS, false, 250, 0, 1, LEVCLOUD);
+        for (int32_t* p : {&P, &Q}) *p = GET_POBJ({.SRC = A, .CHAINED = true});
         // One live spring between A and B.
         SPRINGHEAD = 0;
         SPRINGFREE = 1;

@@ -200,8 +200,8 @@ TEST_F(DamageTest, ShipsDieAtZeroAndTheKillIsCounted) {
 // nothing.
 TEST_F(DamageTest, PassivesLoseHitPointsUnlessTheyAreInAStructure) {
     const int32_t pm = add_passive_model(box);
-    const int32_t free_rock = GET_ASTEROID(pm, 0, 0, 0, 0, NONE, false, false, SFAKTORNORM);
-    const int32_t held = GET_ASTEROID(pm, 500, 0, 0, 0, NONE, false, false, SFAKTORNORM);
+    const int32_t free_rock = GET_ASTEROID({.TYPUS = pm});
+    const int32_t held = GET_ASTEROID({.TYPUS = pm, .X = 500});
     IOBJS[held].pas.STRUCTABLE = true;
     IOBJS[held].ATTACHCODE = PLAY.ATTACHCOUNTER++;
     ADDTO_STRUCT(held, NOLINK);

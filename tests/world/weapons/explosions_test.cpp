@@ -37,8 +37,7 @@ struct Explosions : TestWorld {
     }
     // A projectile without the projectile factory: only what the explosion reads of it.
     static int32_t shot(int32_t SPRITE, double X = 0, double Y = 0) {
-        GET_IOBJ(LEVMISSLE, MISSLE, NONE, NONE, 0, 0, 0, 0, 0, 0, SPRITE, 1, 1, 1, false, 0, SFAKTORNORM, 0, C_WHITE,
-                 false, TARGNONE, 1);
+        GET_IOBJ({.LEV = LEVMISSLE, .TYPUS = MISSLE, .IMG = SPRITE, .SFAK = SFAKTORNORM});
         const int32_t N = IOBJHEAD;
         IOBJS[N].mis = MISSLEPARTTYP{};
         IOBJS[N].X = X;
@@ -46,7 +45,7 @@ struct Explosions : TestWorld {
         return N;
     }
     static int32_t passive(int32_t MODEL, int32_t X = 0, int32_t Y = 0, int32_t ANG = 0) {
-        return GET_ASTEROID(MODEL, X, Y, ANG, 0, NONE, false, false, SFAKTORNORM);
+        return GET_ASTEROID({.TYPUS = MODEL, .X = X, .Y = Y, .ANG = ANG});
     }
 };
 

@@ -22,8 +22,7 @@ struct GunFactory : TestWorld {
         SHIPARRAY[m].ENGINE = 0;  // passive until armed
         VALROCKETTYP rockets;
         rockets.fill(NONE);
-        ship = GET_SHIP(m, 0, 0, 0, 0, false, 2, false, 0, false, false, VALWEAPONEMPTY, rockets, 0, 0, "", "", "", "",
-                        false);
+        ship = GET_SHIP({.SHIPTYP = m, .FOF = 2, .NEWROCKETS = rockets});
     }
     void TearDown() override {
         BEAMEFFECT = NONE;
@@ -31,7 +30,13 @@ struct GunFactory : TestWorld {
     }
     int32_t weapon() { return add_weapon_model(shot, add_rect_sprite(6, 12, 1, 1)); }
     int32_t mount(int32_t W, int32_t GUNANG = 0, int32_t GUNX = 0, int32_t GUNY = 0) {
-        return GET_WEAPON(ship, W, 44, GUNX, GUNY, GUNANG, 2);
+        return GET_WEAPON({.PARENTOBJ = ship,
+                           .GUNTYP = W,
+                           .GUNLEVEL = 44,
+                           .GUNX = GUNX,
+                           .GUNY = GUNY,
+                           .GUNANG = GUNANG,
+                           .GUNSLOT = 2});
     }
 };
 

@@ -38,7 +38,7 @@ struct HitsTest : TestWorld {
         return S;
     }
     int32_t rock(double X, double Y) {
-        const int32_t P = GET_ASTEROID(rock_model, ROUND_INT(X), ROUND_INT(Y), 0, 0, NONE, false, false, SFAKTORNORM);
+        const int32_t P = GET_ASTEROID({.TYPUS = rock_model, .X = ROUND_INT(X), .Y = ROUND_INT(Y)});
         IOBJS[P].X = X;
         IOBJS[P].Y = Y;
         CHECK_QUADRANT(P);
@@ -440,7 +440,8 @@ TEST_F(HitsTest, HarpoonFromAGunPipeHoldsThatPipe) {
     CHAINARRAY[chain].SPRINGLENGTH = 20;
     MISSLEARRAY[shot_model].CHAIN = chain;
     MISSLEARRAY[shot_model].MASS = 2;
-    const int32_t g = GET_WEAPON(shooter, add_weapon_model(shot_model), 44, 0, 0, 0, 1);
+    const int32_t g =
+        GET_WEAPON({.PARENTOBJ = shooter, .GUNTYP = add_weapon_model(shot_model), .GUNLEVEL = 44, .GUNSLOT = 1});
     const int32_t pipe = IOBJS[g].gun.PIPE[0];
     ASSERT_TRUE(FIRE(shooter, g, false));
     int32_t h = NONE;

@@ -43,8 +43,20 @@ struct MissileFactory : TestWorld {
     MISSLEMODELTYP& M(int32_t m) { return MISSLEARRAY[static_cast<size_t>(m)]; }
 
     int32_t fire(int32_t m, const SHOTTYP& S) {
-        return GET_MISSLE(&M(m), S.X, S.Y, S.ANG, S.CLAS, S.SRC, S.GUN, S.PIPE, S.TRG, S.DUR, S.MASK, S.GRAIN, S.ERG,
-                          S.RATE);
+        return GET_MISSLE({.MP = &M(m),
+                           .X = S.X,
+                           .Y = S.Y,
+                           .ANG = S.ANG,
+                           .CLAS = S.CLAS,
+                           .SRC = S.SRC,
+                           .SRCGUN = S.GUN,
+                           .SRCPIPE = S.PIPE,
+                           .TRG = S.TRG,
+                           .DUROVERRIDE = S.DUR,
+                           .SPREADMASK = S.MASK,
+                           .GRAINANG = S.GRAIN,
+                           .ERGOVERRIDE = S.ERG,
+                           .RATEOVERRIDE = S.RATE});
     }
 
     // A visible object of kind TYP at (X, Y) heading ANG, fastened to ATC when given.
@@ -127,7 +139,7 @@ TEST_F(MissileFactory, AnEmptyMaskMakesNothing) {
     const int32_t before = IOBJN;
     EXPECT_EQ(fire(m, {.MASK = 0}), NONE);
     EXPECT_EQ(IOBJN, before);
-    EXPECT_EQ(GET_MISSLE(nullptr, 0, 0, 0, 0, NONE, NONE, NONE, NONE, -1, 1, 0, -1, -1), NONE);
+    EXPECT_EQ(GET_MISSLE({}), NONE);
     EXPECT_EQ(IOBJN, before);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }

@@ -40,7 +40,7 @@ struct Projectiles : TestWorld {
     // Every model is added before the first launch: a projectile points into the model array.
     static MISSLEMODELTYP& model(int32_t M) { return MISSLEARRAY[static_cast<size_t>(M)]; }
     static int32_t launch(int32_t M, double X = 0, double Y = 0, double ANG = 0, int32_t TRG = NONE, int32_t CLAS = 0) {
-        return GET_MISSLE(&model(M), X, Y, ANG, CLAS, NONE, NONE, NONE, TRG, -1, 1, 0, -1, -1);
+        return GET_MISSLE({.MP = &model(M), .X = X, .Y = Y, .ANG = ANG, .CLAS = CLAS, .TRG = TRG});
     }
     static void frame(int32_t MS) {
         world_frame(MS);
@@ -505,7 +505,7 @@ TEST_F(Projectiles, ShotTurnsIntoAPassiveWithItsMomentumOpticAndTether) {
         IOBJS[P].RY = -3;
         IOBJS[P].mis.OPTICANG = 400;
         IOBJS[P].CREATEDBY = owner;
-        const int32_t SP = GET_SPRING(NONE, 0, 10, 1, 0, SPROPE, false, owner, P, 0, 0, 0, 0, true, true, false, false);
+        const int32_t SP = GET_SPRING({.LEN = 10, .OBJ1 = owner, .OBJ2 = P});
         SPRINGS[SP].CHAINCODE = chain_list_end(owner);
         IOBJS[P].mis.HARPOONSPRING = SP;
         section_at(P, IOBJS[P].mis.KILLCOUNT, 0);
@@ -552,7 +552,7 @@ TEST_F(Projectiles, DeadHarpoonFreesThePipeOrShipThatHeldIt) {
         IOBJS[pipe].eff.EFFECTTYP = EFFECTPIPE;
         const int32_t P = launch(M);
         IOBJS[P].CREATEDBY = ship;
-        const int32_t SP = GET_SPRING(NONE, 0, 10, 1, 0, SPROPE, false, ship, P, 0, 0, 0, 0, true, true, false, false);
+        const int32_t SP = GET_SPRING({.LEN = 10, .OBJ1 = ship, .OBJ2 = P});
         SPRINGS[SP].CHAINCODE = own;
         IOBJS[P].mis.HARPOONSPRING = SP;
         if (c.PIPE) {
