@@ -41,6 +41,12 @@ void reset_timer() {
     CLOCK200 = CLOCK30 = CLOCK25 = CLOCK_0_200 = 0;
 }
 
+void restart_game_clock() {
+    WATCHTYP& G = WATCH[1];
+    G.FCOUNT = 0;
+    G.COUNT = G.LASTCOUNT = G.CLOCK = 0;
+}
+
 void TIMER_UPDATE() {
     uint32_t TC = TIMERHOOKS.tick_source();
     // Unsigned difference: right across the tick counter's wrap after 49 days.

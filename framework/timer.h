@@ -44,6 +44,9 @@ extern TIMER_HOOKS TIMERHOOKS;
 void reset_timer();
 
 void TIMER_UPDATE();
+// Game time (watch 1) back to 0 with nothing advanced this frame, its speed and pause kept: a
+// mission's times start from there.
+void restart_game_clock();
 void TIMER_PAUSE(int32_t NR, bool PAUSEREQUEST);
 void TIMER_ZOOM(int32_t NR, double FAKREQUEST);
 

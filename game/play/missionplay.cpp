@@ -194,6 +194,10 @@ bool set_up_world(int32_t MODE) {
     // The world's frame calls the trigger check through its own procedure variable.
     WORLDHOOKS.TRIGGER_CHECK = MISSIONHOOKS.CHECK_TRIGGER;
     TIMER_UPDATE();
+    // The world's rules read the game clock's total and draw from the pre-drawn numbers in turn:
+    // both start over, so a mission played after another plays as in a freshly started program.
+    restart_game_clock();
+    IRANDOM = 0;
     set_frame_clocks();
     GAMEMODE = MODE;
 

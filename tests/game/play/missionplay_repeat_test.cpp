@@ -103,13 +103,9 @@ TEST_F(RepeatPlay, TheDemoMissionEndsInTheSameWorldEveryTimeAndTheSeedChangesIt)
     EXPECT_NE(play("mis001", M_DEMO, FRAMES, "-7"), first);
 }
 
-// A mission start does not yet put back all a fresh program holds: the game clock runs on
-// from the mission before (and the world's rules read its total, not only differences of it),
-// the random table's index goes on where the mission before left it, and a pool slot taken
-// again keeps its last object's hit points (OHP) and attachment offsets (ATTACHX, ATTACHY,
-// ATTACHANG) where the factories do not set them.  Until the play record resets these, this
-// comparison is skipped; set it to true once it does.
-constexpr bool MISSIONSTARTISFRESH = false;
+// A mission start puts back what a fresh program holds: the play record, the game clock, the
+// random table's index and fresh records in the pools' slots; the background mission before it
+// leaves no trace.
 
 TEST_F(RepeatPlay, AMissionAfterABackgroundMissionEndsAsInAFreshProgram) {
     const std::string fresh = play("mis001", M_DEMO, FRAMES, "1");
@@ -119,7 +115,6 @@ TEST_F(RepeatPlay, AMissionAfterABackgroundMissionEndsAsInAFreshProgram) {
         after.emplace_back(background, play_on("mis001", M_DEMO, FRAMES));
         ASSERT_TRUE(after.back().second.ends_with(" after 600 frames")) << after.back().second;
     }
-    if (!MISSIONSTARTISFRESH) GTEST_SKIP() << "a mission start leaves clock, random index and slots as they were";
     for (const auto& [background, checksum] : after) EXPECT_EQ(checksum, fresh) << "after " << background;
 }
 
