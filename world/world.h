@@ -8,10 +8,9 @@
 #include "model/hud.h"        // STRUCTDAMAGEEFFECT and the other system objects
 #include "model/items.h"      // the inventory: INVENTORY, INVENTORYSIZE, AMMOSTORE, the focus
 #include "model/kormain.h"    // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, AUTOPILOT, TARGETRECOM, GAMEPAUSED
-#include "world/checksum.h"   // the world checksum repeatable runs compare their worlds by
 #include "world/equipment.h"  // the player's mounted guns and devices, items dropped into space
 #include "world/factories.h"  // objects, ships, guns, passives, particles, springs, spawners
-#include "world/frame.h"      // the frame's passes, the mission start, the game clock, the check
+#include "world/frame.h"      // the frame, its passes and hooks, the mission start, the checks, the checksum
 #include "world/kinds.h"      // kinds, state bits, draw levels, shared constants
 #include "world/objects.h"    // IOBJS and its records, the kind accessors, the draw-level lists
 #include "world/pools.h"      // particles, springs, grid cells, decorations, world state, sound

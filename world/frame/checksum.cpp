@@ -1,5 +1,3 @@
-#include "world/checksum.h"
-
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include "model/kortypes.h"
 #include "model/play.h"
 #include "world/behaviour/ships.h"
+#include "world/frame.h"
 #include "world/weapons/guns.h"
 #include "world/world.h"
 
