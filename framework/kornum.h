@@ -35,14 +35,22 @@ inline int64_t ROUND_INT64(double X) {
     return static_cast<int64_t>(R);
 }
 
+// A 64-bit integer held to the int32 range.
+inline int32_t saturate_int32(int64_t X) {
+    if (X > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (X < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(X);
+}
+
 // A game time DURATION ms after NOW.  An endless duration (NOLINK) stays endless, and a sum
-// beyond the int32 range stops at NOLINK (or at the lowest int32) instead of wrapping.
+// beyond the int32 range stops at NOLINK (or at the lowest int32) instead of wrapping.  The
+// bounds are compared before adding: a duration near the 64-bit limits would overflow the sum.
 inline int32_t time_add(int32_t NOW, int64_t DURATION) {
     if (DURATION == NOLINK) return NOLINK;
-    int64_t T = static_cast<int64_t>(NOW) + DURATION;
-    if (T >= NOLINK) return NOLINK;
-    if (T < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(T);
+    const int64_t LOWEST = std::numeric_limits<int32_t>::min();
+    if (DURATION >= int64_t{NOLINK} - NOW) return NOLINK;
+    if (DURATION <= LOWEST - NOW) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(NOW + DURATION);
 }
 
 // A heading brought into 0 <= A < 360.  A NaN or an infinity gives NaN, which the whole-degree

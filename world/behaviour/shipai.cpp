@@ -211,8 +211,9 @@ void attack_run(int32_t OBJ, const SHIPMODELTYP& M) {
         if (SH.TARGETDIST < M.DISTV0)
             SH.SPEEDSET = 0;
         else
-            SH.SPEEDSET = ROUND_INT(static_cast<double>(SH.MAXSPEED) * (SH.TARGETDIST - M.DISTV0) /
-                                    std::max(1, M.DISTVMAX - M.DISTV0));
+            // In 64 bits: distances from a file may lie further apart than an int32 holds.
+            SH.SPEEDSET = ROUND_INT(static_cast<double>(SH.MAXSPEED) * (int64_t{SH.TARGETDIST} - M.DISTV0) /
+                                    std::max(int64_t{1}, int64_t{M.DISTVMAX} - M.DISTV0));
     }
     if (SH.TARGETFRIENDLYBLOCKED) {
         // Ships of odd and even index step to opposite sides of the friend in the way.

@@ -113,7 +113,9 @@ void motion_limits(IOBJTYP& O, const SHIPMODELTYP& M) {
     const double PPS = size / 5;
     if (PPS * M.ENGINE > 0) {
         const double base = ROUND_INT(std::log10(1 + M.ENGINE * PPS) / size * TUNING.SPEED);
-        SH.BACKMAXSPEED = -ROUND_INT(base * M.FBACK);
+        // Negated before rounding: a factor no int32 holds saturates instead of overflowing the
+        // negation, and rounding to even is the same on both sides of 0.
+        SH.BACKMAXSPEED = ROUND_INT(-(base * M.FBACK));
         SH.SIDEMAXSPEED = ROUND_INT(base * M.FSIDE);
         SH.MAXSPEED = ROUND_INT(base * M.FAHEAD);
     } else {

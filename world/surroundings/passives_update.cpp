@@ -73,7 +73,8 @@ void send_effect(int32_t OBJ, const PASSIVEMODELTYP& P) {
     if (P.EFFECTWAIT == 0 && P.EFFECTWAITSCATTER == 0)
         O.pas.EFFECTCOUNTER = NOLINK;
     else
-        O.pas.EFFECTCOUNTER = time_add(WATCH[1].COUNT, 50 * (int64_t{P.EFFECTWAIT} + RANDOMX(P.EFFECTWAITSCATTER + 1)));
+        O.pas.EFFECTCOUNTER = time_add(
+            WATCH[1].COUNT, 50 * (int64_t{P.EFFECTWAIT} + RANDOMX(saturate_int32(int64_t{P.EFFECTWAITSCATTER} + 1))));
 }
 
 // The drone's chain to its carrier takes the rest length, hardness and friction of chain model

@@ -40,7 +40,7 @@ int32_t limit_degrees(int64_t A) {
 void rest_on_last_frame(IOBJTYP& O) {
     if (O.IMAGECYCLE != NOLINK) {
         O.IMAGECYCLE = 0;
-        O.IMAGE = O.IMAGEN - 1;
+        O.IMAGE = saturate_int32(int64_t{O.IMAGEN} - 1);
     }
 }
 
@@ -51,7 +51,7 @@ int32_t make_gun_object(int32_t P, const WEAPONMODELTYP& W, int32_t GUNLEVEL, in
     const int32_t RX = ROUND_INT(GUNX * PAR.SFAKTOR), RY = ROUND_INT(GUNY * PAR.SFAKTOR);
     const EFFECTMODELTYP* E = model_at(EFFECTARRAY, W.CASEEFFECT);
     if (E == nullptr) {
-        return GET_IOBJ({.LEV = GUNLEVEL + 1,
+        return GET_IOBJ({.LEV = saturate_int32(int64_t{GUNLEVEL} + 1),
                          .TYPUS = GUN,
                          .PAR = P,
                          .ATC = P,
@@ -66,7 +66,7 @@ int32_t make_gun_object(int32_t P, const WEAPONMODELTYP& W, int32_t GUNLEVEL, in
                          .FORF = 255});
     }
     const COLORTYP COL = model_color(E->COLOR);
-    const int32_t G = GET_IOBJ({.LEV = GUNLEVEL + 1,
+    const int32_t G = GET_IOBJ({.LEV = saturate_int32(int64_t{GUNLEVEL} + 1),
                                 .TYPUS = GUN,
                                 .PAR = P,
                                 .ATC = P,
@@ -98,7 +98,7 @@ void mount_on_carrier(int32_t G, int32_t P, const WEAPONMODELTYP& W, const PASSI
                                     .X = ROUND_INT(GX),
                                     .Y = ROUND_INT(GY),
                                     .ANG = ROUND_INT(IOBJS[P].ANGLE),
-                                    .LEV = GUNLEVEL - 1});
+                                    .LEV = saturate_int32(int64_t{GUNLEVEL} - 1)});
     if (!in_table(A, MAXIOBJS)) return;
     IOBJTYP& CP = IOBJS[A];
     const IOBJTYP& PAR = IOBJS[P];
