@@ -8,6 +8,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,7 @@ bool mutex_created = false;  // ERROR_THREADSAFE was called
 std::terminate_handler saved_terminate = nullptr;
 bool handlers_installed = false;
 std::atomic<bool> report_written{false};  // the unhandled-error path wrote it already
+std::atomic<bool> report_failed{false};   // the report could not be written; stderr has it
 
 // ---- writing without the C library's buffered streams, so the crash path can use it too ----
 
@@ -77,13 +79,41 @@ struct report_text {
     }
 };
 
-void write_all(int fd, const char* data, size_t len) {
+bool write_all(int fd, const char* data, size_t len) {
     while (len > 0) {
         ssize_t n = write(fd, data, len);
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         data += n;
         len -= static_cast<size_t>(n);
     }
+    return true;
+}
+
+// The report's full path, taken at start-up: the crash path cannot ask for the folder safely.
+char report_path[4096] = "error.txt";
+
+void note_report_path() {
+    char cwd[sizeof report_path - 16];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return;
+    report_text t;
+    t.add(cwd);
+    t.add("/");
+    t.add(REPORTNAME);
+    std::memcpy(report_path, t.buf, t.len);
+    report_path[t.len] = 0;
+}
+
+// A report that could not be written (a full disk, a folder without write permission) still
+// reaches the player: the block goes to standard error, without the report's CRs.
+void report_to_stderr(const report_text& head) {
+    report_text t;
+    for (size_t i = 0; i < head.len; i++)
+        if (head.buf[i] != '\r') t.put(head.buf[i]);
+    t.add("The error report could not be written to ");
+    t.add(report_path);
+    t.add(".\n");
+    write_all(STDERR_FILENO, t.buf, t.len);
 }
 
 // Date and time in fixed formats, so a report reads the same in every locale.
@@ -102,11 +132,15 @@ void add_stamp(report_text& t) {
 }
 
 // Appends the block to error.txt, with one back-trace line per frame between the head and the
-// final empty line.  A report that cannot be opened is skipped; the apology still follows.
+// final empty line.  A report that cannot be written in whole goes to standard error instead.
 void append_report(const report_text& head, void* const* frames, int nframes) {
     int fd = open(REPORTNAME, O_WRONLY | O_APPEND | O_CREAT, 0644);
-    if (fd < 0) return;
-    write_all(fd, head.buf, head.len);
+    if (fd < 0) {
+        report_failed = true;
+        report_to_stderr(head);
+        return;
+    }
+    bool ok = write_all(fd, head.buf, head.len);
     for (int i = 0; i < nframes; i++) {
         // The formatter writes to a descriptor and ends with LF; report lines end with CR LF.
         int pipefd[2];
@@ -117,18 +151,31 @@ void append_report(const report_text& head, void* const* frames, int nframes) {
         ssize_t n = read(pipefd[0], s, sizeof s);
         close(pipefd[0]);
         while (n > 0 && (s[n - 1] == '\n' || s[n - 1] == '\r')) n--;
-        write_all(fd, "  ", 2);
-        if (n > 0) write_all(fd, s, static_cast<size_t>(n));
-        write_all(fd, "\r\n", 2);
+        ok = write_all(fd, "  ", 2) && ok;
+        if (n > 0) ok = write_all(fd, s, static_cast<size_t>(n)) && ok;
+        ok = write_all(fd, "\r\n", 2) && ok;
     }
-    write_all(fd, "\r\n", 2);
-    close(fd);
+    ok = write_all(fd, "\r\n", 2) && ok;
+    if (close(fd) != 0) ok = false;
+    if (!ok) {
+        report_failed = true;
+        report_to_stderr(head);
+    }
 }
 
-void print_apology() {
+// Speaks of an opened file only when a viewer showed it, and of the report only when it exists.
+void print_apology(bool shown) {
     report_text t;
     t.add("Sorry, an error occurred!\n");
-    t.add("The opened text file contains the error message.\n");
+    if (report_failed) {
+        t.add("The error message is printed above.\n");
+    } else if (shown) {
+        t.add("The opened text file contains the error message.\n");
+    } else {
+        t.add("The text file ");
+        t.add(report_path);
+        t.add(" contains the error message.\n");
+    }
     t.add("\n");
     t.add("You can help me to fix this by mailing\n");
     t.add("the text file to " KR_CONTACT "\n");
@@ -140,8 +187,12 @@ void print_apology() {
 
 // Starts the viewer (waiting a moment so it comes up before the program is gone) and apologises.
 void show_report() {
-    if (MYERRORHOOKS.report_viewer && MYERRORHOOKS.report_viewer(REPORTNAME)) usleep(500 * 1000);
-    print_apology();
+    bool shown = false;
+    if (!report_failed && MYERRORHOOKS.report_viewer && MYERRORHOOKS.report_viewer(REPORTNAME)) {
+        shown = true;
+        usleep(500 * 1000);
+    }
+    print_apology(shown);
 }
 
 void record_error(const std::string& S) {
@@ -278,6 +329,7 @@ void install_handlers() {
 
 void init_myerror() {
     install_handlers();
+    note_report_path();
     add_exitproc(ERROREXIT);
     VERSION = -1;
     GLOBERROR = false;
@@ -363,4 +415,5 @@ void reset_myerror() {
     VERSION = -1;
     WARNINGCOUNT = 0;
     report_written = false;
+    report_failed = false;
 }

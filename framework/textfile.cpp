@@ -374,6 +374,10 @@ int32_t text_error_code(int ERRNO, const std::string& PATH) {
         case EPERM:
         case EROFS:
         case EISDIR: return 5;
+        // No room left, or a file grown past the size the system allows: the disk is full.
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return 112;
         default: return ERRNO;
     }
 }

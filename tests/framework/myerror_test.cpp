@@ -11,16 +11,18 @@
 
 namespace {
 
-const std::vector<std::string> APOLOGY = {
-    "Sorry, an error occurred!",
-    "The opened text file contains the error message.",
-    "",
-    "You can help me to fix this by mailing",
-    "the text file to " KR_TEST_CONTACT,
-    "",
-    "Thanks!",
-    "",
-};
+// The apology, with WHERE the line that says where the message is.
+std::vector<std::string> apology(const std::string& WHERE) {
+    return {
+        "Sorry, an error occurred!",         WHERE, "",        "You can help me to fix this by mailing",
+        "the text file to " KR_TEST_CONTACT, "",    "Thanks!", "",
+    };
+}
+
+// The line of a run whose report was written but shown by no viewer.
+std::string report_in(const TempDir& dir) {
+    return "The text file " + std::filesystem::canonical(dir.path).string() + "/error.txt contains the error message.";
+}
 
 struct HelperRun {
     ProcessResult result;
@@ -30,13 +32,16 @@ struct HelperRun {
     std::string viewer;               // what the report viewer was asked to show
 };
 
-HelperRun run_helper(const TempDir& dir, const std::string& mode) {
+// Runs the helper in DIR; standard error joins standard output.
+HelperRun run_helper(const TempDir& dir, const std::string& mode, std::vector<std::string> env = {}) {
     std::filesystem::create_directories(dir.path + "/output");
     HelperRun run;
     // The crash signal must reach the program's own handler, not the sanitizer's.
-    run.result = run_process(helper_path("error_helper"), {mode}, dir.path,
-                             {"ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
-                              "handle_sigill=0:handle_abort=0:detect_leaks=0"});
+    env.push_back(
+        "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+        "handle_sigill=0:handle_abort=0:detect_leaks=0");
+    run.result =
+        run_process("/bin/sh", {"-c", "exec \"$0\" \"$1\" 2>&1", helper_path("error_helper"), mode}, dir.path, env);
     if (file_exists(dir.path + "/error.txt")) run.report = split_lines(read_file(dir.path + "/error.txt"));
     run.log = split_lines(read_file(dir.path + "/output/log.txt"));
     run.userdata = file_exists(dir.path + "/userdata.txt");
@@ -46,9 +51,9 @@ HelperRun run_helper(const TempDir& dir, const std::string& mode) {
 
 std::vector<std::string> apology_of(const std::string& out) {
     std::vector<std::string> lines = split_lines(out + "\n");
-    auto start = std::find(lines.begin(), lines.end(), APOLOGY[0]);
+    auto start = std::find(lines.begin(), lines.end(), "Sorry, an error occurred!");
     std::vector<std::string> tail(start, lines.end());
-    tail.resize(APOLOGY.size());
+    tail.resize(apology("").size());
     return tail;
 }
 
@@ -97,9 +102,45 @@ TEST(FatalEnd, ReportLogAndStatusForEachWayOfFailing) {
         ASSERT_FALSE(run.log.empty());
         EXPECT_TRUE(run.log.back().ends_with(" - " + c.last_log)) << run.log.back();
         for (const std::string& line : run.log) EXPECT_FALSE(line.ends_with("NO ERROR"));
-        EXPECT_EQ(apology_of(run.result.out), APOLOGY);
+        EXPECT_EQ(apology_of(run.result.out), apology(report_in(dir)));
         EXPECT_EQ(run.userdata, c.userdata);
         EXPECT_EQ(run.viewer, "error.txt");
+    }
+}
+
+TEST(FatalEnd, TheApologySaysWhereTheMessageIs) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> env;
+        bool report_blocked;  // error.txt is a folder, so it cannot be written
+    };
+    const std::vector<Case> cases = {
+        {"shown by a viewer", {"KR_TEST_VIEWER_OPENS=1"}, false},
+        {"no viewer", {}, false},
+        {"report unwritable", {"KR_TEST_VIEWER_OPENS=1"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (c.report_blocked) std::filesystem::create_directories(dir.path + "/error.txt");
+        HelperRun run = run_helper(dir, "fatal", c.env);
+        EXPECT_EQ(run.result.status, 1);
+        const std::string path = std::filesystem::canonical(dir.path).string() + "/error.txt";
+        if (c.report_blocked) {
+            EXPECT_EQ(apology_of(run.result.out), apology("The error message is printed above."));
+            // The message and where the report should have been, before the apology.
+            const size_t boom = run.result.out.find("\nboom\n");
+            const size_t where = run.result.out.find("The error report could not be written to " + path + ".");
+            EXPECT_NE(boom, std::string::npos) << run.result.out;
+            EXPECT_NE(where, std::string::npos) << run.result.out;
+            EXPECT_LT(where, run.result.out.find("Sorry"));
+            // Nothing asked a viewer to show a report that does not exist.
+            EXPECT_EQ(run.viewer, "");
+        } else {
+            EXPECT_EQ(apology_of(run.result.out),
+                      apology(c.env.empty() ? report_in(dir) : "The opened text file contains the error message."));
+            EXPECT_EQ(run.result.out.find("could not be written"), std::string::npos);
+        }
     }
 }
 

@@ -490,9 +490,9 @@ TEST_F(TextFileTest, ErrnoBecomesTheWindowsNumber) {
         int32_t code;
     };
     std::vector<Case> cases = {
-        {ENOENT, "here/a.txt", 2}, {ENOENT, "gone/a.txt", 3}, {ENOENT, "a.txt", 2},
-        {ENOTDIR, "x/a.txt", 3},   {EACCES, "a.txt", 5},      {EPERM, "a.txt", 5},
-        {EROFS, "a.txt", 5},       {EISDIR, "a.txt", 5},      {ENOSPC, "a.txt", ENOSPC},
+        {ENOENT, "here/a.txt", 2}, {ENOENT, "gone/a.txt", 3}, {ENOENT, "a.txt", 2},   {ENOTDIR, "x/a.txt", 3},
+        {EACCES, "a.txt", 5},      {EPERM, "a.txt", 5},       {EROFS, "a.txt", 5},    {EISDIR, "a.txt", 5},
+        {ENOSPC, "a.txt", 112},    {EFBIG, "a.txt", 112},     {EDQUOT, "a.txt", 112}, {EMFILE, "a.txt", EMFILE},
     };
     for (const Case& c : cases) EXPECT_EQ(text_error_code(c.err, c.path), c.code) << c.err << " " << c.path;
 }

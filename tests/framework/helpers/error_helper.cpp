@@ -22,9 +22,10 @@ void touch(const char* name, const char* text) {
     }
 }
 
+// Notes what it was asked to show; it "opens" the file only when KR_TEST_VIEWER_OPENS is set.
 bool note_viewer(const char* FILENAME) {
     touch("viewer.txt", FILENAME);
-    return false;
+    return std::getenv("KR_TEST_VIEWER_OPENS") != nullptr;
 }
 
 // Stands for the exit procedures that write user data: they must not run after a crash.

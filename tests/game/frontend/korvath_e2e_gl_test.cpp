@@ -293,6 +293,30 @@ TEST(Program, ABrokenInstallationEndsWithStatusOneAndKeepsTheSavedRun) {
     }
 }
 
+// A disk full to the last byte, as a file-size limit of 0 makes it: no file can grow.  The
+// start-up's rewrite of the settings fails; the report cannot be written either, so the message
+// must reach the terminal, and the saved run and the settings stay as they were.
+TEST(Program, AFullDiskEndsWithStatusOneTheMessageOnTheTerminalAndTheFilesIntact) {
+    TempDir dir;
+    copy_tree(dir, "dev");
+    const std::string run = read_file(dir.path + "/campaign/savegame.txt");
+    const std::string settings = read_file(dir.path + "/config.txt");
+    OwnDisplay x;
+    ASSERT_FALSE(x.name.empty()) << "no X server of its own";
+    // Ignored, the limit's signal becomes the write's error, as on a full disk.
+    ProcessResult r = run_process("/bin/sh", {"-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" 2>&1", KORVATH}, dir.path,
+                                  {"DISPLAY=" + x.name, "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "KR_FIXED_TICK=20"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("file config.txt.tmp 112\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("The error report could not be written to " + std::filesystem::canonical(dir.path).string() +
+                         "/error.txt."),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("The error message is printed above."), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(dir.path + "/campaign/savegame.txt"), run);
+    EXPECT_EQ(read_file(dir.path + "/config.txt"), settings);
+}
+
 TEST(Program, ADeveloperInstallationExchangesItsTextsWithTheTranslators) {
     TempDir dir;
     const std::string clip = dir.path + "/clipboard_main.xml";
