@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "benchkit.h"
+#include "framework/exitchain.h"
 #include "framework/myerror.h"
 #include "framework/myinput.h"
 #include "framework/mylog.h"
@@ -89,6 +90,12 @@ std::string logged_checksum() {
     return "world checksum missing from the log";
 }
 
+// A fatal error ends the program through the exit procedures; this one says why, since the
+// bench writes no error report.
+void say_fatal_error() {
+    if (ISERROR()) std::fprintf(stderr, "missionplay bench: %s\n", error_message().c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +113,7 @@ int main(int argc, char** argv) {
     if (const size_t dot = mission.rfind('.'); dot != std::string::npos) mission.erase(dot);
     if (const char* tree = std::getenv("KR_TREE")) std::filesystem::current_path(tree);
     set_installation(std::filesystem::exists("devflag.txt"));
+    add_exitproc(say_fatal_error);
     TEXT_INIT(FILES, FILEN);
     if (!run_load_steps(LOADFORGAME, "", nullptr) || ISERROR()) {
         std::fprintf(stderr, "missionplay bench: the demo tree did not load (run it in build/tree/dev)\n");

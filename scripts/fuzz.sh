@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in build-fuzz/ and runs each for a fixed number of inputs
 # with a fixed seed, in parallel: the same inputs on every machine, so a finding repeats.
-# Seeds: the demo trees' own files (each target writes them) and tests/fuzz/seeds/<name>/.
+# Seeds: the demo trees' own files (each target writes them) and tests/fixtures/fuzz/<name>/.
 # A finding's input is left in build-fuzz/fuzz/findings/.  Fails when any target found one.
 #   scripts/fuzz.sh [RUNS] [JOBS] [TARGET...]     e.g. scripts/fuzz.sh 200000 4 mission tuning
 # JOBS defaults to KR_FUZZ_JOBS, else the machine's cores (at most 8, the budget's measure).
@@ -39,13 +39,13 @@ run_one() {
   local name=$1 bin="build-fuzz/tests/fuzz/fuzz_$1" corpus="$out/corpus/$1"
   KR_FUZZ_SEEDS="$corpus" "$bin"
   local dirs=("$corpus")
-  [ -d "tests/fuzz/seeds/$name" ] && dirs+=("$PWD/tests/fuzz/seeds/$name")
+  [ -d "tests/fixtures/fuzz/$name" ] && dirs+=("$PWD/tests/fixtures/fuzz/$name")
   # The slow targets get a share of the inputs: mission play plays frames, the text import
   # rewrites the campaign's files, the definitions are completed after each reading (and
   # played, for defplay).
   local n=$runs
   case "$name" in
-    missionplay) n=$((runs / 5)) ;;
+    missionplay) n=$((runs / 20)) ;;
     defplay) n=$((runs / 10)) ;;
     clipboards) n=$((runs / 4)) ;;
     def_* | profiles) n=$((runs / 2)) ;;

@@ -109,7 +109,7 @@ void load_tree_once() {
 
 namespace {
 
-constexpr int32_t FRAMES = 50;
+constexpr int32_t FRAMES = 200;
 int32_t frames_left = 0;
 uint32_t fake_ticks = 0;
 

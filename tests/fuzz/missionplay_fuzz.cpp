@@ -1,4 +1,4 @@
-// A mission file played: loaded on the demo tree, the world set up and 50 frames played
+// A mission file played: loaded on the demo tree, the world set up and 200 frames played
 // headless, the world validated after every frame.
 #include "fuzz_harness.h"
 

@@ -917,7 +917,7 @@ TEST_F(MissionTest, AFailedSaveLeavesTheOldFileWhole) {
     };
     const std::vector<Case> cases = {
         {"create refused", refuse_create, ::rename, "file m01.mis 5"},
-        {"disk full", create_on_full_disk, ::rename, "file m01.mis 28"},
+        {"disk full", create_on_full_disk, ::rename, "file m01.mis 112"},
         {"rename refused", text_open_file, fail_rename, "file m01.mis 5"},
     };
     text_retry_attempts = 1;

@@ -355,7 +355,7 @@ TEST_F(SoundDef, WriterKeepsTheOldFileWhenItFails) {
     };
     // The disk fills up while the new file is written.
     TEXTFILEHOOKS.open = [](const char*, TEXTOPENHOW) { return std::fopen("/dev/full", "wb"); };
-    EXPECT_EQ(fatal("disk full"), "file sound/sounddef.txt 28");
+    EXPECT_EQ(fatal("disk full"), "file sound/sounddef.txt 112");
     EXPECT_EQ(read_file("sound/sounddef.txt"), old);
     reset_textfile();
 
