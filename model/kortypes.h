@@ -33,7 +33,7 @@ constexpr float SFAKTORNORM = 1.5f;           // every image scale of a definiti
 // Damage kinds, in the order of the damage factors.
 enum TDAMAGE : int32_t { DAMSTRUCTURE, DAMIMPULS, DAMPILOT, DAMELECTRIC, DAMENERGY, DAMSHIELD, DAMMOVE };
 // Ship module types that the game sets and tests by number.
-enum TSUBTYP : int32_t { SUBTYPALLOUT = 3, SUBTYPPLAYERIN = 4 };
+enum TSUBTYP : int32_t { SUBTYPNORMAL = 0, SUBTYPGHOST = 1, SUBTYPHANGAR = 2, SUBTYPALLOUT = 3, SUBTYPPLAYERIN = 4 };
 // Particle kinds, spring modes, ray shapes.
 enum TPARTICLETYP : int32_t { PFREE, PCHILD, PECHO, PTRACE, PFREEX, PECHOX, PECHOCHILD, PLIGHT, PTRACECHILD };
 enum TSPRINGMODE : int32_t { SPROPE, SPSPRING, SPAIRBAG };

@@ -69,6 +69,11 @@ struct PLAYTYP {
     int32_t TNAV[TNAVN] = {NONE, NONE, NONE};           // triggers "Nav1" to "Nav3"
     int32_t CARRIERWEAPONLIST[CARRIERWEAPONMAXN] = {};  // the carrier's guns in power-down order
     int32_t CARRIERWEAPONCOUNT = 0;
+    // The doorsteps' module type in this mission (SUBTYPALLOUT from set-up, SUBTYPPLAYERIN once
+    // the carrier has powered up), -1 none: the shared ship models are never written, so a
+    // doorstep model opened by one mission is closed again in the next.
+    int32_t DOORSTEPMODEL[2] = {NONE, NONE};
+    int32_t DOORSTEPSUBTYP = NONE;
 
     // ---- the player's equipment ----
     std::array<int32_t, PLAYERWEAPONN> PLAYERWEAPONOBJS = {NONE, NONE, NONE};
@@ -102,3 +107,7 @@ struct PLAYTYP {
 };
 
 extern PLAYTYP PLAY;
+
+// The module type (TSUBTYP) ship model MODEL has in the running mission: a doorstep's from the
+// play record, else the definition's; SUBTYPNORMAL for a model outside the table.
+int32_t ship_module_type(int32_t MODEL);

@@ -9,6 +9,11 @@
 
 // ---- player equipment ----
 
+// The autopilot switch: AUTOPILOT := VALUE; nothing when it already is.  Every change drops the
+// player's target and the recommended one; switching off also stops the player's ship and
+// clears its heading goal.
+void SET_AUTOPILOT(uint32_t VALUE);
+
 // No gun mounted, no device active, no slow motion or protection pending, no turret model.
 void reset_equipment();
 // ACTIVEDEVICES := the device codes of the inventory's device items; the turret is mounted anew

@@ -29,6 +29,7 @@
 #include "game/campaign/gamefiles.h"
 #include "game/campaign/runrecord.h"
 #include "game/frontend/mainloop.h"
+#include "game/play/carrier.h"
 #include "game/play/eventpump.h"
 #include "game/play/keybindings.h"
 #include "game/play/settings.h"
@@ -48,8 +49,8 @@ bool SPRITESLOADED = false;
 bool LOADED = false;
 int32_t LOADIMGCOUNT = 0;
 
-int32_t SHUTDOWNSOUND = -1, STARTUPSOUND = -1, CRAFTSOUND = -1, EMPTYSOUND = -1, DEFAULTRELOADSOUND = -1,
-        PICKUPSOUND = -1, DROPSOUND = -1, KEYSOUND = -1, PROCESSINGSOUND = -1;
+int32_t CRAFTSOUND = -1, EMPTYSOUND = -1, DEFAULTRELOADSOUND = -1, PICKUPSOUND = -1, DROPSOUND = -1, KEYSOUND = -1,
+        PROCESSINGSOUND = -1;
 int32_t I_DUMMYGUN = -1, I_ARIALB = -1, I_ARIALBIG = -1;
 
 STARTUP_HOOKS STARTUPHOOKS;

@@ -119,16 +119,17 @@ void find_named_play_objects() {
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         if (IOBJS[i].TYP != SHIP) continue;
         const std::string name = IOBJS[i].ship.SHIPNAME.str();
-        if (name == "Carrier") PLAY.CARRIEROBJ = i;
-        if (name == "Doorstep1") PLAY.DOORSTEP1OBJ = i;
-        if (name == "Doorstep2") PLAY.DOORSTEP2OBJ = i;
-        if (name == "Drive") PLAY.CARRIERDRIVEOBJ = i;
+        if (name == CARRIERNAME) PLAY.CARRIEROBJ = i;
+        if (name == DOORSTEP1NAME) PLAY.DOORSTEP1OBJ = i;
+        if (name == DOORSTEP2NAME) PLAY.DOORSTEP2OBJ = i;
+        if (name == DRIVENAME) PLAY.CARRIERDRIVEOBJ = i;
     }
-    for (int32_t D : {PLAY.DOORSTEP1OBJ, PLAY.DOORSTEP2OBJ}) {
-        if (D == NONE) continue;
-        const int32_t model = as_ship(D).SHIPTYPUS;
-        if (in_table(model, static_cast<int64_t>(SHIPARRAY.size()))) SHIPARRAY[model].SUBTYP = SUBTYPALLOUT;
-        MISSIONHOOKS.PLOUGH_DOORSTEP(D);
+    const int32_t doorsteps[2] = {PLAY.DOORSTEP1OBJ, PLAY.DOORSTEP2OBJ};
+    for (int32_t k = 0; k < 2; k++) {
+        if (doorsteps[k] == NONE) continue;
+        PLAY.DOORSTEPMODEL[k] = as_ship(doorsteps[k]).SHIPTYPUS;
+        PLAY.DOORSTEPSUBTYP = SUBTYPALLOUT;
+        MISSIONHOOKS.PLOUGH_DOORSTEP(doorsteps[k]);
     }
 }
 

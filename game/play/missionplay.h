@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/play/carrier.h"
 #include "game/play/missioninit.h"
 #include "game/play/regions.h"
 #include "game/play/triggers.h"
@@ -39,11 +40,11 @@ struct MISSION_HOOKS {
     MISSIONHOOK CONTROL_MISSION = missionplay_standins::no_step;  // the mission script
     // The frame's keys: developer keys and the mode's own.
     MISSIONHOOK GAME_KEYS = missionplay_standins::escape_breaks_off;
-    MISSIONHOOK EDGEWAVE_COVERPLAYER = missionplay_standins::no_step;
-    void (*PLOUGH_DOORSTEP)(int32_t OBJ) = missionplay_standins::no_object;
+    MISSIONHOOK EDGEWAVE_COVERPLAYER = ::EDGEWAVE_COVERPLAYER;
+    void (*PLOUGH_DOORSTEP)(int32_t OBJ) = ::PLOUGH_DOORSTEP;  // for each doorstep found
     // The carrier's landing machine, called in every running frame of a played level that has a
     // carrier; it keeps its own cadence in MISSION.LANDINGCOUNTER.
-    MISSIONHOOK CARRIER_LANDING = missionplay_standins::no_step;
+    MISSIONHOOK CARRIER_LANDING = ::CARRIER_LANDING;
     MISSIONHOOK RESET_MARKERS = missionplay_standins::no_step;   // the world markers' per-mission state
     MISSIONHOOK CLEAR_MESSAGES = missionplay_standins::no_step;  // the message ring emptied
     MISSIONHOOK DRAW_DEBUG = missionplay_standins::no_step;      // the developer overlay

@@ -190,7 +190,8 @@ void spawn_ship(int32_t NR, int32_t I, const placement& PL, int32_t OX, int32_t 
         if (O.TARGPRIOR[static_cast<size_t>(j)] != PRIORNONE)
             IOBJS[ship].TARGPRIOR[static_cast<size_t>(j)] = O.TARGPRIOR[static_cast<size_t>(j)];
     count_heads(ship, +1);
-    for (int32_t a = BIG_COLLIDING(ship, ASTEROID); a != NONE; a = BIG_COLLIDING(ship, ASTEROID)) FREE_IOBJ(a);
+    for (int32_t a = BIG_COLLIDING(ship, ASTEROID); a != NONE; a = BIG_COLLIDING(ship, ASTEROID))
+        remove_loose_passive(a);
 }
 
 void play_region_sound(const WAVETYP& W) {
@@ -210,6 +211,17 @@ void EDGEWAVE_MARKUSED(int32_t INDEX, int32_t SIZE) {
         PLAY.EDGEWAVEUSED[i] = true;
         if (++i == WARPFIELDN) i = 0;
     }
+}
+
+void remove_loose_passive(int32_t P) {
+    if (!is_alive(P)) return;
+    bool parent = is_alive(IOBJS[P].pas.MOUNTEDGUN);
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT && !parent; i = IOBJS[i].PRED) parent = IOBJS[i].PARENT == P;
+    for (int32_t p = POBJHEAD; p != POBJLIMIT && !parent; p = POBJS[p].PRED) parent = POBJS[p].PARENT == P;
+    if (parent)
+        IOBJS[P].STATE |= KILL;
+    else
+        FREE_IOBJ(P);
 }
 
 void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {

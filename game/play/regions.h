@@ -25,6 +25,9 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG);
 void ACTIVATE_REGIONOBJ(int32_t NR, int32_t OBJNR);
 // Marks SIZE + 1 edge cells centred on cell INDEX as used, wrapping round the circle.
 void EDGEWAVE_MARKUSED(int32_t INDEX, int32_t SIZE);
+// A loose rock taken out of the way at set-up: one that brought children (a mounted gun, a fire,
+// smoke) is marked to die, and the purge takes them along; a bare one is freed at once.
+void remove_loose_passive(int32_t P);
 // The player-side state for the reference object VIEW.REFOBJ: autopilot and speed switches
 // off, the target unlocked, no shake, the action view, the developer's inspected knot on
 // outline knot 0 of its sprite (none, with a warning, when the sprite has no such knot).

@@ -39,13 +39,12 @@ const MISSLEMODELTYP* damage_model_of(int32_t P) { return model_at(MISSLEARRAY, 
 // Ship A may overlap carrier B without a collision.
 bool lands_on(int32_t A, int32_t B) {
     if (is_driveless(IOBJS[A].TARGTYP)) return false;
-    const SHIPMODELTYP* M = ship_model_of(B);
-    if (M == nullptr) return false;
-    switch (M->SUBTYP) {
-        case 1: return true;
-        case 2:
-        case 3: return IOBJS[A].ship.LASTGUIDINGOBJ != NONE;
-        case 4: return A == player_ship();
+    if (ship_model_of(B) == nullptr) return false;
+    switch (ship_module_type(IOBJS[B].ship.SHIPTYPUS)) {
+        case SUBTYPGHOST: return true;
+        case SUBTYPHANGAR:
+        case SUBTYPALLOUT: return IOBJS[A].ship.LASTGUIDINGOBJ != NONE;
+        case SUBTYPPLAYERIN: return A == player_ship();
         default: return false;
     }
 }
@@ -56,8 +55,8 @@ void land(int32_t A, int32_t B) {
     IOBJTYP& O = IOBJS[A];
     SHIPPARTTYP& S = O.ship;
     if (IOBJS[B].LEVEL > S.SUPPRESSLEVEL) S.SUPPRESSLEVEL = IOBJS[B].LEVEL;
-    const SHIPMODELTYP* M = ship_model_of(B);
-    if (M == nullptr || M->SUBTYP <= 1 || are_foes(A, B)) return;
+    if (ship_model_of(B) == nullptr || ship_module_type(IOBJS[B].ship.SHIPTYPUS) <= SUBTYPGHOST || are_foes(A, B))
+        return;
     const double DX = IOBJS[B].X - O.X, DY = IOBJS[B].Y - O.Y;
     const double D2 = DX * DX + DY * DY;
     if (D2 < S.GUIDINGDIST) {
