@@ -16,6 +16,7 @@
 
 #include "demoplay_fixture.h"
 #include "framework/mystringlist.h"
+#include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "game/campaign/campaigns.h"
 #include "game/play/missioninit.h"
@@ -520,6 +521,125 @@ TEST_F(ControlBlocks, AMarkedShipThatIsGoneLeavesNothingMarkedWhenItsSlotIsTaken
     // Marking a ship that is not in the world marks nothing either.
     mark_object(FXRAIDERNR);
     EXPECT_EQ(MISSION.OBJMARK, NONE);
+}
+
+// ---- the fixture mission played through the mission loop ----
+
+constexpr int32_t PLAYFRAMEBOUND = 3000;  // 60 s of game time at 20 ms a frame
+constexpr int32_t SCOUTLOSTFRAME = 40;    // the frame whose keys step destroys the scout
+constexpr int32_t HOMECLOCKS = 2;         // the block on the home region's clock waits this long
+
+uint32_t play_ticks = 1000;  // never set back: running clocks would see a jump
+uint32_t play_tick() { return play_ticks += 20; }
+uint32_t play_seed() { return 4711; }
+
+// The blocks the test adds to the fixture, and the first frame in which each one's condition
+// held when the frame began, read straight from the mission record.
+int32_t clockblock = NONE, goneblock = NONE;
+struct SEENTYP {
+    int32_t CLOCK = 0, GATE = 0, GONE = 0;
+};
+SEENTYP seen;
+
+bool player_live() { return in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP; }
+
+// The phase machine's place, first in a frame and after the clock update: the frame counted,
+// the conditions looked at, and the run ended once the three blocks have fired.
+void watch_frame() {
+    frame++;
+    const CLOCKTYP& K = MISSION.CLOCKS[CLOCKWAVEINDEX + FXHOME];
+    if (seen.CLOCK == 0 && !K.LOCK && int64_t{WATCH[1].COUNT} - K.CLOCKVAL >= HOMECLOCKS * 1000) seen.CLOCK = frame;
+    if (seen.GATE == 0 && MISSION.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL) seen.GATE = frame;
+    if (seen.GONE == 0 && frame > 1 && MISSION.STARTNRLIST[FXSCOUTNR] == NONE) seen.GONE = frame;
+    const bool all = !fired(clockblock).empty() && !fired(FXGATEBLOCK).empty() && !fired(goneblock).empty();
+    PLAY.INGAMESTATE = all || frame >= PLAYFRAMEBOUND ? IGS_STOP : IGS_RUNNING;
+}
+
+// The keys' place, after the script: full ahead into the gate, and the scout destroyed in one
+// frame.
+void fly_and_destroy() {
+    if (frame == SCOUTLOSTFRAME && MISSION.STARTNRLIST[FXSCOUTNR] != NONE)
+        IOBJS[MISSION.STARTNRLIST[FXSCOUTNR]].STATE |= KILL;
+    if (!player_live()) return;
+    IOBJTYP& P = IOBJS[VIEW.REFOBJ];
+    const TRIGGERTYP& T = MISSION.TRIGGERS[FXGATE];
+    TURN(VIEW.REFOBJ, -RELANGLE(P.ANGLE, P.X, P.Y, T.X, T.Y), true);
+    P.ship.SPEEDSET = P.ship.MAXSPEED;
+}
+
+class ControlBlocksPlay : public DemoPlay {
+public:
+    // The demo tree is copied: a lost ship would be written into the campaign's statistics.
+    static void SetUpTestSuite() {
+        trap = std::make_unique<FatalTrap>();
+        tree = DEMOTREETYP{};
+        copy_demo_tree(tree);
+        load_demo_tree(tree);
+    }
+    static void TearDownTestSuite() {
+        DemoPlay::TearDownTestSuite();
+        trap.reset();
+    }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
+        LOGCREATE(tree.COPY->path, "log.txt");
+        RESETWARNING();
+        ASSERT_EQ(fatal_message([] {
+                      GET_CAMPAIGNS(0);
+                      SET_CAMPAIGN(SYSCAMPAIGN);
+                  }),
+                  "");
+        MISSIONHOOKS.CONTROL_MISSIONSCOPE = watch_frame;
+        MISSIONHOOKS.GAME_KEYS = fly_and_destroy;
+        TIMERHOOKS.tick_source = play_tick;
+        MYRANDOMHOOKS.clock_seed_source = play_seed;
+        CONTROLACTIONS.KIND.fill(record);
+        VIEW = VIEWS;
+        calls.clear();
+        frame = 0;
+        seen = SEENTYP{};
+    }
+    void TearDown() override {
+        init_world_pools();
+        clear_mission(MISSION);
+        DemoPlay::TearDown();
+    }
+    static std::unique_ptr<FatalTrap> trap;
+};
+std::unique_ptr<FatalTrap> ControlBlocksPlay::trap;
+
+TEST_F(ControlBlocksPlay, BlocksOnARegionClockATriggerAndAnObjectFireInTheFrameTheirConditionFirstHolds) {
+    make_fixture_mission(MISSION);
+    const int32_t player = model_named("sh_terran_player"), raider = model_named("sh_vesk_raider");
+    ASSERT_GE(player, 0);
+    ASSERT_GE(raider, 0);
+    MISSION.PLAYER.TYP = player;
+    for (int32_t k = 0; k < MISSION.WAVEN; k++)
+        for (int32_t l = 0; l < MISSION.WAVES[k].OBJN; l++) MISSION.WAVES[k].OBJS[l].TYP = raider;
+    MISSION.WAVES[FXHOME].OBJS[0].Y = -1000;    // beside the player, not on it
+    MISSION.TRIGGERS[FXGATE].DIRECTION = true;  // the gate counts the player's entry
+    clockblock = add_block(MISSION, "home_clock", false, true);
+    add_condition(MISSION.CONTROLS[clockblock], CONDCLOCK, "region home", 1, HOMECLOCKS);
+    add_action(MISSION.CONTROLS[clockblock], ACTWINMISSION, "");
+    goneblock = add_block(MISSION, "scout_lost", false, true);
+    add_condition(MISSION.CONTROLS[goneblock], CONDSWITCH, "object scout", 0, 1);
+    add_action(MISSION.CONTROLS[goneblock], ACTWINMISSION, "");
+
+    GAME(M_ACTION);
+    ASSERT_FALSE(ISERROR()) << error_message();
+    ASSERT_LT(frame, PLAYFRAMEBOUND) << "all three fired; the gate " << seen.GATE << ", the clock " << seen.CLOCK
+                                     << ", the scout " << seen.GONE;
+
+    // Each fired once, in the frame its condition first held, and none of them at the start.
+    EXPECT_EQ(fired(clockblock), std::vector<int32_t>({seen.CLOCK}));
+    EXPECT_EQ(fired(FXGATEBLOCK), std::vector<int32_t>({seen.GATE}));
+    EXPECT_EQ(fired(goneblock), std::vector<int32_t>({seen.GONE}));
+    EXPECT_EQ(seen.CLOCK, HOMECLOCKS * 1000 / 20) << "20 ms a frame from the region's start";
+    EXPECT_EQ(seen.GONE, SCOUTLOSTFRAME + 1) << "the purge of the frame that destroyed it";
+    EXPECT_GT(seen.GATE, 1);
+    // The block without conditions fired in the first frame; the campaign form holds at once.
+    EXPECT_EQ(fired(FXSTART), std::vector<int32_t>({1}));
+    EXPECT_EQ(fired(FXCAMPAIGNBLOCK), std::vector<int32_t>({1}));
 }
 
 }  // namespace
