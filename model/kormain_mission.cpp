@@ -279,3 +279,18 @@ struct reserved_names_at_start {
 }  // namespace
 
 void clear_mission(MISSIONTYP& M) { M = blank_mission; }
+
+int32_t marked_object() {
+    const int32_t nr = MISSION.OBJMARK;
+    return in_table(nr, STARTNRLISTN) ? MISSION.STARTNRLIST[nr] : NONE;
+}
+
+void mark_object(int32_t STARTNR) {
+    MISSION.OBJMARK = in_table(STARTNR, STARTNRLISTN) && MISSION.STARTNRLIST[STARTNR] >= 0 ? STARTNR : NONE;
+}
+
+std::string_view group_prefix(std::string_view NAME) {
+    const size_t u = NAME.find('_');
+    if (u == std::string_view::npos || u == 0) return {};
+    return NAME.substr(0, u + 1);
+}

@@ -5,9 +5,11 @@
 // A record is about 2 MB: records live in static storage only (MISSION, BUFFMISSION,
 // TEMPMISSION and the like), never on the stack.  Copies are taken by plain assignment.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/kornum.h"
 #include "model/kormain.h"
@@ -309,7 +311,10 @@ struct MISSIONTYP {
     int32_t OUTCOME = 0;  // a TOUTCOME
     int32_t UNLOCKEDCAMPAIGN = 0, REVEALEDGALLERY = 0, LANDINGSTATE = 0, LANDINGCOUNTER = 0;
     int32_t STARTNRLIST[STARTNRLISTN] = {};  // run time: world object of each start number
-    int32_t OBJMARK = NONE, TARGETTYPEMARK = NONE;
+    // The marked object by its start number, so a mark outlives no object: read it through
+    // marked_object().  NONE: nothing marked.
+    int32_t OBJMARK = NONE;
+    int32_t TARGETTYPEMARK = NONE;
     int32_t SPAWNCOURSE = NONE, SPAWNPT = 0, SPAWNDX = 0, SPAWNDY = 0;
 
     WOBJTYP PLAYER;
@@ -354,6 +359,19 @@ extern MISSIONTYP MISSION, BUFFMISSION, TEMPMISSION;
 
 // Empties M: no elements, every field at its start value, the reserved names in place.
 void clear_mission(MISSIONTYP& M);
+
+// A count from a file or a hand-made record held to its table: 0 .. MAXN.
+constexpr int32_t count_within(int32_t N, int32_t MAXN) { return std::clamp(N, 0, MAXN); }
+
+// The world object MISSION.OBJMARK marks, NONE when nothing is marked or the marked object has
+// left the world (its slot may hold another object by now).
+int32_t marked_object();
+// Marks the mission object of start number STARTNR, or nothing when it is not in the world.
+void mark_object(int32_t STARTNR);
+
+// The group prefix of a name: up to and including its first "_", when that is not the first
+// character; empty when the name has no group.  A view into NAME.
+std::string_view group_prefix(std::string_view NAME);
 
 // ---- the script vocabulary ----
 

@@ -22,9 +22,6 @@ namespace {
 // The system campaign's episode whose missions "reveal gallery" names.
 constexpr int32_t GALLERYEPISODE = 2;
 
-// A count from a file or a hand-made record, kept inside its table.
-int32_t within(int32_t N, int32_t MAXN) { return std::clamp(N, 0, MAXN); }
-
 // The index in FROM .. TO - 1 of the last entry named N; -1 for none and for an empty N, so
 // the unnamed reserved entries are never found.
 template <typename NAMEOF>
@@ -50,26 +47,26 @@ int32_t object_by_name(const std::string& N) {
     if (N.empty()) return NONE;
     if (!MISSION.PLAYER.SHIPNAME.empty() && MISSION.PLAYER.SHIPNAME == N) return STARTNRPLAYER;
     int32_t found = NONE;
-    for (int32_t k = 0; k < within(MISSION.WAVEN, WAVEMAXN); k++) {
+    for (int32_t k = 0; k < count_within(MISSION.WAVEN, WAVEMAXN); k++) {
         const WAVETYP& w = MISSION.WAVES[k];
-        for (int32_t l = 0; l < within(w.OBJN, WOBJMAXN); l++)
+        for (int32_t l = 0; l < count_within(w.OBJN, WOBJMAXN); l++)
             if (w.OBJS[l].SHIPNAME == N) found = k * WOBJMAXN + l;
     }
     return found;
 }
 
 int32_t region_by_name(const std::string& N) {
-    return last_named(0, within(MISSION.WAVEN, WAVEMAXN), N, [](int32_t i) { return MISSION.WAVES[i].WAVENAME; });
+    return last_named(0, count_within(MISSION.WAVEN, WAVEMAXN), N, [](int32_t i) { return MISSION.WAVES[i].WAVENAME; });
 }
 int32_t trigger_by_name(const std::string& N) {
-    return last_named(0, within(MISSION.TRIGGERN, TRIGGERMAXN), N,
+    return last_named(0, count_within(MISSION.TRIGGERN, TRIGGERMAXN), N,
                       [](int32_t i) { return MISSION.TRIGGERS[i].TRIGGERNAME; });
 }
 
 // Ends of the counter, clock and switch tables in use: reserved entries, then user entries.
-int32_t counters_end() { return COUNTERRESERVEDN + within(MISSION.COUNTERN, COUNTERUSERMAXN); }
-int32_t clocks_end() { return CLOCKRESERVEDN + within(MISSION.CLOCKN, CLOCKUSERMAXN); }
-int32_t switches_end() { return SWITCHRESERVEDN + within(MISSION.SWITCHN, SWITCHUSERMAXN); }
+int32_t counters_end() { return COUNTERRESERVEDN + count_within(MISSION.COUNTERN, COUNTERUSERMAXN); }
+int32_t clocks_end() { return CLOCKRESERVEDN + count_within(MISSION.CLOCKN, CLOCKUSERMAXN); }
+int32_t switches_end() { return SWITCHRESERVEDN + count_within(MISSION.SWITCHN, SWITCHUSERMAXN); }
 
 int32_t counter_by_name(int32_t FROM, const std::string& N) {
     return last_named(FROM, counters_end(), N, [](int32_t i) { return MISSION.COUNTERS[i].COUNTERNAME; });
@@ -174,15 +171,15 @@ int32_t action_index(const ACTTYP& A, catalogue_answers& C) {
     const int32_t k = A.ACTTYPUS;
     if (k <= ACTENABLEMINIONOVERWRITE) return region_by_name(n);
     if (k <= ACTSHOWMESSAGE)
-        return last_named(0, within(MISSION.TEXTSERIESN, TEXTSERIESMAXN), n,
+        return last_named(0, count_within(MISSION.TEXTSERIESN, TEXTSERIESMAXN), n,
                           [](int32_t i) { return MISSION.TEXTSERIES[i].TEXTSERIESNAME; });
     if (k == ACTPLAYSOUND) return SEARCH_STRINGLIST(SAMPLEFILES, n);
     if (k == ACTMARKTARGETTYPE) return SEARCH_STRINGLIST(TRTYPDEFNAMELIST, n);
     if (k == ACTBYPASSCOURSE || k == ACTSTRAIGHTCOURSE || (k >= ACTASSIGNCOURSE && k <= ACTASSIGNCOURSERND))
-        return last_named(0, within(MISSION.COURSEN, COURSEMAXN), n,
+        return last_named(0, count_within(MISSION.COURSEN, COURSEMAXN), n,
                           [](int32_t i) { return MISSION.COURSES[i].COURSENAME; });
     if (k >= ACTLOCKCONTROLBLOCK && k <= ACTCALLINTERRUPT)
-        return last_named(0, within(MISSION.CONTROLN, CONTROLMAXN), n,
+        return last_named(0, count_within(MISSION.CONTROLN, CONTROLMAXN), n,
                           [](int32_t i) { return MISSION.CONTROLS[i].CONTROLNAME; });
     if (k >= ACTLOCKTRIGGER && k <= ACTHIDETRIGGER) return trigger_by_name(n);
     // Actions reach user entries only: the reserved ones belong to the game.
@@ -229,7 +226,7 @@ void resolve_action(const CONTROLTYP& B, int32_t J, ACTTYP& A, catalogue_answers
 
 void INIT_MISSION() {
     MISSIONTYP& M = MISSION;
-    const int32_t triggern = within(M.TRIGGERN, TRIGGERMAXN);
+    const int32_t triggern = count_within(M.TRIGGERN, TRIGGERMAXN);
 
     PLAY.SHOWTRIGGERS = 0;
     for (int32_t i = 0; i < triggern; i++) PLAY.HORIZONTRIGGERS[i].CODE = NOLINK;
@@ -248,7 +245,7 @@ void INIT_MISSION() {
     M.TARGETTYPEMARK = NONE;
     M.SPAWNCOURSE = NONE;
 
-    for (int32_t r = 0; r < within(M.WAVEN, WAVEMAXN); r++) M.WAVES[r].ACTIVATED = false;
+    for (int32_t r = 0; r < count_within(M.WAVEN, WAVEMAXN); r++) M.WAVES[r].ACTIVATED = false;
     for (int32_t i = 0; i < triggern; i++) {
         TRIGGERTYP& t = M.TRIGGERS[i];
         t.LOCK = t.LOCKINIT;
@@ -256,13 +253,13 @@ void INIT_MISSION() {
         t.COUNTER = 0;
         M.SWITCHES[SWITCHTRIGGERINDEX + i].SWITCHVAL = false;
     }
-    for (int32_t c = 0; c < within(M.COURSEN, COURSEMAXN); c++) M.COURSES[c].SWITCH = false;
+    for (int32_t c = 0; c < count_within(M.COURSEN, COURSEMAXN); c++) M.COURSES[c].SWITCH = false;
 
-    for (int32_t s = 0; s < within(M.TEXTSERIESN, TEXTSERIESMAXN); s++) {
+    for (int32_t s = 0; s < count_within(M.TEXTSERIESN, TEXTSERIESMAXN); s++) {
         TEXTSERIESTYP& series = M.TEXTSERIES[s];
-        for (int32_t m = 0; m < within(series.TEXTN, TEXTMAXN); m++) {
+        for (int32_t m = 0; m < count_within(series.TEXTN, TEXTMAXN); m++) {
             TEXTTYP& t = series.TEXTS[m];
-            t.NAMEINDEX = last_named(0, within(M.AVATARNAMEN, AVATARNAMEMAXN), t.OBJNAME,
+            t.NAMEINDEX = last_named(0, count_within(M.AVATARNAMEN, AVATARNAMEMAXN), t.OBJNAME,
                                      [&M](int32_t i) { return M.AVATARNAMES[i]; });
             t.OBJINDEX = object_by_name(t.OBJNAME);
         }
@@ -278,11 +275,12 @@ void INIT_MISSION() {
     M.CONTROLJUMPNR = NONE;
 
     catalogue_answers catalogue;
-    for (int32_t b = 0; b < within(M.CONTROLN, CONTROLMAXN); b++) {
+    for (int32_t b = 0; b < count_within(M.CONTROLN, CONTROLMAXN); b++) {
         CONTROLTYP& block = M.CONTROLS[b];
         block.LOCK = block.LOCKINIT;
-        for (int32_t j = 0; j < within(block.CONDN, CONDMAXN); j++) resolve_condition(block.CONDS[j]);
-        for (int32_t j = 0; j < within(block.ACTN, ACTMAXN); j++) resolve_action(block, j, block.ACTS[j], catalogue);
+        for (int32_t j = 0; j < count_within(block.CONDN, CONDMAXN); j++) resolve_condition(block.CONDS[j]);
+        for (int32_t j = 0; j < count_within(block.ACTN, ACTMAXN); j++)
+            resolve_action(block, j, block.ACTS[j], catalogue);
     }
 }
 

@@ -67,7 +67,10 @@ void escape_breaks_off() {
 
 MISSION_HOOKS MISSIONHOOKS;
 
-void reset_mission_hooks() { MISSIONHOOKS = MISSION_HOOKS{}; }
+void reset_mission_hooks() {
+    MISSIONHOOKS = MISSION_HOOKS{};
+    reset_control_actions();
+}
 
 namespace {
 
@@ -111,7 +114,7 @@ bool make_player_ship() {
 bool starts_with_r(const std::string& NAME) { return !NAME.empty() && NAME[0] == 'R'; }
 
 void find_named_play_objects() {
-    for (int32_t t = 0; t < std::min(MISSION.TRIGGERN, TRIGGERMAXN); t++) {
+    for (int32_t t = 0; t < count_within(MISSION.TRIGGERN, TRIGGERMAXN); t++) {
         const std::string& name = MISSION.TRIGGERS[t].TRIGGERNAME;
         for (int32_t k = 0; k < TNAVN; k++)
             if (name == "Nav" + std::to_string(k + 1)) PLAY.TNAV[k] = t;
@@ -208,17 +211,17 @@ bool set_up_world(int32_t MODE) {
     if (!make_player_ship()) return false;
 
     random_seed_clock();
-    for (int32_t k = 0; k < std::min(MISSION.ASTN, MASTMAXN); k++) make_asteroid_field(MISSION.AST[k]);
+    for (int32_t k = 0; k < count_within(MISSION.ASTN, MASTMAXN); k++) make_asteroid_field(MISSION.AST[k]);
     random_seed_clock();
 
-    for (int32_t t = 0; t < std::min(MISSION.TRIGGERN, TRIGGERMAXN); t++)
+    for (int32_t t = 0; t < count_within(MISSION.TRIGGERN, TRIGGERMAXN); t++)
         if (MISSION.TRIGGERS[t].COUNTN >= SHOWNTRIGGERCOUNTN) PLAY.SHOWTRIGGERS |= uint64_t{1} << t;
-    for (int32_t k = 0; k < std::min(MISSION.SPAWNERN, MSPAWNERMAXN); k++) {
+    for (int32_t k = 0; k < count_within(MISSION.SPAWNERN, MSPAWNERMAXN); k++) {
         const MSPAWNERTYP& S = MISSION.SPAWNER[k];
         GET_SOBJ(S.TYP, S.X, S.Y, S.SIZE);
     }
     // Regions whose name begins with "R" enter only at the edge, in the second pass.
-    const int32_t waven = std::min(MISSION.WAVEN, WAVEMAXN);
+    const int32_t waven = count_within(MISSION.WAVEN, WAVEMAXN);
     for (int32_t i = 0; i < waven; i++)
         if (MISSION.WAVES[i].ACTIVATEINIT && !starts_with_r(MISSION.WAVES[i].WAVENAME))
             MISSIONHOOKS.ACTIVATE_REGION(i, false);

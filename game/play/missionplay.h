@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/play/carrier.h"
+#include "game/play/controlblocks.h"
 #include "game/play/missioninit.h"
 #include "game/play/regions.h"
 #include "game/play/triggers.h"
@@ -37,7 +38,7 @@ struct MISSION_HOOKS {
     MISSIONHOOK INIT_MISSIONSCOPE = missionplay_standins::title_phase;  // phases reset
     // The phase machine, first thing of a frame's logic.
     MISSIONHOOK CONTROL_MISSIONSCOPE = missionplay_standins::run_until_outcome;
-    MISSIONHOOK CONTROL_MISSION = missionplay_standins::no_step;  // the mission script
+    MISSIONHOOK CONTROL_MISSION = ::CONTROL_MISSION;  // the mission script
     // The frame's keys: developer keys and the mode's own.
     MISSIONHOOK GAME_KEYS = missionplay_standins::escape_breaks_off;
     MISSIONHOOK EDGEWAVE_COVERPLAYER = ::EDGEWAVE_COVERPLAYER;
@@ -51,7 +52,7 @@ struct MISSION_HOOKS {
 };
 extern MISSION_HOOKS MISSIONHOOKS;
 
-// Every hook back to its stand-in.
+// Every hook back to its default, and every action kind of the script back to its routine.
 void reset_mission_hooks();
 
 // ---- state the loop keeps ----

@@ -42,9 +42,9 @@ bool object_lives(int32_t NR, int32_t I) { return MISSION.STARTNRLIST[NR * WOBJM
 // The course point the script chose, when it names a point of a course.
 bool spawn_point(const COURSEPTTYP*& P) {
     const MISSIONTYP& M = MISSION;
-    if (M.SPAWNCOURSE <= NONE || !in_table(M.SPAWNCOURSE, M.COURSEN)) return false;
+    if (M.SPAWNCOURSE <= NONE || !in_table(M.SPAWNCOURSE, count_within(M.COURSEN, COURSEMAXN))) return false;
     const COURSETYP& C = M.COURSES[M.SPAWNCOURSE];
-    if (!in_table(M.SPAWNPT, C.PTN)) return false;
+    if (!in_table(M.SPAWNPT, count_within(C.PTN, COURSEPTSMAXN))) return false;
     P = &C.PTS[M.SPAWNPT];
     return true;
 }
@@ -133,7 +133,7 @@ double boundary_at(double X, double Y) {
 // it, lies beyond EDGEINSET inside the boundary; 0 or less when all lie well inside.
 double edge_excess(const WAVETYP& W, const placement& PL) {
     double worst = -HUGE_VAL;
-    for (int32_t i = 0; i < W.OBJN; i++) {
+    for (int32_t i = 0; i < count_within(W.OBJN, WOBJMAXN); i++) {
         WOBJTYP O = W.OBJS[i];
         reduce_for_edge(W, O);
         int32_t ox, oy, ang;
@@ -225,10 +225,10 @@ void remove_loose_passive(int32_t P) {
 }
 
 void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
-    if (!in_table(NR, MISSION.WAVEN)) return;
+    if (!in_table(NR, count_within(MISSION.WAVEN, WAVEMAXN))) return;
     WAVETYP& W = MISSION.WAVES[NR];
     if (W.ACTIVATED) return;
-    for (int32_t i = 0; i < W.OBJN; i++)
+    for (int32_t i = 0; i < count_within(W.OBJN, WOBJMAXN); i++)
         if (object_lives(NR, i)) return;
 
     W.ACTIVATED = true;
@@ -249,7 +249,7 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
         PL.LY = W.Y;
     }
 
-    for (int32_t i = 0; i < W.OBJN; i++) {
+    for (int32_t i = 0; i < count_within(W.OBJN, WOBJMAXN); i++) {
         WOBJTYP& O = W.OBJS[i];
         if (is_item_drop(O)) continue;
         if (O.RND && random_int(2) == 0) continue;
@@ -260,7 +260,7 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
     }
     BUILD_STRUCTS();
 
-    for (int32_t i = 0; i < W.OBJN; i++) {
+    for (int32_t i = 0; i < count_within(W.OBJN, WOBJMAXN); i++) {
         WOBJTYP& O = W.OBJS[i];
         if (!is_item_drop(O)) continue;
         if (EDGEFLAG) reduce_for_edge(W, O);
@@ -278,9 +278,9 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
 }
 
 void ACTIVATE_REGIONOBJ(int32_t NR, int32_t OBJNR) {
-    if (!in_table(NR, MISSION.WAVEN)) return;
+    if (!in_table(NR, count_within(MISSION.WAVEN, WAVEMAXN))) return;
     WAVETYP& W = MISSION.WAVES[NR];
-    if (W.ACTIVATED || !in_table(OBJNR, W.OBJN) || object_lives(NR, OBJNR)) return;
+    if (W.ACTIVATED || !in_table(OBJNR, count_within(W.OBJN, WOBJMAXN)) || object_lives(NR, OBJNR)) return;
     placement PL;
     if (!course_placement(PL)) {
         PL.LX = W.X;

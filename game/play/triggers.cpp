@@ -51,7 +51,7 @@ void check(int32_t SHIP, int32_t I) {
 }  // namespace
 
 void CHECK_TRIGGER() {
-    const int32_t n = MISSION.TRIGGERN < TRIGGERMAXN ? MISSION.TRIGGERN : TRIGGERMAXN;
+    const int32_t n = count_within(MISSION.TRIGGERN, TRIGGERMAXN);
     for (int32_t q = QOBJHEAD; in_table(q, MAXQOBJS); q = QOBJS[q].PRED)
         for (int32_t s = QOBJS[q].SHIPLIST; in_table(s, MAXIOBJS); s = IOBJS[s].SAMEOBJNEXT) {
             if (IOBJS[s].TYP != SHIP) continue;

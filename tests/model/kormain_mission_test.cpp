@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/mylog.h"
@@ -282,6 +283,20 @@ TEST_F(MissionTest, ScriptVocabulary) {
     // Keywords must be told apart when read back.
     for (int32_t a = 0; a < ACTTYPUSN; a++)
         for (int32_t b = a + 1; b < ACTTYPUSN; b++) EXPECT_STRNE(ACTTYPUSNAME[a], ACTTYPUSNAME[b]);
+}
+
+TEST_F(MissionTest, AGroupPrefixEndsAtTheFirstUnderscoreUnlessTheNameBeginsWithIt) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"raid_north", "raid_"},
+        {"raid_north_2", "raid_"},
+        {"raid_", "raid_"},
+        {"a_b", "a_"},
+        {"_raid_north", ""},
+        {"_", ""},
+        {"raid", ""},
+        {"", ""},
+    };
+    for (const auto& [name, group] : cases) EXPECT_EQ(group_prefix(name), group) << name;
 }
 
 // Saved and read back, in both forms of the installation, a rich mission is the same record;

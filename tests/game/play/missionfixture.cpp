@@ -160,4 +160,20 @@ void make_fixture_mission(MISSIONTYP& M) {
     add_condition(end, CONDCLOCK, "region raid_north", 1, 10);
     add_condition(end, CONDSWITCH, "object raider", 0, 1);
     add_action(end, ACTWINMISSION, "");
+
+    CONTROLTYP& patrol = M.CONTROLS[add_block(M, "patrol", false, true)];
+    add_condition(patrol, CONDCOUNTER, "waypoint scout", 1, 2);
+    add_action(patrol, ACTADDCOUNTER, "waves", 1);
+
+    CONTROLTYP& defence = M.CONTROLS[add_block(M, "defence", false, true)];
+    add_condition(defence, CONDCOUNTER, "aggressors falcon", 1, 2);
+    add_action(defence, ACTSTARTCLOCK, "delay");
+
+    CONTROLTYP& campaign = M.CONTROLS[add_block(M, "campaign", false, true)];
+    add_condition(campaign, CONDSWITCH, "campaign main", 0, 0);
+    add_action(campaign, ACTSWITCHON, "docked");
+
+    CONTROLTYP& hold = M.CONTROLS[add_block(M, "hold", false, true)];
+    add_condition(hold, CONDSWITCH, "alarm", 0, 0);
+    add_action(hold, ACTCALLINTERRUPT, "patrol");
 }

@@ -18,6 +18,11 @@
 //                 show message alarm 1, unlock trigger nav_1, unlock controlblock end
 //               2 "end", locked at the start, once, when score >= 3, region raid_north's clock
 //                 >= 10 s and object raider is gone: win mission
+//               3 "patrol", once, when scout's course point >= 2: add 1 to waves
+//               4 "defence", once, when 2 or more hostile ships target falcon: start clock delay
+//               5 "campaign", once, when the system campaign "main" is there: switch on docked
+//               6 "hold", once, when alarm is on: interrupt controlblocks (only patrol runs
+//                 until it fires)
 //
 // Ship models (TYP) are 0 throughout; a test that spawns objects sets its own.
 #pragma once
@@ -32,6 +37,7 @@ constexpr int32_t FXBRIEFING = 0, FXALARM = 1;                                  
 constexpr int32_t FXPATROLEAST = 0, FXPATROLWEST = 1, FXDOCK = 2;                      // courses
 constexpr int32_t FXGATE = 0, FXNAV1 = 1, FXNAV2 = 2;                                  // triggers
 constexpr int32_t FXSTART = 0, FXGATEBLOCK = 1, FXEND = 2;                             // control blocks
+constexpr int32_t FXPATROLBLOCK = 3, FXDEFENCE = 4, FXCAMPAIGNBLOCK = 5, FXHOLD = 6;
 // Table indices of the user entries.
 constexpr int32_t FXSCORE = COUNTERRESERVEDN, FXWAVES = COUNTERRESERVEDN + 1;
 constexpr int32_t FXCOUNTDOWN = CLOCKRESERVEDN, FXDELAY = CLOCKRESERVEDN + 1;

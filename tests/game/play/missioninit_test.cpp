@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -423,7 +424,8 @@ TEST_F(MissionStart, StartsArmedLockedAndAtZero) {
         EXPECT_FALSE(M.SWITCHES[SWITCHTRIGGERINDEX + t].SWITCHVAL) << t;
     }
     EXPECT_FALSE(M.COURSES[FXDOCK].SWITCH);
-    const bool blocklock[] = {false, false, true};
+    const bool blocklock[] = {false, false, true, false, false, false, false};
+    ASSERT_EQ(M.CONTROLN, static_cast<int32_t>(std::size(blocklock)));
     for (int32_t b = 0; b < M.CONTROLN; b++) EXPECT_EQ(M.CONTROLS[b].LOCK, blocklock[b]) << b;
 
     for (int32_t i = 0; i < COUNTERRESERVEDN + M.COUNTERN; i++) EXPECT_EQ(M.COUNTERS[i].COUNTERVAL, 0) << i;

@@ -1,0 +1,107 @@
+// The mission script at its largest: 100 control blocks of 10 conditions and 20 actions each,
+// every condition holding so every one is read, every action carried out through routines that
+// do nothing.  The conditions go round the readings: user counters, "health (%)" of a marked
+// ship, running clocks, switches, an object's course point and whether it is in the world.
+// Prints the median time of CONTROL_MISSION per frame and per condition.
+//
+//   korvath_controlblocks_bench [FRAMES]      FRAMES frames, 1000 by default
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+#include "benchkit.h"
+#include "framework/timer.h"
+#include "game/play/controlblocks.h"
+#include "model/kormission.h"
+#include "world/world.h"
+
+namespace {
+
+int32_t carried_out = 0;  // keeps the work observable
+void counted(int32_t, const ACTTYP&) { carried_out++; }
+
+// The state a mission start would leave, resolved indices set by hand: one ship under start
+// number 0, marked, with half its hit points.
+void fill_mission() {
+    init_world_pools();
+    make_placeholder_object();
+    clear_mission(MISSION);
+    const int32_t ship = 1;
+    IOBJS[ship] = IOBJTYP{};
+    IOBJS[ship].TYP = SHIP;
+    make_kind_part(IOBJS[ship]);
+    IOBJS[ship].OHP = 50;
+    IOBJS[ship].OM = 100;
+    IOBJS[ship].ship.NAVPT = 3;
+    std::fill(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST), NONE);
+    MISSION.STARTNRLIST[0] = ship;
+    MISSION.OBJMARK = 0;
+
+    MISSION.COUNTERN = 10;
+    MISSION.CLOCKN = 10;
+    MISSION.SWITCHN = 10;
+    for (int32_t i = 0; i < 10; i++) {
+        MISSION.COUNTERS[COUNTERRESERVEDN + i].COUNTERVAL = i;
+        MISSION.CLOCKS[CLOCKRESERVEDN + i].LOCK = false;
+        MISSION.SWITCHES[SWITCHRESERVEDN + i].SWITCHVAL = true;
+    }
+    MISSION.CONTROLN = CONTROLMAXN;
+    for (int32_t b = 0; b < CONTROLMAXN; b++) {
+        CONTROLTYP& B = MISSION.CONTROLS[b];
+        B.CONDN = CONDMAXN;
+        B.ACTN = ACTMAXN;
+        for (int32_t j = 0; j < CONDMAXN; j++) {
+            CONDTYP& C = B.CONDS[j];
+            C.CONDOP = 1;
+            C.CONDVAL = 0;
+            switch ((b + j) % 6) {
+                case 0: C.CONDTYPUS = CONDCOUNTER, C.CONDINDEX = COUNTERRESERVEDN + j; break;
+                case 1: C.CONDTYPUS = CONDCOUNTER, C.CONDINDEX = COUNTERHEALTH; break;
+                case 2: C.CONDTYPUS = CONDCLOCK, C.CONDINDEX = CLOCKRESERVEDN + j; break;
+                case 3: C.CONDTYPUS = CONDSWITCH, C.CONDINDEX = SWITCHRESERVEDN + j; break;
+                case 4: C.CONDTYPUS = CONDCOUNTER, C.CONDINDEX = 0, C.CONDBYPASS = 1; break;
+                default: C.CONDTYPUS = CONDSWITCH, C.CONDINDEX = 0, C.CONDBYPASS = 1; break;
+            }
+        }
+        for (int32_t j = 0; j < ACTMAXN; j++) {
+            ACTTYP& A = B.ACTS[j];
+            A.ACTTYPUS = ACTADDCOUNTER;
+            A.ACTVAL = 1;
+            A.ACTINDEX = COUNTERRESERVEDN + j % 10;
+        }
+    }
+    CONTROLACTIONS.KIND.fill(counted);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int32_t FRAMES = benchkit::frames_argument(
+        argc, argv,
+        "usage: korvath_controlblocks_bench [FRAMES]\n"
+        "Runs the mission script of 100 control blocks (10 conditions that all hold, 20 actions\n"
+        "whose routines do nothing) for FRAMES frames (default 1000) and prints the median time\n"
+        "of CONTROL_MISSION per frame and per condition.\n");
+    if (FRAMES <= 0) return FRAMES == 0 ? 0 : 1;
+    fill_mission();
+
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(FRAMES));
+    for (int32_t f = 0; f < FRAMES; f++) {
+        WATCH[1].COUNT += 20;
+        auto t0 = std::chrono::steady_clock::now();
+        CONTROL_MISSION();
+        auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    const double frame = benchkit::median(ms);
+    const int32_t conditions = CONTROLMAXN * CONDMAXN;
+    std::printf("controlblocks bench: %d blocks of %d conditions and %d actions, %d frames (actions carried out: %d)\n",
+                CONTROLMAXN, CONDMAXN, ACTMAXN, FRAMES, carried_out);
+    std::printf("CONTROL_MISSION: median %.4f ms per frame, %.1f ns per condition\n", frame, frame * 1e6 / conditions);
+    // Every block fires in every frame; fewer actions mean a condition failed and the figure
+    // measured less than it says.
+    return carried_out == FRAMES * CONTROLMAXN * ACTMAXN ? 0 : 1;
+}
