@@ -187,6 +187,24 @@ TEST_F(Raster, PlacementsAndTheirRingsStayInsideTheArray) {
     EXPECT_TRUE(RASTERCHECK(20, 3, 1, 1));
 }
 
+TEST_F(Raster, AnEntryOutsideTheRasterOrWithoutARegionIsRefused) {
+    struct entry {
+        int32_t NR, X, Y, W, H;
+    };
+    const entry entries[] = {{0, 0, 0, 1, 1}, {WAVEMAXN + 1, 0, 0, 1, 1}, {1, 49, 0, 2, 1}, {1, -50, 0, 1, 1},
+                             {1, 0, 0, 0, 1}, {1, 2147483647, 0, 1, 1}};
+    for (const entry& e : entries) {
+        SCOPED_TRACE(e.NR);
+        INITRASTER();
+        RESETWARNING();
+        RASTERENTRY(e.NR, e.X, e.Y, e.W, e.H, 15, 0, 0);
+        EXPECT_EQ(WARNINGCOUNTER(), 1);
+        EXPECT_EQ(LEVELRASTER.RASTERLINKN, 0);
+        for (int32_t x = RASTERLOW + 1; x < RASTERHIGH; x++)
+            for (int32_t y = RASTERLOW + 1; y < RASTERHIGH; y++) ASSERT_EQ(RASTERCELL(x, y), RASTERFREE);
+    }
+}
+
 // ---- the border walk ----
 
 struct navcase {
