@@ -46,7 +46,10 @@ void check_definitions(const std::string& TREE) {
         EXPECT_NE(SPRITELIST[m.FIRSTIMAGE].TREE, nullptr);
         EXPECT_GE(m.RACE, 0);
         EXPECT_GE(m.EXPLOSION, 0);
-        EXPECT_GE(m.GUNS[0], 0);
+        // The level templates' item placeholder never flies: the level builder names or deletes it.
+        if (SHIPNAMELIST.LIST[static_cast<size_t>(i)] != "sh_sonstige_item_placeholder") {
+            EXPECT_GE(m.GUNS[0], 0);
+        }
     }
     for (int32_t i = 0; i < WEAPONNAMELIST.N; i++) EXPECT_GE(WEAPONARRAY[static_cast<size_t>(i)].MISSLETYP, 0);
 
