@@ -90,7 +90,7 @@ void build_newgame() {
     INSERT_CR(0, -1, -1, -1, false);
 
     END_FRAME();
-    INSERT_CR(0, -1, -1, -1, false);
+    INSERT_CR(0, 0, -1, -1, false);  // the column in the middle of the canvas
     END_DIALOG(0, 0);
     ASSIGN_RETESC(-1, NEWGAME_CANCEL);
 }
