@@ -344,3 +344,13 @@ int32_t ENEMY_FINDNEXTSHIP(int32_t ENEMYNR, int32_t FIRSTSHIPNR) {
 int32_t ENEMY_FINDNEXTPASSIVE(int32_t ENEMYNR, int32_t FIRSTPASSIVENR) {
     return find_next(PASSIVENAMELIST, ENEMYNR, FIRSTPASSIVENR);
 }
+
+bool ENEMY_HASDISCOVERSTATE(int32_t ENEMYNR, int32_t STATE) {
+    for (int32_t s = ENEMY_FINDNEXTSHIP(ENEMYNR, 0); s >= 0; s = ENEMY_FINDNEXTSHIP(ENEMYNR, s + 1))
+        if (static_cast<size_t>(s) < SHIPARRAY.size() && SHIPARRAY[static_cast<size_t>(s)].DISCOVERSTATE == STATE)
+            return true;
+    for (int32_t p = ENEMY_FINDNEXTPASSIVE(ENEMYNR, 0); p >= 0; p = ENEMY_FINDNEXTPASSIVE(ENEMYNR, p + 1))
+        if (static_cast<size_t>(p) < PASSIVEARRAY.size() && PASSIVEARRAY[static_cast<size_t>(p)].DISCOVERSTATE == STATE)
+            return true;
+    return false;
+}

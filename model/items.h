@@ -124,3 +124,6 @@ int32_t ENEMY_PASSIVEINDEX(int32_t PASSIVENR);
 // again with the result + 1 it walks all of the enemy's ships.
 int32_t ENEMY_FINDNEXTSHIP(int32_t ENEMYNR, int32_t FIRSTSHIPNR);
 int32_t ENEMY_FINDNEXTPASSIVE(int32_t ENEMYNR, int32_t FIRSTPASSIVENR);
+// Enemy ENEMYNR has STATE (1 found in this program run, 2 recorded) when one of its ship
+// models, or else one of its passive models, has that DISCOVERSTATE.
+bool ENEMY_HASDISCOVERSTATE(int32_t ENEMYNR, int32_t STATE);

@@ -227,7 +227,8 @@ void READ_ITEMPRESETS(int32_t LEVEL) {
     close_quietly(FID_PRE);
 }
 
-void READ_MAXLEVEL() { MAXLEVEL = read_ini_int(FID_STS, "maxlevel", 0); }
+// A broken statistics file cannot reach more levels than the campaign has, nor fewer than none.
+void READ_MAXLEVEL() { MAXLEVEL = std::clamp(read_ini_int(FID_STS, "maxlevel", 0), 0, MAXLEVELN); }
 
 void READ_DISCOVERSTATE() {
     if (!open_data_file(FID_STS, true)) return;

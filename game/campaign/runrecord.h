@@ -32,7 +32,8 @@ constexpr int32_t LOREREGIONN = 50;
 
 extern GAMETYP AGAME;
 extern KRGAMETYPE KRGAME;
-extern int32_t MAXLEVEL;
+extern int32_t MAXLEVEL;  // levels reached, 0 .. MAXLEVELN
+constexpr int32_t MAXLEVELN = 10;
 extern int32_t LOREDISCOVERSTATE[LORELEVELN][LOREREGIONN];
 // No run, no record, an empty inventory and no lore found: the state before any file is read.
 void reset_runrecord();

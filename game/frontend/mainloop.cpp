@@ -33,7 +33,6 @@ bool INPUTRESETFLAG = false;
 
 namespace mainloop_standins {
 
-void cancel_newgame() { close_screen(0); }
 void cancel_plain() { close_screen(0); }
 void cancel_data() { close_screen(-1); }
 void stub_nothing() {}
@@ -55,7 +54,6 @@ namespace {
 
 constexpr const char* MAINCAMPAIGN = "main";
 constexpr int32_t ONEOFFLEVEL = 99;
-constexpr int32_t NEWGAME_ONEOFF = 100;  // the new-game screen's entry of the one-off level
 
 // Selects campaign "main"; the start check made sure it is listed.
 void select_main() {
@@ -247,16 +245,8 @@ void run_newgame() {
 
 namespace {
 
-// An enemy is discovered when its ship model, or else its passive model, has been recorded in
-// the statistics.
-bool enemy_discovered(int32_t E) {
-    const int32_t s = ENEMY_FINDNEXTSHIP(E, 0);
-    if (s >= 0 && static_cast<size_t>(s) < SHIPARRAY.size() && SHIPARRAY[static_cast<size_t>(s)].DISCOVERSTATE == 2)
-        return true;
-    const int32_t p = ENEMY_FINDNEXTPASSIVE(E, 0);
-    return p >= 0 && static_cast<size_t>(p) < PASSIVEARRAY.size() &&
-           PASSIVEARRAY[static_cast<size_t>(p)].DISCOVERSTATE == 2;
-}
+// An enemy is discovered when one of its models has been recorded in the statistics.
+bool enemy_discovered(int32_t E) { return ENEMY_HASDISCOVERSTATE(E, 2); }
 
 std::string upper(std::string S) {
     for (char& c : S) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

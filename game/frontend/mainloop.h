@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/dialogx.h"
+#include "game/frontend/newgame.h"
 #include "game/play/eventpump.h"  // DIALOGSERVER
 
 extern int32_t DEVSTARTLEVEL;  // level of a developer new game: 0 .. 9, 99 the one-off level
@@ -34,7 +35,6 @@ constexpr int32_t MAINMENUIDMAX = 20;
 // ends at once with its cancel code and a routine does nothing (the inventory start empties
 // the inventory and the ammunition).
 namespace mainloop_standins {
-void cancel_newgame();
 void cancel_plain();
 void cancel_data();
 void stub_nothing();
@@ -42,7 +42,7 @@ void stub_links(bool UNUSED);
 void init_inventory_items();
 }  // namespace mainloop_standins
 struct MAINLOOP_HOOKS {
-    DIALOGPROCTYP DO_NEWGAME = mainloop_standins::cancel_newgame;
+    DIALOGPROCTYP DO_NEWGAME = ::DO_NEWGAME;
     DIALOGPROCTYP DO_OPTIONS = mainloop_standins::cancel_plain;
     DIALOGPROCTYP DO_DATA = mainloop_standins::cancel_data;
     DIALOGPROCTYP DO_CREDITS = mainloop_standins::cancel_plain;

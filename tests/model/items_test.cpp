@@ -361,6 +361,39 @@ TEST_F(Enemies, CatalogueAndTheModelsItNames) {
     for (int32_t bad : {-1, 3, 99}) EXPECT_EQ(ENEMY_FINDNEXTSHIP(bad, 0), -1);
 }
 
+// Found or recorded: any of the enemy's ship models, not only the first, else any passive model.
+TEST_F(Enemies, AnEnemyHasAStateWhenAnyOfItsModelsHasIt) {
+    read_fixture_items();
+    put_fixture("enemydef.txt");
+    READ_ENEMIES();
+    ASSERT_FALSE(ISERROR()) << error_message();
+    struct Case {
+        std::vector<int32_t> ships, passives;  // DISCOVERSTATE of each model
+        int32_t enemy, state;
+        bool has;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {0, 0}, 0, 1, false}, {{0, 0, 2, 0}, {0, 0}, 0, 2, true},  // the pack's second ship
+        {{0, 0, 2, 0}, {0, 0}, 0, 1, false}, {{0, 0, 2, 0}, {0, 0}, 1, 2, true},
+        {{0, 1, 0, 0}, {0, 0}, 1, 1, false},  // the leader's only ship is another
+        {{2, 0, 0, 2}, {0, 0}, 0, 2, false},  // ships of no enemy, or of another
+        {{0, 0, 0, 0}, {1, 0}, 2, 1, true},   // the rock's passive model
+        {{0, 0, 0, 0}, {0, 1}, 2, 1, false}, {{1, 1, 1, 1}, {1, 1}, -1, 1, false},
+        {{1, 1, 1, 1}, {1, 1}, 3, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.ships) + testing::PrintToString(c.passives) + " enemy " +
+                     std::to_string(c.enemy) + " state " + std::to_string(c.state));
+        SHIPARRAY.assign(c.ships.size(), SHIPMODELTYP{});
+        for (size_t i = 0; i < c.ships.size(); i++) SHIPARRAY[i].DISCOVERSTATE = c.ships[i];
+        PASSIVEARRAY.assign(c.passives.size(), PASSIVEMODELTYP{});
+        for (size_t i = 0; i < c.passives.size(); i++) PASSIVEARRAY[i].DISCOVERSTATE = c.passives[i];
+        EXPECT_EQ(ENEMY_HASDISCOVERSTATE(c.enemy, c.state), c.has);
+    }
+    SHIPARRAY.clear();
+    PASSIVEARRAY.clear();
+}
+
 TEST_F(Enemies, UnknownClassesAndLootAndTooManyEntries) {
     read_fixture_items();
     auto enemy = [](const std::string& NAME, const std::string& CLASS, const std::string& LOOT) {

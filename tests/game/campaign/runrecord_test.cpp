@@ -3,6 +3,7 @@
 #include "game/campaign/runrecord.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/campaign/campaigns.h"
@@ -270,6 +271,18 @@ TEST_F(Run, StatisticsRecordExactlyTheNamesTheyHold) {
     EXPECT_EQ(LOREDISCOVERSTATE[3][0], 0);
     EXPECT_EQ(LOREDISCOVERSTATE[7][3], 0);
     EXPECT_EQ(WARNINGCOUNTER(), 0);
+}
+
+// The levels reached as the statistics give them; a count outside the campaign is its nearest bound.
+TEST_F(Run, TheLevelsReachedStayWithinTheCampaign) {
+    const std::pair<const char*, int32_t> cases[] = {{"0", 0}, {"4", 4}, {"10", 10}, {"57", 10}, {"-3", 0}};
+    for (const auto& [text, level] : cases) {
+        SCOPED_TRACE(text);
+        WRITE_INI(FID_STS, "maxlevel", text);
+        MAXLEVEL = 77;
+        READ_MAXLEVEL();
+        EXPECT_EQ(MAXLEVEL, level);
+    }
 }
 
 TEST_F(Run, ANewRunStartsFromTheFirstMissionOfTheCampaign) {

@@ -1,0 +1,163 @@
+// The new-game screen and the debriefing drawn under our Xvfb with the demo data's font: saved
+// as screenshots for a person to look at, and read back: every button of the new-game screen
+// shows its caption, the debriefing's bar is filled in the headline colour as far as the time
+// says and its buttons show their captions once the bar is gone.
+#include <SDL_opengl.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/gl_screen.h"
+#include "framework/timer.h"
+#include "game/campaign/runrecord.h"
+#include "game/frontend/debriefing.h"
+#include "game/frontend/newgame.h"
+#include "model/items.h"
+#include "model/kortypes.h"
+#include "screens_fixture.h"
+
+namespace {
+
+using Pixel = std::array<int, 3>;
+
+constexpr COLORTYP NIGHT{0.02f, 0.03f, 0.06f, 1};
+constexpr COLORTYP CLUSTER{0.1f, 0.35f, 0.2f, 1};
+constexpr COLORTYP BAR{0.9f, 0.6f, 0.1f, 1};
+
+Pixel at(const std::vector<uint8_t>& S, int X, int Y) {
+    const uint8_t* p = &S[(static_cast<size_t>(glscreen::HEIGHT - 1 - Y) * glscreen::WIDTH + X) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+bool is(const Pixel& P, const COLORTYP& C) {
+    const float c[3] = {C.R, C.G, C.B};
+    for (int k = 0; k < 3; k++)
+        if (std::abs(P[k] - static_cast<int>(c[k] * 255 + 0.5f)) > 4) return false;
+    return true;
+}
+
+// Pixels of element E that stand out from its most common colour: its caption's letters.
+int lettered_pixels(const std::vector<uint8_t>& S, const DIALOGOBJTYP& E) {
+    std::map<Pixel, int> seen;
+    for (int y = E.Y; y < E.Y + E.H; y++)
+        for (int x = E.X; x < E.X + E.W; x++) seen[at(S, x, y)]++;
+    if (seen.empty()) return 0;
+    Pixel bg = seen.begin()->first;
+    for (const auto& [p, n] : seen)
+        if (n > seen[bg]) bg = p;
+    int n = 0;
+    for (const auto& [p, k] : seen)
+        if (std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 60) n += k;
+    return n;
+}
+
+std::string artifact(const std::string& NAME) {
+    return std::string(KR_BINARY_DIR) + "/artifacts/screens_gl_test_" + NAME + ".bmp";
+}
+
+struct ScreensGl : menutest::ScreensDir {
+    static void SetUpTestSuite() { glscreen::DemoGraphics::SetUpTestSuite(); }
+    static void TearDownTestSuite() { glscreen::DemoGraphics::TearDownTestSuite(); }
+    void SetUp() override {
+        ScreensDir::SetUp();
+        reset_drawx();
+        dialog_reset_gl();
+        const int32_t first = glscreen::DemoGraphics::index(glscreen::DEMO_FONT_FIRST[0]);
+        ASSERT_EQ(LOAD_FONTDAT(0, glscreen::DemoGraphics::tree() + "font/arialb.dat"), 0);
+        ASSIGN_FONTH(0, first);
+        BUILD_FONT(0, first);
+        CHANGE_FONT(0.5, 0.5);
+        auto c = [](float R, float G, float B) { return COLORTYP{R, G, B, 1}; };
+        C_CONTENT_BG_INACTIVE = CLUSTER;
+        C_BUTTON_BG_NORMAL = C_BUTTON_BG_FOCUS = c(0.16f, 0.3f, 0.5f);
+        C_BUTTON_BG_VOID = c(0.15f, 0.15f, 0.18f);
+        C_BUTTON_TXT_NORMAL = C_BUTTON_TXT_FOCUS = C_BUTTON_TXT_VOID = c(0.95f, 0.95f, 1);
+        C_CONTENT_BG = C_CHECK_BG = c(0.05f, 0.08f, 0.15f);
+        C_CONTENT_TXT = C_LETTERING = c(0.95f, 0.95f, 0.9f);
+        C_HEADLINE = BAR;
+        C_BAR_NEUTRAL = c(0.6f, 0.6f, 0.6f);
+        MOUSEX = MOUSEY = 0;  // nothing lit up
+    }
+    void TearDown() override {
+        FONT_FREE();
+        SHIPARRAY.clear();
+        PASSIVEARRAY.clear();
+        ENEMYN = ITEMN = 0;
+        ScreensDir::TearDown();
+    }
+};
+
+TEST_F(ScreensGl, TheNewGameScreenShowsEveryCaption) {
+    MAXLEVEL = 4;
+    glscreen::standing_state(NIGHT);
+    DIALOGBEGIN(DO_NEWGAME);
+    DO_NEWGAME();
+    const std::vector<uint8_t> shot = glscreen::read_screen();
+    glscreen::save_bmp(shot, artifact("newgame"));
+    std::printf("screenshot: %s\n", artifact("newgame").c_str());
+    for (int32_t id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, NEWGAME_ONEOFF, NEWGAME_CANCEL, NEWGAME_GROUPCAPTION}) {
+        const DIALOGOBJTYP* e = element(id);
+        ASSERT_NE(e, nullptr) << id;
+        EXPECT_GT(lettered_pixels(shot, *e), 20) << "caption of " << id << " " << e->NAME;
+    }
+    DIALOGEND();
+}
+
+TEST_F(ScreensGl, TheDebriefingsBarFillsAndGivesWayToTheButtons) {
+    set_list(SHIPNAMELIST, {"sh_vesk_raider", "sh_vesk_marauder"});
+    SHIPARRAY.assign(2, SHIPMODELTYP{});
+    SHIPARRAY[0].DISCOVERSTATE = 1;
+    SHIPARRAY[0].EXITUS[1] = 12;
+    SHIPARRAY[1].EXITUS[1] = 1;
+    SHIPARRAY[0].EXITUS[0] = 3;
+    ENEMYN = 2;
+    ENEMIES[0] = {};
+    ENEMIES[0].NAME[1] = "Vesk Raider";
+    ENEMIES[0].DEFS = "sh_vesk_raider";
+    ENEMIES[1] = {};
+    ENEMIES[1].NAME[1] = "Vesk Marauder";
+    ENEMIES[1].ENEMYCLASS = EBOSS;
+    ENEMIES[1].DEFS = "sh_vesk_marauder";
+    AGAME.PLAYERLEVEL = 1;
+    MAXLEVEL = 0;
+
+    DIALOGBEGIN(DEBRIEFING);
+    auto run_to = [&](int32_t E, const std::string& NAME) {
+        while (WATCH[0].COUNT - DIALOGSTARTTIME < E || DIALOGSTATE == D_INIT) {
+            glscreen::standing_state(NIGHT);
+            frame_clock();
+            DEBRIEFING();
+        }
+        std::vector<uint8_t> shot = glscreen::read_screen();
+        glscreen::save_bmp(shot, artifact(NAME));
+        std::printf("screenshot: %s\n", artifact(NAME).c_str());
+        return shot;
+    };
+    const std::vector<uint8_t> early = run_to(500, "debriefing_early");
+    const std::vector<uint8_t> half = run_to(1000, "debriefing_half");
+    const DIALOGOBJTYP* bar = element(DEBRIEF_PROCESSING);
+    ASSERT_NE(bar, nullptr);
+    const int y = bar->Y + bar->H / 2;
+    EXPECT_TRUE(is(at(half, bar->X + bar->W / 4, y), BAR));
+    EXPECT_TRUE(is(at(half, bar->X + bar->W * 3 / 4, y), C_GRAY2));
+    EXPECT_TRUE(is(at(early, bar->X + bar->W / 8, y), BAR));
+    EXPECT_TRUE(is(at(early, bar->X + bar->W * 3 / 8, y), C_GRAY2));
+    for (int32_t id : {DEBRIEF_HEADLINE, DEBRIEF_NEWDATA, DEBRIEF_EXITUS}) {
+        ASSERT_NE(element(id), nullptr) << id;
+        EXPECT_GT(lettered_pixels(half, *element(id)), 20) << id;
+    }
+
+    const std::vector<uint8_t> done = run_to(2100, "debriefing_done");
+    EXPECT_EQ(element(DEBRIEF_PROCESSING), nullptr);
+    for (int32_t id : {DEBRIEF_CONTINUE, DEBRIEF_MENU}) {
+        ASSERT_NE(element(id), nullptr) << id;
+        EXPECT_GT(lettered_pixels(done, *element(id)), 20) << id;
+    }
+    DIALOGEND();
+}
+
+}  // namespace
