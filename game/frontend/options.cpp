@@ -429,7 +429,7 @@ void build_options() {
     END_FRAME();
     line();
     INSERT_BUTTON(OPT_BACK, LTR[IL_BACK], true);
-    line();
+    INSERT_CR(0, -1, -1, -1, false);
     END_FRAME();
     INSERT_CR(0, 0, -1, -1, false);
     END_DIALOG(0, 0);

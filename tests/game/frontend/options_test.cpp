@@ -378,6 +378,17 @@ TEST_F(Options, TheWindowSizeIsHeldInsideTheDisplayCentredAndBorderedWhenItFits)
     // Applied from the page: the window asked, the key written at once, GL set up again.
     open();
     show_page(OPTPAGE_DISPLAY);
+    // A click at the left end of each slider: the least window.
+    for (int32_t slider : {OPT_WINWSLIDER, OPT_WINHSLIDER}) {
+        const DIALOGOBJTYP& s = element(slider);
+        DialogTest::move(s.X + 1, s.Y + s.H / 2);
+        UPDATE_MOUSEBUT(1);
+        frame();
+        UPDATE_MOUSEBUT(-1);
+        frame();
+    }
+    EXPECT_EQ(GET_DIALOG(OPT_WINW), 0);
+    EXPECT_EQ(GET_DIALOG(OPT_WINH), 0);
     DIALOGOBJARRAY[FIND_OBJ(OPT_WINW)].V = 1024 - 640;
     DIALOGOBJARRAY[FIND_OBJ(OPT_WINH)].V = 768 - 400;
     click(OPT_WINAPPLY);
