@@ -14,8 +14,6 @@
 #include "game/campaign/gamefiles.h"
 #include "model/kormain.h"
 
-int32_t FOCUS = 0;
-
 void reset_episodeblocks() { FOCUS = 0; }
 
 namespace {

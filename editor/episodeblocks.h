@@ -6,7 +6,7 @@
 #include "framework/dialogx.h"
 #include "model/kormain.h"
 
-extern int32_t FOCUS;  // list cursor of the campaign, episode and mission screens
+extern int32_t FOCUS;  // list cursor of the campaign, episode and mission screens (defined with the options screen)
 // The list cursor back on the first entry.
 void reset_episodeblocks();
 

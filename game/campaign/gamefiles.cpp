@@ -35,6 +35,19 @@ int32_t create_empty(int32_t FID) {
 
 std::string rewrite_failure;  // why the body of the rewrite in progress gave up
 
+// Inside rewrite_softly a failed rewrite is a warning; softly_failed remembers that one came.
+int32_t softly_depth = 0;
+bool softly_failed = false;
+
+void rewrite_error(const std::string& MESSAGE) {
+    if (softly_depth == 0) {
+        DOERROR(MESSAGE);
+        return;
+    }
+    softly_failed = true;
+    DOWARNING(MESSAGE);
+}
+
 // The scratch entry of a rewrite keeps its own folder and name outside the rewrite.
 struct scratch_guard {
     int32_t FID;
@@ -116,7 +129,7 @@ bool rewrite_file(int32_t FID, int32_t SCRATCH, bool CREATEMISSING, const std::f
         if (r == 0) r = TEXT_COPYSTART(FID, SCRATCH, err);
     }
     if (r != 0) {
-        DOERROR("file " + file_name(err) + " " + num(r));
+        rewrite_error("file " + file_name(err) + " " + num(r));
         return false;
     }
     rewrite_failure.clear();
@@ -130,7 +143,7 @@ bool rewrite_file(int32_t FID, int32_t SCRATCH, bool CREATEMISSING, const std::f
     }
     if (!ok) {
         abandon_rewrite(SCRATCH);
-        DOERROR(fault);
+        rewrite_error(fault);
         return false;
     }
     try {
@@ -142,10 +155,19 @@ bool rewrite_file(int32_t FID, int32_t SCRATCH, bool CREATEMISSING, const std::f
     if (r != 0) {
         std::string message = "file " + file_name(err) + " " + num(r);
         abandon_rewrite(SCRATCH);
-        DOERROR(message);
+        rewrite_error(message);
         return false;
     }
     return true;
+}
+
+bool rewrite_softly(const std::function<void()>& WRITE) {
+    const bool outer = softly_depth == 0;
+    if (outer) softly_failed = false;
+    softly_depth++;
+    WRITE();
+    softly_depth--;
+    return !softly_failed;
 }
 
 bool rewrite_fail(const std::string& MESSAGE) {

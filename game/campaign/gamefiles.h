@@ -27,6 +27,10 @@ std::string line_value(const std::string& LINE);
 // rewrite_fail, whose message becomes the fatal error once the scratch file is gone.
 bool rewrite_file(int32_t FID, int32_t SCRATCH, bool CREATEMISSING, const std::function<bool()>& BODY);
 bool rewrite_fail(const std::string& MESSAGE);
+// Runs WRITE (rewrites, WRITE_INI, whole-file writers) with a failed rewrite logged as a warning
+// instead of being fatal: the file stays as it was and the caller goes on.  False when one of
+// its rewrites failed.
+bool rewrite_softly(const std::function<void()>& WRITE);
 // The next non-comment line of the old file, not yet copied; false at its end.
 bool rewrite_next(std::string& LINE);
 // Copies the rest of the old file.

@@ -5,6 +5,7 @@
 
 #include "framework/dialogx.h"
 #include "game/frontend/newgame.h"
+#include "game/frontend/options.h"
 #include "game/play/eventpump.h"  // DIALOGSERVER
 
 extern int32_t DEVSTARTLEVEL;  // level of a developer new game: 0 .. 9, 99 the one-off level
@@ -43,7 +44,7 @@ void init_inventory_items();
 }  // namespace mainloop_standins
 struct MAINLOOP_HOOKS {
     DIALOGPROCTYP DO_NEWGAME = ::DO_NEWGAME;
-    DIALOGPROCTYP DO_OPTIONS = mainloop_standins::cancel_plain;
+    DIALOGPROCTYP DO_OPTIONS = ::DO_OPTIONS;
     DIALOGPROCTYP DO_DATA = mainloop_standins::cancel_data;
     DIALOGPROCTYP DO_CREDITS = mainloop_standins::cancel_plain;
     void (*GAMELOOP)() = mainloop_standins::stub_nothing;
