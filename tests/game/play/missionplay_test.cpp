@@ -510,12 +510,20 @@ TEST_F(MissionPlay, PausedFrameDrawsAndReadsKeysButStepsNothing) {
     EXPECT_EQ(GAMEPAUSED, 0) << "the end of the loop removes every pause reason";
 }
 
-TEST_F(MissionPlay, EscapeBreaksOffASelfRunningMissionWithTheStandIns) {
+TEST_F(MissionPlay, EscapeBreaksOffASelfRunningMissionWhichEndsItsTitleRunsOnceAndFadesOut) {
     reset_mission_hooks();
     MISSIONHOOKS.CONTROL_MISSION = [] { UPDATE_KEY(41, true); };
+    static std::vector<int32_t> phases;
+    phases.clear();
+    MISSIONHOOKS.DRAW_DEBUG = [] { phases.push_back(PLAY.INGAMESTATE); };
     GAME(M_DEMO);
     EXPECT_EQ(MISSION.OUTCOME, 2);
     EXPECT_EQ(GAMEMODE, M_INACTIVE);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), IGS_RUNNING), 1);
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.back(), IGS_STOP);
+    EXPECT_EQ(PLAY.FADEVAL_COVER, 1) << "the end fade was played";
+    EXPECT_GT(std::count(phases.begin(), phases.end(), IGS_FINAL), 1);
 }
 
 TEST_F(MissionPlay, EndOfTheLoopLogsTheMissionAndThePoolsHighWaterMarks) {
