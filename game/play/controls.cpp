@@ -152,7 +152,8 @@ void autopilot_request() {
 // The cursor in the view's axes; the quarter is read from the rounded viewport angle, and a
 // viewport angle that rounds to 360 keeps the last frame's values.
 int32_t cursor_quadrant() {
-    const int64_t q = static_cast<int64_t>(std::llround(VIEW.ANGLEVP)) / 90;
+    if (!std::isfinite(VIEW.ANGLEVP) || std::fabs(VIEW.ANGLEVP) > 1e9) return -1;
+    const int64_t q = std::llround(VIEW.ANGLEVP) / 90;
     switch (q) {
         case 0: PLAY.CURSORPX = -MOUSEY, PLAY.CURSORPY = MOUSEX; break;
         case 1: PLAY.CURSORPX = MOUSEX, PLAY.CURSORPY = MOUSEY; break;
@@ -195,9 +196,8 @@ void action_view_keys(int32_t Q) {
 
 // The ship's heading relative to the view, 0 .. 360 degrees.
 double heading_in_view(const IOBJTYP& SHIP) {
-    double a = SHIP.ANGLE - VIEW.ANGLEVP;
-    while (a < 0) a += 360;
-    return a;
+    const double a = std::fmod(SHIP.ANGLE - VIEW.ANGLEVP, 360.0);
+    return a < 0 ? a + 360 : a;
 }
 
 void add_rounded(int32_t& V, double D) { V = saturate_int32(V + std::llround(D)); }

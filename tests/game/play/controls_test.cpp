@@ -277,8 +277,14 @@ TEST_F(Controls, CursorQuadrantByViewportAngle) {
         double viewport;
         int32_t px, py;
     } cases[] = {
-        {0, -3, 7},   {44.6, -3, 7}, {90, 7, 3},
-        {180, 3, -7}, {270, -7, -3}, {359.6, -7, -3},  // rounds to 360: the last values stay
+        {0, -3, 7},
+        {44.6, -3, 7},
+        {90, 7, 3},
+        {180, 3, -7},
+        {270, -7, -3},
+        {359.6, -7, -3},         // rounds to 360: the last values stay
+        {std::nan(""), -7, -3},  // so does an angle that is no number
+        {-10, -3, 7},            // the division goes toward 0, as the quarter of 0 .. 89
     };
     for (const auto& c : cases) {
         VIEW.ANGLEVP = c.viewport;
