@@ -35,11 +35,15 @@ INVTYP INVENTORY;
 AMMOTYP AMMOSTORE = {};
 int32_t INVENTORYFOCUS = 0;
 int32_t INVENTORYSIZE = 0;
+bool CRAFTINGMODE = false;
+int32_t RECIPEFOCUS = 0;
 
 void reset_inventory() {
     INVENTORY = INVTYP{};
     AMMOSTORE = AMMOTYP{};
     INVENTORYFOCUS = INVENTORYSIZE = 0;
+    CRAFTINGMODE = false;
+    RECIPEFOCUS = 0;
 }
 
 void reset_items() {

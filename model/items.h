@@ -101,7 +101,9 @@ extern INVTYP INVENTORY;
 extern AMMOTYP AMMOSTORE;
 extern int32_t INVENTORYFOCUS;  // the selected slot
 extern int32_t INVENTORYSIZE;   // occupied slots
-// Every slot empty, no ammunition, the focus on slot 0.
+extern bool CRAFTINGMODE;       // the recipes are shown and worked instead of the slots
+extern int32_t RECIPEFOCUS;     // the selected recipe
+// Every slot empty, no ammunition, the focus on slot 0, the slots shown with recipe 0 selected.
 void reset_inventory();
 
 // objectdef/itemdef.txt, itemrecipes.txt and enemydef.txt, in this order (recipes and enemies

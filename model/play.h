@@ -33,8 +33,9 @@ struct PLAYTYP {
     bool FADEPRECOVER = false;
 
     // ---- view, markers and the frame's bookkeeping ----
-    int32_t FREECAMERAMODE = 0;  // 0 action view, 1 the free-camera map view
-    uint64_t SHOWTRIGGERS = 0;   // bit = trigger number whose area is shown
+    int32_t FREECAMERAMODE = 0;      // 0 action view, 1 the free-camera map view
+    int32_t FREECAMERAZOOMBUFF = 0;  // the action view's zoom level, restored when the map view ends
+    uint64_t SHOWTRIGGERS = 0;       // bit = trigger number whose area is shown
     HORIZONTYP HORIZONTRIGGERS[TRIGGERMAXN] = {};
     bool ABORTKEYPRESS = false;  // a key was pressed while a break-off is possible
     // Frame times of the last 30 unpaused frames, for the developer overlay.
@@ -62,7 +63,11 @@ struct PLAYTYP {
     // The frame's perception alternates: the trigger check when set, the target scan when not;
     // it flips after every unpaused frame, and a mission starts with the trigger check.
     bool SCANFLAG = true;
-    bool COUNTDOWNSHOW = false;  // a mission clock is shown as a countdown
+    bool COUNTDOWNSHOW = false;    // a mission clock is shown as a countdown
+    bool AUTOPILOTTOGGLE = false;  // the developer asked for the autopilot's APA bit to flip
+    // The cursor's offset from the screen centre turned into the view's axes; a viewport angle
+    // outside the four quarters keeps the last frame's.
+    int32_t CURSORPX = 0, CURSORPY = 0;
 
     // ---- the carrier and named objects ----
     int32_t CARRIEROBJ = NONE, DOORSTEP1OBJ = NONE, DOORSTEP2OBJ = NONE, CARRIERDRIVEOBJ = NONE;

@@ -9,11 +9,6 @@
 
 // ---- player equipment ----
 
-// The autopilot switch: AUTOPILOT := VALUE; nothing when it already is.  Every change drops the
-// player's target and the recommended one; switching off also stops the player's ship and
-// clears its heading goal.
-void SET_AUTOPILOT(uint32_t VALUE);
-
 // No gun mounted, no device active, no slow motion or protection pending, no turret model.
 void reset_equipment();
 // ACTIVEDEVICES := the device codes of the inventory's device items; the turret is mounted anew
@@ -23,6 +18,10 @@ void UPDATE_DEVICES();
 // 1 in slot 1; 2 in slots 4 and 5; 3 in slots 1, 4 and 5 (PLAYERWEAPONOBJS 0, 1, 2 in that
 // order); none for any other stack or item.
 void UPDATE_PLAYERWEAPONS();
+// One discharge of every due pipe of GUNOBJ on carrier PARENTOBJ; true when a pipe fired.
+// Nothing fires before the carrier is fully visible (unless IGNOREFADE), while the gun
+// reloads, or when it has no projectile model.  (The player fires the special gun this way.)
+bool FIRE(int32_t PARENTOBJ, int32_t GUNOBJ, bool IGNOREFADE);
 
 // A passive carrying item ITEMDEFNAME (or the items of a list "a#b#c", in the flotsam
 // container) placed near (X, Y) as PLACE_OBJ places it.  Returns the passive; -1 when a name

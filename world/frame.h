@@ -65,11 +65,14 @@ extern int32_t I_CIRCLE;
 // joins nothing (each followed by a purge), then completes and locks every new structure.
 void BUILD_STRUCTS();
 
-// ---- game speed ----
+// ---- game speed and autopilot ----
 
 // The game-time factor FTIME := FS at once, the voices' pitch following; HARD also makes it
 // the factor the speed glides toward (FTIMESET).
 void CHANGE_TIME(double FS, bool HARD);
+// AUTOPILOT := VALUE; nothing when it already is.  Every change drops the player's target and
+// the recommended one; switching off also stops the player's ship and clears its heading goal.
+void SET_AUTOPILOT(uint32_t VALUE);
 
 // ---- hooks the world cannot call directly ----
 

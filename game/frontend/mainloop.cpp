@@ -26,7 +26,6 @@
 #include "world/world.h"
 
 int32_t DEVSTARTLEVEL = 0;
-bool TESTMODE = false;
 bool INPUTRESETFLAG = false;
 
 // ---- the stand-ins of what later work builds ----

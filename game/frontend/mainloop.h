@@ -7,9 +7,9 @@
 #include "game/frontend/newgame.h"
 #include "game/frontend/options.h"
 #include "game/play/eventpump.h"  // DIALOGSERVER
+#include "game/play/phases.h"     // TESTMODE
 
 extern int32_t DEVSTARTLEVEL;  // level of a developer new game: 0 .. 9, 99 the one-off level
-extern bool TESTMODE;          // a mission is played from the editor
 extern bool INPUTRESETFLAG;    // read by the options screen
 
 // The main menu's element ids, which are also the codes it leaves in DIALOGINOUT.

@@ -46,23 +46,6 @@ void draw_if_windowed() {
     if (WINDOW != nullptr) DRAW_SCENE();
 }
 
-void title_phase() { PLAY.INGAMESTATE = IGS_INITIAL_INIT; }
-
-void run_until_outcome() {
-    if (PLAY.INGAMESTATE == IGS_STOP) return;
-    if (GAMEMODE == M_DIALOG) {
-        PLAY.INGAMESTATE = IGS_RUNNING;
-    } else {
-        PLAY.INGAMESTATE = MISSION.OUTCOME != OUTCOME_NONE ? IGS_STOP : IGS_RUNNING;
-    }
-}
-
-constexpr int32_t SCANCODE_ESCAPE = 41;
-
-void escape_breaks_off() {
-    if (GAMEMODE == M_DEMO && FETCH_KEY(SCANCODE_ESCAPE, true)) MISSION.OUTCOME = OUTCOME_BROKENOFF;
-}
-
 }  // namespace missionplay_standins
 
 MISSION_HOOKS MISSIONHOOKS;
@@ -70,6 +53,7 @@ MISSION_HOOKS MISSIONHOOKS;
 void reset_mission_hooks() {
     MISSIONHOOKS = MISSION_HOOKS{};
     reset_control_actions();
+    reset_controls_hooks();
 }
 
 namespace {

@@ -7,7 +7,9 @@
 
 #include "game/play/carrier.h"
 #include "game/play/controlblocks.h"
+#include "game/play/controls.h"
 #include "game/play/missioninit.h"
+#include "game/play/phases.h"
 #include "game/play/regions.h"
 #include "game/play/triggers.h"
 #include "model/kormain.h"  // GAMEMODE and M_ACTION .. M_DIALOG
@@ -20,12 +22,6 @@ void no_step();
 void no_object(int32_t OBJ);
 // DRAW_SCENE when there is a window; the scene only draws, so without one nothing is lost.
 void draw_if_windowed();
-void title_phase();
-// A menu background runs at once and stops when its dialog procedure sets IGS_STOP; the other
-// modes run until the mission has an outcome.
-void run_until_outcome();
-// Escape breaks off a self-running mission (outcome 2).
-void escape_breaks_off();
 }  // namespace missionplay_standins
 
 using MISSIONHOOK = void (*)();
@@ -33,14 +29,14 @@ struct MISSION_HOOKS {
     MISSIONHOOK INIT_MISSION = ::INIT_MISSION;  // the mission's run-time state
     void (*ACTIVATE_REGION)(int32_t I, bool EDGE) = ::ACTIVATE_REGION;
     MISSIONHOOK INIT_PLAYERSHIP = ::INIT_PLAYERSHIP;
-    MISSIONHOOK CHECK_TRIGGER = ::CHECK_TRIGGER;                        // handed to the world's frame at mission start
-    MISSIONHOOK DRAW_SCENE = missionplay_standins::draw_if_windowed;    // nothing without a window
-    MISSIONHOOK INIT_MISSIONSCOPE = missionplay_standins::title_phase;  // phases reset
+    MISSIONHOOK CHECK_TRIGGER = ::CHECK_TRIGGER;                      // handed to the world's frame at mission start
+    MISSIONHOOK DRAW_SCENE = missionplay_standins::draw_if_windowed;  // nothing without a window
+    MISSIONHOOK INIT_MISSIONSCOPE = ::INIT_MISSIONSCOPE;              // phases reset
     // The phase machine, first thing of a frame's logic.
-    MISSIONHOOK CONTROL_MISSIONSCOPE = missionplay_standins::run_until_outcome;
+    MISSIONHOOK CONTROL_MISSIONSCOPE = ::CONTROL_MISSIONSCOPE;
     MISSIONHOOK CONTROL_MISSION = ::CONTROL_MISSION;  // the mission script
     // The frame's keys: developer keys and the mode's own.
-    MISSIONHOOK GAME_KEYS = missionplay_standins::escape_breaks_off;
+    MISSIONHOOK GAME_KEYS = ::GAME_KEYS;
     MISSIONHOOK EDGEWAVE_COVERPLAYER = ::EDGEWAVE_COVERPLAYER;
     void (*PLOUGH_DOORSTEP)(int32_t OBJ) = ::PLOUGH_DOORSTEP;  // for each doorstep found
     // The carrier's landing machine, called in every running frame of a played level that has a
@@ -52,7 +48,8 @@ struct MISSION_HOOKS {
 };
 extern MISSION_HOOKS MISSIONHOOKS;
 
-// Every hook back to its default, and every action kind of the script back to its routine.
+// Every hook back to its default, the controls' hooks too, and every action kind of the script
+// back to its routine.
 void reset_mission_hooks();
 
 // ---- state the loop keeps ----

@@ -5,10 +5,7 @@
 // The gun section for gun OBJ with TIMER ticks this frame: target by sector, aim state, turning,
 // reload and schedule, firing by the model's fire mode, then the gun's behaviour hook.
 void AUTO_GUN(int32_t OBJ, int32_t TIMER);
-// One discharge of every due pipe of GUNOBJ on carrier PARENTOBJ; true when a pipe fired.
-// Nothing fires before the carrier is fully visible (unless IGNOREFADE), while the gun
-// reloads, or when it has no projectile model.
-bool FIRE(int32_t PARENTOBJ, int32_t GUNOBJ, bool IGNOREFADE);
+// FIRE, one discharge of a gun, is declared with the player's equipment (world/equipment.h).
 
 // Gun behaviours, chosen by a gun model's CALLBACKNR (gun_behaviours[]).
 void AI_GUN_0(int32_t OBJ);   // search light by aim state

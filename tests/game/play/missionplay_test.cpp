@@ -22,6 +22,7 @@
 #include "framework/timer.h"
 #include "game/play/pause.h"
 #include "game/play/settings.h"
+#include "model/gamectrl.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
 #include "model/play.h"
@@ -510,12 +511,88 @@ TEST_F(MissionPlay, PausedFrameDrawsAndReadsKeysButStepsNothing) {
     EXPECT_EQ(GAMEPAUSED, 0) << "the end of the loop removes every pause reason";
 }
 
-TEST_F(MissionPlay, EscapeBreaksOffASelfRunningMissionWithTheStandIns) {
+TEST_F(MissionPlay, EscapeBreaksOffASelfRunningMissionWhichEndsItsTitleRunsOnceAndFadesOut) {
     reset_mission_hooks();
     MISSIONHOOKS.CONTROL_MISSION = [] { UPDATE_KEY(41, true); };
+    static std::vector<int32_t> phases;
+    phases.clear();
+    MISSIONHOOKS.DRAW_DEBUG = [] { phases.push_back(PLAY.INGAMESTATE); };
     GAME(M_DEMO);
     EXPECT_EQ(MISSION.OUTCOME, 2);
     EXPECT_EQ(GAMEMODE, M_INACTIVE);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), IGS_RUNNING), 1);
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.back(), IGS_STOP);
+    EXPECT_EQ(PLAY.FADEVAL_COVER, 1) << "the end fade was played";
+    EXPECT_GT(std::count(phases.begin(), phases.end(), IGS_FINAL), 1);
+}
+
+namespace {
+
+// What a played level showed, frame by frame, as the end of each frame left it.
+struct LevelFrame {
+    int32_t INGAMESTATE, GAMEMODE, GAMEPAUSED, SPEEDSET, MAXSPEED;
+};
+std::vector<LevelFrame> level_frames;
+int32_t running_frames = 0;
+constexpr int32_t KEY_W = 26, KEY_ESCAPE = 41;
+
+// Holds W from the first running frame, opens the menu with Escape after 30, holds W again
+// after 40 (a pause lets go of every key) and wins after 60.
+void drive_level() {
+    const bool live = player_ship_live();
+    level_frames.push_back({PLAY.INGAMESTATE, GAMEMODE, GAMEPAUSED, live ? as_ship(VIEW.REFOBJ).SPEEDSET : 0,
+                            live ? as_ship(VIEW.REFOBJ).MAXSPEED : 0});
+    if (PLAY.INGAMESTATE != IGS_RUNNING) return;
+    running_frames++;
+    if (running_frames == 1) UPDATE_KEY(KEY_W, true);
+    if (running_frames == 30) UPDATE_KEY(KEY_ESCAPE, true);
+    if (running_frames == 40) UPDATE_KEY(KEY_W, true);
+    if (running_frames == 60) MISSION.OUTCOME = OUTCOME_WON;
+}
+
+}  // namespace
+
+TEST_F(MissionPlay, APlayedLevelOpensUnderItsCoverFliesByTheKeysAndEndsWithItsFade) {
+    reset_mission_hooks();
+    const GAMECTRLKEYTYP keys = GAMECTRLKEY[0];
+    const bool relative = MOVERELATIVE;
+    GAMECTRLKEY[0][GAMECTRL_AHEAD] = KEY_W;
+    GAMECTRLKEY[0][GAMECTRL_MENU] = KEY_ESCAPE;
+    MOVERELATIVE = true;
+    level_frames.clear();
+    running_frames = 0;
+    MISSIONHOOKS.DRAW_DEBUG = drive_level;
+    MISSION.OUTCOME = OUTCOME_NONE;
+    GAME(M_ACTION);
+    GAMECTRLKEY[0] = keys;
+    MOVERELATIVE = relative;
+    CLEAR_KEY();
+
+    EXPECT_EQ(MISSION.OUTCOME, OUTCOME_WON);
+    ASSERT_FALSE(level_frames.empty());
+    EXPECT_EQ(level_frames.front().INGAMESTATE, IGS_INITIAL);
+    EXPECT_NE(level_frames.front().GAMEPAUSED & BRSCOPE, 0) << "the game stands under the title";
+    EXPECT_EQ(level_frames.back().INGAMESTATE, IGS_STOP);
+    // The phases come in their order, each once.
+    std::vector<int32_t> order;
+    for (const LevelFrame& f : level_frames)
+        if (order.empty() || order.back() != f.INGAMESTATE) order.push_back(f.INGAMESTATE);
+    EXPECT_EQ(order,
+              (std::vector<int32_t>{IGS_INITIAL, IGS_RUNNING_INIT, IGS_RUNNING, IGS_FINAL_INIT, IGS_FINAL, IGS_STOP}));
+    // Held W flies at full speed; the menu closed in the frame it opened and play went on, the
+    // keys let go by the menu's pause.
+    int32_t running = 0;
+    for (const LevelFrame& f : level_frames) {
+        if (f.INGAMESTATE != IGS_RUNNING) continue;
+        running++;
+        EXPECT_EQ(f.GAMEMODE, M_ACTION) << "running frame " << running;
+        EXPECT_EQ(f.GAMEPAUSED, 0) << "running frame " << running;
+        EXPECT_GT(f.MAXSPEED, 0);
+        const bool flying = (running >= 2 && running <= 31) || running >= 41;
+        EXPECT_EQ(f.SPEEDSET, flying ? f.MAXSPEED : 0) << "running frame " << running;
+    }
+    EXPECT_EQ(running, 60);
 }
 
 TEST_F(MissionPlay, EndOfTheLoopLogsTheMissionAndThePoolsHighWaterMarks) {

@@ -1,0 +1,53 @@
+// The player's controls in mission play: the developer keys, the break-off keys of self-running
+// missions and end sequences, and in a played level the menu key, the map view, the camera lead,
+// thrust, turning and the inventory keys.  GAME_KEYS is the loop's key step of a frame; user
+// controls are read through the steering device's bindings (GAMECTRLKEY[binding_row()]), the
+// developer keys are fixed scancodes.
+#pragma once
+#include <cstdint>
+
+// Sample numbers of the key click and of an empty grab (-1 until the samples are read).
+extern int32_t KEYSOUND, EMPTYSOUND;
+
+// The inventory routines and the in-game menu, which other modules build.  Until they do, the
+// inventory hooks do nothing and the menu closes in the frame it opens, handing play back.
+namespace controls_standins {
+void no_step();
+void no_reload(bool DEFAULTSOUND);
+int32_t no_item();
+int32_t no_pickup(int32_t OBJ);
+// The in-game menu's own cleanup, at once: play mode, the menu's pause reason gone, the steering
+// cursor back and the dialog popped.
+void close_menu();
+}  // namespace controls_standins
+
+struct CONTROLS_HOOKS {
+    void (*INGAMEDIALOG)() = controls_standins::close_menu;  // the dialog procedure of the in-game menu
+    void (*UPDATE_CRAFTING)() = controls_standins::no_step;  // the recipes' CRAFTABLE flags
+    void (*CRAFT_RECIPE)() = controls_standins::no_step;     // crafts RECIPES[RECIPEFOCUS]
+    void (*USE_ITEM)() = controls_standins::no_step;         // uses the focused slot
+    void (*RELOAD)(bool DEFAULTSOUND) = controls_standins::no_reload;
+    void (*DROP_ITEM)() = controls_standins::no_step;
+    int32_t (*NEXT_ITEM)() = controls_standins::no_item;                    // a passive in reach, or -1
+    int32_t (*PICKUP_PASSIVE)(int32_t OBJ) = controls_standins::no_pickup;  // -1 when it failed
+};
+extern CONTROLS_HOOKS CONTROLSHOOKS;
+void reset_controls_hooks();
+
+constexpr int32_t SCANCODE_ESCAPE = 41;
+
+// The frame's keys: developer keys, then the break-off keys or the play controls of the mode.
+void GAME_KEYS();
+
+// ---- parts of the step, for tests and tools ----
+
+// Alt-held developer keys; only in developer mode, whether paused or not.
+void DEV_KEYS();
+// The play controls of a running level, in their fixed order.
+void PLAY_KEYS();
+// The next acceptable index from I0 by step D (-1 or +1) in 0 .. N-1: the search wraps, or with
+// BOUNCE turns back at the end it reached; it stops at I0 (no acceptable entry keeps I0).
+int32_t focus_search(int32_t I0, int32_t D, int32_t N, bool BOUNCE, bool (*ACCEPT)(int32_t I));
+// The camera lead of the crosshair camera for cursor offsets PX, PY in the view's axes and
+// quadrant Q: little near the centre, the whole offset at the screen edge (times 3 for SET_XYOFS).
+void crosshair_lead(int32_t Q, int32_t PX, int32_t PY, double& XOFS, double& YOFS);
