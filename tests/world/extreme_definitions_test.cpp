@@ -166,7 +166,8 @@ TEST_F(ExtremeDefinitions, ExtremeNumbersPlaySoundly) {
              PARTICLEARRAY[pm].UNPARENTTIME = R.UNPARENTTIME;
              const int32_t parent = GET_ASTEROID({.TYPUS = add_passive_model(add_rect_sprite(30, 30))});
              ASSERT_NE(parent, NONE);
-             const int32_t p = GET_POBJ({.PSRC = pm, .PAR = parent, .DUR = 500, .FREEFAK = PARTICLEARRAY[pm].UNPARENTTIME});
+             const int32_t p =
+                 GET_POBJ({.PSRC = pm, .PAR = parent, .DUR = 500, .FREEFAK = PARTICLEARRAY[pm].UNPARENTTIME});
              ASSERT_NE(p, NONE);
              // 500 ms times 1e308 lies beyond the clock's range: never freed of its parent.
              EXPECT_EQ(POBJS[p].FREEWAIT, NOLINK);
