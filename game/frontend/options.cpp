@@ -26,7 +26,7 @@ LISTTYP KEYROWFUNC{};
 
 namespace {
 
-// The real routines behind the hooks; the brightness ones ask the platform.
+// The real routines behind the hooks.
 void real_border(bool BORDER) { SET_WINDOWBORDER(BORDER); }
 void real_size(int32_t W, int32_t H) { SET_WINDOWSIZE(W, H); }
 void real_pos(int32_t X, int32_t Y) { SET_WINDOWPOS(X, Y); }
@@ -65,8 +65,8 @@ void set_brightness() {
 
 // The screen's texts that the elements point at: they must outlive the build.
 std::string TABCAPTIONS[TABN];
-std::string CHECKTEXT[6];
-enum { CK_DEFAULT, CK_VSYNC, CK_RELATIVE, CK_BOUNDS, CK_CAMERA };
+enum { CK_DEFAULT, CK_VSYNC, CK_RELATIVE, CK_BOUNDS, CK_CAMERA, CKN };
+std::string CHECKTEXT[CKN];
 
 }  // namespace
 

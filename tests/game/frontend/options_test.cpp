@@ -256,6 +256,40 @@ TEST_F(Options, KeyRowsHaveTheGroupHeadingsBlockedAndTheDevicesKeys) {
     EXPECT_EQ(key_title(), FILL_STRING("opt26", 200, false) + FILL_STRING("opt27", 200, false));
 }
 
+TEST_F(Options, TooltipsOfTheKeyListAndVsyncBelowWithTheirFirstLineAsHeading) {
+    struct Case {
+        ELEMENTPROCTYP hook;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {{RECORDTOOLTIPS, {"opt65", "opt66", "opt67"}},
+                                     {VSYNCTOOLTIPS, {"opt136", "opt137", "opt138", "opt139"}}};
+    const COLORTYP headline = C_HEADLINE, neutral = C_BAR_NEUTRAL;
+    C_HEADLINE = {1.0f, 0.8f, 0.4f, 1.0f};
+    C_BAR_NEUTRAL = {0.4f, 0.6f, 0.8f, 1.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.front());
+        TOOLTIPTEXTN = 7;  // what another element's hook left
+        c.hook(0);
+        EXPECT_EQ(TOOLTIPSIDE, 2);
+        EXPECT_EQ(TOOLTIPALIGN, -1);
+        EXPECT_EQ(TOOLTIPMARGIN, FONTH / 2);
+        ASSERT_EQ(TOOLTIPTEXTN, static_cast<int32_t>(c.lines.size()));
+        for (int32_t i = 0; i < TOOLTIPTEXTN; i++) {
+            EXPECT_EQ(TOOLTIPTEXT[i], c.lines[static_cast<size_t>(i)]);
+            const COLORTYP& want = i == 0 ? C_HEADLINE : C_BAR_NEUTRAL;
+            EXPECT_EQ(TOOLTIPCOLOR[i].R, want.R);
+            EXPECT_EQ(TOOLTIPCOLOR[i].G, want.G);
+        }
+    }
+    C_HEADLINE = headline;
+    C_BAR_NEUTRAL = neutral;
+    // The hooks sit on their elements.
+    open();
+    EXPECT_EQ(element(OPT_KEYLIST).FORMTOOLTIPS, RECORDTOOLTIPS);
+    EXPECT_EQ(element(OPT_KEYLIST).ONCLICK, CLICK_LIST_KEYMAP);
+    EXPECT_EQ(element(OPT_VSYNC).FORMTOOLTIPS, VSYNCTOOLTIPS);
+}
+
 TEST_F(Options, ACapturedKeyIsStoredInTheSteeringDevicesRowAndHeadingsCaptureNothing) {
     steer_with_pad();
     open();
