@@ -237,6 +237,43 @@ TEST(Program, EscapeBreaksOffTheFirstIntroAndThenChoosesExitInTheMainMenu) {
     }
 }
 
+// New game from the main menu opens the new-game screen over its own background; Escape there
+// leads back to the menu, where Escape ends the program.  The click, in view units, lands on
+// the menu's entry "New Game" on the test display of 1280 x 800.
+TEST(Program, NewGameOpensItsScreenAndEscapeLeadsBackToTheMenu) {
+    TempDir dir;
+    copy_tree(dir, "normal");
+    Started s = run_in(dir,
+                       "wait_log INTRO1.MIS read\n"
+                       "key Escape\n"
+                       "wait_log MNU_MAIN.MIS read\n"
+                       "frames 5\n"
+                       "shot menu.ppm\n"
+                       "click 468 258 left\n"
+                       "wait_log MNU_CALM.MIS read\n"
+                       "frames 5\n"
+                       "shot newgame.ppm\n"
+                       "key Escape\n"
+                       "frames 30\n"
+                       "key Escape\n" +
+                           NOTENDED);
+    std::filesystem::create_directories(std::string(KR_BINARY_DIR) + "/artifacts");
+    for (const char* shot : {"menu.ppm", "newgame.ppm"})
+        if (file_exists(dir.path + "/" + shot))
+            std::filesystem::copy_file(dir.path + "/" + shot,
+                                       std::string(KR_BINARY_DIR) + "/artifacts/korvath_e2e_" + shot,
+                                       std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(s.result.status, 0) << s.result.out << s.report;
+    EXPECT_TRUE(s.report.empty()) << s.report;
+    in_order(s, {"mission campaign/main/mission/MNU_MAIN.MIS read", "mission campaign/main/mission/MNU_CALM.MIS read",
+                 "mission campaign/main/mission/MNU_MAIN.MIS read", "end main loop", "NO ERROR"});
+    // The screen's four groups of levels spread wider than the menu's one column.
+    const double menu = lit_share(read_file(dir.path + "/menu.ppm"));
+    const double newgame = lit_share(read_file(dir.path + "/newgame.ppm"));
+    EXPECT_GT(menu, 0.05);
+    EXPECT_GT(newgame, menu * 1.5);
+}
+
 TEST(Program, ACloseRequestInTheMainMenuEndsTheProgramWithTheSavedRunWritten) {
     for (const std::string tree : {"dev", "normal"}) {
         SCOPED_TRACE(tree);
