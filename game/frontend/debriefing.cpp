@@ -257,9 +257,11 @@ void build_debriefing() {
     END_FRAME();
     INSERT_CR(0, 0, -1, -1, false);  // the column in the middle of the canvas
     END_DIALOG(0, 0);
-    if (DIALOGINOUT == 0)
+    if (DIALOGINOUT == 0) {
+        // The lists scroll only once the choice is offered: until then nothing takes input.
+        for (int32_t i = 0; i < DIALOGOBJN; i++) DIALOGOBJARRAY[i].SELECTABLE = false;
         ASSIGN_RETESC(-1, -1);
-    else if (AGAME.PLAYERLEVEL < LASTLEVEL)
+    } else if (AGAME.PLAYERLEVEL < LASTLEVEL)
         ASSIGN_RETESC(DEBRIEF_CONTINUE, DEBRIEF_MENU);
     else
         ASSIGN_RETESC(DEBRIEF_MENU, DEBRIEF_MENU);

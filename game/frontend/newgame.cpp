@@ -12,7 +12,7 @@
 const int32_t STARTLEVELSTEPS[STARTLEVELSTEPN] = {0, 2, 3, 5, 6, 8};
 
 NEWGAMEBUTTONTYP newgame_button(int32_t I, int32_t REACHED) {
-    REACHED = std::clamp(REACHED, 0, NEWGAMELEVELN);
+    REACHED = std::clamp(REACHED, 0, MAXLEVELN);
     NEWGAMEBUTTONTYP b;
     b.ID = I + 1;
     b.STARTLEVEL =

@@ -9,7 +9,6 @@
 constexpr int32_t STARTLEVELSTEPN = 6;
 extern const int32_t STARTLEVELSTEPS[STARTLEVELSTEPN];
 
-constexpr int32_t NEWGAMELEVELN = 10;
 // Element ids, also the codes the screen leaves in DIALOGINOUT: 1 .. 10 start the run at level
 // index id - 1; the group captions leave nothing.
 constexpr int32_t NEWGAME_GROUPCAPTION = 50;

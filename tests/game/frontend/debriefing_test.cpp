@@ -307,6 +307,7 @@ TEST_F(Debriefing, EachListIsShownOnlyWithRows) {
         EXPECT_EQ(element(DEBRIEF_PROCESSING)->DRAWCNTBG, DRAW_BUTTON_BG_PROCESSING);
         EXPECT_EQ(KEYID[KEYRETURN], -1);
         EXPECT_EQ(KEYID[KEYESCAPE], -1);
+        for (int32_t i = 0; i < DIALOGOBJN; i++) EXPECT_FALSE(DIALOGOBJARRAY[i].SELECTABLE) << DIALOGOBJARRAY[i].DLGID;
         struct List {
             int32_t id;
             bool shown;
@@ -328,6 +329,14 @@ TEST_F(Debriefing, EachListIsShownOnlyWithRows) {
             EXPECT_EQ(e.DRAWCNTBG, nullptr);
             EXPECT_FALSE(e.DRAGABLE);
         }
+        // Once the choice is offered, the lists take the wheel and clicks again.
+        reset_dialogx();
+        run(2100, nullptr);
+        for (int32_t id : {DEBRIEF_NEWDATA, DEBRIEF_EXITUS, DEBRIEF_CONTINUE, DEBRIEF_MENU}) {
+            const DIALOGOBJTYP* e = element(id);
+            EXPECT_TRUE(e == nullptr || e->SELECTABLE) << id;
+        }
+        EXPECT_EQ(element(DEBRIEF_NEWDATA) != nullptr, c.found);
         if (c.counted) {
             EXPECT_EQ(element(DEBRIEF_EXITUS)->NAME, exitus_title());
             // Each caption cut to 75 pixels (9 letters of the test font), the first moved right

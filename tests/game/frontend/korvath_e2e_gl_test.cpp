@@ -237,6 +237,61 @@ TEST(Program, EscapeBreaksOffTheFirstIntroAndThenChoosesExitInTheMainMenu) {
     }
 }
 
+// New game from the main menu opens the new-game screen over its own background.  Escape there
+// leads back to the menu; the one-off level shows the screen again and level 1 starts a run,
+// after which the menu comes back; Escape in the menu ends the program.  Clicks are in view
+// units on the test display of 1280 x 800: the menu's entry "New Game", the one-off button and
+// the button of level 1.
+TEST(Program, NewGameOpensItsScreenWhichLeadsBackToTheMenu) {
+    const std::string TO_NEWGAME =
+        "wait_log INTRO1.MIS read\n"
+        "key Escape\n"
+        "wait_log MNU_MAIN.MIS read\n"
+        "frames 5\n"
+        "shot menu.ppm\n"
+        "click 468 258 left\n"
+        "wait_log MNU_CALM.MIS read\n"
+        "frames 5\n"
+        "shot newgame.ppm\n";
+    const std::string MAIN = "mission campaign/main/mission/MNU_MAIN.MIS read";
+    const std::string CALM = "mission campaign/main/mission/MNU_CALM.MIS read";
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"escape",
+         TO_NEWGAME + "key Escape\nframes 30\nkey Escape\n" + NOTENDED,
+         {MAIN, CALM, MAIN, "end main loop", "NO ERROR"}},
+        {"one-off, then level 1",
+         TO_NEWGAME + "click 466 211 left\nframes 30\nclick 217 276 left\nframes 30\nkey Escape\n" + NOTENDED,
+         {MAIN, CALM, CALM, MAIN, "end main loop", "NO ERROR"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        copy_tree(dir, "normal");
+        Started s = run_in(dir, c.script);
+        std::filesystem::create_directories(std::string(KR_BINARY_DIR) + "/artifacts");
+        for (const char* shot : {"menu.ppm", "newgame.ppm"})
+            if (file_exists(dir.path + "/" + shot))
+                std::filesystem::copy_file(dir.path + "/" + shot,
+                                           std::string(KR_BINARY_DIR) + "/artifacts/korvath_e2e_" + shot,
+                                           std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(s.result.status, 0) << s.result.out << s.report;
+        EXPECT_TRUE(s.report.empty()) << s.report;
+        in_order(s, c.order);
+        EXPECT_EQ(std::count(s.log.begin(), s.log.end(), CALM), std::count(c.order.begin(), c.order.end(), CALM))
+            << all_of(s);
+        // The screen's four groups of levels spread wider than the menu's one column.
+        const double menu = lit_share(read_file(dir.path + "/menu.ppm"));
+        const double newgame = lit_share(read_file(dir.path + "/newgame.ppm"));
+        EXPECT_GT(menu, 0.05);
+        EXPECT_GT(newgame, menu * 1.5);
+    }
+}
+
 TEST(Program, ACloseRequestInTheMainMenuEndsTheProgramWithTheSavedRunWritten) {
     for (const std::string tree : {"dev", "normal"}) {
         SCOPED_TRACE(tree);
