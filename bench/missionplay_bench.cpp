@@ -3,9 +3,9 @@
 // drawing left out but the warp field's beat kept.  The tree's settings are read as the program
 // reads them, and the view is sized as the window they ask for.  It runs on the event pump's
 // fixed tick (KR_FIXED_TICK, 20 ms unless set) with the clock seed KR_SEED, breaks the mission
-// off with Escape in its next-to-last frame, as a player would, and prints the time of the
-// world's set-up, the median and slowest frame, and the world checksum the program logs for the
-// same run.
+// off with Escape in frame FRAMES - 1, as a player would (the mission then plays its end fade and
+// stops some frames later, as the program's does), and prints the time of the world's set-up,
+// the median and slowest frame, and the world checksum the program logs for the same run.
 //
 //   korvath_missionplay_bench [FRAMES [MISSION]]   FRAMES frames, 1000 by default, of mission
 //                                                  MISSION of the main campaign (mis001 by
@@ -62,8 +62,8 @@ void press_escape() {
     feed_input_event(e);
 }
 
-// The first phase step ends the set-up; every later one ends a frame.  Escape in the
-// next-to-last frame breaks the mission off, so the program's phases stop it after the last.
+// The first phase step ends the set-up; every later one ends a frame.  Escape in frame
+// FRAMES - 1 breaks the mission off; the program's phases stop it after its end fade.
 void timed_phases() {
     if (++frame_nr == 1) {
         setup_ms = ms_since(started);
@@ -104,10 +104,10 @@ int main(int argc, char** argv) {
         "usage: korvath_missionplay_bench [FRAMES [MISSION]]\n"
         "Plays mission MISSION (a file name of the main campaign's mission folder, without its\n"
         "extension; mis001 by default) of the demo tree in the current folder (or in KR_TREE)\n"
-        "headless as a self-running intro for FRAMES frames (default 1000) on the fixed tick\n"
-        "KR_FIXED_TICK (20 ms by default) with clock seed KR_SEED (1 by default), Escape in the\n"
-        "next-to-last frame, and prints the time of the world's set-up, the median and slowest\n"
-        "frame and the world checksum.\n");
+        "headless as a self-running intro on the fixed tick KR_FIXED_TICK (20 ms by default)\n"
+        "with clock seed KR_SEED (1 by default), Escape in frame FRAMES - 1 (FRAMES 1000 by\n"
+        "default) and then the mission's end fade, and prints the time of the world's set-up,\n"
+        "the median and slowest frame and the world checksum.\n");
     if (frames <= 0) return frames == 0 ? 0 : 1;
     std::string mission = argc > 2 ? argv[2] : "mis001";
     if (const size_t dot = mission.rfind('.'); dot != std::string::npos) mission.erase(dot);
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
 
     const double median = benchkit::median(frame_ms);
     const double slowest = frame_ms.empty() ? 0 : *std::max_element(frame_ms.begin(), frame_ms.end());
-    std::printf("mission play, demo mission %s, %d frames of %d ms game time\n", mission.c_str(), frames,
+    std::printf("mission play, demo mission %s, %d frames of %d ms game time\n", mission.c_str(), frame_nr,
                 fixed_tick_ms());
     std::printf("  set-up          %9.3f ms\n", setup_ms);
     std::printf("  frame median    %9.3f ms\n", median);

@@ -429,17 +429,30 @@ TEST(Program, TheFirstIntroEndsInTheSameWorldInEveryRunWithOrWithoutAWindow) {
     }
     EXPECT_EQ(windowed[0], windowed[1]);
 
-    // The same mission, seed and number of frames played by the benchmark, without a window.
-    const size_t after = windowed[0].find(" after ") + 7;
-    const std::string frames = windowed[0].substr(after, windowed[0].find(' ', after) - after);
-    TempDir dir;
-    copy_tree(dir, "dev", [&] { write_file(dir.path + "/config.txt", WINDOWSETTING); });
-    const ProcessResult bench = run_process(std::string(KR_BINARY_DIR) + "/bench/korvath_missionplay_bench",
-                                            {frames, "intro1"}, dir.path, {"KR_FIXED_TICK=20", "KR_SEED=1"});
-    ASSERT_EQ(bench.status, 0) << bench.out;
-    const size_t line = bench.out.rfind("world checksum ");
-    ASSERT_NE(line, std::string::npos) << bench.out;
-    const std::string headless = bench.out.substr(line, bench.out.find('\n', line) - line);
-    EXPECT_TRUE(headless.ends_with(" after " + frames + " frames")) << headless;
+    // The same mission, seed and frames played by the benchmark, without a window.  The benchmark
+    // presses Escape in the frame it is told and the end fade follows: a first run measures how
+    // many frames the fade adds, so the second presses Escape where the windowed run did.
+    const auto frames_of = [](const std::string& LINE) {
+        const size_t after = LINE.find(" after ") + 7;
+        return std::stoi(LINE.substr(after, LINE.find(' ', after) - after));
+    };
+    const auto bench_line = [&](int32_t FRAMES) {
+        TempDir dir;
+        copy_tree(dir, "dev", [&] { write_file(dir.path + "/config.txt", WINDOWSETTING); });
+        const ProcessResult bench =
+            run_process(std::string(KR_BINARY_DIR) + "/bench/korvath_missionplay_bench",
+                        {std::to_string(FRAMES), "intro1"}, dir.path, {"KR_FIXED_TICK=20", "KR_SEED=1"});
+        EXPECT_EQ(bench.status, 0) << bench.out;
+        const size_t line = bench.out.rfind("world checksum ");
+        EXPECT_NE(line, std::string::npos) << bench.out;
+        return line == std::string::npos ? std::string() : bench.out.substr(line, bench.out.find('\n', line) - line);
+    };
+    const int32_t frames = frames_of(windowed[0]);
+    const std::string probe = bench_line(frames);
+    ASSERT_FALSE(probe.empty());
+    const int32_t fade = frames_of(probe) - frames;
+    ASSERT_GT(fade, 0) << "a self-running mission ends with its fade: " << probe;
+    const std::string headless = bench_line(frames - fade);
+    EXPECT_TRUE(headless.ends_with(" after " + std::to_string(frames) + " frames")) << headless;
     EXPECT_EQ(headless, windowed[0]);
 }
