@@ -261,7 +261,11 @@ TEST_F(Debriefing, TheBarGivesWayToTheButtonsOnceAfterTwoSeconds) {
         const std::string way = c.way;
         int32_t builds = 0;
         int32_t bar_until = -1, buttons_from = -1;
+        std::string buttons;  // the captions offered, as seen at 2100 ms
         run(3000, [&](int32_t F, int32_t E) {
+            if (E == 2100)
+                for (int32_t id : {DEBRIEF_CONTINUE, DEBRIEF_MENU})
+                    if (element(id) != nullptr) buttons += "[" + element(id)->NAME + "]";
             // A mark on the table shows whether the last frame built it anew; the first frame builds it.
             if (E > 10 && DIALOGOBJARRAY[0].NAME != "seen") builds++;
             DIALOGOBJARRAY[0].NAME = "seen";
@@ -281,6 +285,7 @@ TEST_F(Debriefing, TheBarGivesWayToTheButtonsOnceAfterTwoSeconds) {
         EXPECT_EQ(bar_until, 2010);
         EXPECT_EQ(buttons_from, 2020);
         EXPECT_EQ(builds, 1);
+        EXPECT_EQ(buttons, c.level < 10 ? "[debrief 3][debrief 4]" : "[debrief 5]");
         reset_myinput();
     }
 }
