@@ -33,6 +33,10 @@ struct PLAYTYP {
     bool FADEPRECOVER = false;
 
     // ---- view, markers and the frame's bookkeeping ----
+    // The screens sit over a level being played (the in-game menu and what it opens): when their
+    // stack empties, play goes on.  Otherwise a screen owns the mission it runs over, a menu
+    // background, which stops with the last screen.
+    bool SCREENSOVERPLAY = false;
     int32_t FREECAMERAMODE = 0;      // 0 action view, 1 the free-camera map view
     int32_t FREECAMERAZOOMBUFF = 0;  // the action view's zoom level, restored when the map view ends
     uint64_t SHOWTRIGGERS = 0;       // bit = trigger number whose area is shown

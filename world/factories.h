@@ -213,6 +213,13 @@ int32_t GET_ASTEROID(const ASTEROIDARGTYP& ARGS);
 // models makes nothing.
 void make_asteroid_field(const MASTTYP& F);
 
+// Ends OBJ with explosion model EXPTYP and returns the explosion object.  Unless NOKILL, OBJ
+// dies (a beam lives on) and leaves its remains: a wreck or debris of a ship, debris or item
+// carriers of a passive.  EXPTYP -1 (a model without an explosion) makes no explosion object
+// and returns -1, but OBJ still dies and leaves its remains.  An object without a sprite makes
+// an explosion of no area.  Every explosion lasts at least one step.
+int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL);
+
 // ---- background decorations and their spawners ----
 
 // A spawner of spawn model TYPUS at (XX, YY) with range SIZ.  Returns it, or -1 when 100 are

@@ -46,8 +46,11 @@ int32_t screen_frame(const SCREENTYP& S) {
         DIALOGSTATE = D_RUNNING;
     }
     const int32_t id = DO_DIALOG();
-    if (id >= 0 && S.CLOSES != nullptr && S.CLOSES(id)) close_screen(S.CODE != nullptr ? S.CODE(id) : id);
-    if (DIALOGSTATE == D_FINISH) PLAY.INGAMESTATE = IGS_STOP;
+    if (id >= 0 && S.CLOSES != nullptr && S.CLOSES(id)) {
+        if (S.CLOSING != nullptr) S.CLOSING(id);
+        close_screen(S.CODE != nullptr ? S.CODE(id) : id);
+    }
+    if (DIALOGSTATE == D_FINISH && !PLAY.SCREENSOVERPLAY) PLAY.INGAMESTATE = IGS_STOP;
     DRAW_DIALOG();
     if (DIALOGXHOOKS.DRAW_CURSOR != nullptr) DIALOGXHOOKS.DRAW_CURSOR();
     return id;

@@ -34,8 +34,10 @@ extern const SCREENBGTYP SCREENBG[SCREENBGN];
 //   D_INIT: SETUP (may be null), then D_REINIT;
 //   D_REINIT: BUILD (the whole dialog, BEGIN_DIALOG .. END_DIALOG), then D_RUNNING;
 //   every state: one frame of DO_DIALOG; an id for which CLOSES (may be null: none close)
-//   gives true ends the screen (DIALOGEND) with DIALOGINOUT := CODE(ID) (null: the id itself);
-//   D_FINISH (the stack is empty): INGAMESTATE := IGS_STOP, so a background mission ends;
+//   gives true ends the screen: CLOSING(ID) (may be null) does the screen's own cleanup, then
+//   DIALOGEND with DIALOGINOUT := CODE(ID) (null: the id itself);
+//   D_FINISH (the stack is empty): INGAMESTATE := IGS_STOP, so a background mission ends; over a
+//   level being played (PLAY.SCREENSOVERPLAY) play goes on instead;
 //   the dialog, then the cursor.
 // Returns the id DO_DIALOG gave (-1 nothing), for what a screen does besides closing.
 struct SCREENTYP {
@@ -43,6 +45,7 @@ struct SCREENTYP {
     void (*BUILD)() = nullptr;
     bool (*CLOSES)(int32_t ID) = nullptr;
     int32_t (*CODE)(int32_t ID) = nullptr;
+    void (*CLOSING)(int32_t ID) = nullptr;
 };
 int32_t screen_frame(const SCREENTYP& S);
 // Ends the current screen with CODE; stops the background mission when the stack became empty.

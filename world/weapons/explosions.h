@@ -2,14 +2,7 @@
 #pragma once
 #include "world/world.h"
 
-// ---- passives, wrecks and explosions ----
-
-// Ends OBJ with explosion model EXPTYP and returns the explosion object.  Unless NOKILL, OBJ
-// dies (a beam lives on) and leaves its remains: a wreck or debris of a ship, debris or item
-// carriers of a passive.  EXPTYP -1 (a model without an explosion) makes no explosion object
-// and returns -1, but OBJ still dies and leaves its remains.  An object without a sprite makes
-// an explosion of no area.  Every explosion lasts at least one step.
-int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL);
+// GET_EXPLOSION, the factory, is declared with the others (world/factories.h).
 
 // ---- projectile, passive and explosion sections ----
 // The per-object pass calls one of these for every object of the kind each frame, with TIMER the 50 ms ticks the object
