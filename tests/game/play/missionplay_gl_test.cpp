@@ -3,6 +3,7 @@
 // it off, and ends with status 0 and the end-of-mission log: the mission's name with " maxn"
 // and the high-water marks of the four pools.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ struct Played {
 };
 
 // The helper in a copy of demo tree TREE on a display of its own, following SCRIPT frame by frame on a 20 ms tick.
-Played play_in(const TempDir& dir, const std::string& TREE, const std::string& SCRIPT) {
+Played play_in(const TempDir& dir, const std::string& TREE, const std::string& SCRIPT,
+               const std::vector<std::string>& ENV = {}) {
     std::filesystem::copy(std::string(KR_BINARY_DIR) + "/tree/" + TREE, dir.path,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     write_file(dir.path + "/input.txt", SCRIPT);
@@ -26,9 +28,10 @@ Played play_in(const TempDir& dir, const std::string& TREE, const std::string& S
     // A script runs only while the window has the input focus: a display of its own.
     OwnDisplay x;
     if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
-    p.result = run_process(
-        helper_path("mission_play_helper"), {}, dir.path,
-        {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_FIXED_TICK=20", "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"});
+    std::vector<std::string> env = {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_FIXED_TICK=20", "KR_NO_EDITOR=1",
+                                    "ALSOFT_DRIVERS=null"};
+    env.insert(env.end(), ENV.begin(), ENV.end());
+    p.result = run_process(helper_path("mission_play_helper"), {}, dir.path, env);
     p.log = log_texts(dir.path + "/output/log.txt");
     if (file_exists(dir.path + "/error.txt")) p.report = read_file(dir.path + "/error.txt");
     return p;
@@ -82,4 +85,61 @@ TEST(MissionPlayProcess, TheDemoMissionPlaysUntilEscapeBreaksItOffAndLogsItsPool
         EXPECT_NE(std::find(named, p.log.end(), "outcome 2"), p.log.end()) << all_of(p);
         EXPECT_EQ(p.log.back(), "NO ERROR");
     }
+}
+
+TEST(MissionPlayProcess, ALevelOpensWithItsTitleIsFlownByHeldWAndEscapeCutsItsEndWait) {
+    // The shot falls in the title's wait; W is pressed once the game runs (the end of the
+    // title's pause lets go of every key) and held until the program ends; Escape comes a little
+    // more than a second into the end, inside its 4 s wait.
+    const std::string script =
+        "wait_log demo mission loaded\n"
+        "frames 80\n"
+        "shot title.ppm\n"
+        "frames 120\n"
+        "hold W 3000\n"
+        "wait_log goal reached\n"
+        "frames 60\n"
+        "key Escape\n"
+        "wait_log the mission has not ended\n";
+    TempDir dir;
+    Played p = play_in(dir, "dev", script, {"KR_PLAY_LEVEL=0"});
+    ASSERT_EQ(p.result.status, 0) << p.result.out << p.report << all_of(p);
+    EXPECT_NE(std::find(p.log.begin(), p.log.end(), "outcome 1"), p.log.end()) << all_of(p);
+    EXPECT_EQ(p.log.back(), "NO ERROR");
+
+    // The title: the level's number and, below it, its name lit in the middle of a dark cover.
+    const std::string shot = read_file(dir.path + "/title.ppm");
+    int w = 0, h = 0, max = 0, used = 0;
+    ASSERT_EQ(std::sscanf(shot.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used), 3) << shot.substr(0, 20);
+    ASSERT_EQ(shot.size(), static_cast<size_t>(used + 1) + static_cast<size_t>(w) * h * 3);
+    int headline = 0, nameline = 0, elsewhere = 0;
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            const size_t at = static_cast<size_t>(used + 1) + (static_cast<size_t>(y) * w + x) * 3;
+            const int v = std::max({static_cast<unsigned char>(shot[at]), static_cast<unsigned char>(shot[at + 1]),
+                                    static_cast<unsigned char>(shot[at + 2])});
+            if (v <= 60) continue;
+            if (y >= h / 2 - 30 && y < h / 2 + 4)
+                headline++;
+            else if (y >= h / 2 + 4 && y < h / 2 + 35)
+                nameline++;
+            else
+                elsewhere++;
+        }
+    }
+    EXPECT_GT(headline, 50);
+    EXPECT_GT(nameline, 100) << "the level's name";
+    EXPECT_EQ(elsewhere, 0) << "the cover is dark round the title";
+
+    // Escape cut the end short: the 4 s wait alone would take 200 frames of 20 ms.
+    long goal = -1, last = -1;
+    for (const std::string& l : p.log) {
+        if (l.starts_with("goal reached after ")) goal = std::stol(l.substr(19));
+        if (const size_t at = l.find(" after "); l.starts_with("world checksum ") && at != std::string::npos)
+            last = std::stol(l.substr(at + 7));
+    }
+    ASSERT_GT(goal, 0) << all_of(p);
+    ASSERT_GT(last, goal) << all_of(p);
+    EXPECT_LT(last - goal, 200) << all_of(p);
+    EXPECT_GT(last - goal, 60) << "Escape came 60 frames after the goal";
 }

@@ -3,6 +3,13 @@
 // into an 800x600 window, logs "demo mission loaded", plays the campaign's demo mission
 // mis001 self-running until its phases stop, and logs the outcome.  Exit status 0, or 1 after
 // a fatal error.
+//
+// With KR_PLAY_LEVEL=N it plays the mission as level N of a run instead, flown by the default
+// key bindings (every level counts as reached, so the title names it).  The mission script is not
+// there to see the ship enter its goal: the helper wins the level once the player's ship is
+// GOALDISTANCE from its start and logs "goal reached after F frames".
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,12 +26,15 @@
 #include "framework/textfile.h"
 #include "game/campaign/campaigns.h"
 #include "game/campaign/catalogue.h"
+#include "game/campaign/runrecord.h"
 #include "game/frontend/startup.h"
+#include "game/play/keybindings.h"
 #include "game/play/missionplay.h"
 #include "game/play/window.h"
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "world/world.h"
 
 namespace {
 
@@ -32,6 +42,30 @@ void no_callback() {}
 
 void stop_on_error() {
     if (ISERROR()) halt_program(1);
+}
+
+constexpr double GOALDISTANCE = 400;
+int32_t frames = 0;
+MISSIONHOOK phases = nullptr;  // the program's own phase machine
+double start_x = 0, start_y = 0;
+bool start_known = false;
+
+void counted_phases() {
+    frames++;
+    phases();
+}
+
+void win_at_goal() {
+    if (!player_ship_live() || MISSION.OUTCOME != OUTCOME_NONE) return;
+    const IOBJTYP& S = IOBJS[VIEW.REFOBJ];
+    if (!start_known) {
+        start_x = S.X;
+        start_y = S.Y;
+        start_known = true;
+    }
+    if (std::hypot(S.X - start_x, S.Y - start_y) < GOALDISTANCE) return;
+    MISSION.OUTCOME = OUTCOME_WON;
+    LOGENTRY("goal reached after " + std::to_string(frames) + " frames");
 }
 
 }  // namespace
@@ -72,8 +106,19 @@ int main() {
     LOADMISSION("mis001." + MISEXTS);
     stop_on_error();
     INPUTFOCUS = true;
+    int32_t mode = M_DEMO;
+    if (const char* level = std::getenv("KR_PLAY_LEVEL"); level != nullptr) {
+        LOAD_STDKEYS();
+        stop_on_error();
+        AGAME.PLAYERLEVEL = std::atoi(level);
+        MAXLEVEL = 10;
+        MISSIONHOOKS.CONTROL_MISSION = win_at_goal;
+        phases = MISSIONHOOKS.CONTROL_MISSIONSCOPE;
+        MISSIONHOOKS.CONTROL_MISSIONSCOPE = counted_phases;
+        mode = M_ACTION;
+    }
     LOGENTRY("demo mission loaded");
-    GAME(M_DEMO);
+    GAME(mode);
     stop_on_error();
     LOGENTRY("outcome " + std::to_string(MISSION.OUTCOME));
     halt_program(0);
