@@ -35,11 +35,20 @@ INVTYP INVENTORY;
 AMMOTYP AMMOSTORE = {};
 int32_t INVENTORYFOCUS = 0;
 int32_t INVENTORYSIZE = 0;
+bool CRAFTINGMODE = false;
+int32_t RECIPEFOCUS = 0;
 
 void reset_inventory() {
     INVENTORY = INVTYP{};
     AMMOSTORE = AMMOTYP{};
     INVENTORYFOCUS = INVENTORYSIZE = 0;
+    CRAFTINGMODE = false;
+    RECIPEFOCUS = 0;
+}
+
+int32_t occupied_slots() {
+    return static_cast<int32_t>(
+        std::count_if(INVENTORY.begin(), INVENTORY.end(), [](const INVENTORYTYP& S) { return S.ITEM != NONE; }));
 }
 
 void reset_items() {
@@ -127,6 +136,20 @@ bool item_list(std::string LINE, int32_t* LIST, int32_t MAXN, int32_t& N) {
     return true;
 }
 
+// The number of the line of file FID read last.
+int32_t line_read(int32_t FID) {
+    const FILETYP& F = FILES[FID];
+    return F.RMODE == MNORMAL ? F.NF.LINE : F.CF.LINE;
+}
+
+// An ammunition type the store has no place for: the item keeps it and uses no ammunition.
+void check_ammo_type(const ITEMTYP& IT, int32_t A) {
+    if (ammo_type_valid(A)) return;
+    DOWARNING("file " + file_name(FID_ITM) + " line " + std::to_string(line_read(FID_ITM)) + ": item " + IT.DEFNAME +
+              " has ammunition type " + std::to_string(A) + ", outside 0.." + std::to_string(AMMOSTOREMAXN - 1) +
+              ": it uses no ammunition");
+}
+
 void read_item(record_file& F, ITEMTYP& IT) {
     const int32_t discovered = IT.DISCOVERSTATE;
     IT = ITEMTYP{};
@@ -151,6 +174,7 @@ void read_item(record_file& F, ITEMTYP& IT) {
             IT.RELOADTIME = F.integer();
             IT.RELOADSOUND = name_index(SAMPLEFILES, F.next());
             IT.MAGAZINESIZE = F.integer();
+            check_ammo_type(IT, IT.ATYP);
             // A single-shot weapon reloads at its gun's rate; an unknown gun keeps the file's time.
             if (IT.MAGAZINESIZE == 1 && IT.WEAPONDEF >= 0 && static_cast<size_t>(IT.WEAPONDEF) < WEAPONARRAY.size())
                 IT.RELOADTIME = clamp_to_int32(static_cast<double>(
@@ -169,6 +193,7 @@ void read_item(record_file& F, ITEMTYP& IT) {
         case IAMMO:
             IT.AMMOTYP = F.integer();
             IT.CLIPSIZE = F.integer();
+            check_ammo_type(IT, IT.AMMOTYP);
             break;
         default: break;
     }

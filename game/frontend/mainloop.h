@@ -5,6 +5,7 @@
 
 #include "framework/dialogx.h"
 #include "game/play/eventpump.h"  // DIALOGSERVER
+#include "game/play/inventory.h"  // INIT_INVENTORY
 
 extern int32_t DEVSTARTLEVEL;  // level of a developer new game: 0 .. 9, 99 the one-off level
 extern bool TESTMODE;          // a mission is played from the editor
@@ -31,15 +32,13 @@ enum TMAINMENU : int32_t {
 constexpr int32_t MAINMENUIDMAX = 20;
 
 // The screens and routines the menu starts that are built elsewhere.  Until they are, a screen
-// ends at once with its cancel code and a routine does nothing (the inventory start empties
-// the inventory and the ammunition).
+// ends at once with its cancel code and a routine does nothing.
 namespace mainloop_standins {
 void cancel_newgame();
 void cancel_plain();
 void cancel_data();
 void stub_nothing();
 void stub_links(bool UNUSED);
-void init_inventory_items();
 }  // namespace mainloop_standins
 struct MAINLOOP_HOOKS {
     DIALOGPROCTYP DO_NEWGAME = mainloop_standins::cancel_newgame;
@@ -47,7 +46,7 @@ struct MAINLOOP_HOOKS {
     DIALOGPROCTYP DO_DATA = mainloop_standins::cancel_data;
     DIALOGPROCTYP DO_CREDITS = mainloop_standins::cancel_plain;
     void (*GAMELOOP)() = mainloop_standins::stub_nothing;
-    void (*INIT_INVENTORY)() = mainloop_standins::init_inventory_items;
+    void (*INIT_INVENTORY)() = ::INIT_INVENTORY;
     void (*CHECK_LINKS)(bool UNUSED) = mainloop_standins::stub_links;
     void (*WRITE_ANALYSIS)() = mainloop_standins::stub_nothing;
     void (*DO_PASSIVETOOL)() = mainloop_standins::stub_nothing;

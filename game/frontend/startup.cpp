@@ -30,6 +30,7 @@
 #include "game/campaign/runrecord.h"
 #include "game/frontend/mainloop.h"
 #include "game/play/eventpump.h"
+#include "game/play/inventory.h"
 #include "game/play/keybindings.h"
 #include "game/play/settings.h"
 #include "game/play/window.h"
@@ -48,8 +49,7 @@ bool SPRITESLOADED = false;
 bool LOADED = false;
 int32_t LOADIMGCOUNT = 0;
 
-int32_t SHUTDOWNSOUND = -1, STARTUPSOUND = -1, CRAFTSOUND = -1, EMPTYSOUND = -1, DEFAULTRELOADSOUND = -1,
-        PICKUPSOUND = -1, DROPSOUND = -1, KEYSOUND = -1, PROCESSINGSOUND = -1;
+int32_t SHUTDOWNSOUND = -1, STARTUPSOUND = -1, KEYSOUND = -1, PROCESSINGSOUND = -1;
 int32_t I_DUMMYGUN = -1, I_ARIALB = -1, I_ARIALBIG = -1;
 
 STARTUP_HOOKS STARTUPHOOKS;

@@ -14,9 +14,8 @@ extern int32_t LOADIMGCOUNT;  // interface ms of the next load-screen redraw
 
 // Fixed sound ids (-1 when the sample is absent) and sprite ids of the start-up.  The ids the
 // world plays itself (the warp field's and the touch sounds) are the world's (world/world.h);
-// the start-up finds them all.
-extern int32_t SHUTDOWNSOUND, STARTUPSOUND, CRAFTSOUND, EMPTYSOUND, DEFAULTRELOADSOUND, PICKUPSOUND, DROPSOUND,
-    KEYSOUND, PROCESSINGSOUND;
+// the start-up finds them all, and the inventory's (game/play/inventory.h) too.
+extern int32_t SHUTDOWNSOUND, STARTUPSOUND, KEYSOUND, PROCESSINGSOUND;
 extern int32_t I_DUMMYGUN, I_ARIALB, I_ARIALBIG;  // I_CIRCLE: world/world.h, I_TARGET_CURSOR: render/scene.h
 
 // The switches of the command line, each recognised only at the start of an argument, its value
