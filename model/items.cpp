@@ -171,10 +171,10 @@ void read_item(record_file& F, ITEMTYP& IT) {
         case IWEAPON:
             IT.WEAPONDEF = name_index(WEAPONNAMELIST, F.next());
             IT.ATYP = F.integer();
+            check_ammo_type(IT, IT.ATYP);
             IT.RELOADTIME = F.integer();
             IT.RELOADSOUND = name_index(SAMPLEFILES, F.next());
             IT.MAGAZINESIZE = F.integer();
-            check_ammo_type(IT, IT.ATYP);
             // A single-shot weapon reloads at its gun's rate; an unknown gun keeps the file's time.
             if (IT.MAGAZINESIZE == 1 && IT.WEAPONDEF >= 0 && static_cast<size_t>(IT.WEAPONDEF) < WEAPONARRAY.size())
                 IT.RELOADTIME = clamp_to_int32(static_cast<double>(
@@ -192,8 +192,8 @@ void read_item(record_file& F, ITEMTYP& IT) {
             break;
         case IAMMO:
             IT.AMMOTYP = F.integer();
-            IT.CLIPSIZE = F.integer();
             check_ammo_type(IT, IT.AMMOTYP);
+            IT.CLIPSIZE = F.integer();
             break;
         default: break;
     }

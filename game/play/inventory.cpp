@@ -199,7 +199,8 @@ int32_t ITEM_TO_INVENTORY(int32_t ITEMNR, bool EMPTY) {
     INVENTORYTYP& S = INVENTORY[static_cast<size_t>(slot)];
     if (S.ITEM != ITEMNR) S = INVENTORYTYP{};
     S.ITEM = ITEMNR;
-    S.STACKSIZE++;
+    // A hand-edited saved run may hold a stack below one: the new unit starts it again.
+    S.STACKSIZE = std::max(S.STACKSIZE, 0) + 1;
     S.PICKUPCOUNTER = time_add(now(), PICKUPHIGHLIGHT);
     INVENTORYSIZE = occupied_slots();
     if (IT.ITEMCLASS == IWEAPON) {

@@ -166,6 +166,7 @@ TEST_F(Inventory, AUnitTakenInStacksSharesTheRoundsAndFillsTheStore) {
         {"ammunition goes to the store", {}, false, AMMO, false, AMMOSLOT, 0, 0, 30, 0},
         {"ammunition with a full inventory", {}, true, AMMO, false, AMMOSLOT, 0, 0, 30, 20},
         {"a full inventory", {}, true, SCRAPA, false, NONE, 0, 0, 0, 20},
+        {"a saved stack below one starts again", {{0, GUN12, -1, 5}}, false, GUN12, false, 0, 1, 12, 0, 1},
         {"no such item", {}, false, ITEMCOUNT + 5, false, NONE, 0, 0, 0, 0},
         {"an unknown name's -1", {}, false, NONE, false, NONE, 0, 0, 0, 0},
     };
