@@ -352,6 +352,7 @@ void fill_developer_inventory() {
         if (d.MAGAZINE >= 0) slot.MAGAZINE = d.MAGAZINE;
     }
     for (size_t a = 0; a < std::size(DEVAMMO); a++) AMMOSTORE[a + 1] = DEVAMMO[a];
+    INVENTORYSIZE = occupied_slots();
 }
 
 // ---- the main menu ----
