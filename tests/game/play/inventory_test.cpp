@@ -539,6 +539,22 @@ TEST_F(Inventory, ADroppedItemLiesBesideTheShipSightedAndIsPickedUpAgain) {
     EXPECT_EQ(slot(1).STACKSIZE, 1);
 }
 
+TEST_F(Inventory, ADroppedItemDriftsThroughWorldFramesAndIsGoneOnceTakenBack) {
+    put_in_slot(0, SCRAPA, 1);
+    INVENTORYFOCUS = 0;
+    DROP_ITEM();
+    for (int32_t f = 0; f < 10; f++) world_frame(20);
+    const int32_t n = NEXT_ITEM();
+    ASSERT_NE(n, NONE) << "still within reach";
+    EXPECT_EQ(IOBJS[n].pas.ITEMINDEX[0], SCRAPA);
+    EXPECT_EQ(INVENTORYSIZE, 0);
+    EXPECT_EQ(PICKUP_PASSIVE(n), 0);
+    EXPECT_EQ(INVENTORYSIZE, 1);
+    world_frame(20);
+    EXPECT_FALSE(object_live(n)) << "purged";
+    EXPECT_EQ(NEXT_ITEM(), NONE);
+}
+
 struct Recipe {
     int32_t PRODUCT;
     std::vector<int32_t> INGREDIENTS;
