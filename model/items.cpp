@@ -46,6 +46,11 @@ void reset_inventory() {
     RECIPEFOCUS = 0;
 }
 
+int32_t occupied_slots() {
+    return static_cast<int32_t>(
+        std::count_if(INVENTORY.begin(), INVENTORY.end(), [](const INVENTORYTYP& S) { return S.ITEM != NONE; }));
+}
+
 void reset_items() {
     for (ITEMTYP& i : ITEMS) i = ITEMTYP{};
     ITEMN = 0;
@@ -131,6 +136,20 @@ bool item_list(std::string LINE, int32_t* LIST, int32_t MAXN, int32_t& N) {
     return true;
 }
 
+// The number of the line of file FID read last.
+int32_t line_read(int32_t FID) {
+    const FILETYP& F = FILES[FID];
+    return F.RMODE == MNORMAL ? F.NF.LINE : F.CF.LINE;
+}
+
+// An ammunition type the store has no place for: the item keeps it and uses no ammunition.
+void check_ammo_type(const ITEMTYP& IT, int32_t A) {
+    if (ammo_type_valid(A)) return;
+    DOWARNING("file " + file_name(FID_ITM) + " line " + std::to_string(line_read(FID_ITM)) + ": item " + IT.DEFNAME +
+              " has ammunition type " + std::to_string(A) + ", outside 0.." + std::to_string(AMMOSTOREMAXN - 1) +
+              ": it uses no ammunition");
+}
+
 void read_item(record_file& F, ITEMTYP& IT) {
     const int32_t discovered = IT.DISCOVERSTATE;
     IT = ITEMTYP{};
@@ -152,6 +171,7 @@ void read_item(record_file& F, ITEMTYP& IT) {
         case IWEAPON:
             IT.WEAPONDEF = name_index(WEAPONNAMELIST, F.next());
             IT.ATYP = F.integer();
+            check_ammo_type(IT, IT.ATYP);
             IT.RELOADTIME = F.integer();
             IT.RELOADSOUND = name_index(SAMPLEFILES, F.next());
             IT.MAGAZINESIZE = F.integer();
@@ -172,6 +192,7 @@ void read_item(record_file& F, ITEMTYP& IT) {
             break;
         case IAMMO:
             IT.AMMOTYP = F.integer();
+            check_ammo_type(IT, IT.AMMOTYP);
             IT.CLIPSIZE = F.integer();
             break;
         default: break;

@@ -100,15 +100,21 @@ using AMMOTYP = std::array<int32_t, AMMOSTOREMAXN>;  // rounds per ammunition ty
 extern INVTYP INVENTORY;
 extern AMMOTYP AMMOSTORE;
 extern int32_t INVENTORYFOCUS;  // the selected slot
-extern int32_t INVENTORYSIZE;   // occupied slots
-extern bool CRAFTINGMODE;       // the recipes are shown and worked instead of the slots
-extern int32_t RECIPEFOCUS;     // the selected recipe
-// Every slot empty, no ammunition, the focus on slot 0, the slots shown with recipe 0 selected.
+// Occupied slots (not units): what mission scripts read as the counter "inventory size".
+extern int32_t INVENTORYSIZE;
+extern bool CRAFTINGMODE;    // the crafting list is shown instead of the inventory
+extern int32_t RECIPEFOCUS;  // the selected recipe, -1 none craftable
+// Every slot empty, no ammunition, the focus on slot 0, no crafting.
 void reset_inventory();
+// The slots that hold an item; the one count INVENTORYSIZE is taken from.
+int32_t occupied_slots();
+// A in 0 .. AMMOSTOREMAXN - 1: an ammunition type the store has a place for.
+inline bool ammo_type_valid(int32_t A) { return A >= 0 && A < AMMOSTOREMAXN; }
 
 // objectdef/itemdef.txt, itemrecipes.txt and enemydef.txt, in this order (recipes and enemies
 // name items).  A file that cannot be opened is fatal, as is an item file without items.
-// Unknown names are warned about and stored as -1; a file with more records (or a line with
+// Unknown names are warned about and stored as -1; an ammunition type outside the store is
+// warned about and kept, and such an item uses no ammunition; a file with more records (or a line with
 // more entries) than its table holds is warned about once and the rest is left out; blank
 // lines between and after records are skipped.  Each logs what it read.
 void READ_ITEMS();

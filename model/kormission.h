@@ -76,7 +76,7 @@ enum TRESERVEDCOUNTER : int32_t {
     COUNTERSHIELD = 19,
     COUNTERHEALTH = 20,
     COUNTERZOOMSET = 21,
-    COUNTERINVENTORY = 22,
+    COUNTERINVENTORY = 22,  // "inventory size": the occupied slots (not units), for mission scripts
 };
 enum TRESERVEDCLOCK : int32_t {
     CLOCKMISSION = 0,

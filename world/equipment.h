@@ -23,6 +23,23 @@ void UPDATE_PLAYERWEAPONS();
 // reloads, or when it has no projectile model.  (The player fires the special gun this way.)
 bool FIRE(int32_t PARENTOBJ, int32_t GUNOBJ, bool IGNOREFADE);
 
+// One unit taken from slot SLOTNR (a weapon's loaded rounds go back to the ammunition store,
+// and the rest of its stack is left unloaded); an emptied focused slot hands the focus to the
+// nearest occupied slot below it, wrapping from 0 to 19.  Then devices and guns are updated.
+// An empty slot or one outside the inventory is left alone.
+void DEC_SLOT(int32_t SLOTNR);
+// The player's ship repaired by HPS percent of its mass, at most to full; as many damage
+// effects end (in two ticks) as the ship shows damage stages fewer.
+void APPLY_REPAIR(int32_t HPS);
+// The projectile of gun model WEAPONDEF launched from the player's ship, with its sound; with
+// WARPSAVE the ship is protected for a while and the warp field is recalculated at
+// its next tick.  An emitter without samples plays nothing.
+void FIRE_ONESHOT(int32_t WEAPONDEF, bool WARPSAVE);
+
+// 30 s of game time of slow motion toward TUNING.FTIMEMIN, with a zoom and roll shake; mission
+// play glides the game speed there and back.
+void INIT_SLOWMOTION();
+
 // A passive carrying item ITEMDEFNAME (or the items of a list "a#b#c", in the flotsam
 // container) placed near (X, Y) as PLACE_OBJ places it.  Returns the passive; -1 when a name
 // is no item (nothing is made) or a list holds more than ITEMINDEXN names (with a warning);

@@ -120,6 +120,7 @@ void GET_KRGAME() {
     AGAME.PLAYERSTRUCTURE = KRGAME.HP;
     INVENTORY = KRGAME.INV;
     AMMOSTORE = KRGAME.AMMO;
+    INVENTORYSIZE = occupied_slots();
     for (const INVENTORYTYP& slot : INVENTORY) discover_item(slot.ITEM);
     discover_ammo(AMMOSTORE);
     // Taken over: a run resumed and not won again leaves nothing to continue.

@@ -37,14 +37,6 @@ void cancel_data() { close_screen(-1); }
 void stub_nothing() {}
 void stub_links(bool) {}
 
-// The inventory part of a new run's start: every slot and the ammunition empty.
-void init_inventory_items() {
-    INVENTORYFOCUS = 0;
-    INVENTORYSIZE = 0;
-    INIT_INV(INVENTORY);
-    INIT_AMMO(AMMOSTORE);
-}
-
 }  // namespace mainloop_standins
 
 MAINLOOP_HOOKS MAINLOOPHOOKS;
@@ -349,6 +341,7 @@ void fill_developer_inventory() {
         if (d.MAGAZINE >= 0) slot.MAGAZINE = d.MAGAZINE;
     }
     for (size_t a = 0; a < std::size(DEVAMMO); a++) AMMOSTORE[a + 1] = DEVAMMO[a];
+    INVENTORYSIZE = occupied_slots();
 }
 
 // ---- the main menu ----

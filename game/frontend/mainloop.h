@@ -7,6 +7,7 @@
 #include "game/frontend/newgame.h"
 #include "game/frontend/options.h"
 #include "game/play/eventpump.h"  // DIALOGSERVER
+#include "game/play/inventory.h"  // INIT_INVENTORY
 #include "game/play/phases.h"     // TESTMODE
 
 extern int32_t DEVSTARTLEVEL;  // level of a developer new game: 0 .. 9, 99 the one-off level
@@ -33,14 +34,12 @@ enum TMAINMENU : int32_t {
 constexpr int32_t MAINMENUIDMAX = 20;
 
 // The screens and routines the menu starts that are built elsewhere.  Until they are, a screen
-// ends at once with its cancel code and a routine does nothing (the inventory start empties
-// the inventory and the ammunition).
+// ends at once with its cancel code and a routine does nothing.
 namespace mainloop_standins {
 void cancel_plain();
 void cancel_data();
 void stub_nothing();
 void stub_links(bool UNUSED);
-void init_inventory_items();
 }  // namespace mainloop_standins
 struct MAINLOOP_HOOKS {
     DIALOGPROCTYP DO_NEWGAME = ::DO_NEWGAME;
@@ -48,7 +47,7 @@ struct MAINLOOP_HOOKS {
     DIALOGPROCTYP DO_DATA = mainloop_standins::cancel_data;
     DIALOGPROCTYP DO_CREDITS = mainloop_standins::cancel_plain;
     void (*GAMELOOP)() = mainloop_standins::stub_nothing;
-    void (*INIT_INVENTORY)() = mainloop_standins::init_inventory_items;
+    void (*INIT_INVENTORY)() = ::INIT_INVENTORY;
     void (*CHECK_LINKS)(bool UNUSED) = mainloop_standins::stub_links;
     void (*WRITE_ANALYSIS)() = mainloop_standins::stub_nothing;
     void (*DO_PASSIVETOOL)() = mainloop_standins::stub_nothing;

@@ -31,6 +31,7 @@
 #include "game/frontend/mainloop.h"
 #include "game/play/carrier.h"
 #include "game/play/eventpump.h"
+#include "game/play/inventory.h"
 #include "game/play/keybindings.h"
 #include "game/play/settings.h"
 #include "game/play/window.h"
@@ -49,7 +50,7 @@ bool SPRITESLOADED = false;
 bool LOADED = false;
 int32_t LOADIMGCOUNT = 0;
 
-int32_t CRAFTSOUND = -1, DEFAULTRELOADSOUND = -1, PICKUPSOUND = -1, DROPSOUND = -1, PROCESSINGSOUND = -1;
+int32_t PROCESSINGSOUND = -1;
 int32_t I_DUMMYGUN = -1, I_ARIALB = -1, I_ARIALBIG = -1;
 
 STARTUP_HOOKS STARTUPHOOKS;

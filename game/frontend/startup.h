@@ -16,10 +16,10 @@ extern int32_t LOADIMGCOUNT;  // interface ms of the next load-screen redraw
 
 // Fixed sound ids (-1 when the sample is absent) and sprite ids of the start-up.  The ids the
 // world plays itself (the warp field's and the touch sounds) are the world's (world/world.h);
-// the start-up finds them all.  The key click and the empty grab belong to the play controls
-// (game/play/controls.h), which play them; SHUTDOWNSOUND and STARTUPSOUND are the carrier's
-// (game/play/carrier.h).
-extern int32_t CRAFTSOUND, DEFAULTRELOADSOUND, PICKUPSOUND, DROPSOUND, PROCESSINGSOUND;
+// the start-up finds them all.  The key click belongs to the play controls (game/play/controls.h),
+// the carrier's power-down and power-up to the carrier (game/play/carrier.h), the inventory's
+// sounds to the inventory (game/play/inventory.h): each module plays its own.
+extern int32_t PROCESSINGSOUND;
 extern int32_t I_DUMMYGUN, I_ARIALB, I_ARIALBIG;  // I_CIRCLE: world/world.h, I_TARGET_CURSOR: render/scene.h
 
 // The switches of the command line, each recognised only at the start of an argument, its value

@@ -23,7 +23,7 @@
 #include "model/tuning.h"
 #include "world/world.h"
 
-int32_t KEYSOUND = -1, EMPTYSOUND = -1;
+int32_t KEYSOUND = -1;
 
 namespace controls_standins {
 

@@ -6,11 +6,15 @@
 #pragma once
 #include <cstdint>
 
-// Sample numbers of the key click and of an empty grab (-1 until the samples are read).
-extern int32_t KEYSOUND, EMPTYSOUND;
+#include "game/play/inventory.h"
 
-// The inventory routines and the in-game menu, which other modules build.  Until they do, the
-// inventory hooks do nothing and the menu closes in the frame it opens, handing play back.
+// Sample number of the key click (-1 until the samples are read); the empty grab's EMPTYSOUND
+// is the inventory's.
+extern int32_t KEYSOUND;
+
+// The inventory routines (game/play/inventory.h) and the in-game menu, which the front end
+// builds and the program hands over (app/main.cpp).  The stand-ins are for tests: the inventory
+// hooks do nothing and the menu closes in the frame it opens, handing play back.
 namespace controls_standins {
 void no_step();
 void no_reload(bool DEFAULTSOUND);
@@ -23,13 +27,13 @@ void close_menu();
 
 struct CONTROLS_HOOKS {
     void (*INGAMEDIALOG)() = controls_standins::close_menu;  // the dialog procedure of the in-game menu
-    void (*UPDATE_CRAFTING)() = controls_standins::no_step;  // the recipes' CRAFTABLE flags
-    void (*CRAFT_RECIPE)() = controls_standins::no_step;     // crafts RECIPES[RECIPEFOCUS]
-    void (*USE_ITEM)() = controls_standins::no_step;         // uses the focused slot
-    void (*RELOAD)(bool DEFAULTSOUND) = controls_standins::no_reload;
-    void (*DROP_ITEM)() = controls_standins::no_step;
-    int32_t (*NEXT_ITEM)() = controls_standins::no_item;                    // a passive in reach, or -1
-    int32_t (*PICKUP_PASSIVE)(int32_t OBJ) = controls_standins::no_pickup;  // -1 when it failed
+    void (*UPDATE_CRAFTING)() = ::UPDATE_CRAFTING;  // the recipes' CRAFTABLE flags
+    void (*CRAFT_RECIPE)() = ::CRAFT_RECIPE;        // crafts RECIPES[RECIPEFOCUS]
+    void (*USE_ITEM)() = ::USE_ITEM;                // uses the focused slot
+    void (*RELOAD)(bool DEFAULTSOUND) = ::RELOAD;
+    void (*DROP_ITEM)() = ::DROP_ITEM;
+    int32_t (*NEXT_ITEM)() = ::NEXT_ITEM;                    // a passive in reach, or -1
+    int32_t (*PICKUP_PASSIVE)(int32_t OBJ) = ::PICKUP_PASSIVE;  // -1 when it failed
 };
 extern CONTROLS_HOOKS CONTROLSHOOKS;
 void reset_controls_hooks();

@@ -211,6 +211,17 @@ TEST_F(Items, ValuesAndWarningsOfSingleRecords) {
              EXPECT_EQ(I.REMAINS, "it_gone");
              EXPECT_EQ(I.CONSUMESOUND, -1);
          }},
+        {"ammunition types outside the store are warned about at their line and kept",
+         item("it_x", "weapon", {"Weapon:", "AmmoType: 20", "ReloadTime: 800", "ReloadSound:", "MagazineSize: 5"}) +
+             item("it_y", "ammo", {"AmmoType: -1", "ClipSize: 10"}) +
+             item("it_z", "ammo", {"AmmoType: 19", "ClipSize: 10"}),
+         {"file objectdef/itemdef.txt line 9: item it_x has ammunition type 20, outside 0..19: it uses no ammunition",
+          "file objectdef/itemdef.txt line 20: item it_y has ammunition type -1, outside 0..19: it uses no ammunition"},
+         [](const ITEMTYP& I) {
+             EXPECT_EQ(I.ATYP, 20);
+             EXPECT_EQ(ITEMS[1].AMMOTYP, -1);
+             EXPECT_EQ(ITEMS[2].AMMOTYP, 19);
+         }},
         {"a number that does not convert is 0",
          item("it_x", "ammo", {"AmmoType: two", "ClipSize: 12x"}),
          {},

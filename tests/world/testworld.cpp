@@ -169,8 +169,9 @@ int32_t rec_fx_get(uint32_t SAMPLE, uint32_t OBJ, float, float PX, float PY, flo
     }
     return C.VOICE;
 }
-int32_t rec_get_2d(uint32_t SAMPLE, float) {
+int32_t rec_get_2d(uint32_t SAMPLE, float PRIO) {
     SOUNDCALLTYP C{"get_2d", SAMPLE, SOUNDNONE, grant()};
+    C.PRIO = PRIO;
     test_sound.CALLS.push_back(C);
     return C.VOICE;
 }

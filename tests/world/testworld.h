@@ -170,6 +170,7 @@ struct SOUNDCALLTYP {
     uint32_t OBJECT = SOUNDNONE;
     int32_t VOICE = NONE;  // the voice asked for, or granted by a get
     float X = 0, Y = 0, PITCH = 0, VOLUME = 0;
+    float PRIO = 0;  // get_2d: the extra priority asked for
 };
 
 // A granted voice is entered in SOURCEDESCS as the sound layer would: owned by the object that

@@ -156,7 +156,7 @@ void DEC_SLOT(int32_t SLOTNR) {
     slot.STACKSIZE--;
     if (slot.STACKSIZE <= 0) {
         slot = INVENTORYTYP{};
-        if (INVENTORYSIZE > 0) INVENTORYSIZE--;
+        INVENTORYSIZE = occupied_slots();
         if (SLOTNR == INVENTORYFOCUS) {
             for (int32_t k = 1; k < INVENTORYMAXN; k++) {
                 const int32_t s = (SLOTNR - k + INVENTORYMAXN) % INVENTORYMAXN;
