@@ -1,4 +1,6 @@
 // The mission records, the reserved counters, clocks and switches, and the script vocabulary.
+#include <algorithm>
+
 #include "model/kormission.h"
 
 MISSIONTYP MISSION, BUFFMISSION, TEMPMISSION;
@@ -279,3 +281,10 @@ struct reserved_names_at_start {
 }  // namespace
 
 void clear_mission(MISSIONTYP& M) { M = blank_mission; }
+
+int32_t GET_CONTROLBLOCK(const std::string& NAME) {
+    const int32_t n = std::clamp(MISSION.CONTROLN, 0, CONTROLMAXN);
+    for (int32_t c = 0; c < n; c++)
+        if (MISSION.CONTROLS[c].CONTROLNAME == NAME) return c;
+    return NONE;
+}

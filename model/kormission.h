@@ -355,6 +355,10 @@ extern MISSIONTYP MISSION, BUFFMISSION, TEMPMISSION;
 // Empties M: no elements, every field at its start value, the reserved names in place.
 void clear_mission(MISSIONTYP& M);
 
+// The first control block of MISSION named NAME exactly, among the first CONTROLN (held to the
+// table's capacity); -1 when none is.
+int32_t GET_CONTROLBLOCK(const std::string& NAME);
+
 // ---- the script vocabulary ----
 
 constexpr int32_t ACTTYPUSN = 95;
