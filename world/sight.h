@@ -67,12 +67,16 @@ constexpr int32_t FOVOFS = 100;          // the drawn visible area reaches this 
 constexpr int32_t TRIGGERMINDIST = 250;  // spacing of trigger areas placed at the player
 constexpr int32_t FOVFLICKER = 100;      // the jammed view loses up to this much less one per sector
 
-// The line of sight of a frame, round the camera's reference object (nothing without one):
+// The line of sight of a frame, round the camera's reference object (nothing without one,
+// has_reference):
 // the candidate list, the cover map (PLAY.VIEWSHADOWDIST squared, PLAY.VIEWSHADOWOBJ), sighting
 // with its rules, the visibility of every ship, item carrier and mine (COVERCOUNTER, wake-ups),
 // and, when the shade is drawn (neither INFOFLAG[9] nor VIEWSHADOWBLOCKED), the map's radii
 // square-rooted and the drawn radii PLAY.VIEWSHADOWLASTDIST smoothed toward them, the jammed
 // view flickering from the world's random table.  A step of every frame, paused ones too.
 void SIGHT_FRAME();
+// The camera follows an object the line of sight is worked out round: a live one, not the
+// placeholder of slot 0.
+bool has_reference();
 // The shade is drawn this frame: neither the developer view nor the front end switched it off.
 bool viewshadow_drawn();

@@ -260,11 +260,16 @@ void smooth_radii(int32_t CONTROL) {
 
 }  // namespace
 
+bool has_reference() {
+    const int32_t R = VIEW.REFOBJ;
+    // The placeholder of slot 0 is where the camera looks when it follows nothing.
+    return is_alive(R) && IOBJS[R].TYP != PLACEHOLDER;
+}
+
 bool viewshadow_drawn() { return !INFOFLAG[9] && !VIEWSHADOWBLOCKED; }
 
 void SIGHT_FRAME() {
-    const int32_t R = VIEW.REFOBJ;
-    if (!in_table(R, MAXIOBJS) || (IOBJS[R].STATE & KILL) != 0) return;
+    if (!has_reference()) return;
     const int32_t CONTROL = reference_control();
     const SECTORMAPTYP MAP = view_map();
 

@@ -50,6 +50,7 @@ struct RUNTYP {
     std::vector<int32_t> HEADS;                     // enemies, prime and other enemies, friends then
     std::string FIRSTFAULT;                         // the first unsound world, with its frame
     double CLOSEST = 1e30;                          // nearest the player came to the nav point
+    double PLAYERHP = -1;                           // the player's hit points at the first frame
 };
 RUNTYP run;
 
@@ -81,6 +82,10 @@ void watch_and_stop() {
 void fly_to_nav() {
     if (!player_live()) return;
     IOBJTYP& P = IOBJS[VIEW.REFOBJ];
+    // The raiders see our ship all the way and fire on it; the flight is what is tested here,
+    // so the ship is kept whole.
+    if (run.PLAYERHP < 0) run.PLAYERHP = P.OHP;
+    P.OHP = std::max(P.OHP, run.PLAYERHP);
     const TRIGGERTYP& T = MISSION.TRIGGERS[run.NAV];
     TURN(VIEW.REFOBJ, -RELANGLE(P.ANGLE, P.X, P.Y, T.X, T.Y), true);
     P.ship.SPEEDSET = P.ship.MAXSPEED;
