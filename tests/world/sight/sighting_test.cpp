@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/myrandom.h"
 #include "framework/timer.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
@@ -199,6 +200,33 @@ TEST_F(Sight, AJammedPilotSeesLessAndFlickering) {
     EXPECT_GE(dists.size(), 3u);  // the random table's values, 100 apart at most
     EXPECT_TRUE(IOBJS[near].SIGHTED);
     EXPECT_FALSE(IOBJS[far].SIGHTED);
+}
+
+TEST_F(Sight, TheRadiiAreSmoothedAndTheFlickerDrawnExactlyWhenTheShadeIsDrawn) {
+    // Drawn or not is the switches' business, never a window's: switched off, the radii and
+    // the world's random cycle stand; the cover map and the sighting go on.
+    IOBJS[player].ship.CONTROLVAL = 5;
+    struct switches {
+        bool developer, blocked, smoothed;
+    };
+    for (const switches& w :
+         {switches{true, false, false}, switches{false, true, false}, switches{false, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "INFOFLAG[9] " << w.developer << ", blocked " << w.blocked);
+        INFOFLAG[9] = w.developer;
+        VIEWSHADOWBLOCKED = w.blocked;
+        std::fill(std::begin(PLAY.VIEWSHADOWLASTDIST), std::end(PLAY.VIEWSHADOWLASTDIST), 700);
+        IOBJS[rock].SIGHTED = false;
+        const int32_t drawn_before = IRANDOM;
+        sight_until(WATCH[1].COUNT + FRAMEMS);
+        EXPECT_TRUE(IOBJS[rock].SIGHTED);
+        EXPECT_EQ(IRANDOM != drawn_before, w.smoothed);
+        EXPECT_EQ(IRANDOM, w.smoothed ? (drawn_before + VIEWSHADOWN + 1) % RANDOMVALN : drawn_before);
+        EXPECT_EQ(PLAY.VIEWSHADOWLASTDIST[384] != 700, w.smoothed);
+        // Unsmoothed, the map stays squared: the open sector at the sight radius squared.
+        EXPECT_DOUBLE_EQ(PLAY.VIEWSHADOWDIST[384], w.smoothed ? PLAY.VIEWSHADOWDIST[384] : FOVDIST * FOVDIST);
+    }
+    INFOFLAG[9] = false;
+    VIEWSHADOWBLOCKED = false;
 }
 
 TEST_F(Sight, NoOutlineNoCover) {
