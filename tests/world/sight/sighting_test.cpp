@@ -344,6 +344,41 @@ TEST_F(Regions, TheLastStationSightedRevealsTheRegionAndMovesItsAreaToThePlayer)
     EXPECT_TRUE(MISSION.CONTROLS[2].LOCK);
 }
 
+TEST_F(Regions, OnlyArmedEntryAreasMakeWay) {
+    // Area 3 near the player as before, changed one way at a time: only an unlocked area that
+    // counts the player's entry, has not fired, waits for no region and counts at least 50
+    // passes with a low half of 100 or more is pushed apart.
+    struct change {
+        const char* what;
+        void (*apply)(TRIGGERTYP&);
+        bool moves;
+    };
+    const change changes[] = {
+        {"armed", [](TRIGGERTYP&) {}, true},
+        {"locked", [](TRIGGERTYP& T) { T.LOCK = true; }, false},
+        {"not for the player", [](TRIGGERTYP& T) { T.PLAYERFLAG = false; }, false},
+        {"no direction", [](TRIGGERTYP& T) { T.DIRECTION = false; }, false},
+        {"fired", [](TRIGGERTYP&) { MISSION.SWITCHES[SWITCHTRIGGERINDEX + 3].SWITCHVAL = true; }, false},
+        {"still waiting for region 0", [](TRIGGERTYP& T) { T.WAVEMASK = 1; }, false},
+        {"49 passes", [](TRIGGERTYP& T) { T.COUNTN = 49; }, false},
+        {"low half 99", [](TRIGGERTYP& T) { T.COUNTN = (1 << 16) | 99; }, false},
+        {"low half 100 of many", [](TRIGGERTYP& T) { T.COUNTN = (7 << 16) | 100; }, true},
+    };
+    for (const change& c : changes) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        MISSION.TRIGGERN = 4;
+        c.apply(MISSION.TRIGGERS[3]);
+        settle();
+        move_and_refile(hidden_station, -1000, -300);
+        sight_until(WATCH[1].COUNT + FRAMEMS);
+        ASSERT_TRUE(MISSION.WAVES[REGION].REVEALED);
+        EXPECT_EQ(MISSION.TRIGGERS[3].X != 100, c.moves);
+        EXPECT_EQ(MISSION.TRIGGERS[0].X != 0, c.moves);  // placed at the player, pushed or not
+    }
+}
+
 TEST(ControlBlocks, TheFirstExactMatchWithinTheCount) {
     clear_mission(MISSION);
     MISSION.CONTROLN = 3;
