@@ -168,6 +168,18 @@ TEST_F(Sight, AnEnemyWakesOnceWhenItComesIntoViewAfterItsHuntTime) {
     EXPECT_EQ(IOBJS[enemy].ship.WAKEUPCOUNTER, -7);
 }
 
+TEST_F(Sight, TheWorldFrameSightsInPausedFramesToo) {
+    // The world's own frame, paused: nothing moves, the line of sight is worked out all the same.
+    move_and_refile(enemy, -1200, 0);
+    GAMEPAUSED = 1;
+    world_frame(FRAMEMS);
+    GAMEPAUSED = 0;
+    EXPECT_TRUE(IOBJS[enemy].SIGHTED);
+    EXPECT_TRUE(IOBJS[rock].SIGHTED);
+    EXPECT_EQ(PLAY.VIEWSHADOWOBJ[sector_of(VIEWSHADOWTHETA, VIEWSHADOWN, 1200, 0)], rock);
+    EXPECT_DOUBLE_EQ(IOBJS[enemy].X, -1200);
+}
+
 TEST_F(Sight, AShipIsNotHiddenByItsOwnOutline) {
     // In the open the drawn radius settles on the enemy's near face, short of its centre.
     move_and_refile(enemy, -1200, 0);
