@@ -242,17 +242,24 @@ TEST_F(Sight, TheRadiiAreSmoothedAndTheFlickerDrawnExactlyWhenTheShadeIsDrawn) {
 }
 
 TEST_F(Sight, NoOutlineNoCover) {
-    // The same asteroid without a knot tree hides nothing, and is not sighted by its outline;
-    // carrying items, the visibility sights it.
-    const int32_t plain = add_plain_sprite(400, 400);
-    IOBJS[rock].IMAGE = IOBJS[rock].FIRSTIMAGE = plain;
-    settle();
-    for (int32_t i = 0; i <= VIEWSHADOWN; i++) EXPECT_NE(PLAY.VIEWSHADOWOBJ[i], rock);
-    EXPECT_TRUE(IOBJS[enemy].SIGHTED);
-    EXPECT_FALSE(IOBJS[rock].SIGHTED);
-    IOBJS[rock].pas.ITEMINDEX[0] = 0;
-    sight_until(WATCH[1].COUNT + FRAMEMS);
-    EXPECT_TRUE(IOBJS[rock].SIGHTED);
+    // The same asteroid without a knot tree, or with a tree but no outline knot, hides nothing
+    // and is not sighted by its outline; carrying items, the visibility sights it.
+    for (const bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "no outline knot" : "no knot tree");
+        TearDown();
+        SetUp();
+        const int32_t sprite = tree ? add_rect_sprite(400, 400, 8, 8) : add_plain_sprite(400, 400);
+        if (tree) SPRITELIST[sprite].INDEXN = 0;
+        IOBJS[rock].FIRSTIMAGE = sprite;
+        IOBJS[rock].IMAGE = 0;
+        settle();
+        for (int32_t i = 0; i <= VIEWSHADOWN; i++) EXPECT_NE(PLAY.VIEWSHADOWOBJ[i], rock);
+        EXPECT_TRUE(IOBJS[enemy].SIGHTED);
+        EXPECT_FALSE(IOBJS[rock].SIGHTED);
+        IOBJS[rock].pas.ITEMINDEX[0] = 0;
+        sight_until(WATCH[1].COUNT + FRAMEMS);
+        EXPECT_TRUE(IOBJS[rock].SIGHTED);
+    }
 }
 
 TEST_F(Sight, TheNearestCoverIsKeptAmongMoreCandidatesThanTheListHolds) {
