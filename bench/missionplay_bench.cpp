@@ -148,6 +148,9 @@ int main(int argc, char** argv) {
     }
     phases = MISSIONHOOKS.CONTROL_MISSIONSCOPE;
     MISSIONHOOKS.CONTROL_MISSIONSCOPE = timed_phases;
+    // The front end plays its intros with the view shadow switched off, and the shade's
+    // smoothing is part of the world the checksum hashes.
+    VIEWSHADOWBLOCKED = true;
     started = WALLCLOCK::now();
     GAME(M_DEMO);
     const std::string checksum = logged_checksum();

@@ -285,7 +285,8 @@ void INIT_VIDEO(std::string& SDISPLAY, std::string& SMODEFULL, std::string& SMOD
     SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, 32);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
+    // The view shadow marks three stencil values (open, silhouette, neither): one bit is too few.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     WINDOW = nullptr;
     GLCONTEXT = nullptr;
@@ -330,7 +331,7 @@ void INIT_VIDEO(std::string& SDISPLAY, std::string& SMODEFULL, std::string& SMOD
     }
     if (!context_has(SDL_GL_DOUBLEBUFFER, 1, "doublebuffer", "no opengl-doublebuffering available")) return;
     if (!context_has(SDL_GL_DEPTH_SIZE, 16, "depth size", "opengl-depthbuffer < 16 bits")) return;
-    if (!context_has(SDL_GL_STENCIL_SIZE, 1, "stencil size", "opengl-stencilbuffer not available")) return;
+    if (!context_has(SDL_GL_STENCIL_SIZE, 2, "stencil size", "opengl-stencilbuffer < 2 bits")) return;
 
     SET_VSYNC(VSYNC);
 

@@ -1,4 +1,6 @@
 // The mission records, the reserved counters, clocks and switches, and the script vocabulary.
+#include <algorithm>
+
 #include "model/kormission.h"
 
 MISSIONTYP MISSION, BUFFMISSION, TEMPMISSION;
@@ -293,4 +295,11 @@ std::string_view group_prefix(std::string_view NAME) {
     const size_t u = NAME.find('_');
     if (u == std::string_view::npos || u == 0) return {};
     return NAME.substr(0, u + 1);
+}
+
+int32_t GET_CONTROLBLOCK(const std::string& NAME) {
+    const int32_t n = count_within(MISSION.CONTROLN, CONTROLMAXN);
+    for (int32_t c = 0; c < n; c++)
+        if (MISSION.CONTROLS[c].CONTROLNAME == NAME) return c;
+    return NONE;
 }

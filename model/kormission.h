@@ -373,6 +373,10 @@ void mark_object(int32_t STARTNR);
 // character; empty when the name has no group.  A view into NAME.
 std::string_view group_prefix(std::string_view NAME);
 
+// The first control block of MISSION named NAME exactly, among the first CONTROLN (held to the
+// table's capacity); -1 when none is.
+int32_t GET_CONTROLBLOCK(const std::string& NAME);
+
 // ---- the script vocabulary ----
 
 constexpr int32_t ACTTYPUSN = 95;

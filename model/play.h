@@ -110,6 +110,7 @@ struct PLAYTYP {
     double WARPFIELDDIST[WARPFIELDN + 1] = {}, WARPFIELDLASTDIST[WARPFIELDN + 1] = {}, WARPFIELDF[WARPFIELDN + 1] = {};
     double WARPFIELDSWALLOWDIST[WARPFIELDN + 1] = {};
     double VIEWSHADOWDIST[VIEWSHADOWN + 1] = {}, VIEWSHADOWLASTDIST[VIEWSHADOWN + 1] = {};
+    int32_t VIEWSHADOWOBJ[VIEWSHADOWN + 1] = {};  // the object casting each sector's cover, -1 none
     bool EDGEWAVEUSED[WARPFIELDN] = {};
 
     bool operator==(const PLAYTYP&) const = default;

@@ -35,9 +35,40 @@ void gl_colorwrites(bool ON) {
     glColorMask(B, B, B, B);
 }
 void gl_clearstencil() { glClear(GL_STENCIL_BUFFER_BIT); }
+void gl_stencilfunc(STENCILFUNCTYP FUNC, int32_t REF, uint32_t MASK) {
+    GLenum f = GL_ALWAYS;
+    switch (FUNC) {
+        case SF_ALWAYS: f = GL_ALWAYS; break;
+        case SF_EQUAL: f = GL_EQUAL; break;
+        case SF_NOTEQUAL: f = GL_NOTEQUAL; break;
+        case SF_GREATER: f = GL_GREATER; break;
+    }
+    glStencilFunc(f, REF, MASK);
+}
+GLenum gl_op(STENCILOPTYP OP) { return OP == SO_REPLACE ? GL_REPLACE : GL_KEEP; }
+void gl_stencilop(STENCILOPTYP SFAIL, STENCILOPTYP ZFAIL, STENCILOPTYP ZPASS) {
+    glStencilOp(gl_op(SFAIL), gl_op(ZFAIL), gl_op(ZPASS));
+}
+void gl_alphatest(bool ON, double REF) {
+    if (ON) {
+        glAlphaFunc(GL_GEQUAL, static_cast<GLclampf>(REF));
+        glEnable(GL_ALPHA_TEST);
+    } else {
+        glDisable(GL_ALPHA_TEST);
+    }
+}
+void gl_stipple(bool ON, const uint8_t* MASK) {
+    if (ON) {
+        glPolygonStipple(MASK);
+        glEnable(GL_POLYGON_STIPPLE);
+    } else {
+        glDisable(GL_POLYGON_STIPPLE);
+    }
+}
 
-constexpr LEVELGLTYP gl_levels = {gl_loadidentity, gl_blend,       gl_stenciltest, gl_stencilmark,
-                                  gl_stencilclear, gl_colorwrites, gl_clearstencil};
+constexpr LEVELGLTYP gl_levels = {gl_loadidentity, gl_blend,       gl_stenciltest,  gl_stencilmark,
+                                  gl_stencilclear, gl_colorwrites, gl_clearstencil, gl_stencilfunc,
+                                  gl_stencilop,    gl_alphatest,   gl_stipple};
 
 bool is_sprite(int64_t N) { return in_table(N, SPRITEN); }
 

@@ -15,6 +15,10 @@
 
 // ---- GL state beyond drawx's backend, as procedure variables (tests record them) ----
 
+// Stencil comparisons and operations the passes ask for.
+enum STENCILFUNCTYP : int32_t { SF_ALWAYS, SF_EQUAL, SF_NOTEQUAL, SF_GREATER };
+enum STENCILOPTYP : int32_t { SO_KEEP, SO_REPLACE };
+
 struct LEVELGLTYP {
     void (*LOADIDENTITY)();        // of the model-view matrix
     void (*BLEND)(bool ADDITIVE);  // (source alpha, one) or (source alpha, one minus source alpha)
@@ -25,6 +29,13 @@ struct LEVELGLTYP {
     void (*STENCILCLEAR)();
     void (*COLORWRITES)(bool ON);
     void (*CLEARSTENCIL)();  // the whole stencil buffer
+    // The view shadow's passes: the stencil test's comparison with reference REF under MASK,
+    // what a fragment does to the stencil (failing the stencil test, failing the depth test,
+    // passing), the alpha test (GEQUAL REF) and the polygon stipple with pattern MASK.
+    void (*STENCILFUNC)(STENCILFUNCTYP FUNC, int32_t REF, uint32_t MASK);
+    void (*STENCILOP)(STENCILOPTYP SFAIL, STENCILOPTYP ZFAIL, STENCILOPTYP ZPASS);
+    void (*ALPHATEST)(bool ON, double REF);
+    void (*STIPPLE)(bool ON, const uint8_t* MASK);
 };
 extern LEVELGLTYP level_gl;
 

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "framework/drawx.h"
-#include "render/levels.h"  // DRAW_LEVELS, the level pass
+#include "render/levels.h"      // DRAW_LEVELS, the level pass
+#include "render/viewshadow.h"  // DRAW_VIEWSHADOW, the view shadow
 
 // The passes the scene calls but other modules draw; each does nothing until its module is
-// plugged in (the level lists are: DRAW_LEVELS).  Every one pushes and pops its own model-view
-// matrix.
+// plugged in (plugged already: DRAW_LEVELS, DRAW_VIEWSHADOW).  Every one pushes and pops its
+// own model-view matrix.
 using SCENEPASS = void (*)();
 namespace scene_standins {
 void no_pass();
@@ -21,7 +22,7 @@ struct SCENE_HOOKS {
     SCENEPASS DRAW_BACKOBJMARKS = scene_standins::no_pass;  // markers under the world
     SCENEPASS DRAW_LEVELS = ::DRAW_LEVELS;                  // objects and particles by draw level
     SCENEPASS DRAW_WARPFIELD = scene_standins::no_pass;     // the warp field's rim (not while it is blocked)
-    SCENEPASS DRAW_VIEWSHADOW = scene_standins::no_pass;    // the line of sight's shading
+    SCENEPASS DRAW_VIEWSHADOW = ::DRAW_VIEWSHADOW;          // the line of sight's shading
     SCENEPASS DRAW_QUADRANTS = scene_standins::no_pass;     // developer overlays with INFOFLAG[9]
     SCENEPASS DRAW_COURSES = scene_standins::no_pass;
     SCENEPASS DRAW_FRONTOBJMARKS = scene_standins::no_pass;  // markers over the world, action view

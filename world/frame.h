@@ -84,14 +84,16 @@ using PASSMARKPROC = void (*)(const char* PASS);
 namespace world_standins {
 void nothing();
 void emergency_rescue();  // the player's equipment's rescue
+void sighting();          // the line of sight's bookkeeping
 }  // namespace world_standins
 struct WORLD_HOOKS {
     // The trigger check of mission play (it lives above the world); mission play hands it down
     // at mission start.  Nothing until then.
     TRIGGERCHECKPROC TRIGGER_CHECK = world_standins::nothing;
-    // The sighting bookkeeping of the line of sight (sighted objects, discoveries, wake-ups), run
-    // after the camera transform in every frame, paused ones too.  Nothing until it is built.
-    SIGHTINGPROC SIGHTING = world_standins::nothing;
+    // The sighting bookkeeping of the line of sight (sighted objects, discoveries, wake-ups,
+    // regions revealed), run after the camera transform in every frame, paused ones too: the
+    // line of sight (SIGHT_FRAME, sight.h), or what a test puts in its place.
+    SIGHTINGPROC SIGHTING = world_standins::sighting;
     // The rescue of the player's ship from the warp field or from a deadly hit, so tests of the
     // field can count rescues instead.
     EMERGENCYKITPROC EMERGENCYKIT = world_standins::emergency_rescue;

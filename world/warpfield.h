@@ -25,7 +25,8 @@ extern int32_t SWALLOW_XS_SOUND, SWALLOW_S_SOUND, SWALLOW_M_SOUND, SWALLOW_L_SOU
 extern int32_t EMERGENCYSOUND;
 
 // The cell (0..WARPFIELDN - 1) of the direction (DX, DY) from the centre: the one whose key is
-// nearest among the first key above the direction's and the one before it.
+// nearest among the first key above the direction's and the one before it (sector_of, sight.h,
+// over the field's keys).
 int32_t warpfield_cell(double DX, double DY);
 
 // The field's state as a mission starts it, before its first recalculation: centres at 0, the

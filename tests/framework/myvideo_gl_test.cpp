@@ -62,7 +62,7 @@ TEST_F(VideoRun, NativeChoicesOpenAFullSizeBorderlessWindowWithAGl20Context) {
     int stencil = 0, depth = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
-    EXPECT_GE(stencil, 1);
+    EXPECT_GE(stencil, 2);  // the view shadow's three marks
     EXPECT_GE(depth, 16);
     SUPDATE();
 

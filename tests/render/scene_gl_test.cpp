@@ -30,8 +30,9 @@ struct SceneGl : DemoGraphics {
 
 TEST_F(SceneGl, CoverAtHalfOpacityAndATitlePageInTheMiddle) {
     standing_state();
-    // Nothing of the world is drawn (no passes plugged in), so the cleared frame is what the
-    // cover darkens: white, to see the cover's grey.
+    // Nothing of the world is drawn (the view shadow unplugged too), so the cleared frame is
+    // what the cover darkens: white, to see the cover's grey.
+    SCENEHOOKS.DRAW_VIEWSHADOW = scene_standins::no_pass;
     glClearColor(1, 1, 1, 1);
     GAMEMODE = M_INACTIVE;
     WARPFIELDBLOCKED = true;

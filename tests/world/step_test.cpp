@@ -275,13 +275,15 @@ TEST_F(WorldStep, MinuteOfGunsRocketsAndBeamInAnAsteroidFieldEndsTheSameEveryRun
     EXPECT_LT(IOBJMAXN, MAXIOBJS);
     EXPECT_LT(POBJMAXN, MAXPOBJS);
     // The fixed random table and the field's seed decide it: all three still fighting, our
-    // ship worn down to half, the turret scratched by the raider's fire, the raider unhurt
-    // (our own guns wait for the pointer), all thirteen rocks of the field still there, four
-    // projectiles in the air.
+    // ship worn down to its last hit point, the turret scratched by the raider's fire, the raider
+    // unhurt (our own guns wait for the pointer), all thirteen rocks of the field still there.
+    // The line of sight keeps raider and turret in contact with our ship in plain view (before
+    // it was worked out, nothing was ever sighted and both counted our ship out of contact once
+    // their hunt time was up), so they fire on all minute long: 71 shots, not 24.
     const OUTCOMETYP first = outcome(D);
     SCOPED_TRACE(describe(first));
     EXPECT_EQ(D.ROCKS.size(), 13U);
-    const std::vector<std::pair<bool, double>> fighters{{true, 13}, {true, 26}, {true, 81.5}};
+    const std::vector<std::pair<bool, double>> fighters{{true, 1}, {true, 25}, {true, 81.5}};
     ASSERT_EQ(first.FIGHTERS.size(), fighters.size());
     for (size_t k = 0; k < fighters.size(); k++) {
         EXPECT_EQ(first.FIGHTERS[k].first, fighters[k].first) << "fighter " << k;
@@ -290,8 +292,8 @@ TEST_F(WorldStep, MinuteOfGunsRocketsAndBeamInAnAsteroidFieldEndsTheSameEveryRun
     EXPECT_LT(first.FIGHTERS[0].second, starthp[0]) << "our ship was hit";
     EXPECT_LT(first.FIGHTERS[2].second, starthp[2]) << "the turret was hit";
     EXPECT_EQ(first.ROCKSLEFT, D.ROCKS);
-    EXPECT_EQ(first.KINDS, (std::vector<int32_t>{3, 0, 8, 1, 16, 0, 13}));
-    EXPECT_EQ(R.SHOTS, 24);
+    EXPECT_EQ(first.KINDS, (std::vector<int32_t>{3, 0, 3, 1, 8, 0, 13}));
+    EXPECT_EQ(R.SHOTS, 71);
 
     start_mission();
     const DUELTYP D2 = set_up_duel(true);

@@ -12,11 +12,8 @@
 #include "framework/surveyor.h"
 #include "model/play.h"
 #include "world/motion/shapes.h"
+#include "world/sight.h"
 #include "world/world.h"
-
-int32_t SHADOWLISTOBJ[SHADOWLISTMAXN];
-double SHADOWLISTDIST[SHADOWLISTMAXN];
-int32_t SHADOWLISTN = 0;
 
 namespace {
 
@@ -38,14 +35,6 @@ void boundary_point(int32_t I, double& X, double& Y) {
     Y = PLAY.WARPFIELDY + PLAY.WARPFIELDDIST[I] * static_cast<double>(WARPFIELDCOS[I]);
 }
 
-// K steps along the outline ring: forward through NEXT for a positive count, back through
-// PRED for a negative one.  A ring that breaks off keeps the last knot reached.
-KNOTPTR step_ring(KNOTPTR K, int32_t STEPS) {
-    for (; STEPS > 0 && K->NEXT != nullptr; STEPS--) K = K->NEXT;
-    for (; STEPS < 0 && K->PRED != nullptr; STEPS++) K = K->PRED;
-    return K;
-}
-
 double candidate_size(const IOBJTYP& C) { return C.TYP == SHIP ? C.ship.SHIPSIZE : C.pas.ASTEROIDSIZE; }
 
 bool skipped_candidate(int32_t OBJ, int32_t C, int32_t AVOIDSIZE) {
@@ -57,19 +46,6 @@ bool skipped_candidate(int32_t OBJ, int32_t C, int32_t AVOIDSIZE) {
     if (K.TYP == ASTEROID && free_body && K.CREATEDBY == player_ship()) return true;
     if (K.ATTACHCODE == S.ATTACHCODE) return true;
     return K.TYP == ASTEROID && K.CREATEDBY == OBJ;
-}
-
-// Into the shared list by ascending squared distance; equal distances keep their order, and a
-// full list takes no more.
-void insert_candidate(int32_t C, double DIST) {
-    if (SHADOWLISTN >= SHADOWLISTMAXN) return;
-    int32_t i = SHADOWLISTN++;
-    for (; i > 0 && SHADOWLISTDIST[i - 1] > DIST; i--) {
-        SHADOWLISTOBJ[i] = SHADOWLISTOBJ[i - 1];
-        SHADOWLISTDIST[i] = SHADOWLISTDIST[i - 1];
-    }
-    SHADOWLISTOBJ[i] = C;
-    SHADOWLISTDIST[i] = DIST;
 }
 
 void collect_cell_list(int32_t OBJ, int32_t FIRST, int32_t AVOIDSIZE) {

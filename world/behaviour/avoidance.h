@@ -1,12 +1,7 @@
 // Obstacle and void avoidance.
 #pragma once
+#include "world/sight.h"  // the candidate list the avoidance fills: SHADOWLISTOBJ, SHADOWLISTDIST
 #include "world/world.h"
-
-// The obstacle candidates of the last avoidance call, nearest first (squared distances); the
-// scene drawing fills the same list for its shadows.
-extern int32_t SHADOWLISTOBJ[SHADOWLISTMAXN];
-extern double SHADOWLISTDIST[SHADOWLISTMAXN];
-extern int32_t SHADOWLISTN;
 
 // A disc of radius SIZE at (X, Y) reaches the void: nothing within WARPDIST - SIZE of the
 // centre does, anything else does from its entry's radius - SIZE on.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -315,6 +316,11 @@ void hash_mission_run_time(HASHER& H) {
     for (const CLOCKTYP& C : M.CLOCKS) H.mix(C.CLOCKVAL, C.LOCK);
     for (const SWITCHTYP& S : M.SWITCHES) H.mix(S.SWITCHVAL);
     for (const WAVETYP& W : M.WAVES) H.mix(W.ACTIVATED, W.VISITED, W.REVEALED, W.READ);
+    // The line of sight places areas at the player and unlocks note blocks; only the mission's
+    // own are hashed, the slots past its counts may hold what an earlier mission left there.
+    for (int32_t t = 0; t < std::clamp(M.TRIGGERN, 0, TRIGGERMAXN); t++)
+        H.mix(M.TRIGGERS[t].X, M.TRIGGERS[t].Y, M.TRIGGERS[t].WAVEMASK);
+    for (int32_t c = 0; c < std::clamp(M.CONTROLN, 0, CONTROLMAXN); c++) H.mix(M.CONTROLS[c].LOCK);
     // A course's first point follows the player's ship on a course that does.
     for (const COURSETYP& C : M.COURSES) H.mix(C.X, C.Y, C.SWITCH, C.PTS[0].X, C.PTS[0].Y);
 }
@@ -327,6 +333,7 @@ void hash_play_state(HASHER& H) {
     H.mix(PLAY.WARPFIELDDIST, PLAY.WARPFIELDLASTDIST, PLAY.WARPFIELDF, PLAY.WARPFIELDSWALLOWDIST, PLAY.WARPFIELDX,
           PLAY.WARPFIELDY, PLAY.NEXTWARPFIELDX, PLAY.NEXTWARPFIELDY, PLAY.WARPFIELDCOUNTER, PLAY.WARPFIELDINIT,
           PLAY.FIRSTSWALLOW, WARPFIELDBLOCKED);
+    H.mix(PLAY.VIEWSHADOWDIST, PLAY.VIEWSHADOWLASTDIST, PLAY.VIEWSHADOWOBJ, VIEWSHADOWBLOCKED);
     H.mix(PLAY.SHAKE_X, PLAY.SHAKE_Y, PLAY.SHAKEZOOM, PLAY.SHAKEANGLE, PLAY.SHAKECOUNTER, PLAY.DEATHTURNCOUNTER,
           PLAY.PLAYERDMGACCU, PLAY.PLAYERDMGORBIT, PLAY.PLAYERDMGCOUNTER);
     H.mix(PLAY.CARRIEROBJ, PLAY.DOORSTEP1OBJ, PLAY.DOORSTEP2OBJ, PLAY.CARRIERDRIVEOBJ, PLAY.TNAV, PLAY.SHOWTRIGGERS,

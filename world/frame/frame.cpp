@@ -13,12 +13,14 @@
 #include "world/effects/springs.h"
 #include "world/motion/collision.h"
 #include "world/player/equipment.h"
+#include "world/sight.h"
 #include "world/surroundings/background.h"
 #include "world/view.h"
 #include "world/world.h"
 
 void world_standins::nothing() {}
 void world_standins::emergency_rescue() { ::emergency_rescue(); }
+void world_standins::sighting() { SIGHT_FRAME(); }
 
 WORLD_HOOKS WORLDHOOKS;
 

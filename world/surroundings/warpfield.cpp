@@ -15,6 +15,7 @@
 #include "model/play.h"
 #include "world/behaviour/update.h"
 #include "world/player/equipment.h"
+#include "world/sight.h"
 #include "world/world.h"
 
 int32_t SWALLOW_XS_SOUND = NONE, SWALLOW_S_SOUND = NONE, SWALLOW_M_SOUND = NONE, SWALLOW_L_SOUND = NONE,
@@ -107,13 +108,7 @@ int32_t swallow_sound(double MASS) {
 
 }  // namespace
 
-int32_t warpfield_cell(double DX, double DY) {
-    double t = 0;
-    if (DX != 0 || DY != 0) t = theta_key(DX, DY);
-    int32_t i = static_cast<int32_t>(std::upper_bound(WARPFIELDTHETA, WARPFIELDTHETA + WARPFIELDN, t) - WARPFIELDTHETA);
-    if (i > 0 && t - WARPFIELDTHETA[i - 1] < WARPFIELDTHETA[i] - t) i--;
-    return i == WARPFIELDN ? 0 : i;
-}
+int32_t warpfield_cell(double DX, double DY) { return sector_of(WARPFIELDTHETA, WARPFIELDN, DX, DY); }
 
 int32_t warpfield_size(int32_t OBJ) {
     const IOBJTYP& O = IOBJS[OBJ];

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,8 @@ struct RUNTYP {
     std::vector<int32_t> HEADS;                     // enemies, prime and other enemies, friends then
     std::string FIRSTFAULT;                         // the first unsound world, with its frame
     double CLOSEST = 1e30;                          // nearest the player came to the nav point
+    double PLAYERHP = -1;                           // the player's hit points at the first frame
+    std::set<int32_t> SIGHTED;                      // start numbers of the ships sighted so far
 };
 RUNTYP run;
 
@@ -69,6 +72,10 @@ void watch_and_stop() {
         const std::string fault = VALIDATE_WORLD();
         if (!fault.empty()) run.FIRSTFAULT = "frame " + std::to_string(run.FRAMES) + ": " + fault;
     }
+    for (int32_t nr = 0; nr < STARTNRPLAYER; nr++) {
+        const int32_t o = MISSION.STARTNRLIST[nr];
+        if (in_table(o, MAXIOBJS) && IOBJS[o].TYP == SHIP && IOBJS[o].SIGHTED) run.SIGHTED.insert(nr);
+    }
     if (player_live()) {
         const TRIGGERTYP& T = MISSION.TRIGGERS[run.NAV];
         run.CLOSEST = std::min(run.CLOSEST, std::hypot(IOBJS[VIEW.REFOBJ].X - T.X, IOBJS[VIEW.REFOBJ].Y - T.Y));
@@ -81,6 +88,10 @@ void watch_and_stop() {
 void fly_to_nav() {
     if (!player_live()) return;
     IOBJTYP& P = IOBJS[VIEW.REFOBJ];
+    // The raiders see our ship all the way and fire on it; the flight is what is tested here,
+    // so the ship is kept whole.
+    if (run.PLAYERHP < 0) run.PLAYERHP = P.OHP;
+    P.OHP = std::max(P.OHP, run.PLAYERHP);
     const TRIGGERTYP& T = MISSION.TRIGGERS[run.NAV];
     TURN(VIEW.REFOBJ, -RELANGLE(P.ANGLE, P.X, P.Y, T.X, T.Y), true);
     P.ship.SPEEDSET = P.ship.MAXSPEED;
@@ -252,6 +263,29 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
         EXPECT_LT(std::hypot(IOBJS[i].X - x, IOBJS[i].Y - y), 500);
     }
     EXPECT_EQ(drops, 1);
+}
+
+// The raiders wait in plain view of the way to the nav point: the line of sight works without a
+// window, sights them on the way and marks their model discovered for the database.
+TEST_F(RegionsPlay, TheRaidersOnTheWayAreSightedAndTheirModelDiscovered) {
+    for (SHIPMODELTYP& M : SHIPARRAY) M.DISCOVERSTATE = 0;
+    GAME(M_ACTION);
+    ASSERT_FALSE(ISERROR()) << error_message();
+    ASSERT_TRUE(nav_fired());
+    const int32_t raiders = region_named("w_raiders");
+    ASSERT_NE(raiders, NONE);
+    int32_t seen = 0;
+    for (int32_t l = 0; l < MISSION.WAVES[raiders].OBJN; l++) {
+        const int32_t nr = raiders * WOBJMAXN + l;
+        SCOPED_TRACE("raider " + std::to_string(l));
+        ASSERT_TRUE(in_table(run.STARTNRS[static_cast<size_t>(nr)], MAXIOBJS));
+        EXPECT_EQ(run.SIGHTED.count(nr), 1u);
+        seen += static_cast<int32_t>(run.SIGHTED.count(nr));
+        const int32_t model = MISSION.WAVES[raiders].OBJS[l].TYP;
+        ASSERT_TRUE(in_table(model, static_cast<int64_t>(SHIPARRAY.size())));
+        EXPECT_EQ(SHIPARRAY[static_cast<size_t>(model)].DISCOVERSTATE, 1);
+    }
+    EXPECT_EQ(seen, 2);
 }
 
 // Playing the mission again, as after a lost ship: with the same clock and seed the second start

@@ -435,9 +435,10 @@ TEST_F(Avoidance, TheNearestObstacleIsChosenFromTheShipsCellAndItsNeighbours) {
     }
 }
 
-TEST_F(Avoidance, ACandidateListOf250TakesNoMore) {
+TEST_F(Avoidance, AFullCandidateListKeepsTheNearest) {
     // 250 (or 249) rocks on the way's line behind the ship fill the list first (they lie in
-    // its own cell); the one rock ahead, in the next cell, is the 251st (or 250th) candidate.
+    // its own cell); the one rock ahead, in the next cell, is the 251st (or 250th) candidate,
+    // nearer than the farthest of them: it takes that one's place and is still avoided.
     for (int32_t behind : {249, 250}) {
         SCOPED_TRACE(behind);
         std::vector<int32_t> rocks;
@@ -445,7 +446,7 @@ TEST_F(Avoidance, ACandidateListOf250TakesNoMore) {
         const int32_t ahead = rock(500 + SIDE, 1500);
         const int32_t s = ship(500, 1000, 500, 2000);
         DETERMINE_AVOIDOBJ(s);
-        EXPECT_EQ(IOBJS[s].ship.AVOIDOBJ, behind < SHADOWLISTMAXN ? ahead : NONE);
+        EXPECT_EQ(IOBJS[s].ship.AVOIDOBJ, ahead);
         EXPECT_EQ(VALIDATE_WORLD(), "");
         FREE_IOBJ(s);
         FREE_IOBJ(ahead);
