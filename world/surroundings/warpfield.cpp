@@ -210,6 +210,26 @@ void WARP_TICK() {
     PLAY.FIRSTSWALLOW = false;
 }
 
+void EASE_WARPFIELD(int32_t CLOCK) {
+    // The ripple is a function of the game clock, so it stands while the clock does.
+    const uint32_t N = (static_cast<uint32_t>(WATCH[1].COUNT) >> 5) % WARPFIELDN;
+    for (int32_t i = 0; i < WARPFIELDN; i++) {
+        PLAY.WARPFIELDF[i] = WARPFIELDWAVE[(N + static_cast<uint32_t>(i)) % WARPFIELDN];
+        PLAY.WARPFIELDLASTOFS[i] = WARPFIELDBAND + WARPFIELDBANDWAVE * PLAY.WARPFIELDF[i];
+    }
+    PLAY.WARPFIELDF[WARPFIELDN] = PLAY.WARPFIELDF[0];
+    PLAY.WARPFIELDLASTOFS[WARPFIELDN] = PLAY.WARPFIELDLASTOFS[0];
+    if (CLOCK <= 0) return;
+    const double LERP = std::pow(0.1, CLOCK / 1000.0);
+    for (int32_t i = 0; i < WARPFIELDN; i++) {
+        const double D = PLAY.WARPFIELDDIST[i];
+        const float R = static_cast<float>(D + (PLAY.WARPFIELDLASTDIST[i] - D) * LERP);
+        // The cap is taken in single precision; a NaN radius stays NaN for the world check.
+        PLAY.WARPFIELDLASTDIST[i] = R > WARPFIELDMAXDIST ? WARPFIELDMAXDIST : R;
+    }
+    PLAY.WARPFIELDLASTDIST[WARPFIELDN] = PLAY.WARPFIELDLASTDIST[0];
+}
+
 int32_t GET_ASTEROIDDEF(int32_t TYPUS) {
     if (!in_table(TYPUS, static_cast<int64_t>(PSTYPESN.size()))) return NONE;
     const int32_t n = PSTYPESN[static_cast<size_t>(TYPUS)];
