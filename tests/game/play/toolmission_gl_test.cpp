@@ -57,6 +57,7 @@ struct FRAMETYP {
     int32_t GAMEMS = 0;
     std::vector<uint8_t> SCREEN;     // the game's frame
     std::vector<uint8_t> SHIPSONLY;  // the same world with nothing but its ships drawn
+    long STENCILMARKS = -1;          // stencil pixels left set by the frame's drawing (its lights)
     std::vector<SHOWNSHIPTYP> SHIPS;
     WORLDSEENTYP SEEN;
 };
@@ -116,6 +117,10 @@ void draw_and_keep() {
     frame.GAMEMS = ms;
     frame.SEEN = seen;
     frame.SCREEN = read_screen();
+    std::vector<uint8_t> stencil(static_cast<size_t>(WIDTH) * HEIGHT, 0xFF);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+    frame.STENCILMARKS = static_cast<long>(stencil.size()) - std::count(stencil.begin(), stencil.end(), 0);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         const IOBJTYP& O = IOBJS[i];
         if (O.TYP != SHIP || !O.POSINVIEW || !shown(i)) continue;
@@ -230,6 +235,7 @@ TEST_F(ToolMissionGl, ShipsShowTheirSpritesAtTheirViewPlacesWhileTheWholeShowIsO
     EXPECT_TRUE(frame.SEEN.TRAIL) << "a rocket trail";
     EXPECT_TRUE(frame.SEEN.HAZE) << "a see-through passive";
     EXPECT_TRUE(frame.SEEN.MIRRORED) << "a mirrored ship";
+    EXPECT_EQ(frame.STENCILMARKS, 0) << "the lights' stencil marks are cleared after each";
 
     // The player's ship at the view centre, both turrets and the raiders around it.
     EXPECT_GE(frame.SHIPS.size(), 4u);
