@@ -1,7 +1,7 @@
 // One frame of a running mission: the world from the camera, line of sight, markers and the
 // head-up display by mode, then the fade cover, the fade text pages and the break-off hint.
-// It only draws: the camera transform, the warp field's beat and easing and the sighting bookkeeping run
-// in the world's frame (world_frame) before it, and it reads what they left.
+// It only draws: the camera transform, the warp field's beat and easing and the sighting
+// bookkeeping run in the world's frame (world_frame) before it, and it reads what they left.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,8 +11,8 @@
 #include "render/levels.h"  // DRAW_LEVELS, the level pass
 
 // The passes the scene calls but other modules draw; each does nothing until its module is
-// plugged in (the level lists, the decorations and the warp field are).  Every one pushes and pops its own model-view
-// matrix.
+// plugged in (the level lists, the decorations and the warp field are).  Every one pushes and
+// pops its own model-view matrix.
 using SCENEPASS = void (*)();
 namespace scene_standins {
 void no_pass();

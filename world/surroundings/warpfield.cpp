@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "framework/myrandom.h"
@@ -223,9 +224,13 @@ void EASE_WARPFIELD(int32_t CLOCK) {
     const double LERP = std::pow(0.1, CLOCK / 1000.0);
     for (int32_t i = 0; i < WARPFIELDN; i++) {
         const double D = PLAY.WARPFIELDDIST[i];
-        const float R = static_cast<float>(D + (PLAY.WARPFIELDLASTDIST[i] - D) * LERP);
-        // The cap is taken in single precision; a NaN radius stays NaN for the world check.
-        PLAY.WARPFIELDLASTDIST[i] = R > WARPFIELDMAXDIST ? WARPFIELDMAXDIST : R;
+        const double V = D + (PLAY.WARPFIELDLASTDIST[i] - D) * LERP;
+        // The cap is taken in single precision (what lies beyond it, or below the lowest single,
+        // never reaches the conversion); a NaN radius stays NaN for the world check.
+        const float lowest = std::numeric_limits<float>::lowest();
+        PLAY.WARPFIELDLASTDIST[i] = V > WARPFIELDMAXDIST ? WARPFIELDMAXDIST
+                                    : V < lowest         ? lowest
+                                                         : static_cast<float>(V);
     }
     PLAY.WARPFIELDLASTDIST[WARPFIELDN] = PLAY.WARPFIELDLASTDIST[0];
 }
