@@ -113,6 +113,17 @@ TEST_F(Lights, ABoxInTheConeCastsItsShadowSectors) {
     EXPECT_EQ(LIGHTSHADOWDIST[128], 50000);
 }
 
+// A candidate whose sprite has no knots is taken but casts nothing.
+TEST_F(Lights, ACandidateWithoutKnotsCastsNothing) {
+    enter_body(ASTEROID, add_plain_sprite(100, 100), 0, 500);
+    build_light_map(0, 0, 1000);
+    EXPECT_EQ(LIGHTLISTN, 1);
+    for (int32_t s = 0; s <= LIGHTSHADOWN; s++) {
+        ASSERT_EQ(LIGHTSHADOWOBJ[s], NONE) << s;
+        ASSERT_EQ(LIGHTSHADOWDIST[s], 1000) << s;
+    }
+}
+
 // The light on its owner's nose: the owner's own hull shades the way back.
 TEST_F(Lights, TheOwnerCastsItsOwnShadow) {
     const int32_t ship = enter_body(SHIP, BOX, 0, 0);
