@@ -1,7 +1,8 @@
 // The tools' background mission played on a real GL context (Mesa under our Xvfb) on the demo
 // tree: within a few seconds one frame holds at once what the show is for (the turret's beam,
 // the tug's tow line with the rock it caught, rockets with trails, the see-through ice haze and
-// the mirrored raider), and every ship on screen shows its own sprite where the camera puts it.
+// the mirrored raider), every ship on screen shows its own sprite where the camera puts it, the
+// lights leave no stencil marks, and space is black beyond the warp field's glowing band.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -58,6 +59,9 @@ struct FRAMETYP {
     std::vector<uint8_t> SCREEN;     // the game's frame
     std::vector<uint8_t> SHIPSONLY;  // the same world with nothing but its ships drawn
     long STENCILMARKS = -1;          // stencil pixels left set by the frame's drawing (its lights)
+    // Screen pixels (every fourth across and down) beyond the warp field's band and inside it,
+    // and how many of each are not black.
+    long BEYOND = 0, BEYONDLIT = 0, BAND = 0, BANDLIT = 0;
     std::vector<SHOWNSHIPTYP> SHIPS;
     WORLDSEENTYP SEEN;
 };
@@ -80,6 +84,31 @@ int32_t chain_end(int32_t OWNER, int32_t CODE) {
         O = SPRINGS[found].OBJB;
     }
     return NONE;
+}
+
+// Where the frame's pixels lie against the warp field as the world transform put them there:
+// screen (SX, SY) is world point VIEW + the screen offset turned back by the view's rotation and
+// divided by the zoom, with the axes transposed.
+void look_at_warpfield(const std::vector<uint8_t>& SCREEN) {
+    const double a = -(360 - VIEW.ANGLE) * M_PI / 180;  // the view's rotation undone
+    for (int sy = 0; sy < HEIGHT; sy += 4)
+        for (int sx = 0; sx < WIDTH; sx += 4) {
+            const double gx = (sx - VIEW.CX) / VIEW.ZOOMDRAW, gy = (sy - VIEW.CY) / VIEW.ZOOMDRAW;
+            const double wy = gx * std::cos(a) - gy * std::sin(a) + VIEW.Y;
+            const double wx = gx * std::sin(a) + gy * std::cos(a) + VIEW.X;
+            const double dx = wx - PLAY.WARPFIELDX, dy = wy - PLAY.WARPFIELDY;
+            const int32_t c = warpfield_cell(dx, dy);
+            const double d = std::sqrt(dx * dx + dy * dy), r = PLAY.WARPFIELDLASTDIST[c];
+            const uint8_t* p = &SCREEN[(static_cast<size_t>(sy) * WIDTH + sx) * 4];
+            const bool lit = p[0] + p[1] + p[2] > 0;
+            if (d > r + PLAY.WARPFIELDLASTOFS[c] + 8) {
+                frame.BEYOND++;
+                frame.BEYONDLIT += lit;
+            } else if (d > r + 20 && d < r + PLAY.WARPFIELDLASTOFS[c] - 8) {
+                frame.BAND++;
+                frame.BANDLIT += lit;
+            }
+        }
 }
 
 WORLDSEENTYP look_at_world() {
@@ -117,6 +146,7 @@ void draw_and_keep() {
     frame.GAMEMS = ms;
     frame.SEEN = seen;
     frame.SCREEN = read_screen();
+    look_at_warpfield(frame.SCREEN);
     std::vector<uint8_t> stencil(static_cast<size_t>(WIDTH) * HEIGHT, 0xFF);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, WIDTH, HEIGHT, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
@@ -236,6 +266,11 @@ TEST_F(ToolMissionGl, ShipsShowTheirSpritesAtTheirViewPlacesWhileTheWholeShowIsO
     EXPECT_TRUE(frame.SEEN.HAZE) << "a see-through passive";
     EXPECT_TRUE(frame.SEEN.MIRRORED) << "a mirrored ship";
     EXPECT_EQ(frame.STENCILMARKS, 0) << "the lights' stencil marks are cleared after each";
+    // The show reaches the field's edge in the screen's corners: black beyond, a glow inside.
+    EXPECT_GT(frame.BEYOND, 100);
+    EXPECT_EQ(frame.BEYONDLIT, 0) << "space beyond the warp field's band is black";
+    EXPECT_GT(frame.BAND, 20);
+    EXPECT_GT(frame.BANDLIT, frame.BAND / 2) << "the band glows";
 
     // The player's ship at the view centre, both turrets and the raiders around it.
     EXPECT_GE(frame.SHIPS.size(), 4u);
