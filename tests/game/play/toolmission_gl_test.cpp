@@ -2,7 +2,8 @@
 // tree: within a few seconds one frame holds at once what the show is for (the turret's beam,
 // the tug's tow line with the rock it caught, rockets with trails, the see-through ice haze and
 // the mirrored raider), every ship on screen shows its own sprite where the camera puts it, the
-// lights leave no stencil marks, and space is black beyond the warp field's glowing band.
+// turret's search light shines in front of it, the lights leave no stencil marks, and space is
+// black beyond the warp field's glowing band.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -62,6 +63,8 @@ struct FRAMETYP {
     // Screen pixels (every fourth across and down) beyond the warp field's band and inside it,
     // and how many of each are not black.
     long BEYOND = 0, BEYONDLIT = 0, BAND = 0, BANDLIT = 0;
+    bool SEARCHLIGHT = false;         // the turret's search light is on
+    double LIGHTSX = 0, LIGHTSY = 0;  // the screen point a third of the way out along its cone
     std::vector<SHOWNSHIPTYP> SHIPS;
     WORLDSEENTYP SEEN;
 };
@@ -111,6 +114,23 @@ void look_at_warpfield(const std::vector<uint8_t>& SCREEN) {
         }
 }
 
+// The search light's cone: a third of its radius out along the middle of the cone, which points
+// opposite to its owner's heading value (the cone's angle a puts a point at GL offset (r sin a,
+// -r cos a) from the light, world axes transposed), then into screen pixels.
+void look_at_searchlight() {
+    const int32_t model = SEARCH_STRINGLIST(PARTICLENAMELIST, "pt_searchlight");
+    for (int32_t p = POBJHEAD; p != POBJLIMIT; p = POBJS[p].PRED) {
+        const POBJTYP& L = POBJS[p];
+        if (L.PSOURCE != model || !L.INVIEW || !in_table(L.PARENT, MAXIOBJS)) continue;
+        const double a = (IOBJS[L.PARENT].ANGLE - 180) * M_PI / 180, r = L.SIZE * L.SIZEFAK / 3;
+        const double gx = L.Y + r * std::sin(a) - VIEW.Y, gy = L.X - r * std::cos(a) - VIEW.X;
+        const double R = (360 - VIEW.ANGLE) * M_PI / 180;
+        frame.SEARCHLIGHT = true;
+        frame.LIGHTSX = VIEW.CX + VIEW.ZOOMDRAW * (gx * std::cos(R) - gy * std::sin(R));
+        frame.LIGHTSY = VIEW.CY + VIEW.ZOOMDRAW * (gx * std::sin(R) + gy * std::cos(R));
+    }
+}
+
 WORLDSEENTYP look_at_world() {
     WORLDSEENTYP seen;
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
@@ -147,6 +167,7 @@ void draw_and_keep() {
     frame.SEEN = seen;
     frame.SCREEN = read_screen();
     look_at_warpfield(frame.SCREEN);
+    look_at_searchlight();
     std::vector<uint8_t> stencil(static_cast<size_t>(WIDTH) * HEIGHT, 0xFF);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, WIDTH, HEIGHT, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
@@ -271,6 +292,12 @@ TEST_F(ToolMissionGl, ShipsShowTheirSpritesAtTheirViewPlacesWhileTheWholeShowIsO
     EXPECT_EQ(frame.BEYONDLIT, 0) << "space beyond the warp field's band is black";
     EXPECT_GT(frame.BAND, 20);
     EXPECT_GT(frame.BANDLIT, frame.BAND / 2) << "the band glows";
+    // In front of the turret its search light's green-white.
+    ASSERT_TRUE(frame.SEARCHLIGHT);
+    const RGBTYP cone = screen_mean(frame.SCREEN, frame.LIGHTSX, frame.LIGHTSY, 2);
+    EXPECT_GT(cone.G, 40) << "at " << frame.LIGHTSX << ", " << frame.LIGHTSY;
+    EXPECT_GT(cone.G, cone.R + 15);
+    EXPECT_GT(cone.G, cone.B + 15);
 
     // The player's ship at the view centre, both turrets and the raiders around it.
     EXPECT_GE(frame.SHIPS.size(), 4u);
