@@ -108,6 +108,7 @@ struct PLAYTYP {
     // field's for its ring), the radii a swallow pass works from, and the edge cells a region
     // entered through.
     double WARPFIELDDIST[WARPFIELDN + 1] = {}, WARPFIELDLASTDIST[WARPFIELDN + 1] = {}, WARPFIELDF[WARPFIELDN + 1] = {};
+    double WARPFIELDLASTOFS[WARPFIELDN + 1] = {};  // width of the glow band per cell, rippling with WARPFIELDF
     double WARPFIELDSWALLOWDIST[WARPFIELDN + 1] = {};
     double VIEWSHADOWDIST[VIEWSHADOWN + 1] = {}, VIEWSHADOWLASTDIST[VIEWSHADOWN + 1] = {};
     int32_t VIEWSHADOWOBJ[VIEWSHADOWN + 1] = {};  // the object casting each sector's cover, -1 none

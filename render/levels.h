@@ -12,6 +12,7 @@
 
 #include "framework/drawx.h"
 #include "framework/imagex.h"
+#include "render/lights.h"  // DRAW_LIGHT, the light pass
 
 // ---- GL state beyond drawx's backend, as procedure variables (tests record them) ----
 
@@ -53,7 +54,7 @@ void no_knot2(int32_t OBJ, KNOTPTR AKNOT);
 void no_debugknot();
 }  // namespace levels_standins
 struct LEVEL_HOOKS {
-    DRAWLIGHTPROC DRAW_LIGHT = levels_standins::no_light;
+    DRAWLIGHTPROC DRAW_LIGHT = ::DRAW_LIGHT;
     // The knot-tree views of the developer overlay, in the frame of the object they are called for.
     void (*VISIT_KNOT)(KNOTPTR AKNOT) = levels_standins::no_knot;
     void (*VISIT_KNOT2)(int32_t OBJ, KNOTPTR AKNOT) = levels_standins::no_knot2;

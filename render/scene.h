@@ -1,27 +1,28 @@
 // One frame of a running mission: the world from the camera, line of sight, markers and the
 // head-up display by mode, then the fade cover, the fade text pages and the break-off hint.
-// It only draws: the camera transform, the warp field's beat and the sighting bookkeeping run
-// in the world's frame (world_frame) before it, and it reads what they left.
+// It only draws: the camera transform, the warp field's beat and easing and the sighting
+// bookkeeping run in the world's frame (world_frame) before it, and it reads what they left.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "framework/drawx.h"
+#include "render/decor.h"       // DRAW_BGOBJS, DRAW_WARPFIELD
 #include "render/levels.h"      // DRAW_LEVELS, the level pass
 #include "render/viewshadow.h"  // DRAW_VIEWSHADOW, the view shadow
 
 // The passes the scene calls but other modules draw; each does nothing until its module is
-// plugged in (plugged already: DRAW_LEVELS, DRAW_VIEWSHADOW).  Every one pushes and pops its
-// own model-view matrix.
+// plugged in (the level lists, the decorations, the warp field and the view shadow are).  Every
+// one pushes and pops its own model-view matrix.
 using SCENEPASS = void (*)();
 namespace scene_standins {
 void no_pass();
 }  // namespace scene_standins
 struct SCENE_HOOKS {
-    SCENEPASS DRAW_BGOBJS = scene_standins::no_pass;        // background decorations (not with INFOFLAG[9])
+    SCENEPASS DRAW_BGOBJS = ::DRAW_BGOBJS;                  // background decorations (not with INFOFLAG[9])
     SCENEPASS DRAW_BACKOBJMARKS = scene_standins::no_pass;  // markers under the world
     SCENEPASS DRAW_LEVELS = ::DRAW_LEVELS;                  // objects and particles by draw level
-    SCENEPASS DRAW_WARPFIELD = scene_standins::no_pass;     // the warp field's rim (not while it is blocked)
+    SCENEPASS DRAW_WARPFIELD = ::DRAW_WARPFIELD;            // the warp field's rim (not while it is blocked)
     SCENEPASS DRAW_VIEWSHADOW = ::DRAW_VIEWSHADOW;          // the line of sight's shading
     SCENEPASS DRAW_QUADRANTS = scene_standins::no_pass;     // developer overlays with INFOFLAG[9]
     SCENEPASS DRAW_COURSES = scene_standins::no_pass;

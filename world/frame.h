@@ -118,8 +118,8 @@ extern double SCREENSHAKEF;
 // One frame of the world, with the clocks as set_frame_clocks left them.  Unless the game is
 // paused: perception, the landing rule, purge and structures, behaviour, motion, springs,
 // collisions, the view following the player's ship and the course point, particles, scenery.
-// Then, paused or not: the camera transform, the warp field's beat and the sighting
-// bookkeeping.
+// Then, paused or not: the camera transform, the warp field's beat and its drawn boundary eased
+// toward what the beat computed, and the sighting bookkeeping.
 void world_frame();
 
 // ---- the world checksum ----

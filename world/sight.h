@@ -29,6 +29,9 @@ extern int32_t SHADOWLISTN;
 // full list keeps the nearest: a nearer object takes the farthest one's place, a farther one
 // is not taken.
 void insert_candidate(int32_t OBJ, double DIST);
+// The same into a list of the caller's own (SHADOWLISTMAXN entries, count N), for a pass that
+// must leave the shared list alone.
+void insert_candidate(int32_t* OBJS, double* DISTS, int32_t& N, int32_t OBJ, double DIST);
 
 // K stepped STEPS times round the outline ring: forward through NEXT for a positive count,
 // back through PRED for a negative one.  A ring that breaks off keeps the last knot reached.

@@ -40,6 +40,16 @@ void CALC_WARPFIELD();
 // The player's ship with an emergency kit is rescued instead.
 void SWALLOW_WARPFIELD();
 
+// The drawn boundary (WARPFIELDLASTDIST, what a swallow pass tests) eased toward the computed
+// one for CLOCK ms of game time: the rest of the way shrinks to a tenth per second whatever the
+// frame rate, and no radius goes beyond WARPFIELDMAXDIST.  The band's ripple (WARPFIELDF, and
+// the band's width WARPFIELDLASTOFS) runs one cell round per 32 ms of the game clock.  CLOCK 0
+// (paused) eases nothing.  A step of every frame, right after the beat (world_frame).
+void EASE_WARPFIELD(int32_t CLOCK);
+constexpr float WARPFIELDMAXDIST = 100000;  // no drawn radius beyond it
+constexpr double WARPFIELDBAND = 75;        // mean width of the glow band beyond the boundary
+constexpr double WARPFIELDBANDWAVE = 10;    // how far the band's width ripples either way
+
 // The warp field's beat, a step of every frame (world_frame): once the game clock reaches
 // WARPFIELDCOUNTER (and unless the field is blocked), the next one is due in WARPFIELDPERIOD ms and the field is
 // recalculated and swallows.

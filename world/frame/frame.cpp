@@ -5,6 +5,7 @@
 
 #include "framework/kornum.h"
 #include "framework/myview.h"
+#include "framework/timer.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/play.h"
@@ -102,6 +103,9 @@ void world_frame() {
     // it; the game clock stands while paused, so only a forced beat comes then.
     mark("warp field");
     WARP_TICK();
+    // The drawn boundary eases toward the shape the beat computed; it is what the next beat
+    // swallows by, so it moves here, headless or windowed alike.
+    if (!WARPFIELDBLOCKED) EASE_WARPFIELD(CLOCK);
     // Sighting reads the view fields just computed.
     mark("sighting");
     if (WORLDHOOKS.SIGHTING != nullptr) WORLDHOOKS.SIGHTING();

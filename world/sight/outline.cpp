@@ -27,20 +27,24 @@ int32_t sector_of(const double* THETA, int32_t N, double DX, double DY) {
 }
 
 void insert_candidate(int32_t OBJ, double DIST) {
+    insert_candidate(SHADOWLISTOBJ, SHADOWLISTDIST, SHADOWLISTN, OBJ, DIST);
+}
+
+void insert_candidate(int32_t* OBJS, double* DISTS, int32_t& N, int32_t OBJ, double DIST) {
     int32_t i;
-    if (SHADOWLISTN < SHADOWLISTMAXN) {
-        i = SHADOWLISTN++;
+    if (N < SHADOWLISTMAXN) {
+        i = N++;
     } else {
         // Full: the farthest makes room for a nearer one, so the nearest cover is never missed.
-        if (!(DIST < SHADOWLISTDIST[SHADOWLISTMAXN - 1])) return;
+        if (!(DIST < DISTS[SHADOWLISTMAXN - 1])) return;
         i = SHADOWLISTMAXN - 1;
     }
-    for (; i > 0 && SHADOWLISTDIST[i - 1] > DIST; i--) {
-        SHADOWLISTOBJ[i] = SHADOWLISTOBJ[i - 1];
-        SHADOWLISTDIST[i] = SHADOWLISTDIST[i - 1];
+    for (; i > 0 && DISTS[i - 1] > DIST; i--) {
+        OBJS[i] = OBJS[i - 1];
+        DISTS[i] = DISTS[i - 1];
     }
-    SHADOWLISTOBJ[i] = OBJ;
-    SHADOWLISTDIST[i] = DIST;
+    OBJS[i] = OBJ;
+    DISTS[i] = DIST;
 }
 
 KNOTPTR step_ring(KNOTPTR K, int32_t STEPS) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "framework/myrandom.h"
@@ -208,6 +209,30 @@ void WARP_TICK() {
     CALC_WARPFIELD();
     SWALLOW_WARPFIELD();
     PLAY.FIRSTSWALLOW = false;
+}
+
+void EASE_WARPFIELD(int32_t CLOCK) {
+    // The ripple is a function of the game clock, so it stands while the clock does.
+    const uint32_t N = (static_cast<uint32_t>(WATCH[1].COUNT) >> 5) % WARPFIELDN;
+    for (int32_t i = 0; i < WARPFIELDN; i++) {
+        PLAY.WARPFIELDF[i] = WARPFIELDWAVE[(N + static_cast<uint32_t>(i)) % WARPFIELDN];
+        PLAY.WARPFIELDLASTOFS[i] = WARPFIELDBAND + WARPFIELDBANDWAVE * PLAY.WARPFIELDF[i];
+    }
+    PLAY.WARPFIELDF[WARPFIELDN] = PLAY.WARPFIELDF[0];
+    PLAY.WARPFIELDLASTOFS[WARPFIELDN] = PLAY.WARPFIELDLASTOFS[0];
+    if (CLOCK <= 0) return;
+    const double LERP = std::pow(0.1, CLOCK / 1000.0);
+    for (int32_t i = 0; i < WARPFIELDN; i++) {
+        const double D = PLAY.WARPFIELDDIST[i];
+        const double V = D + (PLAY.WARPFIELDLASTDIST[i] - D) * LERP;
+        // The cap is taken in single precision (what lies beyond it, or below the lowest single,
+        // never reaches the conversion); a NaN radius stays NaN for the world check.
+        const float lowest = std::numeric_limits<float>::lowest();
+        PLAY.WARPFIELDLASTDIST[i] = V > WARPFIELDMAXDIST ? WARPFIELDMAXDIST
+                                    : V < lowest         ? lowest
+                                                         : static_cast<float>(V);
+    }
+    PLAY.WARPFIELDLASTDIST[WARPFIELDN] = PLAY.WARPFIELDLASTDIST[0];
 }
 
 int32_t GET_ASTEROIDDEF(int32_t TYPUS) {

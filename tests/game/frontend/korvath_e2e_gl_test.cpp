@@ -163,6 +163,23 @@ double lit_share(const std::string& PPM) {
     return static_cast<double>(lit) / static_cast<double>(n);
 }
 
+// The share of pixels of a binary PPM whose green stands out over red and blue by MARGIN: the
+// colour of the tool mission's search light.
+double green_share(const std::string& PPM, int MARGIN) {
+    int w = 0, h = 0, max = 0, used = 0;
+    if (std::sscanf(PPM.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || w <= 0 || h <= 0) return -1;
+    const size_t start = static_cast<size_t>(used) + 1;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (PPM.size() != start + n * 3) return -1;
+    size_t green = 0;
+    for (size_t i = 0; i < n; i++) {
+        const int r = static_cast<uint8_t>(PPM[start + 3 * i]), g = static_cast<uint8_t>(PPM[start + 3 * i + 1]),
+                  b = static_cast<uint8_t>(PPM[start + 3 * i + 2]);
+        if (g - std::max(r, b) > MARGIN) green++;
+    }
+    return static_cast<double>(green) / static_cast<double>(n);
+}
+
 }  // namespace
 
 TEST(Program, StartsInBothTreesAndReachesTheMainLoop) {
@@ -455,4 +472,47 @@ TEST(Program, TheFirstIntroEndsInTheSameWorldInEveryRunWithOrWithoutAWindow) {
     const std::string headless = bench_line(frames - fade);
     EXPECT_TRUE(headless.ends_with(" after " + std::to_string(frames) + " frames")) << headless;
     EXPECT_EQ(headless, windowed[0]);
+}
+
+// The tool mission played as the first intro: a shot of its frame shows the turret's search
+// light, green-white where its cone falls, and nothing of that colour once the turret's gun has
+// no light.
+TEST(Program, TheToolMissionsSearchLightShowsInItsFrame) {
+    const std::string SCRIPT =
+        "wait_log INTRO1.MIS read\n"
+        "frames 60\n"
+        "shot tool.ppm\n"
+        "key Escape\n"
+        "wait_log MNU_MAIN.MIS read\n"
+        "frames 3\n"
+        "key Escape\n" +
+        NOTENDED;
+    double share[2] = {};
+    for (int lit = 1; lit >= 0; lit--) {
+        SCOPED_TRACE(lit ? "with the search light" : "without it");
+        TempDir dir;
+        copy_tree(dir, "dev", [&] {
+            write_file(dir.path + "/config.txt", WINDOWSETTING);
+            const std::string missions = dir.path + "/campaign/main/mission/";
+            write_file(missions + "intro1.mis", read_file(missions + "mis900.mis"));
+            if (!lit) {
+                const std::string gun = dir.path + "/objectdef/weapon/wp_outlaw_laser.txt";
+                std::string def = read_file(gun);
+                const size_t at = def.find("LIGHTPARTICLE: pt_searchlight");
+                ASSERT_NE(at, std::string::npos);
+                def.replace(at, std::string("LIGHTPARTICLE: pt_searchlight").size(), "LIGHTPARTICLE:");
+                write_file(gun, def);
+            }
+        });
+        Started s = run_in(dir, SCRIPT);
+        ASSERT_EQ(s.result.status, 0) << s.result.out << s.report;
+        const std::string shot = read_file(dir.path + "/tool.ppm");
+        if (lit) {
+            std::filesystem::create_directories(std::string(KR_BINARY_DIR) + "/screenshots");
+            write_file(std::string(KR_BINARY_DIR) + "/screenshots/tool_mission_lights.ppm", shot);
+        }
+        share[lit] = green_share(shot, 40);
+    }
+    EXPECT_GT(share[1], 0.002) << "the search light's cone is on screen";
+    EXPECT_LT(share[0], share[1] / 10) << "only the search light has its colour";
 }

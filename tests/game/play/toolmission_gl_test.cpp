@@ -1,7 +1,9 @@
 // The tools' background mission played on a real GL context (Mesa under our Xvfb) on the demo
 // tree: within a few seconds one frame holds at once what the show is for (the turret's beam,
 // the tug's tow line with the rock it caught, rockets with trails, the see-through ice haze and
-// the mirrored raider), and every ship on screen shows its own sprite where the camera puts it.
+// the mirrored raider), every ship on screen shows its own sprite where the camera puts it, the
+// turret's search light shines in front of it, the lights leave no stencil marks, and space is
+// black beyond the warp field's glowing band.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -57,6 +59,12 @@ struct FRAMETYP {
     int32_t GAMEMS = 0;
     std::vector<uint8_t> SCREEN;     // the game's frame
     std::vector<uint8_t> SHIPSONLY;  // the same world with nothing but its ships drawn
+    long STENCILMARKS = -1;          // stencil pixels left set by the frame's drawing (its lights)
+    // Screen pixels (every fourth across and down) beyond the warp field's band and inside it,
+    // and how many of each are not black.
+    long BEYOND = 0, BEYONDLIT = 0, BAND = 0, BANDLIT = 0;
+    bool SEARCHLIGHT = false;         // the turret's search light is on
+    double LIGHTSX = 0, LIGHTSY = 0;  // the screen point a third of the way out along its cone
     std::vector<SHOWNSHIPTYP> SHIPS;
     WORLDSEENTYP SEEN;
 };
@@ -79,6 +87,48 @@ int32_t chain_end(int32_t OWNER, int32_t CODE) {
         O = SPRINGS[found].OBJB;
     }
     return NONE;
+}
+
+// Where the frame's pixels lie against the warp field as the world transform put them there:
+// screen (SX, SY) is world point VIEW + the screen offset turned back by the view's rotation and
+// divided by the zoom, with the axes transposed.
+void look_at_warpfield(const std::vector<uint8_t>& SCREEN) {
+    const double a = -(360 - VIEW.ANGLE) * M_PI / 180;  // the view's rotation undone
+    for (int sy = 0; sy < HEIGHT; sy += 4)
+        for (int sx = 0; sx < WIDTH; sx += 4) {
+            const double gx = (sx - VIEW.CX) / VIEW.ZOOMDRAW, gy = (sy - VIEW.CY) / VIEW.ZOOMDRAW;
+            const double wy = gx * std::cos(a) - gy * std::sin(a) + VIEW.Y;
+            const double wx = gx * std::sin(a) + gy * std::cos(a) + VIEW.X;
+            const double dx = wx - PLAY.WARPFIELDX, dy = wy - PLAY.WARPFIELDY;
+            const int32_t c = warpfield_cell(dx, dy);
+            const double d = std::sqrt(dx * dx + dy * dy), r = PLAY.WARPFIELDLASTDIST[c];
+            const uint8_t* p = &SCREEN[(static_cast<size_t>(sy) * WIDTH + sx) * 4];
+            const bool lit = p[0] + p[1] + p[2] > 0;
+            if (d > r + PLAY.WARPFIELDLASTOFS[c] + 8) {
+                frame.BEYOND++;
+                frame.BEYONDLIT += lit;
+            } else if (d > r + 20 && d < r + PLAY.WARPFIELDLASTOFS[c] - 8) {
+                frame.BAND++;
+                frame.BANDLIT += lit;
+            }
+        }
+}
+
+// The search light's cone: a third of its radius out along the middle of the cone, which points
+// opposite to its owner's heading value (the cone's angle a puts a point at GL offset (r sin a,
+// -r cos a) from the light, world axes transposed), then into screen pixels.
+void look_at_searchlight() {
+    const int32_t model = SEARCH_STRINGLIST(PARTICLENAMELIST, "pt_searchlight");
+    for (int32_t p = POBJHEAD; p != POBJLIMIT; p = POBJS[p].PRED) {
+        const POBJTYP& L = POBJS[p];
+        if (L.PSOURCE != model || !L.INVIEW || !in_table(L.PARENT, MAXIOBJS)) continue;
+        const double a = (IOBJS[L.PARENT].ANGLE - 180) * M_PI / 180, r = L.SIZE * L.SIZEFAK / 3;
+        const double gx = L.Y + r * std::sin(a) - VIEW.Y, gy = L.X - r * std::cos(a) - VIEW.X;
+        const double R = (360 - VIEW.ANGLE) * M_PI / 180;
+        frame.SEARCHLIGHT = true;
+        frame.LIGHTSX = VIEW.CX + VIEW.ZOOMDRAW * (gx * std::cos(R) - gy * std::sin(R));
+        frame.LIGHTSY = VIEW.CY + VIEW.ZOOMDRAW * (gx * std::sin(R) + gy * std::cos(R));
+    }
 }
 
 WORLDSEENTYP look_at_world() {
@@ -116,6 +166,12 @@ void draw_and_keep() {
     frame.GAMEMS = ms;
     frame.SEEN = seen;
     frame.SCREEN = read_screen();
+    look_at_warpfield(frame.SCREEN);
+    look_at_searchlight();
+    std::vector<uint8_t> stencil(static_cast<size_t>(WIDTH) * HEIGHT, 0xFF);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+    frame.STENCILMARKS = static_cast<long>(stencil.size()) - std::count(stencil.begin(), stencil.end(), 0);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         const IOBJTYP& O = IOBJS[i];
         if (O.TYP != SHIP || !O.POSINVIEW || !shown(i)) continue;
@@ -230,6 +286,18 @@ TEST_F(ToolMissionGl, ShipsShowTheirSpritesAtTheirViewPlacesWhileTheWholeShowIsO
     EXPECT_TRUE(frame.SEEN.TRAIL) << "a rocket trail";
     EXPECT_TRUE(frame.SEEN.HAZE) << "a see-through passive";
     EXPECT_TRUE(frame.SEEN.MIRRORED) << "a mirrored ship";
+    EXPECT_EQ(frame.STENCILMARKS, 0) << "the lights' stencil marks are cleared after each";
+    // The show reaches the field's edge in the screen's corners: black beyond, a glow inside.
+    EXPECT_GT(frame.BEYOND, 100);
+    EXPECT_EQ(frame.BEYONDLIT, 0) << "space beyond the warp field's band is black";
+    EXPECT_GT(frame.BAND, 20);
+    EXPECT_GT(frame.BANDLIT, frame.BAND / 2) << "the band glows";
+    // In front of the turret its search light's green-white.
+    ASSERT_TRUE(frame.SEARCHLIGHT);
+    const RGBTYP cone = screen_mean(frame.SCREEN, frame.LIGHTSX, frame.LIGHTSY, 2);
+    EXPECT_GT(cone.G, 40) << "at " << frame.LIGHTSX << ", " << frame.LIGHTSY;
+    EXPECT_GT(cone.G, cone.R + 15);
+    EXPECT_GT(cone.G, cone.B + 15);
 
     // The player's ship at the view centre, both turrets and the raiders around it.
     EXPECT_GE(frame.SHIPS.size(), 4u);

@@ -572,4 +572,98 @@ TEST_F(Warp, TheWorldCheckNamesABrokenField) {
     }
 }
 
+// The drawn boundary follows the computed one by game time alone: a cell pushed out by 500 is
+// covered to 90 % after a second however the second is cut into frames.
+TEST_F(Warp, TheEasedBoundaryCoversNinetyPercentOfAPushInOneSecondWhateverTheFrames) {
+    struct CASE {
+        int32_t FRAMES, MS;
+    };
+    for (const CASE& c : std::vector<CASE>{{2, 500}, {10, 100}, {100, 10}}) {
+        SCOPED_TRACE(c.FRAMES);
+        set_up_field(2000);
+        std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 2500.0);
+        for (int32_t k = 0; k < c.FRAMES; k++) EASE_WARPFIELD(c.MS);
+        for (int32_t i : {0, 511, WARPFIELDN}) EXPECT_NEAR(PLAY.WARPFIELDLASTDIST[i], 2450, 0.01) << "cell " << i;
+    }
+}
+
+TEST_F(Warp, APausedFrameMovesNoRadiusAndNoRadiusIsDrawnBeyondTheCap) {
+    set_up_field(2000.1);  // not a single-precision number: a rounding would show
+    std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 2500.0);
+    EASE_WARPFIELD(0);
+    for (int32_t i = 0; i <= WARPFIELDN; i++) ASSERT_EQ(PLAY.WARPFIELDLASTDIST[i], 2000.1) << "cell " << i;
+
+    // A cell far out (a huge object near the edge) is drawn at the cap, its neighbours not.
+    PLAY.WARPFIELDDIST[0] = PLAY.WARPFIELDDIST[WARPFIELDN] = 250000;
+    PLAY.WARPFIELDLASTDIST[0] = PLAY.WARPFIELDLASTDIST[WARPFIELDN] = 150000;
+    EASE_WARPFIELD(20);
+    EXPECT_EQ(PLAY.WARPFIELDLASTDIST[0], 100000);
+    EXPECT_EQ(PLAY.WARPFIELDLASTDIST[WARPFIELDN], PLAY.WARPFIELDLASTDIST[0]);
+    EXPECT_NEAR(PLAY.WARPFIELDLASTDIST[1], 2500 - 499.9 * std::pow(0.1, 0.02), 1e-3);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
+}
+
+// One cell of the ripple per 32 ms of the game clock; the band is 75 wide, give or take 10.
+TEST_F(Warp, TheRippleRunsOneCellRoundPer32MsOfTheGameClock) {
+    struct CASE {
+        int32_t NOW;
+        int32_t FIRST;  // the wave's entry cell 0 shows
+    };
+    for (const CASE& c : std::vector<CASE>{{0, 0}, {5 * 32 + 31, 5}, {1030 * 32, 6}}) {
+        SCOPED_TRACE(c.NOW);
+        set_game_clock(c.NOW);
+        EASE_WARPFIELD(0);  // the ripple runs by the clock, paused or not
+        for (int32_t i : {0, 1, 1023}) {
+            const double F = WARPFIELDWAVE[(c.FIRST + i) % WARPFIELDN];
+            EXPECT_EQ(PLAY.WARPFIELDF[i], F) << "cell " << i;
+            EXPECT_DOUBLE_EQ(PLAY.WARPFIELDLASTOFS[i], 75 + 10 * F) << "cell " << i;
+        }
+        EXPECT_EQ(PLAY.WARPFIELDF[WARPFIELDN], PLAY.WARPFIELDF[0]);
+        EXPECT_EQ(PLAY.WARPFIELDLASTOFS[WARPFIELDN], PLAY.WARPFIELDLASTOFS[0]);
+    }
+    // Cell 0 at 5 and 6 cells on: sin(112.5 degrees) and sin(135 degrees) of the band's ripple.
+    set_game_clock(5 * 32);
+    EASE_WARPFIELD(0);
+    EXPECT_NEAR(PLAY.WARPFIELDLASTOFS[0], 84.2388, 1e-4);
+    set_game_clock(6 * 32);
+    EASE_WARPFIELD(0);
+    EXPECT_NEAR(PLAY.WARPFIELDLASTOFS[0], 82.0711, 1e-4);
+}
+
+// The swallow pass goes by the eased boundary, not by the one just computed: what drifted past
+// the drawn edge is taken even where the field has just grown beyond it, and once the edge has
+// eased outward it is safe.
+TEST_F(Warp, TheSwallowPassTestsTheEasedBoundary) {
+    set_up_field(2200);
+    std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 2600.0);
+    const int32_t outside = passive(0, 2300, 20);  // beyond the eased edge, inside the computed one
+    const int32_t inside = passive(2150, 0, 20);   // inside both
+    SWALLOW_WARPFIELD();
+    EXPECT_NE(IOBJS[outside].STATE & KILL, 0);
+    EXPECT_EQ(IOBJS[inside].STATE & KILL, 0);
+
+    fresh(2200);
+    std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 2600.0);
+    const int32_t later = passive(0, 2300, 20);
+    EASE_WARPFIELD(1000);  // the edge at 2560 now
+    SWALLOW_WARPFIELD();
+    EXPECT_EQ(IOBJS[later].STATE & KILL, 0);
+}
+
+// In the world's frame the easing follows the beat, so a frame's swallowing is the same with or
+// without anything drawn; blocked, the field neither beats nor eases.
+TEST_F(Warp, TheWorldFrameEasesTheBoundaryAfterTheBeatUnlessTheFieldIsBlocked) {
+    set_game_clock(1000);
+    PLAY.WARPFIELDCOUNTER = 1000000;  // no beat in this test
+    set_up_field(2000);
+    std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 2500.0);
+    world_frame(100);
+    EXPECT_NEAR(PLAY.WARPFIELDLASTDIST[7], 2500 - 500 * std::pow(0.1, 0.1), 1e-3);
+    WARPFIELDBLOCKED = true;
+    const double before = PLAY.WARPFIELDLASTDIST[7];
+    world_frame(100);
+    WARPFIELDBLOCKED = false;
+    EXPECT_EQ(PLAY.WARPFIELDLASTDIST[7], before);
+}
+
 }  // namespace
