@@ -151,16 +151,22 @@ std::string intro_checksum(const Started& S) {
 }
 
 // The share of pixels of a binary PPM that are not black; -1 when it is no PPM.
-double lit_share(const std::string& PPM) {
+// Of the columns from LEFT to RIGHT (shares of the width), the share of pixels that are not black.
+double lit_share(const std::string& PPM, double LEFT = 0, double RIGHT = 1) {
     int w = 0, h = 0, max = 0, used = 0;
     if (std::sscanf(PPM.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || w <= 0 || h <= 0) return -1;
     const size_t start = static_cast<size_t>(used) + 1;
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     if (PPM.size() != start + n * 3) return -1;
-    size_t lit = 0;
-    for (size_t i = 0; i < n; i++)
-        if (PPM[start + 3 * i] != 0 || PPM[start + 3 * i + 1] != 0 || PPM[start + 3 * i + 2] != 0) lit++;
-    return static_cast<double>(lit) / static_cast<double>(n);
+    const int x0 = static_cast<int>(LEFT * w), x1 = static_cast<int>(RIGHT * w);
+    size_t lit = 0, seen = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = x0; x < x1; x++) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            seen++;
+            if (PPM[start + 3 * i] != 0 || PPM[start + 3 * i + 1] != 0 || PPM[start + 3 * i + 2] != 0) lit++;
+        }
+    return seen == 0 ? -1 : static_cast<double>(lit) / static_cast<double>(seen);
 }
 
 // The share of pixels of a binary PPM whose green stands out over red and blue by MARGIN: the
@@ -301,11 +307,12 @@ TEST(Program, NewGameOpensItsScreenWhichLeadsBackToTheMenu) {
         in_order(s, c.order);
         EXPECT_EQ(std::count(s.log.begin(), s.log.end(), CALM), std::count(c.order.begin(), c.order.end(), CALM))
             << all_of(s);
-        // The screen's four groups of levels spread wider than the menu's one column.
-        const double menu = lit_share(read_file(dir.path + "/menu.ppm"));
-        const double newgame = lit_share(read_file(dir.path + "/newgame.ppm"));
-        EXPECT_GT(menu, 0.05);
-        EXPECT_GT(newgame, menu * 1.5);
+        // The screen's four groups of levels spread wider than the menu's one column: its first
+        // group stands in the left quarter, where the menu has only its background.
+        EXPECT_GT(lit_share(read_file(dir.path + "/menu.ppm")), 0.05);
+        const double menu = lit_share(read_file(dir.path + "/menu.ppm"), 0, 0.25);
+        const double newgame = lit_share(read_file(dir.path + "/newgame.ppm"), 0, 0.25);
+        EXPECT_GT(newgame, menu * 1.5) << menu << " " << newgame;
     }
 }
 

@@ -269,6 +269,13 @@ public:
         MYRANDOMHOOKS.clock_seed_source = fixed_seed;
         frame = FRAMETYP{};
         start_ms = 0;
+        // The program plays its tool missions with the line of sight's shade off, as every
+        // front-end mission (the main loop blocks it from its start).
+        VIEWSHADOWBLOCKED = true;
+    }
+    void TearDown() override {
+        VIEWSHADOWBLOCKED = false;
+        DemoPlay::TearDown();
     }
 };
 
