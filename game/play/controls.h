@@ -27,12 +27,12 @@ void close_menu();
 
 struct CONTROLS_HOOKS {
     void (*INGAMEDIALOG)() = controls_standins::close_menu;  // the dialog procedure of the in-game menu
-    void (*UPDATE_CRAFTING)() = ::UPDATE_CRAFTING;  // the recipes' CRAFTABLE flags
-    void (*CRAFT_RECIPE)() = ::CRAFT_RECIPE;        // crafts RECIPES[RECIPEFOCUS]
-    void (*USE_ITEM)() = ::USE_ITEM;                // uses the focused slot
+    void (*UPDATE_CRAFTING)() = ::UPDATE_CRAFTING;           // the recipes' CRAFTABLE flags
+    void (*CRAFT_RECIPE)() = ::CRAFT_RECIPE;                 // crafts RECIPES[RECIPEFOCUS]
+    void (*USE_ITEM)() = ::USE_ITEM;                         // uses the focused slot
     void (*RELOAD)(bool DEFAULTSOUND) = ::RELOAD;
     void (*DROP_ITEM)() = ::DROP_ITEM;
-    int32_t (*NEXT_ITEM)() = ::NEXT_ITEM;                    // a passive in reach, or -1
+    int32_t (*NEXT_ITEM)() = ::NEXT_ITEM;                       // a passive in reach, or -1
     int32_t (*PICKUP_PASSIVE)(int32_t OBJ) = ::PICKUP_PASSIVE;  // -1 when it failed
 };
 extern CONTROLS_HOOKS CONTROLSHOOKS;
