@@ -19,9 +19,7 @@ int32_t random_group_choice(int32_t INDEX, int32_t N, MEMBERNAME NAME, MEMBERTES
     if (!in_table(INDEX, N)) return NONE;
     const std::string prefix(group_prefix(NAME(INDEX)));
     if (prefix.empty()) return NONE;
-    auto member = [&](int32_t i) {
-        return NAME(i).starts_with(prefix) && (ELIGIBLE == nullptr || ELIGIBLE(i));
-    };
+    auto member = [&](int32_t i) { return NAME(i).starts_with(prefix) && (ELIGIBLE == nullptr || ELIGIBLE(i)); };
     int32_t n = 0;
     for (int32_t i = 0; i < N; i++)
         if (member(i)) n++;
@@ -185,8 +183,7 @@ void stop_clock(int32_t, const ACTTYP& A) {
 // Only recorded: the countdown display is a later feature's.  The range (0 .. 999999 s) keeps
 // the milliseconds within 32 bits.
 void show_clock(int32_t, const ACTTYP& A) {
-    if (clock(A.ACTINDEX) == nullptr || A.ACTVAL < 0 || A.ACTVAL > std::numeric_limits<int32_t>::max() / 1000)
-        return;
+    if (clock(A.ACTINDEX) == nullptr || A.ACTVAL < 0 || A.ACTVAL > std::numeric_limits<int32_t>::max() / 1000) return;
     PLAY.COUNTDOWNSHOW = true;
     PLAY.COUNTDOWNCLOCK = A.ACTINDEX;
     PLAY.COUNTDOWNVAL = A.ACTVAL * 1000;

@@ -294,8 +294,7 @@ TEST_F(ScriptActions, BlocksAreLockedUnlockedChosenAtRandomAndJumpedTo) {
     ASSERT_NE(pick7, pick8) << "the two seeds choose differently";
     std::string state;
     const std::vector<CASE> cases = {
-        {"lock", ACTLOCKCONTROLBLOCK, "wave_b", [] { MISSION.CONTROLS[WAVEB].LOCK = false; },
-         locks(true, true, true)},
+        {"lock", ACTLOCKCONTROLBLOCK, "wave_b", [] { MISSION.CONTROLS[WAVEB].LOCK = false; }, locks(true, true, true)},
         {"lock a locked block", ACTLOCKCONTROLBLOCK, "wave_b", [] {}, locks(true, true, true)},
         {"unlock", ACTUNLOCKCONTROLBLOCK, "wave_a", [] {}, locks(false, true, true)},
         {"random, one member: nothing and no draw", ACTUNLOCKCONTROLBLOCKRND, "solo_x",
@@ -319,8 +318,7 @@ TEST_F(ScriptActions, BlocksAreLockedUnlockedChosenAtRandomAndJumpedTo) {
              random_seed(7);
          },
          locks(false, false, true)},
-        {"enable jump", ACTENABLECONTROLJUMP, "wave_b", [] {},
-         [] { EXPECT_EQ(MISSION.CONTROLJUMPNR, WAVEB); }},
+        {"enable jump", ACTENABLECONTROLJUMP, "wave_b", [] {}, [] { EXPECT_EQ(MISSION.CONTROLJUMPNR, WAVEB); }},
         {"disable jump", ACTDISABLECONTROLJUMP, "", [] { MISSION.CONTROLJUMPNR = WAVEA; },
          [] { EXPECT_EQ(MISSION.CONTROLJUMPNR, NONE); }},
         {"interrupt", ACTCALLINTERRUPT, "solo_x", [] {},
@@ -461,8 +459,7 @@ TEST_F(ScriptActions, TriggersAreLockedReArmedMovedAndShown) {
          },
          unmoved},
         {"to the course's last point", ACTMOVETRIGGERTOWAYPOINT, "nav_1", 3, on_course(FXPATROLEAST), at(3000, 0)},
-        {"to the course's first point", ACTMOVETRIGGERTOWAYPOINT, "nav_1", 1, on_course(FXPATROLWEST),
-         at(3000, 3000)},
+        {"to the course's first point", ACTMOVETRIGGERTOWAYPOINT, "nav_1", 1, on_course(FXPATROLWEST), at(3000, 3000)},
         {"beyond the course's points", ACTMOVETRIGGERTOWAYPOINT, "nav_1", 3, on_course(FXPATROLWEST), unmoved},
         {"without a course", ACTMOVETRIGGERTOWAYPOINT, "nav_1", 1, on_course(NONE), unmoved},
         {"re-joining a course", ACTMOVETRIGGERTOWAYPOINT, "nav_1", 1, on_course(-2), unmoved},
@@ -573,7 +570,9 @@ TEST_F(ScriptActions, TheRandomGroupChoiceTakesMembersInIndexOrderByTheElementsO
     EXPECT_EQ(random_group_choice(5, n, listed, nullptr, 1), NONE) << "no group";
     EXPECT_EQ(random_group_choice(6, n, listed, nullptr, 1), NONE) << "a leading _ makes no group";
     EXPECT_EQ(random_group_choice(0, n, listed, odd, 1), 3) << "only the admitted members";
-    EXPECT_EQ(random_group_choice(0, n, listed, [](int32_t) { return false; }, 1), NONE);
+    EXPECT_EQ(random_group_choice(
+                  0, n, listed, [](int32_t) { return false; }, 1),
+              NONE);
     EXPECT_EQ(random_group_choice(n, n, listed, nullptr, 1), NONE) << "an element outside the table";
     EXPECT_EQ(random_group_choice(-1, n, listed, nullptr, 1), NONE);
     EXPECT_EQ(random_state(), state);
