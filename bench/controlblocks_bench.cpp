@@ -7,8 +7,8 @@
 //
 //   korvath_controlblocks_bench [FRAMES]      FRAMES frames, 1000 by default
 #include <algorithm>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <vector>
