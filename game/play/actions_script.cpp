@@ -97,12 +97,12 @@ void lock_trigger(int32_t, const ACTTYP& A) {
 }
 
 void unlock_trigger(int32_t, const ACTTYP& A) {
-    if (trigger(A.ACTINDEX) != nullptr) REARM_TRIGGER(A.ACTINDEX);
+    if (trigger(A.ACTINDEX) != nullptr) rearm_trigger(A.ACTINDEX);
 }
 
 void unlock_trigger_random(int32_t, const ACTTYP& A) {
     const int32_t chosen = random_group_choice(A.ACTINDEX, trigger_count(), trigger_name, nullptr, 2);
-    if (trigger(chosen) != nullptr) REARM_TRIGGER(chosen);
+    if (trigger(chosen) != nullptr) rearm_trigger(chosen);
 }
 
 int32_t marked() {

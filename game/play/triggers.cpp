@@ -59,7 +59,7 @@ void CHECK_TRIGGER() {
         }
 }
 
-void REARM_TRIGGER(int32_t I) {
+void rearm_trigger(int32_t I) {
     if (!in_table(I, count_within(MISSION.TRIGGERN, TRIGGERMAXN))) return;
     TRIGGERTYP& T = MISSION.TRIGGERS[I];
     T.LOCK = false;

@@ -13,4 +13,4 @@ void CHECK_TRIGGER();
 // Trigger I armed afresh: unlocked, its count, its player mark and its switch cleared, and every
 // ship of the world counted as outside it and as never having entered or left it, so a ship
 // inside enters anew at the next check.  A number outside the mission's triggers does nothing.
-void REARM_TRIGGER(int32_t I);
+void rearm_trigger(int32_t I);

@@ -91,7 +91,7 @@ struct Triggers : TestWorld {
         for (size_t k = 0; k < steps; k++) {
             const STEPACT act = k < C.ACTS.size() ? C.ACTS[k] : NOTHING;
             if (act == LOCK0) MISSION.TRIGGERS[0].LOCK = true;
-            if (act == REARM0) REARM_TRIGGER(0);
+            if (act == REARM0) rearm_trigger(0);
             if (act == SHIP0FLOWN) VIEW.REFOBJ = ships[0];
             for (size_t i = 0; i < ships.size(); i++) {
                 const auto& track = C.SHIPS[i].TRACK;
