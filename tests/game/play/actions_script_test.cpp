@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "demoplay_fixture.h"
+#include "framework/myrandom.h"
 #include "framework/mystringlist.h"
 #include "framework/timer.h"
 #include "game/play/controlblocks.h"
