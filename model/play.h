@@ -40,6 +40,10 @@ struct PLAYTYP {
     int32_t FREECAMERAMODE = 0;      // 0 action view, 1 the free-camera map view
     int32_t FREECAMERAZOOMBUFF = 0;  // the action view's zoom level, restored when the map view ends
     uint64_t SHOWTRIGGERS = 0;       // bit = trigger number whose area is shown
+    // The script's countdown request: the clock (a MISSION.CLOCKS index) and its length in ms.
+    bool COUNTDOWNSHOW = false;
+    int32_t COUNTDOWNCLOCK = NONE;
+    int32_t COUNTDOWNVAL = 0;
     HORIZONTYP HORIZONTRIGGERS[TRIGGERMAXN] = {};
     bool ABORTKEYPRESS = false;  // a key was pressed while a break-off is possible
     // Frame times of the last 30 unpaused frames, for the developer overlay.
@@ -67,7 +71,6 @@ struct PLAYTYP {
     // The frame's perception alternates: the trigger check when set, the target scan when not;
     // it flips after every unpaused frame, and a mission starts with the trigger check.
     bool SCANFLAG = true;
-    bool COUNTDOWNSHOW = false;    // a mission clock is shown as a countdown
     bool AUTOPILOTTOGGLE = false;  // the developer asked for the autopilot's APA bit to flip
     // The cursor's offset from the screen centre turned into the view's axes; a viewport angle
     // outside the four quarters keeps the last frame's.
