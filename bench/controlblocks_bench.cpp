@@ -2,7 +2,9 @@
 // every condition holding so every one is read, every action carried out through routines that
 // do nothing.  The conditions go round the readings: user counters, "health (%)" of a marked
 // ship, running clocks, switches, an object's course point and whether it is in the world.
-// Prints the median time of CONTROL_MISSION per frame and per condition.
+// Prints the median time of CONTROL_MISSION per frame and per condition.  A second row: one
+// block changing a ship's side every frame with the object pool full of ships, so every ship
+// drops its target in every frame.
 //
 //   korvath_controlblocks_bench [FRAMES]      FRAMES frames, 1000 by default
 #include <algorithm>
@@ -75,6 +77,26 @@ void fill_mission() {
     CONTROLACTIONS.KIND.fill(counted);
 }
 
+// The object pool full of ships; the one under start number 0 changes sides.  The ships carry
+// no model: only the side change's walk over them is measured.
+int32_t fill_ship_pool() {
+    init_world_pools();
+    make_placeholder_object();
+    clear_mission(MISSION);
+    std::fill(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST), NONE);
+    int32_t ships = 0;
+    while (IOBJFREE != MAXIOBJS && GET_IOBJ({.TYPUS = SHIP, .FORF = 2}) != NONE) ships++;
+    MISSION.STARTNRLIST[0] = IOBJHEAD;
+    MISSION.CONTROLN = 1;
+    CONTROLTYP& B = MISSION.CONTROLS[0];
+    B = CONTROLTYP{};
+    B.ACTN = 1;
+    B.ACTS[0].ACTINDEX = 0;
+    B.ACTS[0].ACTVAL = 1;
+    reset_control_actions();
+    return ships;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,5 +125,24 @@ int main(int argc, char** argv) {
     std::printf("CONTROL_MISSION: median %.4f ms per frame, %.1f ns per condition\n", frame, frame * 1e6 / conditions);
     // Every block fires in every frame; fewer actions mean a condition failed and the figure
     // measured less than it says.
-    return carried_out == FRAMES * CONTROLMAXN * ACTMAXN ? 0 : 1;
+    const bool all_fired = carried_out == FRAMES * CONTROLMAXN * ACTMAXN;
+
+    const int32_t ships = fill_ship_pool();
+    const int32_t changer = MISSION.STARTNRLIST[0];
+    int32_t changes = 0;
+    ms.clear();
+    for (int32_t f = 0; f < FRAMES; f++) {
+        // Into group 1 and out of it again, frame by frame.
+        MISSION.CONTROLS[0].ACTS[0].ACTTYPUS = f % 2 == 0 ? ACTPUTOBJECTINTOGROUP : ACTTAKEOBJECTFROMGROUP;
+        const uint8_t before = IOBJS[changer].FRIENDORFOE;
+        auto t0 = std::chrono::steady_clock::now();
+        CONTROL_MISSION();
+        auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (IOBJS[changer].FRIENDORFOE != before) changes++;
+    }
+    std::printf("side change with %d ships in the pool: median %.4f ms per frame (%d changes)\n", ships,
+                benchkit::median(ms), changes);
+    init_world_pools();
+    return all_fired && changes == FRAMES ? 0 : 1;
 }
