@@ -341,6 +341,17 @@ TEST_F(Actions, TheUsersShipAndDyingShipsAreSparedRemoval) {
     IOBJS[dying].STATE &= static_cast<uint8_t>(~KILL);
     act(ACTDELETEOBJECT, FXSCOUTNR);
     EXPECT_NE(IOBJS[dying].STATE & KILL, 0);
+    EXPECT_GT(IOBJS[dying].OHP, 0) << "removed without a fight";
+
+    // Destroyed: no hit points, and the explosion takes it out of the world, protected or not.
+    const int32_t doomed = spawn(FXRAIDERNR);
+    act(ACTIMMORTALOBJECT, FXRAIDERNR);
+    act(ACTDESTROYOBJECT, FXRAIDERNR);
+    EXPECT_EQ(IOBJS[doomed].OHP, 0);
+    EXPECT_NE(IOBJS[doomed].STATE & KILL, 0);
+    PURGE_IOBJS();
+    EXPECT_EQ(MISSION.STARTNRLIST[FXRAIDERNR], NONE);
+    EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
 TEST_F(Actions, DamageAndRepairStepTheSmokesAndZeroHitPointsExplodeUnlessProtected) {
