@@ -3,7 +3,9 @@
 // do nothing.  The conditions go round the readings: user counters, "health (%)" of a marked
 // ship, running clocks, switches, an object's course point and whether it is in the world.
 // Prints the median time of CONTROL_MISSION per frame and per condition.  A second row: one
-// block re-arming a trigger every frame with the ship pool full, so the re-arm walks every ship.
+// block re-arming a trigger every frame with the ship pool full, so the re-arm walks every ship;
+// a third: one block changing a ship's side every frame with the object pool full of ships, so
+// every ship drops its target in every frame.
 //
 //   korvath_controlblocks_bench [FRAMES]      FRAMES frames, 1000 by default
 #include <algorithm>
@@ -102,6 +104,26 @@ int32_t fill_rearm_mission() {
     return ships;
 }
 
+// The object pool full of ships; the one under start number 0 changes sides.  The ships carry
+// no model: only the side change's walk over them is measured.
+int32_t fill_ship_pool() {
+    init_world_pools();
+    make_placeholder_object();
+    clear_mission(MISSION);
+    std::fill(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST), NONE);
+    int32_t ships = 0;
+    while (IOBJFREE != MAXIOBJS && GET_IOBJ({.TYPUS = SHIP, .FORF = 2}) != NONE) ships++;
+    MISSION.STARTNRLIST[0] = IOBJHEAD;
+    MISSION.CONTROLN = 1;
+    CONTROLTYP& B = MISSION.CONTROLS[0];
+    B = CONTROLTYP{};
+    B.ACTN = 1;
+    B.ACTS[0].ACTINDEX = 0;
+    B.ACTS[0].ACTVAL = 1;
+    reset_control_actions();
+    return ships;
+}
+
 // Whether every ship has forgotten trigger 0 and kept the others.
 bool rearmed() {
     for (int32_t o = IOBJHEAD; o != IOBJLIMIT; o = IOBJS[o].PRED) {
@@ -135,7 +157,8 @@ int main(int argc, char** argv) {
         "Runs the mission script of 100 control blocks (10 conditions that all hold, 20 actions\n"
         "whose routines do nothing) for FRAMES frames (default 1000) and prints the median time\n"
         "of CONTROL_MISSION per frame and per condition; then one block re-arming a trigger every\n"
-        "frame with the ship pool full, and prints its median time per frame.\n");
+        "frame with the ship pool full, and one block changing a ship's side every frame with the\n"
+        "object pool full of ships, and prints their median times per frame.\n");
     if (FRAMES <= 0) return FRAMES == 0 ? 0 : 1;
     fill_mission();
 
@@ -152,6 +175,23 @@ int main(int argc, char** argv) {
     const double rearm = median_frame(FRAMES);
     std::printf("re-arming a trigger with %d ships: median %.4f ms per frame\n", ships, rearm);
     const bool sound = rearmed() && ships == MAXIOBJS - 1;
+
+    const int32_t pool = fill_ship_pool();
+    const int32_t changer = MISSION.STARTNRLIST[0];
+    int32_t changes = 0;
+    std::vector<double> ms;
+    for (int32_t f = 0; f < FRAMES; f++) {
+        // Into group 1 and out of it again, frame by frame.
+        MISSION.CONTROLS[0].ACTS[0].ACTTYPUS = f % 2 == 0 ? ACTPUTOBJECTINTOGROUP : ACTTAKEOBJECTFROMGROUP;
+        const uint8_t before = IOBJS[changer].FRIENDORFOE;
+        auto t0 = std::chrono::steady_clock::now();
+        CONTROL_MISSION();
+        auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (IOBJS[changer].FRIENDORFOE != before) changes++;
+    }
+    std::printf("side change with %d ships in the pool: median %.4f ms per frame (%d changes)\n", pool,
+                benchkit::median(ms), changes);
     init_world_pools();
-    return all_fired && sound ? 0 : 1;
+    return all_fired && sound && changes == FRAMES ? 0 : 1;
 }

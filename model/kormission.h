@@ -226,6 +226,7 @@ struct TEXTTYP {          // one message
     MULTILINENTYP LINEN = {0, 0};
     MULTILITERALTYP TEXT;
     int32_t OBJINDEX = NONE, NAMEINDEX = NONE;  // run time
+    int32_t SOUNDINDEX = NONE;                  // run time: SOUNDNAME in SAMPLEFILES
     bool operator==(const TEXTTYP&) const = default;
 };
 

@@ -13,8 +13,19 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 
-constexpr int32_t PLAYERWEAPONN = 3;       // the player's weapon guns by mount slot
-constexpr int32_t CARRIERWEAPONMAXN = 40;  // the carrier's guns
+constexpr int32_t PLAYERWEAPONN = 3;         // the player's weapon guns by mount slot
+constexpr int32_t CARRIERWEAPONMAXN = 40;    // the carrier's guns
+constexpr int32_t MESSAGEMAXN = 10;          // slots of the message ring
+constexpr int32_t MESSAGELISTMAXN = 20;      // lines of the message log
+constexpr int32_t MINIONOVERWRITEMAXN = 16;  // ship models the script builds from a region object
+
+// Ships that rockets and missiles create, built from a region object instead of their own model
+// while the script asks for it: SHIPMODEL -1 is a free entry.
+struct MINIONOVERWRITETYP {
+    int32_t SHIPMODEL = NONE;
+    int32_t REGION = NONE, INDEX = NONE;
+    bool operator==(const MINIONOVERWRITETYP&) const = default;
+};
 
 struct PLAYTYP {
     // ---- phases and fades ----
@@ -96,6 +107,22 @@ struct PLAYTYP {
     uint32_t ACTIVEDEVICES = 0;
     int32_t SLOWMOTIONCOUNTER = 0;
     int32_t PLAYERSAVECOUNTER = 0;
+
+    // ---- the message ring (posted by the script, shown by the HUD) ----
+    // Head is the slot being shown, tail the newest posted; head = tail: nothing waits.
+    std::string MESSAGES[MESSAGEMAXN];
+    int32_t MESSAGETIME[MESSAGEMAXN] = {};      // shown this long, game ms
+    int32_t MESSAGEPOSTTIME[MESSAGEMAXN] = {};  // and kept this long after when nothing follows
+    bool MESSAGEKEEP[MESSAGEMAXN] = {};         // copied into the log when it ends
+    int32_t MESSAGESOUND[MESSAGEMAXN] = {NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE};
+    int32_t MESSAGEHEAD = 0, MESSAGETAIL = 0;
+    int32_t MESSAGECOUNTER = 0, MESSAGEPOSTCOUNTER = 0;  // game times the shown message's times end
+    std::string MESSAGELIST[MESSAGELISTMAXN];            // the log, oldest first
+    int32_t MESSAGELISTN = 0;
+
+    // ---- the script's requests ----
+    // Rockets and missiles creating a ship of a listed model build it from that region object.
+    MINIONOVERWRITETYP MINIONOVERWRITE[MINIONOVERWRITEMAXN] = {};
 
     // ---- world bookkeeping ----
     bool BUILDSTRUCTSFLAG = false;  // a structure lost a member: rebuild after the purge

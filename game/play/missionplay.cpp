@@ -255,7 +255,6 @@ bool set_up_world(int32_t MODE) {
     PLAY.WARPFIELDINIT = true;
     PLAY.FIRSTSWALLOW = true;
 
-    MISSIONHOOKS.CLEAR_MESSAGES();
     for (int32_t i = 0; i < waven; i++) MISSION.WAVES[i].VISITED = MISSION.WAVES[i].REVEALED = false;
 
     if (MODE == M_ACTION) {
