@@ -32,7 +32,6 @@ void damage_ship(int32_t S, double PERCENT);
 // The world's services the script's actions call (their full notes are in the world's own
 // headers).
 void DROP_TARGET(int32_t OBJ);
-void GET_WRECK(int32_t OBJ);
-int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL);
+void GET_WRECK(int32_t OBJ);  // GET_EXPLOSION is with the factories (world/factories.h)
 void SHAKE_ZOOM(double ADD);
 void CLEAN_BGOBJS();

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "framework/kornum.h"
-#include "framework/myrandom.h"
 #include "framework/myview.h"
 #include "framework/sound.h"
 #include "framework/timer.h"
-#include "game/play/phases.h"  // TESTMODE
+#include "game/play/actions_script.h"  // the random group choice
+#include "game/play/phases.h"          // TESTMODE
 #include "game/play/regions.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
@@ -44,14 +44,10 @@ int32_t marked_ship() {
     return in_table(o, MAXIOBJS) && IOBJS[o].TYP == SHIP ? o : NONE;
 }
 
-// Random choice among N members (in index order): nothing for none, or for a single one when
-// SINGLEOK is false; the only one without drawing a number.
-template <typename MEMBER>
-int32_t random_member(int32_t N, bool SINGLEOK, MEMBER AT) {
-    if (N == 0 || (N == 1 && !SINGLEOK)) return NONE;
-    if (N == 1) return AT(0);
-    return AT(RANDOMX(N));
-}
+// The names and states the random group choice (game/play/actions_script.h) reads.
+const std::string& wave_name(int32_t I) { return MISSION.WAVES[I].WAVENAME; }
+bool wave_waiting(int32_t I) { return !MISSION.WAVES[I].ACTIVATED; }
+const std::string& course_name(int32_t I) { return MISSION.COURSES[I].COURSENAME; }
 
 // Accepted in mission files and offered by the editor; nothing in play.
 void no_action(int32_t, const ACTTYP&) {}
@@ -69,15 +65,7 @@ void activate_region_object(int32_t, const ACTTYP& A) {
 void activate_region_random(int32_t, const ACTTYP& A) {
     const int32_t r = region_of(A);
     if (r == NONE) return;
-    const std::string_view prefix = group_prefix(MISSION.WAVES[r].WAVENAME);
-    if (prefix.empty()) return;
-    int32_t members[WAVEMAXN];
-    int32_t n = 0;
-    for (int32_t i = 0; i < count_within(MISSION.WAVEN, WAVEMAXN); i++) {
-        const WAVETYP& W = MISSION.WAVES[i];
-        if (!W.ACTIVATED && std::string_view(W.WAVENAME).starts_with(prefix)) members[n++] = i;
-    }
-    const int32_t chosen = random_member(n, true, [&](int32_t k) { return members[k]; });
+    const int32_t chosen = random_group_choice(r, count_within(MISSION.WAVEN, WAVEMAXN), wave_name, wave_waiting, 1);
     if (chosen != NONE) ACTIVATE_REGION(chosen, false);
 }
 
@@ -184,9 +172,7 @@ void assign_course_nearest(int32_t, const ACTTYP& A) {
 void assign_course_random(int32_t, const ACTTYP& A) {
     const int32_t c = course_of(A);
     if (c == NONE || marked_ship() == NONE) return;
-    int32_t members[COURSEMAXN];
-    const int32_t n = course_group(c, members);
-    const int32_t chosen = random_member(n, false, [&](int32_t k) { return members[k]; });
+    const int32_t chosen = random_group_choice(c, count_within(MISSION.COURSEN, COURSEMAXN), course_name, nullptr, 2);
     if (chosen != NONE) assign_to_marked(chosen);
 }
 

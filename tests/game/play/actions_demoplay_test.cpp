@@ -67,6 +67,8 @@ struct RUNTYP {
 };
 RUNTYP run;
 
+double mass_of_player() { return IOBJS[VIEW.REFOBJ].OM; }
+
 bool player_live() { return in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP; }
 bool fired(int32_t T) { return MISSION.SWITCHES[SWITCHTRIGGERINDEX + T].SWITCHVAL; }
 
@@ -78,7 +80,8 @@ void plan_gate_route(int32_t GATE) {
 }
 
 void watch_and_stop() {
-    if (run.FRAMES == 0 && player_live()) IOBJS[VIEW.REFOBJ].ship.PROTECT = true;  // the flight is the test
+    // The flight is the test: the raiders, who see the ship now, may not end it.
+    if (player_live()) IOBJS[VIEW.REFOBJ].OHP = std::max(IOBJS[VIEW.REFOBJ].OHP, mass_of_player());
     if (run.FIRSTFAULT.empty()) {
         const std::string fault = VALIDATE_WORLD();
         if (!fault.empty()) run.FIRSTFAULT = "frame " + std::to_string(run.FRAMES) + ": " + fault;
@@ -158,7 +161,7 @@ TEST_F(ScriptDemoPlay, TheNavPointUnlocksOneGateEachPassCountsAndTheClockSetsThe
     GAME(M_ACTION);
     ASSERT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(run.FIRSTFAULT, "") << "the world stays sound in every frame";
-    ASSERT_NE(run.GATE, NONE) << "a gate was unlocked after " << run.FRAMES << " frames";
+    ASSERT_NE(run.GATE, NONE) << "a gate was unlocked after " << run.FRAMES << " frames; outcome " << MISSION.OUTCOME;
     EXPECT_FALSE(run.BOTHUNLOCKED) << "one gate only";
     EXPECT_EQ(run.LEG, run.ROUTE.size()) << "the route was flown within the bound; stopped after " << run.FRAMES
                                          << " frames, outcome " << MISSION.OUTCOME << ", player "

@@ -126,18 +126,26 @@ TEST_F(Actions, RegionsSpawnOnceChooseAmongTheInactiveAndOverwriteMinionsForOneM
     EXPECT_EQ(MISSION.STARTNRLIST[FXRAIDERNR], s);
     EXPECT_TRUE(MISSION.WAVES[FXRAIDNORTH].ACTIVATED);
 
+    // The group choice draws from the general generator: the seeds below give each member once.
+    uint32_t seed_of[2] = {0, 0};
+    for (uint32_t seed = 1; seed < 100 && (seed_of[0] == 0 || seed_of[1] == 0); seed++) {
+        random_seed(seed);
+        seed_of[random_int(2)] = seed;
+    }
+    ASSERT_NE(seed_of[0], 0u);
+    ASSERT_NE(seed_of[1], 0u);
     struct CASE {
         const char* WHAT;
         bool NORTH, SOUTH;  // already active
-        double DRAW;        // the table's next value
+        uint32_t SEED;
         bool NORTHAFTER, SOUTHAFTER;
-        int32_t DRAWN;  // values taken from the table
+        bool DRAWS;  // a number is drawn
     };
     const std::vector<CASE> cases = {
-        {"no inactive member: nothing", true, true, 0.9, true, true, 0},
-        {"one inactive member, taken without a draw", false, true, 0.9, true, true, 0},
-        {"two, the draw takes the second", false, false, 0.75, false, true, 1},
-        {"two, the draw takes the first", false, false, 0.25, true, false, 1},
+        {"no inactive member: nothing", true, true, 1, true, true, false},
+        {"one inactive member, taken without a draw", false, true, 1, true, true, false},
+        {"two, the draw takes the second", false, false, seed_of[1], false, true, true},
+        {"two, the draw takes the first", false, false, seed_of[0], true, false, true},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.WHAT);
@@ -146,16 +154,16 @@ TEST_F(Actions, RegionsSpawnOnceChooseAmongTheInactiveAndOverwriteMinionsForOneM
         std::fill(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST), NONE);
         MISSION.WAVES[FXRAIDNORTH].ACTIVATED = c.NORTH;
         MISSION.WAVES[FXRAIDSOUTH].ACTIVATED = c.SOUTH;
-        IRANDOM = 0;
-        RANDOMVALS[0] = c.DRAW;
+        random_seed(c.SEED);
+        const std::string before = random_state();
         act(ACTACTIVATEREGIONRND, FXRAIDSOUTH);
         EXPECT_EQ(MISSION.WAVES[FXRAIDNORTH].ACTIVATED, c.NORTHAFTER);
         EXPECT_EQ(MISSION.WAVES[FXRAIDSOUTH].ACTIVATED, c.SOUTHAFTER);
-        EXPECT_EQ(IRANDOM, c.DRAWN);
+        EXPECT_EQ(random_state() != before, c.DRAWS);
     }
-    reset_myrandom();
+    const std::string before = random_state();
     act(ACTACTIVATEREGIONRND, FXHOME);  // "home" has no group: nothing, not even a draw
-    EXPECT_EQ(IRANDOM, 0);
+    EXPECT_EQ(random_state(), before);
 
     // The overwrite names the raider's model for ships that projectiles create; the shared
     // models keep what they were read with, and the next mission's fresh record has none.
@@ -311,15 +319,18 @@ TEST_F(Actions, CoursesSpawnAtAShipsPointAndAssignTheMarkedShip) {
     act(ACTASSIGNCOURSENEAREST, FXDOCK);  // "dock" has no group: nothing
     EXPECT_EQ(as_ship(scout).COURSE, FXPATROLWEST);
 
-    // Random needs two members.
-    IRANDOM = 0;
-    RANDOMVALS[0] = 0.1;
+    // Random needs two members; a seed whose first draw of two picks the first, "patrol_east".
+    uint32_t seed = 1;
+    for (random_seed(seed); random_int(2) != 0; random_seed(++seed)) {
+    }
+    random_seed(seed);
     act(ACTASSIGNCOURSERND, FXPATROLWEST);
-    EXPECT_EQ(as_ship(scout).COURSE, FXPATROLEAST);
+    EXPECT_EQ(as_ship(scout).COURSE, std::min(FXPATROLEAST, FXPATROLWEST));
     MISSION.COURSES[FXPATROLWEST].COURSENAME = "lone_west";
+    const std::string before = random_state();
     act(ACTASSIGNCOURSERND, FXPATROLWEST);
-    EXPECT_EQ(as_ship(scout).COURSE, FXPATROLEAST);
-    EXPECT_EQ(IRANDOM, 1);
+    EXPECT_EQ(as_ship(scout).COURSE, std::min(FXPATROLEAST, FXPATROLWEST)) << "a group of one: nothing";
+    EXPECT_EQ(random_state(), before) << "and no draw";
 }
 
 // ---- objects ----
