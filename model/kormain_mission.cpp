@@ -1,7 +1,7 @@
 // The mission records, the reserved counters, clocks and switches, and the script vocabulary.
-#include "model/kormission.h"
-
 #include <utility>
+
+#include "model/kormission.h"
 
 MISSIONTYP MISSION, BUFFMISSION, TEMPMISSION;
 

@@ -240,13 +240,16 @@ bool READWAVE(int32_t INDEX, int32_t& W, int32_t& H, uint8_t& LINKS) {
 }
 
 void FINDWAVE(const std::string& S, int32_t& WNR) {
-    find_from(waves(), [](int32_t i) { return TEMPMISSION.WAVES[i].WAVENAME; }, S, WNR);
+    find_from(
+        waves(), [](int32_t i) { return TEMPMISSION.WAVES[i].WAVENAME; }, S, WNR);
 }
 void FINDCOURSE(const std::string& S, int32_t& C_NR) {
-    find_from(courses(), [](int32_t i) { return TEMPMISSION.COURSES[i].COURSENAME; }, S, C_NR);
+    find_from(
+        courses(), [](int32_t i) { return TEMPMISSION.COURSES[i].COURSENAME; }, S, C_NR);
 }
 void FINDTRIGGER(const std::string& S, int32_t& TNR) {
-    find_from(triggers(), [](int32_t i) { return TEMPMISSION.TRIGGERS[i].TRIGGERNAME; }, S, TNR);
+    find_from(
+        triggers(), [](int32_t i) { return TEMPMISSION.TRIGGERS[i].TRIGGERNAME; }, S, TNR);
 }
 void FINDPAS(int32_t ENR, int32_t& PNR) {
     for (int32_t i = std::max(PNR, 0); i < fields(); i++)

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -25,10 +26,23 @@ namespace {
 
 enum : int32_t { PLAYERSHIP, GUARD };
 
-const std::vector<std::string> EPISODES = {"// version", "0", "// number of languages", "2", "#de#Alpha",
-                                           "#en#Alpha", "0, dummy, 0, terran", "1, 1, 1, 1", "Korvath team",
-                                           "#de#", "Text", "#de#", "#en#", "Text", "#en#",
-                                           "// number of episodes", "0"};
+const std::vector<std::string> EPISODES = {"// version",
+                                           "0",
+                                           "// number of languages",
+                                           "2",
+                                           "#de#Alpha",
+                                           "#en#Alpha",
+                                           "0, dummy, 0, terran",
+                                           "1, 1, 1, 1",
+                                           "Korvath team",
+                                           "#de#",
+                                           "Text",
+                                           "#de#",
+                                           "#en#",
+                                           "Text",
+                                           "#en#",
+                                           "// number of episodes",
+                                           "0"};
 
 uint32_t fixed_seed() { return 4711; }
 void no_levelitems(int32_t) { LEVELITEMN = 0; }
@@ -176,6 +190,47 @@ void write_four_elements(const std::string& FILE, const std::string& NAME) {
     t.save(FILE);
 }
 
+// FNV-1a over what the build decides: region places, turns and activation, the objects,
+// trigger places, marks and masks, course points and junctions, field owners, the pre-damage
+// and the course to the player.
+std::string built_digest() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](int64_t V) {
+        for (int32_t b = 0; b < 8; b++) {
+            h ^= static_cast<uint8_t>(V >> (8 * b));
+            h *= 1099511628211ull;
+        }
+    };
+    const MISSIONTYP& m = MISSION;
+    for (int32_t w = 0; w < m.WAVEN; w++) {
+        const WAVETYP& r = m.WAVES[w];
+        for (int64_t v : {int64_t{r.X}, int64_t{r.Y}, int64_t{r.LNROTATION}, int64_t{r.ACTIVATEINIT}, int64_t{r.OBJN}})
+            mix(v);
+        for (int32_t o = 0; o < r.OBJN; o++) {
+            mix(r.OBJS[o].X);
+            mix(r.OBJS[o].Y);
+            mix(r.OBJS[o].ANG);
+        }
+    }
+    for (int32_t t = 0; t < m.TRIGGERN; t++) {
+        mix(m.TRIGGERS[t].X);
+        mix(m.TRIGGERS[t].Y);
+        mix(m.TRIGGERS[t].COUNTN);
+        mix(static_cast<int64_t>(m.TRIGGERS[t].WAVEMASK));
+    }
+    for (int32_t c = 0; c < m.COURSEN; c++)
+        for (int32_t p = 0; p < m.COURSES[c].PTN; p++) {
+            const COURSEPTTYP& P = m.COURSES[c].PTS[p];
+            for (int64_t v : {int64_t{P.X}, int64_t{P.Y}, int64_t{P.ACTION}, int64_t{P.ACTIONPT}}) mix(v);
+        }
+    for (int32_t a = 0; a < m.ASTN; a++) mix(m.AST[a].WVNR);
+    mix(static_cast<int64_t>(m.PLAYER.PREDAMAGE * 1000));
+    mix(m.COURSETOPLAYER);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
 }  // namespace
 
 TEST(LevelPointTurn, QuarterStepsMoveThePointAndTheAngle) {
@@ -192,8 +247,8 @@ TEST(LevelPointTurn, QuarterStepsMoveThePointAndTheAngle) {
     };
     // The point (10500, 5200) is (500, 200) in the element; each step maps (x, y) to (y, w - x)
     // with the current width.
-    const step steps[] = {{0, 3500, 4200, 350}, {1, 3200, 5500, 80}, {2, 4500, 4800, 170}, {3, 3800, 4500, 260},
-                          {4, 3500, 4200, 350}};
+    const step steps[] = {
+        {0, 3500, 4200, 350}, {1, 3200, 5500, 80}, {2, 4500, 4800, 170}, {3, 3800, 4500, 260}, {4, 3500, 4200, 350}};
     for (const step& s : steps) {
         SCOPED_TRACE(s.TURNS);
         w.LNROTATION = s.TURNS;
@@ -213,8 +268,8 @@ TEST_F(LevelBuild, TheTemplateSearchTakesTheFirstFileOfTheTag) {
         const char* FILE;
         const char* NAME;
     };
-    const file files[] = {{"a.mis", "Anything"},    {"dummy.MIS", "L05 dummy"}, {"l05b.mis", "L05 first"},
-                          {"m.mis", "L05 second"}, {"z.mis", "L99 once"},    {"zz.Mis", "L00 start"}};
+    const file files[] = {{"a.mis", "Anything"},   {"dummy.MIS", "L05 dummy"}, {"l05b.mis", "L05 first"},
+                          {"m.mis", "L05 second"}, {"z.mis", "L99 once"},      {"zz.Mis", "L00 start"}};
     for (const file& f : files) {
         Template t(f.NAME);
         t.save(f.FILE);
@@ -226,7 +281,9 @@ TEST_F(LevelBuild, TheTemplateSearchTakesTheFirstFileOfTheTag) {
         const char* NAME;
     };
     const search searches[] = {
-        {5, "L05", true, "L05B.MIS"}, {99, "L99", true, "Z.MIS"}, {0, "L00", true, "ZZ.MIS"},
+        {5, "L05", true, "L05B.MIS"},
+        {99, "L99", true, "Z.MIS"},
+        {0, "L00", true, "ZZ.MIS"},
         {7, "L07", false, "ZZ.MIS"},  // the last file examined
     };
     for (const search& s : searches) {
@@ -292,6 +349,15 @@ TEST_F(LevelBuild, FourElementsArePlacedWithWhatTheyCarry) {
         const COURSETYP& c = MISSION.COURSES[n];
         for (int32_t p = 0; p < c.PTN; p++) EXPECT_TRUE(inside_element(e, c.PTS[p].X, c.PTS[p].Y)) << p;
     }
+    // The layout of seed 4711, and the digest of the whole result.
+    std::string layout;
+    for (const char* name : names) {
+        const WAVETYP& e = MISSION.WAVES[region_of(name)];
+        layout += std::to_string(e.LX) + "," + std::to_string(e.LY) + " " + std::to_string(e.LW) + "x" +
+                  std::to_string(e.LH) + " r" + std::to_string(e.LNROTATION) + ";";
+    }
+    EXPECT_EQ(layout, "0,3 2x2 r0;2,4 2x1 r3;-1,4 1x1 r3;");
+    EXPECT_EQ(built_digest(), "949a1bed8c7d615a");
     // No two elements share a cell.
     for (int32_t a = 0; a < 3; a++)
         for (int32_t b = a + 1; b < 3; b++) {
@@ -317,8 +383,7 @@ TEST_F(LevelBuild, FourElementsArePlacedWithWhatTheyCarry) {
     EXPECT_EQ(MISSION.TRIGGERS[t1b].COUNTN, (e1i + 50) | ((t1 + 1) << 16));
     EXPECT_EQ(MISSION.TRIGGERS[t1x].COUNTN, e1i + 100);
     EXPECT_EQ(MISSION.TRIGGERS[t1x].WAVEMASK, (uint64_t{1} << s01) | (uint64_t{1} << e1i));
-    for (int32_t t : {t1, t1b, t1x})
-        EXPECT_TRUE(inside_element(e1, MISSION.TRIGGERS[t].X, MISSION.TRIGGERS[t].Y)) << t;
+    for (int32_t t : {t1, t1b, t1x}) EXPECT_TRUE(inside_element(e1, MISSION.TRIGGERS[t].X, MISSION.TRIGGERS[t].Y)) << t;
     // A single trigger: high word 0.
     const int32_t e2i = region_of("E02_1_2_1010");
     EXPECT_EQ(MISSION.TRIGGERS[trigger_of("E02")].COUNTN, e2i + 50);
@@ -371,13 +436,22 @@ TEST_F(LevelBuild, EdgeCasesOfTheElementList) {
     };
     const edge edges[] = {
         {"only the start", {"E00_2_1_0000"}, {"E00_2_1_0000"}, {}, 0},
-        {"a gap ends the list", {"E00_1_1_0100", "E01_1_1_1111", "E03_1_1_1111"}, {"E00_1_1_0100", "E01_1_1_1111"},
-         {}, 0},
+        {"a gap ends the list",
+         {"E00_1_1_0100", "E01_1_1_1111", "E03_1_1_1111"},
+         {"E00_1_1_0100", "E01_1_1_1111"},
+         {},
+         0},
         // E02 could only sit beside E01 in row 0.
-        {"rows 0 to 2 closed", {"E00_1_1_0100", "E01_1_1_0101", "E02_1_1_0001"}, {"E00_1_1_0100", "E01_1_1_0101"},
-         {"E02_1_1_0001"}, 0},
-        {"a malformed element", {"E00_1_3_0010", "E01_0_1_1111", "E02_1_1_1x11", "E03_1_1_1111"},
-         {"E00_1_3_0010", "E03_1_1_1111"}, {"E01_0_1_1111", "E02_1_1_1x11"}, 2},
+        {"rows 0 to 2 closed",
+         {"E00_1_1_0100", "E01_1_1_0101", "E02_1_1_0001"},
+         {"E00_1_1_0100", "E01_1_1_0101"},
+         {"E02_1_1_0001"},
+         0},
+        {"a malformed element",
+         {"E00_1_3_0010", "E01_0_1_1111", "E02_1_1_1x11", "E03_1_1_1111"},
+         {"E00_1_3_0010", "E03_1_1_1111"},
+         {"E01_0_1_1111", "E02_1_1_1x11"},
+         2},
     };
     for (const edge& e : edges) {
         SCOPED_TRACE(e.WHAT);
@@ -395,8 +469,7 @@ TEST_F(LevelBuild, EdgeCasesOfTheElementList) {
         for (const char* name : e.ELEMENTS) {
             const bool placed = std::find(e.PLACED.begin(), e.PLACED.end(), std::string(name)) != e.PLACED.end();
             EXPECT_EQ(MISSION.WAVES[region_of(name)].ACTIVATEINIT, placed) << name;
-            const bool dropped =
-                std::find(e.DROPPED.begin(), e.DROPPED.end(), std::string(name)) != e.DROPPED.end();
+            const bool dropped = std::find(e.DROPPED.begin(), e.DROPPED.end(), std::string(name)) != e.DROPPED.end();
             EXPECT_EQ(logged(std::string("DROP ELEMENT ") + name), dropped) << name;
         }
         EXPECT_EQ(count_logged("DROP ELEMENT"), static_cast<int32_t>(e.DROPPED.size()));
