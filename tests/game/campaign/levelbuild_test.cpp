@@ -518,6 +518,7 @@ TEST_F(LevelBuild, AMissionReadFromAFileHasNoCourseToThePlayer) {
     Template t("L00 plain");
     t.course("toplayer", {{0, 0}});
     t.save("plain.mis");
+    MISSION.COURSETOPLAYER = 0;  // as a built level left it
     ASSERT_TRUE(LOADMISSION("PLAIN.MIS"));
     EXPECT_EQ(MISSION.COURSETOPLAYER, NONE);
 }
