@@ -934,6 +934,9 @@ bool LOADMISSION(const std::string& FILENAME, bool COLLECT) {
         return false;
     };
     if (!plain_mission_name(FILENAME)) return fail("file " + FILENAME + " 123");
+    // The courses of the mission read before go whole: a larger table left behind (a level
+    // template read for the text exchange) changed how the next mission played.
+    for (COURSETYP& c : MISSION.COURSES) c = COURSETYP{};
     MISSION.FILENAME = short_text(FILENAME);
     MISSION.NEXTMISSION = -1;
     // Only a level build names a course to the player; a mission read after one has none.
