@@ -180,6 +180,8 @@ bool set_up_world(int32_t MODE) {
     // indices naming objects of its world; the frame's perception starts with the trigger check.
     PLAY = PLAYTYP{};
     PLAY.SCREENSOVERPLAY = MODE == M_ACTION;
+    // A built level names its course to the player in the mission itself; any other has NONE.
+    PLAY.COURSETOPLAYER = MISSION.COURSETOPLAYER;
     // The world's frame calls the trigger check through its own procedure variable.
     WORLDHOOKS.TRIGGER_CHECK = MISSIONHOOKS.CHECK_TRIGGER;
     TIMER_UPDATE();
