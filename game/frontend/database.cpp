@@ -185,11 +185,6 @@ void begin_group() {
     DIALOGOBJARRAY[CURFRAME].DRAWCNTBG = MY_DRAW_BG;
 }
 
-void end_group() {
-    END_FRAME();
-    INSERT_CR(0, -1, -1, -1, false);
-}
-
 void line() { INSERT_CR(-1, -1, -1, -1, false); }
 
 void switch_row(int32_t N, int32_t W, int32_t V) {
@@ -223,7 +218,6 @@ void class_list(int32_t ID, int32_t H) {
 }
 
 void build_items() {
-    begin_group();
     for (int32_t c = 0; c < DATAITEMCLASSN; c++) CLASSCAPTIONS[c] = LTR[IL_DEBRIEFING + 20 + c];
     switch_row(DATAITEMCLASSN, 84, CODE.CLASS);
     line();
@@ -231,7 +225,7 @@ void build_items() {
     const int32_t item = CODE.ROW == DATAROWNONE ? NONE : ROWS.ENTRY[CODE.ROW];
     if (valid_item(item)) {
         const ITEMTYP& it = ITEMS[item];
-        BEGIN_GROUP("");
+        BEGIN_CLUSTER();
         const int32_t p = it.PASSIVEDEF;
         if (p >= 0 && static_cast<size_t>(p) < PASSIVEARRAY.size()) {
             INSERT_IMG(DATA_PICTURE, "", nullptr, false, PASSIVEARRAY[static_cast<size_t>(p)].IMAGE, 48, 48);
@@ -246,10 +240,11 @@ void build_items() {
             DIALOGOBJTYP& l =
                 data_list(DATA_PROPS, PROPLINES.data(), static_cast<int32_t>(PROPLINES.size()), -1, 3, 300);
             l.VSHOW = false;
+            line();
         }
         END_FRAME();
     }
-    end_group();
+    line();
     begin_group();
     INSERT_HEADLINE(DATA_PICTURE, LTR[IL_DATA + 3]);
     line();
@@ -258,17 +253,17 @@ void build_items() {
     DIALOGOBJTYP& l = data_list(DATA_RECIPELIST, RECIPEROWS, n, -1, 10, 550);
     l.VSHOW = false;
     INSERT_SLIDEBAR(DATA_RECIPESCROLL, false, 0);
-    end_group();
+    line();
+    END_FRAME();
+    line();
 }
 
 void build_enemies() {
-    begin_group();
     for (int32_t c = 0; c < ENEMYCLASSN; c++) CLASSCAPTIONS[c] = LTR[IL_DEBRIEFING + 17 + c];
     switch_row(ENEMYCLASSN, 120, CODE.CLASS);
-    end_group();
-    begin_group();
+    line();
     class_list(DATA_ENEMYLIST, 20);
-    end_group();
+    line();
 }
 
 void build_data() {
@@ -284,17 +279,18 @@ void build_data() {
     ASSIGN_BUTTONWIDTH(150);
     INSERT_BUTTON(DATA_BACK, LTR[IL_BACK], true);
     AUTO_BUTTONWIDTH();
-    end_group();
+    line();
     if (CODE.TAB == DATATAB_ENEMIES)
         build_enemies();
     else
         build_items();
+    END_FRAME();
+    INSERT_CR(0, 0, -1, -1, false);
     END_DIALOG(0, 0);
     ASSIGN_RETESC(DATA_BACK, DATA_BACK);
     DIALOGINOUT = pack_data_code(CODE);
 }
 
-// Seeded from the interface clock, so every visit scrambles differently.
 void setup_data() { data_generator().seed(static_cast<uint32_t>(WATCH[0].COUNT)); }
 
 // The reaction to element ID; true when the screen is left with DIALOGINOUT.
