@@ -223,9 +223,9 @@ void each_leaf(KNOTPTR K, int32_t DEPTH, const std::function<void(const KNOTTYP&
 }  // namespace
 
 void DRAW_DEBUG() {
-    // Half scale, and left so: what follows in the frame expects it.
-    CHANGE_FONT(0.5, 0.5);
     if (!INFOFLAG[0] && !INFOFLAG[4] && !INFOFLAG[5]) return;
+    // Half scale, and left so, as the scene leaves it.
+    CHANGE_FONT(0.5, 0.5);
     if (INFOFLAG[0]) {
         column(histogram_lines(PLAY.CLOCKLIST, CLOCKLISTN), 0, true);
         column(input_lines(), VIEW.W / 2, false);
