@@ -30,6 +30,7 @@
 #include "model/korcommon.h"
 #include "model/kormission.h"
 #include "model/play.h"
+#include "render/debugoverlay.h"
 #include "render/scene.h"
 #include "world/world.h"
 
@@ -44,6 +45,9 @@ void no_object(int32_t) {}
 // so leaving it out changes nothing of the game.
 void draw_if_windowed() {
     if (WINDOW != nullptr) DRAW_SCENE();
+}
+void debug_if_windowed() {
+    if (WINDOW != nullptr) DRAW_DEBUG();
 }
 
 }  // namespace missionplay_standins
