@@ -53,6 +53,8 @@ int32_t switch_named(const std::string& N) {
     return NONE;
 }
 
+constexpr int32_t RAIDER1 = 0;  // start number: region w_raiders (the first), its first ship
+
 struct RUNTYP {
     int32_t NAV = NONE, GATEA = NONE, GATEB = NONE;  // triggers
     int32_t PASSES = NONE, SINCENAV = NONE, LATE = NONE;
@@ -62,6 +64,9 @@ struct RUNTYP {
     size_t LEG = 0;
     int32_t FRAMES = 0;
     int32_t LATEFRAME = NONE, NAVFRAME = NONE;  // game time the switch went on, the nav fired
+    // raider1's hull share 6 s after the nav point (damaged at 4 s) and 9 s after (repaired at
+    // 8 s); -1 when it was not in the world then.
+    double HULL6 = -1, HULL9 = -1;
     bool BOTHUNLOCKED = false;
     std::string FIRSTFAULT;
 };
@@ -94,6 +99,14 @@ void watch_and_stop() {
     }
     if (run.NAVFRAME == NONE && fired(run.NAV)) run.NAVFRAME = WATCH[1].COUNT;
     if (run.LATEFRAME == NONE && MISSION.SWITCHES[run.LATE].SWITCHVAL) run.LATEFRAME = WATCH[1].COUNT;
+    if (run.NAVFRAME != NONE) {
+        const int32_t raider = MISSION.STARTNRLIST[RAIDER1];
+        const int32_t since = WATCH[1].COUNT - run.NAVFRAME;
+        const double hull =
+            in_table(raider, MAXIOBJS) && IOBJS[raider].OM > 0 ? IOBJS[raider].OHP / IOBJS[raider].OM : -1;
+        if (since >= 6000 && run.HULL6 < 0) run.HULL6 = hull;
+        if (since >= 9000 && run.HULL9 < 0) run.HULL9 = hull;
+    }
     const bool done = run.LEG >= run.ROUTE.size() && run.LATEFRAME != NONE;
     const bool over = done || !player_live() || MISSION.OUTCOME != 0 || ++run.FRAMES >= FRAMEBOUND;
     PLAY.INGAMESTATE = over ? IGS_STOP : IGS_RUNNING;
@@ -175,6 +188,11 @@ TEST_F(ScriptDemoPlay, TheNavPointUnlocksOneGateEachPassCountsAndTheClockSetsThe
     EXPECT_FALSE(MISSION.TRIGGERS[run.GATE].LOCK) << "re-armed after each pass";
     const uint64_t gates = (uint64_t{1} << run.GATEA) | (uint64_t{1} << run.GATEB);
     EXPECT_EQ(PLAY.SHOWTRIGGERS & gates, gates) << "both gates shown";
+
+    // The script wears raider1 down by 30 % at 4 s and patches it up by 50 % at 8 s.
+    ASSERT_GE(run.HULL6, 0) << "raider1 in the world 6 s after the nav point";
+    EXPECT_LE(run.HULL6, 0.7 + 1e-9);
+    EXPECT_GT(run.HULL9, run.HULL6);
 
     // The clock runs from the nav point; the switch went on once it read 10 s.
     const CLOCKTYP& since = MISSION.CLOCKS[run.SINCENAV];
