@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "framework/drawx_recorder.h"
 #include "framework/myview.h"
 #include "framework/timer.h"
+#include "model/hud.h"
 #include "model/items.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
@@ -415,6 +417,50 @@ TEST_F(Marks, EveryPassDrawsInsideItsOwnPushAndPop) {
         EXPECT_GE(lowest, 1);
         EXPECT_GT(prims, 0u);
     }
+}
+
+// In the first 500 ms of the map view both fades are 0: the links, labels and diamonds draw
+// nothing visible, the nav disc, the carrier disc and the item square show at once.
+TEST_F(Marks, OnlyDiscsAndSquaresWhileTheFadesAreZero) {
+    const COLORTYP keep_nav = C_MARK_NAVPOINT_TOVISIT, keep_carrier = C_MARK_CARRIER, keep_item = ICOLORS[IWEAPON];
+    C_MARK_NAVPOINT_TOVISIT = {0, 1, 0, 1};
+    C_MARK_CARRIER = {0, 0, 1, 1};
+    ICOLORS[IWEAPON] = {1, 0, 1, 1};
+    const int32_t it = add_item("it_a", IWEAPON);
+    IOBJS[flotsam(0, 300, it)].POSINVIEW = true;
+    const int32_t c = enter_object(SHIP, 0, -300);
+    IOBJS[c].POSINVIEW = true;
+    PLAY.CARRIEROBJ = c;
+    const int32_t nav = trigger(1, 300, 0);
+    const int32_t a = trigger(50 + 1 + (3 << 16), -300, 0);
+    const int32_t b = trigger(50 + 2 + (2 << 16), -300, 300);
+    const int32_t note = trigger(100 + 1, 200, 200);
+    for (int32_t t : {nav, a, b, note}) MISSION.TRIGGERS[t].POSINVIEW = true;
+    for (int32_t r : {1, 2}) MISSION.WAVES[r].VISITED = MISSION.WAVES[r].REVEALED = MISSION.WAVES[r].READ = true;
+    const auto kinds = [&] {
+        std::set<std::string> seen;
+        for (const drawrec::Primitive& p : rec.primitives())
+            for (const drawrec::Vertex& v : p.v) {
+                if (v.color.A == 0) continue;
+                const auto is = [&](const COLORTYP& C) {
+                    return v.color.R == C.R && v.color.G == C.G && v.color.B == C.B;
+                };
+                seen.insert(is(C_MARK_NAVPOINT_TOVISIT) ? "nav"
+                            : is(C_MARK_CARRIER)        ? "carrier"
+                            : is(ICOLORS[IWEAPON])      ? "item"
+                                                        : "other");
+            }
+        return seen;
+    };
+    PLAY.MAPTEXTFADE = PLAY.MAPLINEFADE = 0;
+    DRAW_MAPOBJMARKS();
+    EXPECT_EQ(kinds(), (std::set<std::string>{"nav", "carrier", "item"}));
+    // With the fades up the link and the diamond show too.
+    PLAY.MAPTEXTFADE = PLAY.MAPLINEFADE = 1;
+    rec.ops.clear();
+    DRAW_MAPOBJMARKS();
+    EXPECT_EQ(kinds(), (std::set<std::string>{"nav", "carrier", "item", "other"}));
+    C_MARK_NAVPOINT_TOVISIT = keep_nav, C_MARK_CARRIER = keep_carrier, ICOLORS[IWEAPON] = keep_item;
 }
 
 }  // namespace
