@@ -336,3 +336,45 @@ int32_t GET_CONTROLBLOCK(const std::string& NAME) {
         if (MISSION.CONTROLS[c].CONTROLNAME == NAME) return c;
     return NONE;
 }
+
+namespace {
+
+bool mark_region_valid(int32_t R) {
+    return R >= 0 && R < std::min(TRIGGERMARKREGION, std::clamp(MISSION.WAVEN, 0, WAVEMAXN));
+}
+
+int32_t mission_triggers() { return std::clamp(MISSION.TRIGGERN, 0, TRIGGERMAXN); }
+
+// The region of a region trigger's code, -1 for any other code.
+int32_t region_of_code(int32_t C) {
+    if (C < TRIGGERMARKREGION) return -1;
+    const int32_t low = C & 65535;
+    if (low < TRIGGERMARKREGION || low >= TRIGGERMARKNOTE) return -1;
+    return mark_region_valid(low - TRIGGERMARKREGION) ? low - TRIGGERMARKREGION : -1;
+}
+
+}  // namespace
+
+TRIGGERMARKTYP trigger_mark(int32_t T) {
+    TRIGGERMARKTYP m;
+    if (T < 0 || T >= mission_triggers()) return m;
+    const TRIGGERTYP& t = MISSION.TRIGGERS[T];
+    if (t.COUNTN < TRIGGERMARKREGION) {
+        m.KIND = TM_ORDINARY;
+        return m;
+    }
+    const int32_t low = t.COUNTN & 65535;
+    const int32_t high = static_cast<int32_t>(static_cast<uint32_t>(t.COUNTN) >> 16);
+    if (low >= TRIGGERMARKNOTE) {
+        if (t.WAVEMASK != 0 || !mark_region_valid(low - TRIGGERMARKNOTE)) return m;
+        m.KIND = TM_NOTE;
+        m.REGION = low - TRIGGERMARKNOTE;
+        return m;
+    }
+    m.REGION = region_of_code(t.COUNTN);
+    if (m.REGION < 0) return m;
+    m.KIND = TM_REGION;
+    const int32_t p = high - 1;
+    if (high > 0 && p < mission_triggers() && p != T && region_of_code(MISSION.TRIGGERS[p].COUNTN) >= 0) m.PARTNER = p;
+    return m;
+}

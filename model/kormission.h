@@ -541,3 +541,18 @@ void SAVEMISSION();
 // older version, read exactly as they stand.
 bool mission_escaped(const std::string& VERSIONLINE);
 std::string mission_text_decode(const std::string& S);
+
+// The mark code the level builder packs into a trigger's COUNTN: below 50 an ordinary trigger;
+// a low half of 50 .. 99 the label of region low - 50, with a high half h > 0 also a link to
+// trigger h - 1; a low half of 100 and more, with the regions it waits for all seen, the note of
+// region low - 100.  A region outside 0 .. 49 or beyond the mission's regions, or a partner that
+// is no region trigger of the mission, takes no part (TM_NONE, or PARTNER -1).
+enum TRIGGERMARKKIND : int32_t { TM_NONE, TM_ORDINARY, TM_REGION, TM_NOTE };
+constexpr int32_t TRIGGERMARKREGION = 50;  // the low half of a region trigger starts here
+constexpr int32_t TRIGGERMARKNOTE = 100;   // and of a note here
+struct TRIGGERMARKTYP {
+    TRIGGERMARKKIND KIND = TM_NONE;
+    int32_t REGION = -1;   // region of a label or a note
+    int32_t PARTNER = -1;  // the linked trigger of a region trigger
+};
+TRIGGERMARKTYP trigger_mark(int32_t T);

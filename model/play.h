@@ -71,6 +71,8 @@ struct PLAYTYP {
     // Fade-in of the map view's texts and lines, from interface time MAPTEXTFADECOUNTER on.
     double MAPTEXTFADE = 0, MAPLINEFADE = 0;
     int32_t MAPTEXTFADECOUNTER = 0;
+    // The note trigger the map view is centred on (its text shows, its region is read), -1 none.
+    int32_t NOTEFOCUS = -1;
 
     // ---- the player's steering ----
     uint32_t AUTOPILOT = 0;

@@ -75,6 +75,13 @@ void draw_camera_frame() {
     draw_backend.POPMATRIX();
 }
 
+}  // namespace
+
+bool scene_front_marks_shown() { return action_view_shown() && PLAY.FREECAMERAMODE == 0 && zoom_at_rest(); }
+bool scene_map_marks_shown() { return GAMEMODE == M_ACTION && action_view_shown() && PLAY.FREECAMERAMODE != 0; }
+
+namespace {
+
 void draw_hud() {
     if (GAMEMODE == M_ACTION) {
         if (!action_view_shown()) return;
@@ -175,7 +182,7 @@ void DRAW_TEXT(int32_t PAGE, int32_t Y) {
 void DRAW_SCENE() {
     draw_backend.CLEAR();
     if (!INFOFLAG[9]) SCENEHOOKS.DRAW_BGOBJS();
-    if (action_view_shown() && PLAY.FREECAMERAMODE == 0 && zoom_at_rest()) SCENEHOOKS.DRAW_BACKOBJMARKS();
+    if (scene_front_marks_shown()) SCENEHOOKS.DRAW_BACKOBJMARKS();
     SCENEHOOKS.DRAW_LEVELS();
     if (!WARPFIELDBLOCKED) SCENEHOOKS.DRAW_WARPFIELD();
     SCENEHOOKS.DRAW_VIEWSHADOW();

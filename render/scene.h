@@ -9,6 +9,7 @@
 #include "framework/drawx.h"
 #include "render/decor.h"       // DRAW_BGOBJS, DRAW_WARPFIELD
 #include "render/levels.h"      // DRAW_LEVELS, the level pass
+#include "render/marks.h"       // the markers
 #include "render/viewshadow.h"  // DRAW_VIEWSHADOW, the view shadow
 
 // The passes the scene calls but other modules draw; each does nothing until its module is
@@ -19,17 +20,17 @@ namespace scene_standins {
 void no_pass();
 }  // namespace scene_standins
 struct SCENE_HOOKS {
-    SCENEPASS DRAW_BGOBJS = ::DRAW_BGOBJS;                  // background decorations (not with INFOFLAG[9])
-    SCENEPASS DRAW_BACKOBJMARKS = scene_standins::no_pass;  // markers under the world
-    SCENEPASS DRAW_LEVELS = ::DRAW_LEVELS;                  // objects and particles by draw level
-    SCENEPASS DRAW_WARPFIELD = ::DRAW_WARPFIELD;            // the warp field's rim (not while it is blocked)
-    SCENEPASS DRAW_VIEWSHADOW = ::DRAW_VIEWSHADOW;          // the line of sight's shading
-    SCENEPASS DRAW_QUADRANTS = scene_standins::no_pass;     // developer overlays with INFOFLAG[9]
+    SCENEPASS DRAW_BGOBJS = ::DRAW_BGOBJS;               // background decorations (not with INFOFLAG[9])
+    SCENEPASS DRAW_BACKOBJMARKS = ::DRAW_BACKOBJMARKS;   // markers under the world
+    SCENEPASS DRAW_LEVELS = ::DRAW_LEVELS;               // objects and particles by draw level
+    SCENEPASS DRAW_WARPFIELD = ::DRAW_WARPFIELD;         // the warp field's rim (not while it is blocked)
+    SCENEPASS DRAW_VIEWSHADOW = ::DRAW_VIEWSHADOW;       // the line of sight's shading
+    SCENEPASS DRAW_QUADRANTS = scene_standins::no_pass;  // developer overlays with INFOFLAG[9]
     SCENEPASS DRAW_COURSES = scene_standins::no_pass;
-    SCENEPASS DRAW_FRONTOBJMARKS = scene_standins::no_pass;  // markers over the world, action view
-    SCENEPASS DRAW_FRONTDISPLAY = scene_standins::no_pass;   // the head-up display, action view
-    SCENEPASS DRAW_MAPOBJMARKS = scene_standins::no_pass;    // free-camera view
-    SCENEPASS DRAW_EDGEOBJS = scene_standins::no_pass;
+    SCENEPASS DRAW_FRONTOBJMARKS = ::DRAW_FRONTOBJMARKS;    // markers over the world, action view
+    SCENEPASS DRAW_FRONTDISPLAY = scene_standins::no_pass;  // the head-up display, action view
+    SCENEPASS DRAW_MAPOBJMARKS = ::DRAW_MAPOBJMARKS;        // free-camera view
+    SCENEPASS DRAW_EDGEOBJS = ::DRAW_EDGEOBJS;
     SCENEPASS DRAW_MESSAGE = scene_standins::no_pass;  // the message line of a self-running mission
 };
 extern SCENE_HOOKS SCENEHOOKS;
@@ -48,6 +49,11 @@ void DRAW_KEYHINT(const std::string& S, const COLORTYP& C);
 // centred with its top at Y.
 int32_t CALC_TEXTHEIGHT(int32_t PAGE);
 void DRAW_TEXT(int32_t PAGE, int32_t Y);
+
+// Whether this frame's scene draws the action view's markers (the zoom at rest) or the map's:
+// the mission's rules that go with those marks run under the same conditions, window or not.
+bool scene_front_marks_shown();
+bool scene_map_marks_shown();
 
 // Every hook back to its default.
 void reset_scene();

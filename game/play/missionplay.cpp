@@ -31,6 +31,7 @@
 #include "model/kormission.h"
 #include "model/play.h"
 #include "render/debugoverlay.h"
+#include "render/marks.h"
 #include "render/scene.h"
 #include "world/world.h"
 
@@ -356,6 +357,7 @@ void run_frame() {
     // The world's frame: its simulation unless paused, then the camera transform, the warp
     // beat and the sighting bookkeeping in every frame, window or not.
     world_frame();
+    step_mark_rules();
     MISSIONHOOKS.DRAW_SCENE();
     if (GAMEMODE == M_DIALOG && DIALOGPROC != nullptr) DIALOGPROC();
     MISSIONHOOKS.DRAW_DEBUG();
@@ -420,6 +422,26 @@ void end_mission(int32_t FRAMES) {
 }
 
 }  // namespace
+
+// The marks' two rules: a flotsam's name is typed anew on each approach, and the note the map
+// is centred on counts as read.  They run where the scene would draw those marks.
+void step_mark_rules() {
+    const int32_t now = WATCH[1].COUNT;
+    if (scene_front_marks_shown()) {
+        for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
+            if (!shows_flotsam(i)) continue;
+            int32_t& c = IOBJS[i].pas.ITEMSCANCOUNTER;
+            if (!flotsam_near(i))
+                c = 0;
+            else if (c == 0)
+                c = now + SCANDURATION;
+        }
+    }
+    PLAY.NOTEFOCUS = NONE;
+    if (!scene_map_marks_shown()) return;
+    PLAY.NOTEFOCUS = focused_note(VIEW.ZOOMDRAW);
+    if (PLAY.NOTEFOCUS != NONE) MISSION.WAVES[trigger_mark(PLAY.NOTEFOCUS).REGION].READ = true;
+}
 
 // ---- frame steps, public ----
 

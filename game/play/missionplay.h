@@ -85,3 +85,7 @@ void step_damage_indicator();
 void step_screen_shake();
 // The reserved switches and counters mission scripts read.
 void step_reserved_entries();
+
+// The flotsam scan timers and the focused note (with its region read) of this frame, under the
+// conditions the scene draws the front and the map marks by; a step of the mission frame.
+void step_mark_rules();

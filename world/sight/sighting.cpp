@@ -20,8 +20,6 @@ namespace {
 
 constexpr double FOVDIST2 = static_cast<double>(FOVDIST) * FOVDIST;  // the map's start value
 constexpr double JAMSIGHT2 = static_cast<double>(FOVJAMDIST) * FOVJAMDIST;
-constexpr int32_t STATIONCOUNTN = 50;     // a spread area's COUNTN at least this...
-constexpr int32_t STATIONCOUNTLOW = 100;  // ...and its low half at least this
 
 SECTORMAPTYP view_map() {
     const IOBJTYP& R = IOBJS[VIEW.REFOBJ];
@@ -64,13 +62,13 @@ void mark_discovered(const IOBJTYP& O) {
 }
 
 // The areas a placed area pushes apart: unlocked, waiting for the player entering in one
-// direction, not yet fired, with a station count, and waiting for no region any more.
+// direction, not yet fired, and notes of a region that wait for no region any more.
 bool spreads(int32_t U) {
     const TRIGGERTYP& T = MISSION.TRIGGERS[U];
     if (T.LOCK || !T.PLAYERFLAG || !T.DIRECTION || T.WAVEMASK != 0) return false;
     const int32_t s = MISSION.SWITCHTRIGGERINDEX + U;
     if (in_table(s, SWITCHMAXN) && MISSION.SWITCHES[s].SWITCHVAL) return false;
-    return T.COUNTN >= STATIONCOUNTN && (T.COUNTN & 65535) >= STATIONCOUNTLOW;
+    return trigger_mark(U).KIND == TM_NOTE;
 }
 
 // One axis of the push: both move apart by S; on a tie T goes to the greater coordinate.

@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "demoplay_fixture.h"
+#include "framework/drawx_recorder.h"
 #include "framework/mylog.h"
 #include "framework/myrandom.h"
+#include "framework/myview.h"
 #include "framework/timer.h"
 #include "game/play/eventpump.h"
 #include "game/play/missionplay.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
 #include "model/play.h"
+#include "render/levels.h"
+#include "render/marks.h"
+#include "render/scene.h"
 #include "support/datadir_fixture.h"
 #include "support/krtest.h"
 #include "world/world.h"
@@ -24,6 +29,25 @@ namespace {
 int32_t frames_left = 0;
 
 void counted_phases() { PLAY.INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP; }
+
+// The same, with the map view opened for the second half of the frames.
+int32_t frames_total = 0;
+void counted_phases_map() {
+    counted_phases();
+    if (frames_left == frames_total / 2) PLAY.FREECAMERAMODE = 1;
+}
+
+// The markers' passes as a window would draw them (into a recorder), where the scene would.
+void draw_marks() {
+    if (scene_front_marks_shown()) {
+        DRAW_BACKOBJMARKS();
+        DRAW_FRONTOBJMARKS();
+    }
+    if (scene_map_marks_shown()) {
+        DRAW_MAPOBJMARKS();
+        DRAW_EDGEOBJS();
+    }
+}
 
 // The environment variable NAME set to VALUE for one test, or unset for an empty VALUE.
 struct EnvVar {
@@ -61,7 +85,8 @@ public:
 
     // Mission NAME of the demo campaign played FRAMES frames in MODE as a program started with
     // KR_FIXED_TICK=20 and KR_SEED=SEED plays it; the checksum line its end logged.
-    std::string play(const std::string& NAME, int32_t MODE, int32_t FRAMES, const std::string& SEED) {
+    std::string play(const std::string& NAME, int32_t MODE, int32_t FRAMES, const std::string& SEED, bool MARKS = false,
+                     bool MAP = false) {
         EnvVar tick("KR_FIXED_TICK", "20"), seed("KR_SEED", SEED);
         // What a program started so holds when its main loop begins: clocks at zero on the fixed
         // tick, the random table at its start.
@@ -69,13 +94,15 @@ public:
         reset_timer();
         reset_myrandom();
         read_fixed_tick();
-        return play_on(NAME, MODE, FRAMES);
+        return play_on(NAME, MODE, FRAMES, MARKS, MAP);
     }
     // The same, played after whatever ran before, without a fresh start.
-    std::string play_on(const std::string& NAME, int32_t MODE, int32_t FRAMES) {
+    std::string play_on(const std::string& NAME, int32_t MODE, int32_t FRAMES, bool MARKS = false, bool MAP = false) {
         if (!LOADMISSION(NAME + "." + MISEXTS)) return "not loaded: " + error_message();
         reset_mission_hooks();
-        MISSIONHOOKS.CONTROL_MISSIONSCOPE = counted_phases;
+        MISSIONHOOKS.CONTROL_MISSIONSCOPE = MAP ? counted_phases_map : counted_phases;
+        if (MARKS) MISSIONHOOKS.DRAW_SCENE = draw_marks;
+        frames_total = FRAMES;
         frames_left = FRAMES;
         const size_t before = log().size();
         GAME(MODE);
@@ -116,6 +143,24 @@ TEST_F(RepeatPlay, AMissionAfterABackgroundMissionEndsAsInAFreshProgram) {
         ASSERT_TRUE(after.back().second.ends_with(" after 600 frames")) << after.back().second;
     }
     for (const auto& [background, checksum] : after) EXPECT_EQ(checksum, fresh) << "after " << background;
+}
+
+// The markers only draw: a played level with its marks drawn (into a recorder) as a window
+// would, the map view opened half-way, ends in the world it ends in without them.
+TEST_F(RepeatPlay, DrawingTheMarkersChangesNothingOfTheWorld) {
+    // The first played level of a process ends elsewhere than the ones after it: one played
+    // before puts both runs on the same footing.
+    play("mis001", M_ACTION, FRAMES, "1");
+    const std::string headless = play("mis001", M_ACTION, FRAMES, "1", false, true);
+    ASSERT_TRUE(headless.ends_with(" after 600 frames")) << headless;
+    drawrec::Recorder rec;
+    const LEVELGLTYP saved = level_gl;
+    level_gl.LOADIDENTITY = [] {};
+    level_gl.STIPPLE = [](bool, const uint8_t*) {};
+    const std::string drawn = play("mis001", M_ACTION, FRAMES, "1", true, true);
+    level_gl = saved;
+    EXPECT_EQ(drawn, headless);
+    EXPECT_FALSE(rec.ops.empty()) << "the marks were drawn";
 }
 
 TEST_F(RepeatPlay, ASeedThatIsNoIntegerIsAFatalErrorNamingIt) {
