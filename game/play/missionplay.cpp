@@ -177,6 +177,12 @@ void size_view_from_settings() {
     size_view(w, h, WINDOWZOOM);
 }
 
+// The cursor as the menus leave it.  A level starts and ends with it, so no level's steering
+// and camera lead depend on what the cursor did before (the program's first level included).
+void reset_play_cursor() {
+    if (GAMEMODE != M_DIALOG) CURSOR_RESET(CMDIALOG, VIEW.W, VIEW.H, 0, 0, VIEW.W - 1, VIEW.H - 1, -1, -1, -1);
+}
+
 bool set_up_world(int32_t MODE) {
     // A repeatable run's clocks and seeds are fixed before the set-up reads either.
     read_fixed_tick();
@@ -196,6 +202,7 @@ bool set_up_world(int32_t MODE) {
     IRANDOM = 0;
     set_frame_clocks();
     GAMEMODE = MODE;
+    reset_play_cursor();
 
     init_world_pools();
     MISSIONHOOKS.INIT_MISSION();
@@ -414,7 +421,7 @@ void end_mission(int32_t FRAMES) {
     FINISH_BREAK(BRALL);
     CHANGE_TIME(1.0, true);
     fade_sound_out();
-    if (GAMEMODE != M_DIALOG) CURSOR_RESET(CMDIALOG, VIEW.W, VIEW.H, 0, 0, VIEW.W - 1, VIEW.H - 1, -1, -1, -1);
+    reset_play_cursor();
     MOUSEBUT = 0;
     READKEY_ENABLE();
     GAMEMODE = M_INACTIVE;

@@ -8,6 +8,7 @@
 
 #include "demoplay_fixture.h"
 #include "framework/drawx_recorder.h"
+#include "framework/myinput.h"
 #include "framework/mylog.h"
 #include "framework/myrandom.h"
 #include "framework/myview.h"
@@ -148,9 +149,6 @@ TEST_F(RepeatPlay, AMissionAfterABackgroundMissionEndsAsInAFreshProgram) {
 // The markers only draw: a played level with its marks drawn (into a recorder) as a window
 // would, the map view opened half-way, ends in the world it ends in without them.
 TEST_F(RepeatPlay, DrawingTheMarkersChangesNothingOfTheWorld) {
-    // The first played level of a process ends elsewhere than the ones after it: one played
-    // before puts both runs on the same footing.
-    play("mis001", M_ACTION, FRAMES, "1");
     const std::string headless = play("mis001", M_ACTION, FRAMES, "1", false, true);
     ASSERT_TRUE(headless.ends_with(" after 600 frames")) << headless;
     drawrec::Recorder rec;
@@ -161,6 +159,16 @@ TEST_F(RepeatPlay, DrawingTheMarkersChangesNothingOfTheWorld) {
     level_gl = saved;
     EXPECT_EQ(drawn, headless);
     EXPECT_FALSE(rec.ops.empty()) << "the marks were drawn";
+}
+
+// The program's first level starts with the input as the program started it; the levels after
+// it with the cursor a level leaves.  Both end in the same world.
+TEST_F(RepeatPlay, ALevelAfterTheInputsStartEndsAsOneAfterAnotherLevel) {
+    play("mis001", M_ACTION, 1, "1");
+    const std::string after_a_level = play("mis001", M_ACTION, FRAMES, "1");
+    reset_myinput();
+    const std::string after_start = play("mis001", M_ACTION, FRAMES, "1");
+    EXPECT_EQ(after_start, after_a_level);
 }
 
 TEST_F(RepeatPlay, ASeedThatIsNoIntegerIsAFatalErrorNamingIt) {
