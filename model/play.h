@@ -15,6 +15,8 @@
 
 constexpr int32_t PLAYERWEAPONN = 3;       // the player's weapon guns by mount slot
 constexpr int32_t CARRIERWEAPONMAXN = 40;  // the carrier's guns
+constexpr int32_t MESSAGEMAXN = 10;        // the message ring: the shown message and nine waiting
+constexpr int32_t MESSAGELISTMAXN = 20;    // the message log
 
 struct PLAYTYP {
     // ---- phases and fades ----
@@ -113,6 +115,21 @@ struct PLAYTYP {
     double VIEWSHADOWDIST[VIEWSHADOWN + 1] = {}, VIEWSHADOWLASTDIST[VIEWSHADOWN + 1] = {};
     int32_t VIEWSHADOWOBJ[VIEWSHADOWN + 1] = {};  // the object casting each sector's cover, -1 none
     bool EDGEWAVEUSED[WARPFIELDN] = {};
+
+    // ---- the message ring and its log (model/messages.h) ----
+    // Slot MESSAGEHEAD is the shown message, the slots after it up to MESSAGETAIL wait; head =
+    // tail means nothing waits.  Texts may begin with a colour code and hold ^ line breaks.
+    std::string MESSAGES[MESSAGEMAXN];
+    int32_t MESSAGETIME[MESSAGEMAXN] = {};      // shown this long, game ms
+    int32_t MESSAGEPOSTTIME[MESSAGEMAXN] = {};  // then kept this long when nothing follows
+    bool MESSAGEKEEP[MESSAGEMAXN] = {};         // copied into the log when it ends, once
+    int32_t MESSAGESOUND[MESSAGEMAXN] = {NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE};
+    int32_t MESSAGEHEAD = 0, MESSAGETAIL = 0;
+    int32_t MESSAGECOUNTER = 0;                // game time the shown message's show time ends
+    int32_t MESSAGEPOSTCOUNTER = 0;            // game time its post time ends
+    bool MESSAGESHOWN = false;                 // the last ring step left a current message to draw
+    std::string MESSAGELIST[MESSAGELISTMAXN];  // oldest first
+    int32_t MESSAGELISTN = 0;
 
     bool operator==(const PLAYTYP&) const = default;
 };

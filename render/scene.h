@@ -51,3 +51,6 @@ void DRAW_TEXT(int32_t PAGE, int32_t Y);
 
 // Every hook back to its default.
 void reset_scene();
+// Whether this frame's scene draws the message ring: the action view's front display, or the
+// message line of a running self-running mission.  Mission play steps the ring in these frames.
+bool messages_drawn();

@@ -29,6 +29,7 @@
 #include "game/play/window.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
+#include "model/messages.h"
 #include "model/play.h"
 #include "render/scene.h"
 #include "world/world.h"
@@ -255,7 +256,6 @@ bool set_up_world(int32_t MODE) {
     PLAY.WARPFIELDINIT = true;
     PLAY.FIRSTSWALLOW = true;
 
-    MISSIONHOOKS.CLEAR_MESSAGES();
     for (int32_t i = 0; i < waven; i++) MISSION.WAVES[i].VISITED = MISSION.WAVES[i].REVEALED = false;
 
     if (MODE == M_ACTION) {
@@ -351,6 +351,8 @@ void run_frame() {
     // The world's frame: its simulation unless paused, then the camera transform, the warp
     // beat and the sighting bookkeeping in every frame, window or not.
     world_frame();
+    // The message ring steps where the scene draws it, paused frames too, window or not.
+    if (messages_drawn()) STEP_MESSAGES();
     MISSIONHOOKS.DRAW_SCENE();
     if (GAMEMODE == M_DIALOG && DIALOGPROC != nullptr) DIALOGPROC();
     MISSIONHOOKS.DRAW_DEBUG();

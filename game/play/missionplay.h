@@ -42,9 +42,8 @@ struct MISSION_HOOKS {
     // The carrier's landing machine, called in every running frame of a played level that has a
     // carrier; it keeps its own cadence in MISSION.LANDINGCOUNTER.
     MISSIONHOOK CARRIER_LANDING = ::CARRIER_LANDING;
-    MISSIONHOOK RESET_MARKERS = missionplay_standins::no_step;   // the world markers' per-mission state
-    MISSIONHOOK CLEAR_MESSAGES = missionplay_standins::no_step;  // the message ring emptied
-    MISSIONHOOK DRAW_DEBUG = missionplay_standins::no_step;      // the developer overlay
+    MISSIONHOOK RESET_MARKERS = missionplay_standins::no_step;  // the world markers' per-mission state
+    MISSIONHOOK DRAW_DEBUG = missionplay_standins::no_step;     // the developer overlay
 };
 extern MISSION_HOOKS MISSIONHOOKS;
 
