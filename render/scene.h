@@ -7,9 +7,10 @@
 #include <string>
 
 #include "framework/drawx.h"
-#include "render/decor.h"       // DRAW_BGOBJS, DRAW_WARPFIELD
-#include "render/levels.h"      // DRAW_LEVELS, the level pass
-#include "render/viewshadow.h"  // DRAW_VIEWSHADOW, the view shadow
+#include "render/decor.h"         // DRAW_BGOBJS, DRAW_WARPFIELD
+#include "render/frontdisplay.h"  // DRAW_FRONTDISPLAY, DRAW_MESSAGE
+#include "render/levels.h"        // DRAW_LEVELS, the level pass
+#include "render/viewshadow.h"    // DRAW_VIEWSHADOW, the view shadow
 
 // The passes the scene calls but other modules draw; each does nothing until its module is
 // plugged in (the level lists, the decorations, the warp field and the view shadow are).  Every
@@ -27,10 +28,10 @@ struct SCENE_HOOKS {
     SCENEPASS DRAW_QUADRANTS = scene_standins::no_pass;     // developer overlays with INFOFLAG[9]
     SCENEPASS DRAW_COURSES = scene_standins::no_pass;
     SCENEPASS DRAW_FRONTOBJMARKS = scene_standins::no_pass;  // markers over the world, action view
-    SCENEPASS DRAW_FRONTDISPLAY = scene_standins::no_pass;   // the head-up display, action view
+    SCENEPASS DRAW_FRONTDISPLAY = ::DRAW_FRONTDISPLAY;       // the head-up display, action view
     SCENEPASS DRAW_MAPOBJMARKS = scene_standins::no_pass;    // free-camera view
     SCENEPASS DRAW_EDGEOBJS = scene_standins::no_pass;
-    SCENEPASS DRAW_MESSAGE = scene_standins::no_pass;  // the message line of a self-running mission
+    SCENEPASS DRAW_MESSAGE = ::DRAW_MESSAGE;  // the message line of a self-running mission
 };
 extern SCENE_HOOKS SCENEHOOKS;
 
