@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "benchgl.h"
 #include "benchkit.h"
 #include "framework/imagex.h"
 #include "framework/myvideo.h"
@@ -145,11 +146,6 @@ void build_scene(int32_t SHIPSPRITE, int32_t ROCKSPRITE, int32_t GLOWSPRITE, int
     }
 }
 
-int32_t sprite_named(const std::vector<std::string>& NAMES, const char* NAME) {
-    auto it = std::find(NAMES.begin(), NAMES.end(), NAME);
-    return it == NAMES.end() ? 0 : static_cast<int32_t>(it - NAMES.begin());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,37 +156,14 @@ int main(int argc, char** argv) {
         "ribbons on a real GL context (run it under Xvfb) for FRAMES frames (default 1000) and\n"
         "prints the median and the mean time of one level drawing per frame.\n");
     if (frames <= 0) return frames == 0 ? 0 : 1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "drawlevels bench: no display (%s); run it under Xvfb\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_Window* window =
-        SDL_CreateWindow("korvath drawlevels bench", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        std::fprintf(stderr, "drawlevels bench: no GL context (%s)\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);
+    const benchgl::GLWINDOW gl = benchgl::open_window("drawlevels bench", WIDTH, HEIGHT);
+    if (gl.CONTEXT == nullptr) return 1;
 
     const std::string grafic = KR_DEMO_GRAFIC;
-    READ_IMGPACK(grafic + "/imgpack.dat", 1.5);
-    IMAGE_GLBUILD(nullptr);
-    std::vector<std::string> names;
-    if (FILE* f = std::fopen((grafic + "/imglist.txt").c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, f)) {
-            std::string s(line);
-            while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-            names.push_back(s);
-        }
-        std::fclose(f);
-    }
-    build_scene(sprite_named(names, "im_terran_ship_player"), sprite_named(names, "im_rock_asteroid_01"),
-                sprite_named(names, "im_multi_globe"), sprite_named(names, "im_harpoon_link"));
+    const std::vector<std::string> names = benchgl::load_demo_pack(grafic);
+    build_scene(benchgl::sprite_named(names, "im_terran_ship_player"),
+                benchgl::sprite_named(names, "im_rock_asteroid_01"), benchgl::sprite_named(names, "im_multi_globe"),
+                benchgl::sprite_named(names, "im_harpoon_link"));
 
     VIDEOW = WIDTH;
     VIDEOH = HEIGHT;
@@ -208,7 +181,7 @@ int main(int argc, char** argv) {
         DRAW_LEVELS();
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        SDL_GL_SwapWindow(window);
+        SDL_GL_SwapWindow(gl.WINDOW);
     }
     double sum = 0;
     for (double v : ms) sum += v;
@@ -218,7 +191,7 @@ int main(int argc, char** argv) {
         SPRITEOBJN, SPRITEPARTICLEN, BEAMN, CHAINN, CHAINLINKN, TRACEN, TRACELEN, frames);
     std::printf("  median %.3f ms, mean %.3f ms per frame\n", benchkit::median(ms), sum / ms.size());
     IMAGE_GLRELEASE();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+    SDL_GL_DeleteContext(gl.CONTEXT);
+    SDL_DestroyWindow(gl.WINDOW);
     return 0;
 }

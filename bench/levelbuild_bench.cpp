@@ -1,23 +1,32 @@
 // The level builder on random templates with fixed seeds: the layout on the raster (entries,
 // placements offered, the border walk) and the population (selection rules, alternative
 // groups, items, deletions).  Prints the median and the longest time of each.  The log is off,
-// as its lines would measure the disk.
+// as its lines would measure the disk.  Then whole builds (template read, layout, moves,
+// junctions, population) of the demo tree's level templates, one per seed.
 //
 //   korvath_levelbuild_bench [ROUNDS]      ROUNDS templates, 1000 by default
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "benchkit.h"
+#include "framework/myerror.h"
 #include "framework/myrandom.h"
 #include "framework/mystringlist.h"
+#include "framework/textfile.h"
+#include "game/campaign/levelbuild.h"
 #include "game/campaign/levelpopulate.h"
 #include "game/campaign/levelraster.h"
+#include "game/campaign/runrecord.h"
 #include "model/items.h"
+#include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "model/loadsteps.h"
 
 namespace {
 
@@ -86,6 +95,37 @@ void fill_template() {
     }
 }
 
+// Builds the demo tree's templates of LEVELS with ROUNDS seeds each; false when the tree or a
+// build fails.
+bool build_demo_levels(int ROUNDS) {
+    std::filesystem::current_path(KR_TREE_DIR);
+    set_installation(std::filesystem::exists("devflag.txt"));
+    TEXT_INIT(FILES, FILEN);
+    if (!run_load_steps(LOADFORGAME, "", nullptr) || ISERROR()) return false;
+    PREPARE_OBJDEFS();
+    COMPLETE_OBJDEFS();
+    FILES[FID_MIS].DIRNAME = "campaign/main/mission";
+    LEVELPOPULATEHOOKS = LEVELPOPULATE_HOOKS{};
+    for (int32_t level : {0, 99}) {
+        std::vector<double> build;
+        int32_t placed = 0;
+        for (int r = 0; r < ROUNDS; r++) {
+            round_seed = static_cast<uint32_t>(r + 1);
+            AGAME = GAMETYP{};
+            AGAME.PLAYERLEVEL = level;
+            auto t0 = std::chrono::steady_clock::now();
+            if (BUILD_LEVEL(nullptr) != 0 || ISERROR()) return false;
+            auto t1 = std::chrono::steady_clock::now();
+            build.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            for (int32_t w = 0; w < MISSION.WAVEN; w++) placed += MISSION.WAVES[w].ACTIVATEINIT;
+        }
+        std::printf("demo level L%02d   (%.1f regions active on average): median %.1f us, longest %.1f us\n", level,
+                    static_cast<double>(placed) / ROUNDS, benchkit::median(build),
+                    *std::max_element(build.begin(), build.end()));
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,5 +168,12 @@ int main(int argc, char** argv) {
                 static_cast<double>(objects) / rounds, benchkit::median(populate),
                 *std::max_element(populate.begin(), populate.end()));
     std::printf("over %d templates\n", rounds);
+
+    FREE_STRINGLIST(SHIPNAMELIST);
+    reset_items();
+    if (!build_demo_levels(std::min(rounds, 200))) {
+        std::fprintf(stderr, "levelbuild bench: the demo levels did not build: %s\n", error_message().c_str());
+        return 1;
+    }
     return 0;
 }

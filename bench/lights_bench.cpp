@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "benchgl.h"
 #include "benchkit.h"
 #include "framework/imagex.h"
 #include "framework/myvideo.h"
@@ -53,11 +54,6 @@ void build_scene(int32_t ROCKSPRITE) {
     std::fill(std::begin(PLAY.WARPFIELDLASTDIST), std::end(PLAY.WARPFIELDLASTDIST), 2000.0);
 }
 
-int32_t sprite_named(const std::vector<std::string>& NAMES, const char* NAME) {
-    auto it = std::find(NAMES.begin(), NAMES.end(), NAME);
-    return it == NAMES.end() ? 0 : static_cast<int32_t>(it - NAMES.begin());
-}
-
 constexpr COLORTYP WARM{1, 0.9f, 0.6f, 0.5f}, RIM{1, 0.9f, 0.6f, 0};
 
 double time_frames(int FRAMES, SDL_Window* WINDOW, const std::function<void(int)>& DRAW) {
@@ -84,36 +80,12 @@ int main(int argc, char** argv) {
         "it under Xvfb) for FRAMES frames each (default 1000) and prints the median time of one\n"
         "shadowing light over 250 candidates, of a frame of eight lights and of the warp field.\n");
     if (frames <= 0) return frames == 0 ? 0 : 1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "lights bench: no display (%s); run it under Xvfb\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
-    SDL_Window* window =
-        SDL_CreateWindow("korvath lights bench", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        std::fprintf(stderr, "lights bench: no GL context (%s)\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);
+    const benchgl::GLWINDOW gl = benchgl::open_window("lights bench", WIDTH, HEIGHT);
+    if (gl.CONTEXT == nullptr) return 1;
 
     const std::string grafic = KR_DEMO_GRAFIC;
-    READ_IMGPACK(grafic + "/imgpack.dat", 1.5);
-    IMAGE_GLBUILD(nullptr);
-    std::vector<std::string> names;
-    if (FILE* f = std::fopen((grafic + "/imglist.txt").c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, f)) {
-            std::string s(line);
-            while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-            names.push_back(s);
-        }
-        std::fclose(f);
-    }
-    build_scene(sprite_named(names, "im_rock_asteroid_01"));
+    const std::vector<std::string> names = benchgl::load_demo_pack(grafic);
+    build_scene(benchgl::sprite_named(names, "im_rock_asteroid_01"));
 
     VIDEOW = WIDTH;
     VIDEOH = HEIGHT;
@@ -124,14 +96,14 @@ int main(int argc, char** argv) {
     VIEW.CX = VIEW.W / 2, VIEW.CY = VIEW.H / 2;
     VIEW.ZOOMDRAW = 0.2;
 
-    const double one = time_frames(frames, window, [](int f) {
+    const double one = time_frames(frames, gl.WINDOW, [](int f) {
         draw_backend.PUSHMATRIX();
         world_transform();
         DRAW_LIGHT(0, 0, true, LIGHTRADIUS, f % 360, 60, 0, WARM, RIM);
         draw_backend.POPMATRIX();
     });
     const int32_t candidates = LIGHTLISTN;
-    const double eight = time_frames(frames, window, [](int f) {
+    const double eight = time_frames(frames, gl.WINDOW, [](int f) {
         draw_backend.PUSHMATRIX();
         world_transform();
         for (int k = 0; k < 8; k++) {
@@ -141,7 +113,7 @@ int main(int argc, char** argv) {
         }
         draw_backend.POPMATRIX();
     });
-    const double field = time_frames(frames, window, [](int) {
+    const double field = time_frames(frames, gl.WINDOW, [](int) {
         EASE_WARPFIELD(20);
         DRAW_WARPFIELD();
     });
@@ -150,7 +122,7 @@ int main(int argc, char** argv) {
     std::printf("  a frame of eight lights, four casting shadows: median %.3f ms\n", eight);
     std::printf("  the warp field, eased and drawn: median %.3f ms\n", field);
     IMAGE_GLRELEASE();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+    SDL_GL_DeleteContext(gl.CONTEXT);
+    SDL_DestroyWindow(gl.WINDOW);
     return 0;
 }

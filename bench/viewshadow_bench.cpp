@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "benchgl.h"
 #include "benchkit.h"
 #include "framework/imagex.h"
 #include "framework/myvideo.h"
@@ -89,11 +90,6 @@ void step(int32_t PLAYER, int F) {
     VIEW.X = IOBJS[PLAYER].X, VIEW.Y = IOBJS[PLAYER].Y;
 }
 
-int32_t sprite_named(const std::vector<std::string>& NAMES, const char* NAME) {
-    auto it = std::find(NAMES.begin(), NAMES.end(), NAME);
-    return it == NAMES.end() ? 0 : static_cast<int32_t>(it - NAMES.begin());
-}
-
 void print(const char* WHAT, const std::vector<double>& MS) {
     double sum = 0;
     for (double v : MS) sum += v;
@@ -111,37 +107,13 @@ int main(int argc, char** argv) {
         "bookkeeping per frame, then of the view shadow's drawing on a real GL context (run it\n"
         "under Xvfb).\n");
     if (frames <= 0) return frames == 0 ? 0 : 1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "viewshadow bench: no display (%s); run it under Xvfb\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_Window* window =
-        SDL_CreateWindow("korvath viewshadow bench", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        std::fprintf(stderr, "viewshadow bench: no GL context (%s)\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);
+    const benchgl::GLWINDOW gl = benchgl::open_window("viewshadow bench", WIDTH, HEIGHT);
+    if (gl.CONTEXT == nullptr) return 1;
 
     const std::string grafic = KR_DEMO_GRAFIC;
-    READ_IMGPACK(grafic + "/imgpack.dat", 1.5);
-    IMAGE_GLBUILD(nullptr);
-    std::vector<std::string> names;
-    if (FILE* f = std::fopen((grafic + "/imglist.txt").c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, f)) {
-            std::string s(line);
-            while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-            names.push_back(s);
-        }
-        std::fclose(f);
-    }
-    const int32_t player =
-        build_field(sprite_named(names, "im_terran_ship_player"), sprite_named(names, "im_rock_asteroid_01"));
+    const std::vector<std::string> names = benchgl::load_demo_pack(grafic);
+    const int32_t player = build_field(benchgl::sprite_named(names, "im_terran_ship_player"),
+                                       benchgl::sprite_named(names, "im_rock_asteroid_01"));
     PLAY.ACTIVEDEVICES = 2;  // the scanner: the silhouette passes have work
 
     std::vector<double> sight, draw;
@@ -168,14 +140,14 @@ int main(int argc, char** argv) {
         DRAW_VIEWSHADOW();
         glFinish();
         draw.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        SDL_GL_SwapWindow(window);
+        SDL_GL_SwapWindow(gl.WINDOW);
     }
     std::printf("line of sight, %d rocks and %d ships in range, %d candidates held, %d frames:\n", ROCKN, SHIPN,
                 candidates, frames);
     print("bookkeeping (SIGHT_FRAME)", sight);
     print("four stencil passes (DRAW_VIEWSHADOW)", draw);
     IMAGE_GLRELEASE();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+    SDL_GL_DeleteContext(gl.CONTEXT);
+    SDL_DestroyWindow(gl.WINDOW);
     return 0;
 }

@@ -1,9 +1,42 @@
 // The mission records, the reserved counters, clocks and switches, and the script vocabulary.
 #include <algorithm>
+#include <utility>
 
 #include "model/kormission.h"
 
 MISSIONTYP MISSION, BUFFMISSION, TEMPMISSION;
+
+namespace {
+int32_t quarter_turns(int32_t TURNS) { return ((TURNS % 4) + 4) % 4; }
+}  // namespace
+
+void turn_point(int32_t& X, int32_t& Y, int32_t W, int32_t H, int32_t TURNS) {
+    int32_t x = X, y = Y, width = W, height = H;
+    for (int32_t t = 0; t < quarter_turns(TURNS); t++) {
+        const int32_t nx = y, ny = width - x;
+        x = nx;
+        y = ny;
+        std::swap(width, height);
+    }
+    X = x;
+    Y = y;
+}
+
+int32_t turn_angle(int32_t ANG, int32_t TURNS) {
+    int32_t a = ANG;
+    for (int32_t t = 0; t < quarter_turns(TURNS); t++) {
+        a += 90;
+        if (a > 359) a -= 360;
+    }
+    return a;
+}
+
+void place_in_region(const WAVETYP& W, int32_t& X, int32_t& Y) {
+    int32_t x = X - W.OX, y = Y - W.OY;
+    turn_point(x, y, W.WW, W.WH, W.LNROTATION);
+    X = W.X + x;
+    Y = W.Y + y;
+}
 
 const char* const COUNTERRESERVEDNAME[COUNTERRESERVEDN] = {
     "kills",

@@ -934,8 +934,13 @@ bool LOADMISSION(const std::string& FILENAME, bool COLLECT) {
         return false;
     };
     if (!plain_mission_name(FILENAME)) return fail("file " + FILENAME + " 123");
+    // The courses of the mission read before go whole: a larger table left behind (a level
+    // template read for the text exchange) changed how the next mission played.
+    for (COURSETYP& c : MISSION.COURSES) c = COURSETYP{};
     MISSION.FILENAME = short_text(FILENAME);
     MISSION.NEXTMISSION = -1;
+    // Only a level build names a course to the player; a mission read after one has none.
+    MISSION.COURSETOPLAYER = NONE;
     TEXT_ASSIGN(FID_MIS, FILENAME);
     int32_t r = TEXT_OPENREAD(FID_MIS);
     if (r != 0) return fail("file " + FILENAME + " " + std::to_string(r));

@@ -226,6 +226,7 @@ struct TEXTTYP {          // one message
     MULTILINENTYP LINEN = {0, 0};
     MULTILITERALTYP TEXT;
     int32_t OBJINDEX = NONE, NAMEINDEX = NONE;  // run time
+    int32_t SOUNDINDEX = NONE;                  // run time: SOUNDNAME in SAMPLEFILES
     bool operator==(const TEXTTYP&) const = default;
 };
 
@@ -316,6 +317,9 @@ struct MISSIONTYP {
     int32_t OBJMARK = NONE;
     int32_t TARGETTYPEMARK = NONE;
     int32_t SPAWNCOURSE = NONE, SPAWNPT = 0, SPAWNDX = 0, SPAWNDY = 0;
+    // run time: the course that follows the player, set by the level builder in the level it
+    // builds; a mission start hands it to the play record.  NONE in every mission read from a file.
+    int32_t COURSETOPLAYER = NONE;
 
     WOBJTYP PLAYER;
     int32_t WAVEN = 0;
@@ -356,6 +360,16 @@ struct HORIZONTYP {
 // The loaded mission; a spare copy (the editor's undo, the debriefing) and the level builder's
 // work record.
 extern MISSIONTYP MISSION, BUFFMISSION, TEMPMISSION;
+
+// Point (X, Y) relative to a W x H rectangle turned TURNS quarter steps: each step maps (x, y)
+// to (y, w - x) with the current width w, after which width and height swap.
+void turn_point(int32_t& X, int32_t& Y, int32_t W, int32_t H, int32_t TURNS);
+// An angle in degrees after TURNS quarter steps of 90, kept in 0 .. 359.
+int32_t turn_angle(int32_t ANG, int32_t TURNS);
+// Template point (X, Y) of a placed element region W moved to where the level builder put it:
+// less its template origin (OX, OY), turned LNROTATION steps from its unturned size (WW, WH),
+// plus its new origin (X, Y).  Shared by the builder and the mission start's asteroid fields.
+void place_in_region(const WAVETYP& W, int32_t& X, int32_t& Y);
 
 // Empties M: no elements, every field at its start value, the reserved names in place.
 void clear_mission(MISSIONTYP& M);

@@ -50,7 +50,7 @@ MESSAGE_HOOKS MESSAGEHOOKS{start_message_sound};
 void reset_message_hooks() { MESSAGEHOOKS = MESSAGE_HOOKS{start_message_sound}; }
 
 void POST_MESSAGE(const std::string& TEXT, double SHOWSEC, double POSTSEC, bool KEEP, int32_t SOUND) {
-    if (!ring_sane()) return;
+    if (!ring_sane()) PLAY.MESSAGEHEAD = PLAY.MESSAGETAIL = 0;
     if (next_slot(PLAY.MESSAGETAIL) == PLAY.MESSAGEHEAD) drop_oldest_waiting();
     PLAY.MESSAGETAIL = next_slot(PLAY.MESSAGETAIL);
     const int32_t t = PLAY.MESSAGETAIL;

@@ -13,10 +13,19 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 
-constexpr int32_t PLAYERWEAPONN = 3;       // the player's weapon guns by mount slot
-constexpr int32_t CARRIERWEAPONMAXN = 40;  // the carrier's guns
-constexpr int32_t MESSAGEMAXN = 10;        // the message ring: the shown message and nine waiting
-constexpr int32_t MESSAGELISTMAXN = 20;    // the message log
+constexpr int32_t PLAYERWEAPONN = 3;         // the player's weapon guns by mount slot
+constexpr int32_t CARRIERWEAPONMAXN = 40;    // the carrier's guns
+constexpr int32_t MESSAGEMAXN = 10;          // slots of the message ring
+constexpr int32_t MESSAGELISTMAXN = 20;      // lines of the message log
+constexpr int32_t MINIONOVERWRITEMAXN = 16;  // ship models the script builds from a region object
+
+// Ships that rockets and missiles create, built from a region object instead of their own model
+// while the script asks for it: SHIPMODEL -1 is a free entry.
+struct MINIONOVERWRITETYP {
+    int32_t SHIPMODEL = NONE;
+    int32_t REGION = NONE, INDEX = NONE;
+    bool operator==(const MINIONOVERWRITETYP&) const = default;
+};
 
 struct PLAYTYP {
     // ---- phases and fades ----
@@ -42,6 +51,10 @@ struct PLAYTYP {
     int32_t FREECAMERAMODE = 0;      // 0 action view, 1 the free-camera map view
     int32_t FREECAMERAZOOMBUFF = 0;  // the action view's zoom level, restored when the map view ends
     uint64_t SHOWTRIGGERS = 0;       // bit = trigger number whose area is shown
+    // The script's countdown request: the clock (a MISSION.CLOCKS index) and its length in ms.
+    bool COUNTDOWNSHOW = false;
+    int32_t COUNTDOWNCLOCK = NONE;
+    int32_t COUNTDOWNVAL = 0;
     HORIZONTYP HORIZONTRIGGERS[TRIGGERMAXN] = {};
     bool ABORTKEYPRESS = false;  // a key was pressed while a break-off is possible
     // Frame times of the last 30 unpaused frames, for the developer overlay.
@@ -69,7 +82,6 @@ struct PLAYTYP {
     // The frame's perception alternates: the trigger check when set, the target scan when not;
     // it flips after every unpaused frame, and a mission starts with the trigger check.
     bool SCANFLAG = true;
-    bool COUNTDOWNSHOW = false;    // a mission clock is shown as a countdown
     bool AUTOPILOTTOGGLE = false;  // the developer asked for the autopilot's APA bit to flip
     // The cursor's offset from the screen centre turned into the view's axes; a viewport angle
     // outside the four quarters keeps the last frame's.
@@ -96,6 +108,24 @@ struct PLAYTYP {
     int32_t SLOWMOTIONCOUNTER = 0;
     int32_t PLAYERSAVECOUNTER = 0;
 
+    // ---- the message ring (posted by the script, stepped by model/messages.h, shown by the HUD) ----
+    // Head is the slot being shown, tail the newest posted; head = tail: nothing waits.  Texts
+    // may begin with a colour code and hold ^ line breaks.
+    std::string MESSAGES[MESSAGEMAXN];
+    int32_t MESSAGETIME[MESSAGEMAXN] = {};      // shown this long, game ms
+    int32_t MESSAGEPOSTTIME[MESSAGEMAXN] = {};  // and kept this long after when nothing follows
+    bool MESSAGEKEEP[MESSAGEMAXN] = {};         // copied into the log when it ends
+    int32_t MESSAGESOUND[MESSAGEMAXN] = {NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE};
+    int32_t MESSAGEHEAD = 0, MESSAGETAIL = 0;
+    int32_t MESSAGECOUNTER = 0, MESSAGEPOSTCOUNTER = 0;  // game times the shown message's times end
+    bool MESSAGESHOWN = false;                           // the last ring step left a message to draw
+    std::string MESSAGELIST[MESSAGELISTMAXN];            // the log, oldest first
+    int32_t MESSAGELISTN = 0;
+
+    // ---- the script's requests ----
+    // Rockets and missiles creating a ship of a listed model build it from that region object.
+    MINIONOVERWRITETYP MINIONOVERWRITE[MINIONOVERWRITEMAXN] = {};
+
     // ---- world bookkeeping ----
     bool BUILDSTRUCTSFLAG = false;  // a structure lost a member: rebuild after the purge
     int32_t ATTACHCOUNTER = 0;      // code of the next structure
@@ -115,21 +145,6 @@ struct PLAYTYP {
     double VIEWSHADOWDIST[VIEWSHADOWN + 1] = {}, VIEWSHADOWLASTDIST[VIEWSHADOWN + 1] = {};
     int32_t VIEWSHADOWOBJ[VIEWSHADOWN + 1] = {};  // the object casting each sector's cover, -1 none
     bool EDGEWAVEUSED[WARPFIELDN] = {};
-
-    // ---- the message ring and its log (model/messages.h) ----
-    // Slot MESSAGEHEAD is the shown message, the slots after it up to MESSAGETAIL wait; head =
-    // tail means nothing waits.  Texts may begin with a colour code and hold ^ line breaks.
-    std::string MESSAGES[MESSAGEMAXN];
-    int32_t MESSAGETIME[MESSAGEMAXN] = {};      // shown this long, game ms
-    int32_t MESSAGEPOSTTIME[MESSAGEMAXN] = {};  // then kept this long when nothing follows
-    bool MESSAGEKEEP[MESSAGEMAXN] = {};         // copied into the log when it ends, once
-    int32_t MESSAGESOUND[MESSAGEMAXN] = {NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE};
-    int32_t MESSAGEHEAD = 0, MESSAGETAIL = 0;
-    int32_t MESSAGECOUNTER = 0;                // game time the shown message's show time ends
-    int32_t MESSAGEPOSTCOUNTER = 0;            // game time its post time ends
-    bool MESSAGESHOWN = false;                 // the last ring step left a current message to draw
-    std::string MESSAGELIST[MESSAGELISTMAXN];  // oldest first
-    int32_t MESSAGELISTN = 0;
 
     bool operator==(const PLAYTYP&) const = default;
 };

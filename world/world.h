@@ -17,3 +17,21 @@
 #include "world/sight.h"      // the line of sight and the outline method it shares
 #include "world/view.h"       // the camera setters and the view transform with its in-view flags
 #include "world/warpfield.h"  // the play area's boundary and its passes
+
+// ---- what the mission script does to the world ----
+
+// The damage smokes a ship of DAMPN stages shows at hit points H of OM (truncated); 0 when
+// DAMPN or OM is 0.
+int32_t damage_stage_count(int32_t DAMPN, double H, double OM);
+// Ship S gains PERCENT of its full hit points, at most up to them; the newest smokes of the
+// stages left behind fade out.  Nothing for anything but a ship.
+void repair_ship(int32_t S, double PERCENT);
+// Ship S loses PERCENT of its full hit points, a new smoke at a random point of its shape per
+// stage reached; at 0 or fewer it is held at 0 and explodes unless it is protected or dying.
+void damage_ship(int32_t S, double PERCENT);
+// The world's services the script's actions call (their full notes are in the world's own
+// headers).
+void DROP_TARGET(int32_t OBJ);
+void GET_WRECK(int32_t OBJ);  // GET_EXPLOSION is with the factories (world/factories.h)
+void SHAKE_ZOOM(double ADD);
+void CLEAN_BGOBJS();

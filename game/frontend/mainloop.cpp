@@ -247,9 +247,10 @@ std::string upper(std::string S) {
 }  // namespace
 
 int32_t database_showcase(int32_t CODE) {
-    if (((CODE >> 16) & 0xFF) != 1) return 0;
-    const int32_t cls = (CODE >> 8) & 0xFF;
-    int32_t row = CODE & 0xFF;
+    const DATACODETYP c = unpack_data_code(CODE);
+    if (c.TAB != DATATAB_ENEMIES) return 0;
+    const int32_t cls = c.CLASS;
+    int32_t row = c.ROW;
     // The row counts the entries of the class; an undiscovered one passes the choice on to the
     // next entry of the class.  The walk ends after the last enemy.
     int32_t chosen = NONE;

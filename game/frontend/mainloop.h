@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "framework/dialogx.h"
+#include "game/frontend/credits.h"
+#include "game/frontend/database.h"
 #include "game/frontend/newgame.h"
 #include "game/frontend/options.h"
 #include "game/play/eventpump.h"  // DIALOGSERVER
@@ -44,8 +46,8 @@ void stub_links(bool UNUSED);
 struct MAINLOOP_HOOKS {
     DIALOGPROCTYP DO_NEWGAME = ::DO_NEWGAME;
     DIALOGPROCTYP DO_OPTIONS = ::DO_OPTIONS;
-    DIALOGPROCTYP DO_DATA = mainloop_standins::cancel_data;
-    DIALOGPROCTYP DO_CREDITS = mainloop_standins::cancel_plain;
+    DIALOGPROCTYP DO_DATA = ::DO_DATA;
+    DIALOGPROCTYP DO_CREDITS = ::DO_CREDITS;
     void (*GAMELOOP)() = mainloop_standins::stub_nothing;
     void (*INIT_INVENTORY)() = ::INIT_INVENTORY;
     void (*CHECK_LINKS)(bool UNUSED) = mainloop_standins::stub_links;

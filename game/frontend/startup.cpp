@@ -40,6 +40,7 @@
 #include "model/kortypes.h"
 #include "model/loadsteps.h"
 #include "model/play.h"
+#include "render/debugoverlay.h"
 #include "render/scene.h"  // I_TARGET_CURSOR
 #include "world/world.h"
 
@@ -153,6 +154,7 @@ void init_modules() {
     init_imagex();
     init_fontx();
     reset_dialogx();
+    plug_debug_overlays();
     random_seed_clock();
 }
 

@@ -3,6 +3,8 @@
 
 #include "framework/kornum.h"
 #include "framework/timer.h"
+#include "game/play/actions_script.h"
+#include "game/play/actions_world.h"
 #include "game/play/missioninit.h"
 #include "model/kormission.h"
 #include "world/world.h"
@@ -14,6 +16,8 @@ void no_action(int32_t, const ACTTYP&) {}
 ACTIONTABLE default_actions() {
     ACTIONTABLE T;
     T.fill(controlblock_standins::no_action);
+    enter_script_actions(T);
+    register_world_actions(T);
     return T;
 }
 

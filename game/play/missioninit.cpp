@@ -262,6 +262,7 @@ void INIT_MISSION() {
             t.NAMEINDEX = last_named(0, count_within(M.AVATARNAMEN, AVATARNAMEMAXN), t.OBJNAME,
                                      [&M](int32_t i) { return M.AVATARNAMES[i]; });
             t.OBJINDEX = object_by_name(t.OBJNAME);
+            t.SOUNDINDEX = t.SOUNDNAME.empty() ? NONE : SEARCH_STRINGLIST(SAMPLEFILES, t.SOUNDNAME);
         }
     }
 

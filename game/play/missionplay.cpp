@@ -31,6 +31,7 @@
 #include "model/kormission.h"
 #include "model/messages.h"
 #include "model/play.h"
+#include "render/debugoverlay.h"
 #include "render/scene.h"
 #include "world/world.h"
 
@@ -45,6 +46,9 @@ void no_object(int32_t) {}
 // so leaving it out changes nothing of the game.
 void draw_if_windowed() {
     if (WINDOW != nullptr) DRAW_SCENE();
+}
+void debug_if_windowed() {
+    if (WINDOW != nullptr) DRAW_DEBUG();
 }
 
 }  // namespace missionplay_standins
@@ -181,6 +185,8 @@ bool set_up_world(int32_t MODE) {
     // indices naming objects of its world; the frame's perception starts with the trigger check.
     PLAY = PLAYTYP{};
     PLAY.SCREENSOVERPLAY = MODE == M_ACTION;
+    // A built level names its course to the player in the mission itself; any other has NONE.
+    PLAY.COURSETOPLAYER = MISSION.COURSETOPLAYER;
     // The world's frame calls the trigger check through its own procedure variable.
     WORLDHOOKS.TRIGGER_CHECK = MISSIONHOOKS.CHECK_TRIGGER;
     TIMER_UPDATE();

@@ -22,6 +22,7 @@ void no_step();
 void no_object(int32_t OBJ);
 // DRAW_SCENE when there is a window; the scene only draws, so without one nothing is lost.
 void draw_if_windowed();
+void debug_if_windowed();
 }  // namespace missionplay_standins
 
 using MISSIONHOOK = void (*)();
@@ -42,8 +43,8 @@ struct MISSION_HOOKS {
     // The carrier's landing machine, called in every running frame of a played level that has a
     // carrier; it keeps its own cadence in MISSION.LANDINGCOUNTER.
     MISSIONHOOK CARRIER_LANDING = ::CARRIER_LANDING;
-    MISSIONHOOK RESET_MARKERS = missionplay_standins::no_step;  // the world markers' per-mission state
-    MISSIONHOOK DRAW_DEBUG = missionplay_standins::no_step;     // the developer overlay
+    MISSIONHOOK RESET_MARKERS = missionplay_standins::no_step;         // the world markers' per-mission state
+    MISSIONHOOK DRAW_DEBUG = missionplay_standins::debug_if_windowed;  // the developer overlay
 };
 extern MISSION_HOOKS MISSIONHOOKS;
 

@@ -194,14 +194,15 @@ void spawn_ship(int32_t NR, int32_t I, const placement& PL, int32_t OX, int32_t 
         remove_loose_passive(a);
 }
 
-void play_region_sound(const WAVETYP& W) {
-    const int32_t sample = SEARCH_STRINGLIST(SAMPLEFILES, W.SOUNDNAME);
-    if (sample < 0) return;
-    const int32_t voice = world_sound.get_2d(static_cast<uint32_t>(sample), 0.5f);
-    if (voice != NONE) world_sound.fx_play(voice);
-}
+void play_region_sound(const WAVETYP& W) { play_unpositioned(SEARCH_STRINGLIST(SAMPLEFILES, W.SOUNDNAME)); }
 
 }  // namespace
+
+void play_unpositioned(int32_t SAMPLE) {
+    if (!in_table(SAMPLE, SAMPLEFILES.N)) return;
+    const int32_t voice = world_sound.get_2d(static_cast<uint32_t>(SAMPLE), 0.5f);
+    if (voice != NONE) world_sound.fx_play(voice);
+}
 
 void EDGEWAVE_MARKUSED(int32_t INDEX, int32_t SIZE) {
     int32_t i = INDEX - SIZE / 2;

@@ -33,5 +33,9 @@ void remove_loose_passive(int32_t P);
 // outline knot 0 of its sprite (none, with a warning, when the sprite has no such knot).
 void INIT_PLAYERSHIP();
 
+// The sample SAMPLE once, without position, as a region's arrival and the script's "play
+// sound" play it; nothing for a sample outside the sample list or when no voice is granted.
+void play_unpositioned(int32_t SAMPLE);
+
 // Every edge cell free.
 void reset_regions();

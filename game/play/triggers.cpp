@@ -58,3 +58,22 @@ void CHECK_TRIGGER() {
             for (int32_t i = 0; i < n; i++) check(s, i);
         }
 }
+
+void rearm_trigger(int32_t I) {
+    if (!in_table(I, count_within(MISSION.TRIGGERN, TRIGGERMAXN))) return;
+    TRIGGERTYP& T = MISSION.TRIGGERS[I];
+    T.LOCK = false;
+    T.PLAYERREG = false;
+    T.COUNTER = 0;
+    MISSION.SWITCHES[SWITCHTRIGGERINDEX + I].SWITCHVAL = false;
+    const uint64_t keep = ~(uint64_t{1} << I);
+    // Every ship of the world, not only those on the grid: one off the grid is checked again
+    // once it is back.
+    for (int32_t o = IOBJHEAD; in_table(o, MAXIOBJS); o = IOBJS[o].PRED) {
+        if (IOBJS[o].TYP != SHIP) continue;
+        SHIPPARTTYP& S = as_ship(o);
+        S.TRIGGERCUR &= keep;
+        S.TRIGGERENTERED &= keep;
+        S.TRIGGERLEFT &= keep;
+    }
+}

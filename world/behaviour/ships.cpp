@@ -90,7 +90,7 @@ void predamage(int32_t S, const SHIPMODELTYP& M, double PREDAMAGE) {
     O.OHP = (1 - PREDAMAGE) * O.OM;
     const int32_t DAMPN = O.ship.DAMPN;
     // Beyond all of its hit points a ship shows no more stages than it has.
-    const int32_t stages = std::min(TRUNC_INT(DAMPN * (1 - O.OHP / O.OM)), DAMPN);
+    const int32_t stages = std::min(damage_stage_count(DAMPN, O.OHP, O.OM), DAMPN);
     for (int32_t k = 0; k < stages; k++) {
         double KX, KY;
         GET_KNOT_XY(S, KX, KY);

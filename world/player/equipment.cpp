@@ -65,12 +65,6 @@ void purge_taken_off() {
     if (purge_hold == 0) PURGE_IOBJS();
 }
 
-// The number of damage stages a ship of DAMPN stages shows at hit points H of OM.
-int32_t damage_stages(int32_t DAMPN, double H, double OM) {
-    if (!(OM > 0)) return 0;
-    return TRUNC_INT(DAMPN * (1 - H / OM));
-}
-
 // The first slot holding item ITEM, -1 none.
 int32_t slot_of(int32_t ITEM) {
     if (ITEM == NONE) return NONE;
@@ -174,16 +168,7 @@ void DEC_SLOT(int32_t SLOTNR) {
 void APPLY_REPAIR(int32_t HPS) {
     const int32_t P = live_player_ship();
     if (P == NONE) return;
-    IOBJTYP& O = IOBJS[P];
-    SHIPPARTTYP& S = O.ship;
-    const double before = O.OHP;
-    O.OHP = std::min(O.OHP + O.OM / 100 * HPS, O.OM);
-    int32_t retire = damage_stages(S.DAMPN, before, O.OM) - damage_stages(S.DAMPN, O.OHP, O.OM);
-    for (; retire > 0 && in_table(S.HEADDAMAGE, MAXIOBJS); retire--) {
-        EFFECTPARTTYP& E = IOBJS[S.HEADDAMAGE].eff;
-        E.EFFECTPHASE = 2;
-        S.HEADDAMAGE = E.PREDEFFECT;
-    }
+    repair_ship(P, HPS);
 }
 
 void FIRE_ONESHOT(int32_t WEAPONDEF, bool WARPSAVE) {

@@ -1,30 +1,9 @@
 // A mission's asteroid field laid out from its seed, as a mission start lays it out.
-#include <utility>
-
 #include "framework/kornum.h"
 #include "framework/myrandom.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
 #include "world/world.h"
-
-namespace {
-
-// Template point (X, Y) of region W moved to where the level builder placed the region.
-void place_in_region(const WAVETYP& W, int32_t& X, int32_t& Y) {
-    int32_t x = X - W.OX, y = Y - W.OY;
-    int32_t width = W.WW, height = W.WH;
-    const int32_t turns = ((W.LNROTATION % 4) + 4) % 4;
-    for (int32_t t = 0; t < turns; t++) {
-        const int32_t nx = y, ny = width - x;
-        x = nx;
-        y = ny;
-        std::swap(width, height);
-    }
-    X = W.X + x;
-    Y = W.Y + y;
-}
-
-}  // namespace
 
 void make_asteroid_field(const MASTTYP& F) {
     if (F.SEED != NONE) random_seed(static_cast<uint32_t>(F.SEED));

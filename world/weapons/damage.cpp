@@ -199,9 +199,9 @@ int32_t hit_ship(int32_t T, int32_t SRC, int32_t SRCX, int32_t SRCY, double IERG
         const double OM = mass_of(O);
         const int32_t hp0 = TRUNC_INT(O.OHP);
         const int32_t pct0 = TRUNC_INT(100 * O.OHP / OM);
-        const int32_t stage0 = TRUNC_INT(S.DAMPN * (1 - O.OHP / OM));
+        const int32_t stage0 = damage_stage_count(S.DAMPN, O.OHP, OM);
         O.OHP = std::max(0.0, O.OHP - D);
-        const int32_t stages = TRUNC_INT(S.DAMPN * (1 - O.OHP / OM)) - stage0;
+        const int32_t stages = damage_stage_count(S.DAMPN, O.OHP, OM) - stage0;
         for (int32_t k = 0; k < stages; k++) add_damage_smoke(T, *M, ROUND_INT(H.RELX), ROUND_INT(H.RELY));
         const int32_t lost = hp0 - TRUNC_INT(O.OHP);
         GET_SCRAP(lost, SRCX, SRCY, M->DAMFIRSTIMG, M->DAMIMGN);

@@ -10,6 +10,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/kormission.h"
+#include "model/play.h"
 #include "model/tuning.h"
 #include "world/behaviour/steering.h"
 #include "world/behaviour/targeting.h"
@@ -37,21 +38,30 @@ void start_fade_out(IOBJTYP& O, int32_t TICKS) {
 
 // ---- ships and passives a projectile turns into ----
 
-// The wave object a projectile's template names, nullptr when it names none that exists.
-const WOBJTYP* template_object(const MISSLEMODELTYP& M) {
-    if (M.TEMPLATEREGION == NONE) return nullptr;
-    if (!in_table(M.TEMPLATEREGION, std::min(MISSION.WAVEN, WAVEMAXN))) return nullptr;
-    const WAVETYP& W = MISSION.WAVES[M.TEMPLATEREGION];
-    if (!in_table(M.TEMPLATEINDEX, std::min(W.OBJN, WOBJMAXN))) return nullptr;
-    return &W.OBJS[M.TEMPLATEINDEX];
+// The region object the mission script asked ships of this projectile's model to be built from
+// (the play record's overwrite, so no mission leaves one in the shared models); nullptr none.
+// REGION and INDEX tell which one was asked for, -1 none.
+const WOBJTYP* template_object(const MISSLEMODELTYP& M, int32_t& REGION, int32_t& INDEX) {
+    REGION = INDEX = NONE;
+    for (const MINIONOVERWRITETYP& o : PLAY.MINIONOVERWRITE)
+        if (o.SHIPMODEL != NONE && o.SHIPMODEL == M.CREATEOBJ) {
+            REGION = o.REGION;
+            INDEX = o.INDEX;
+        }
+    if (REGION == NONE) return nullptr;
+    if (!in_table(REGION, std::min(MISSION.WAVEN, WAVEMAXN))) return nullptr;
+    const WAVETYP& W = MISSION.WAVES[REGION];
+    if (!in_table(INDEX, std::min(W.OBJN, WOBJMAXN))) return nullptr;
+    return &W.OBJS[INDEX];
 }
 
 void create_ship(int32_t OBJ, const MISSLEMODELTYP& M, int32_t X, int32_t Y, int32_t ANG) {
     const IOBJTYP& O = IOBJS[OBJ];
-    const WOBJTYP* W = template_object(M);
-    if (M.TEMPLATEREGION != NONE && W == nullptr)
-        DOWARNING("projectile " + std::to_string(OBJ) + ": wave object " + std::to_string(M.TEMPLATEINDEX) +
-                  " of region " + std::to_string(M.TEMPLATEREGION) + " does not exist; its own ship model is used");
+    int32_t region = NONE, index = NONE;
+    const WOBJTYP* W = template_object(M, region, index);
+    if (region != NONE && W == nullptr)
+        DOWARNING("projectile " + std::to_string(OBJ) + ": wave object " + std::to_string(index) + " of region " +
+                  std::to_string(region) + " does not exist; its own ship model is used");
     const int32_t model = W != nullptr ? W->TYP : M.CREATEOBJ;
     if (!in_table(model, static_cast<int64_t>(SHIPARRAY.size()))) {
         DOWARNING("projectile " + std::to_string(OBJ) + ": no ship made, ship model " + std::to_string(model) +

@@ -6,10 +6,12 @@
 
 #include "framework/imagex.h"
 #include "framework/myinput.h"
+#include "framework/myrandom.h"
 #include "framework/sound.h"
 #include "framework/textfile.h"
 #include "game/campaign/campaigns.h"
 #include "game/campaign/catalogue.h"
+#include "game/campaign/levelbuild.h"
 #include "game/campaign/runrecord.h"
 #include "game/play/keybindings.h"
 #include "game/play/settings.h"
@@ -50,6 +52,32 @@ void expect_item_drops_of_items() {
     clear_mission(MISSION);
 }
 
+// The level templates are found among the tree's mission files (plain or scrambled) and build
+// without a warning and without a dropped element; every element of the first level is placed.
+void expect_level_templates_build() {
+    MYRANDOMHOOKS.clock_seed_source = [] { return uint32_t{4711}; };
+    for (int32_t level : {0, 99}) {
+        SCOPED_TRACE(level);
+        AGAME = GAMETYP{};
+        AGAME.PLAYERLEVEL = level;
+        ASSERT_EQ(BUILD_LEVEL(nullptr), 0);
+        ASSERT_FALSE(ISERROR()) << error_message();
+        EXPECT_EQ(MISSION.NAM[1].rfind(level_tag(level), 0), 0u) << MISSION.NAM[1];
+        int32_t elements = 0;
+        for (int32_t k = 0; k < MISSION.WAVEN; k++)
+            if (MISSION.WAVES[k].WAVENAME.rfind("E", 0) == 0) {
+                EXPECT_TRUE(MISSION.WAVES[k].ACTIVATEINIT) << MISSION.WAVES[k].WAVENAME;
+                elements++;
+            }
+        EXPECT_EQ(elements, level == 0 ? 4 : 1);
+        EXPECT_EQ(WARNINGCOUNTER(), 0);
+    }
+    MYRANDOMHOOKS = MYRANDOM_HOOKS{};
+    AGAME = GAMETYP{};
+    clear_mission(MISSION);
+    clear_mission(TEMPMISSION);
+}
+
 void check_tree(const DEMOTREETYP& TREE) {
     ASSERT_TRUE(TREE.loaded) << error_message();
     expect_demo_fx_sprites();
@@ -88,6 +116,7 @@ void check_tree(const DEMOTREETYP& TREE) {
     EXPECT_EQ(MAXLEVEL, 0);
     READ_DISCOVERSTATE();
     expect_item_drops_of_items();
+    expect_level_templates_build();
 
     for (const std::string& item : PRESETITEMS) EXPECT_GE(SEARCH_STRINGLIST(ITEMDEFNAMELIST, item), 0) << item;
     for (int32_t level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 99}) {

@@ -260,6 +260,24 @@ TEST(Program, EscapeBreaksOffTheFirstIntroAndThenChoosesExitInTheMainMenu) {
     }
 }
 
+// Left alone, both intros end by their own script, the main menu follows, and Escape there ends
+// the program.
+TEST(Program, BothIntrosPlayToTheirScriptedEndWithoutInput) {
+    TempDir dir;
+    copy_tree(dir, "dev");
+    Started s = run_in(dir,
+                       "wait_log INTRO1.MIS read\n"
+                       "wait_log INTRO2.MIS read\n"
+                       "wait_log MNU_MAIN.MIS read\n"
+                       "frames 3\n"
+                       "key Escape\n" +
+                           NOTENDED);
+    EXPECT_EQ(s.result.status, 0) << s.result.out << s.report;
+    EXPECT_TRUE(s.report.empty()) << s.report;
+    in_order(s, {"mission campaign/main/mission/INTRO1.MIS read", "mission campaign/main/mission/INTRO2.MIS read",
+                 "mission campaign/main/mission/MNU_MAIN.MIS read", "end main loop"});
+}
+
 // New game from the main menu opens the new-game screen over its own background.  Escape there
 // leads back to the menu; the one-off level shows the screen again and level 1 starts a run,
 // after which the menu comes back; Escape in the menu ends the program.  Clicks are in view

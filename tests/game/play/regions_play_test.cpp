@@ -204,7 +204,10 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
 
     // Object L of region K under K * 50 + L: the ships of the initial regions at the first frame
     // and still at the end; nothing of the other regions, nothing for an item drop, nothing for
-    // a number no object has.  An object left to chance may be either.
+    // a number no object has.  An object left to chance may be either.  The script's ambush
+    // comes in with the nav trigger, in the last frame, after the phase hook looked (the
+    // recorded numbers) and before the loop ended (the mission's list).
+    const int32_t ambush = region_named("w_ambush");
     int32_t ships = 0;
     for (int32_t nr = 0; nr < STARTNRPLAYER; nr++) {
         const int32_t k = nr / WOBJMAXN, l = nr % WOBJMAXN;
@@ -213,6 +216,13 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
         const bool ship = object && MISSION.WAVES[k].ACTIVATEINIT && !is_drop(*O);
         SCOPED_TRACE("start number " + std::to_string(nr) + (object ? " " + O->SHIPNAME : std::string()));
         const int32_t s = run.STARTNRS[nr];
+        if (object && k == ambush && !is_drop(*O)) {
+            EXPECT_EQ(s, NONE);
+            const int32_t a = MISSION.STARTNRLIST[nr];
+            ASSERT_TRUE(in_table(a, MAXIOBJS)) << "the ambush is in the world";
+            EXPECT_EQ(IOBJS[a].ship.STARTNR, nr);
+            continue;
+        }
         if (!ship) {
             EXPECT_EQ(s, NONE);
             EXPECT_EQ(MISSION.STARTNRLIST[nr], NONE);
@@ -231,7 +241,8 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
     // All four are the player's foes; the raiders are the prime ones.
     EXPECT_EQ(run.HEADS, (std::vector<int32_t>{4, 2, 2, 0}));
     for (int32_t k = 0; k < MISSION.WAVEN; k++)
-        EXPECT_EQ(MISSION.WAVES[k].ACTIVATED, MISSION.WAVES[k].ACTIVATEINIT) << MISSION.WAVES[k].WAVENAME;
+        EXPECT_EQ(MISSION.WAVES[k].ACTIVATED, MISSION.WAVES[k].ACTIVATEINIT || k == ambush)
+            << MISSION.WAVES[k].WAVENAME;
 
     // The "R" region came in at the warp field's edge, just inside it, not at its designed
     // place by the player's start; and it stayed.

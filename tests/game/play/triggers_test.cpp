@@ -91,7 +91,7 @@ struct Triggers : TestWorld {
         for (size_t k = 0; k < steps; k++) {
             const STEPACT act = k < C.ACTS.size() ? C.ACTS[k] : NOTHING;
             if (act == LOCK0) MISSION.TRIGGERS[0].LOCK = true;
-            if (act == REARM0) rearm(0);
+            if (act == REARM0) rearm_trigger(0);
             if (act == SHIP0FLOWN) VIEW.REFOBJ = ships[0];
             for (size_t i = 0; i < ships.size(); i++) {
                 const auto& track = C.SHIPS[i].TRACK;
@@ -110,22 +110,6 @@ struct Triggers : TestWorld {
         T.COUNTN = 1;
         T.DIRECTION = true;
         return T;
-    }
-    // What re-arming does: unlocked, counter, player mark and switch cleared, and the trigger
-    // forgotten by every ship.
-    static void rearm(int32_t I) {
-        TRIGGERTYP& T = MISSION.TRIGGERS[I];
-        T.LOCK = false;
-        T.COUNTER = 0;
-        T.PLAYERREG = false;
-        MISSION.SWITCHES[SWITCHTRIGGERINDEX + I].SWITCHVAL = false;
-        const uint64_t keep = ~(uint64_t{1} << I);
-        for (int32_t o = IOBJHEAD; o != IOBJLIMIT; o = IOBJS[o].PRED)
-            if (IOBJS[o].TYP == SHIP) {
-                IOBJS[o].ship.TRIGGERCUR &= keep;
-                IOBJS[o].ship.TRIGGERENTERED &= keep;
-                IOBJS[o].ship.TRIGGERLEFT &= keep;
-            }
     }
 };
 

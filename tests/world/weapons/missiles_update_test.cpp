@@ -431,8 +431,7 @@ TEST_F(ShipMaking, WaveTemplateGivesTheShipItsSideAndPrioritiesAndCountsItAsPrim
     const int32_t M = add_missle_model(sprite);
     model(M).CREATEOBJ = own;  // the template's model wins
     model(M).CREATEFLAG = true;
-    model(M).TEMPLATEREGION = 0;
-    model(M).TEMPLATEINDEX = 1;
+    PLAY.MINIONOVERWRITE[0] = {.SHIPMODEL = own, .REGION = 0, .INDEX = 1};
     const int32_t P = shot_of(M);
     section_at(P, IOBJS[P].mis.KILLCOUNT);
     const int32_t S = newest_of(SHIP, player);
@@ -454,8 +453,7 @@ TEST_F(ShipMaking, MissingWaveObjectFallsBackToTheModelWithAWarning) {
     const int32_t M = add_missle_model(sprite);
     model(M).CREATEOBJ = made;
     model(M).CREATEFLAG = true;
-    model(M).TEMPLATEREGION = 3;
-    model(M).TEMPLATEINDEX = 0;
+    PLAY.MINIONOVERWRITE[0] = {.SHIPMODEL = made, .REGION = 3, .INDEX = 0};
     const int32_t P = shot_of(M);
     const int32_t warnings = WARNINGCOUNTER();
     section_at(P, IOBJS[P].mis.KILLCOUNT);
