@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "benchgl.h"
 #include "benchkit.h"
 #include "framework/fontx.h"
 #include "framework/imagex.h"
@@ -78,11 +79,6 @@ void fill_display() {
     PLAY.MESSAGESHOWN = true;
 }
 
-int32_t sprite_named(const std::vector<std::string>& NAMES, const char* NAME) {
-    auto it = std::find(NAMES.begin(), NAMES.end(), NAME);
-    return it == NAMES.end() ? 0 : static_cast<int32_t>(it - NAMES.begin());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,34 +89,10 @@ int main(int argc, char** argv) {
         "FRAMES frames (default 1000) and prints the median and the mean time per frame on a\n"
         "real GL context (run it under Xvfb).\n");
     if (frames <= 0) return frames == 0 ? 0 : 1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "frontdisplay bench: no display (%s); run it under Xvfb\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* window =
-        SDL_CreateWindow("korvath frontdisplay bench", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        std::fprintf(stderr, "frontdisplay bench: no GL context (%s)\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);
-
+    const benchgl::GLWINDOW gl = benchgl::open_window("frontdisplay bench", WIDTH, HEIGHT);
+    if (gl.CONTEXT == nullptr) return 1;
+    const std::vector<std::string> names = benchgl::load_demo_pack(KR_DEMO_GRAFIC);
     const std::string grafic = KR_DEMO_GRAFIC;
-    READ_IMGPACK(grafic + "/imgpack.dat", 1.5);
-    IMAGE_GLBUILD(nullptr);
-    std::vector<std::string> names;
-    if (FILE* f = std::fopen((grafic + "/imglist.txt").c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, f)) {
-            std::string s(line);
-            while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-            names.push_back(s);
-        }
-        std::fclose(f);
-    }
     const char* files[2] = {"/font/arialb.dat", "/font/arialbig.dat"};
     const char* first[2] = {"im_arialb", "im_arialbig"};
     for (int nr = 0; nr < 2; nr++) {
@@ -128,8 +100,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "frontdisplay bench: no font %s\n", files[nr]);
             return 1;
         }
-        ASSIGN_FONTH(nr, sprite_named(names, first[nr]));
-        BUILD_FONT(nr, sprite_named(names, first[nr]));
+        ASSIGN_FONTH(nr, benchgl::sprite_named(names, first[nr]));
+        BUILD_FONT(nr, benchgl::sprite_named(names, first[nr]));
     }
     SELECT_FONT(0);
 
@@ -150,7 +122,7 @@ int main(int argc, char** argv) {
         DRAW_FRONTDISPLAY();
         glFinish();
         draw.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        SDL_GL_SwapWindow(window);
+        SDL_GL_SwapWindow(gl.WINDOW);
     }
     double sum = 0;
     for (double v : draw) sum += v;
@@ -160,7 +132,7 @@ int main(int argc, char** argv) {
                 sum / draw.size());
     FONT_FREE();
     IMAGE_GLRELEASE();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+    SDL_GL_DeleteContext(gl.CONTEXT);
+    SDL_DestroyWindow(gl.WINDOW);
     return 0;
 }
