@@ -110,8 +110,9 @@ struct PLAYTYP {
     int32_t SLOWMOTIONCOUNTER = 0;
     int32_t PLAYERSAVECOUNTER = 0;
 
-    // ---- the message ring (posted by the script, shown by the HUD) ----
-    // Head is the slot being shown, tail the newest posted; head = tail: nothing waits.
+    // ---- the message ring (posted by the script, stepped by model/messages.h, shown by the HUD) ----
+    // Head is the slot being shown, tail the newest posted; head = tail: nothing waits.  Texts
+    // may begin with a colour code and hold ^ line breaks.
     std::string MESSAGES[MESSAGEMAXN];
     int32_t MESSAGETIME[MESSAGEMAXN] = {};      // shown this long, game ms
     int32_t MESSAGEPOSTTIME[MESSAGEMAXN] = {};  // and kept this long after when nothing follows
@@ -119,6 +120,7 @@ struct PLAYTYP {
     int32_t MESSAGESOUND[MESSAGEMAXN] = {NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE};
     int32_t MESSAGEHEAD = 0, MESSAGETAIL = 0;
     int32_t MESSAGECOUNTER = 0, MESSAGEPOSTCOUNTER = 0;  // game times the shown message's times end
+    bool MESSAGESHOWN = false;                           // the last ring step left a message to draw
     std::string MESSAGELIST[MESSAGELISTMAXN];            // the log, oldest first
     int32_t MESSAGELISTN = 0;
 

@@ -179,6 +179,11 @@ void DRAW_TEXT(int32_t PAGE, int32_t Y) {
 
 // The frame's camera transform (CALC_VIEW) and warp beat ran in world_frame: the scene culls by
 // the flags it left and draws the field where the beat left it.
+bool messages_drawn() {
+    if (GAMEMODE == M_ACTION) return action_view_shown() && PLAY.FREECAMERAMODE == 0;
+    return GAMEMODE == M_DEMO && PLAY.INGAMESTATE == IGS_RUNNING;
+}
+
 void DRAW_SCENE() {
     draw_backend.CLEAR();
     if (!INFOFLAG[9]) SCENEHOOKS.DRAW_BGOBJS();

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "framework/drawx.h"
-#include "render/decor.h"       // DRAW_BGOBJS, DRAW_WARPFIELD
-#include "render/levels.h"      // DRAW_LEVELS, the level pass
-#include "render/marks.h"       // the markers
-#include "render/viewshadow.h"  // DRAW_VIEWSHADOW, the view shadow
+#include "render/decor.h"         // DRAW_BGOBJS, DRAW_WARPFIELD
+#include "render/frontdisplay.h"  // DRAW_FRONTDISPLAY, DRAW_MESSAGE
+#include "render/levels.h"        // DRAW_LEVELS, the level pass
+#include "render/marks.h"         // the markers
+#include "render/viewshadow.h"    // DRAW_VIEWSHADOW, the view shadow
 
 // The passes the scene calls but other modules draw; each does nothing until its module is
 // plugged in (the level lists, the decorations, the warp field and the view shadow are).  Every
@@ -27,11 +28,11 @@ struct SCENE_HOOKS {
     SCENEPASS DRAW_VIEWSHADOW = ::DRAW_VIEWSHADOW;       // the line of sight's shading
     SCENEPASS DRAW_QUADRANTS = scene_standins::no_pass;  // developer overlays with INFOFLAG[9]
     SCENEPASS DRAW_COURSES = scene_standins::no_pass;
-    SCENEPASS DRAW_FRONTOBJMARKS = ::DRAW_FRONTOBJMARKS;    // markers over the world, action view
-    SCENEPASS DRAW_FRONTDISPLAY = scene_standins::no_pass;  // the head-up display, action view
-    SCENEPASS DRAW_MAPOBJMARKS = ::DRAW_MAPOBJMARKS;        // free-camera view
+    SCENEPASS DRAW_FRONTOBJMARKS = ::DRAW_FRONTOBJMARKS;  // markers over the world, action view
+    SCENEPASS DRAW_FRONTDISPLAY = ::DRAW_FRONTDISPLAY;    // the head-up display, action view
+    SCENEPASS DRAW_MAPOBJMARKS = ::DRAW_MAPOBJMARKS;      // free-camera view
     SCENEPASS DRAW_EDGEOBJS = ::DRAW_EDGEOBJS;
-    SCENEPASS DRAW_MESSAGE = scene_standins::no_pass;  // the message line of a self-running mission
+    SCENEPASS DRAW_MESSAGE = ::DRAW_MESSAGE;  // the message line of a self-running mission
 };
 extern SCENE_HOOKS SCENEHOOKS;
 
@@ -57,3 +58,6 @@ bool scene_map_marks_shown();
 
 // Every hook back to its default.
 void reset_scene();
+// Whether this frame's scene draws the message ring: the action view's front display, or the
+// message line of a running self-running mission.  Mission play steps the ring in these frames.
+bool messages_drawn();

@@ -14,11 +14,10 @@
 #include "game/play/regions.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
+#include "model/messages.h"
 #include "world/world.h"
 
 namespace {
-
-constexpr size_t MESSAGETEXTMAX = 255;
 
 // ---- elements ----
 
@@ -337,51 +336,18 @@ void bosses_killed(int32_t, const ACTTYP&) { MISSION.SWITCHES[SWITCHBOSSESKILLED
 
 }  // namespace
 
-void keep_message(int32_t SLOT) {
-    if (!in_table(SLOT, MESSAGEMAXN) || !PLAY.MESSAGEKEEP[SLOT]) return;
-    PLAY.MESSAGELISTN = count_within(PLAY.MESSAGELISTN, MESSAGELISTMAXN);
-    if (PLAY.MESSAGELISTN == MESSAGELISTMAXN) {
-        std::shift_left(std::begin(PLAY.MESSAGELIST), std::end(PLAY.MESSAGELIST), 1);
-        PLAY.MESSAGELISTN--;
-    }
-    PLAY.MESSAGELIST[PLAY.MESSAGELISTN++] = PLAY.MESSAGES[SLOT];
-}
-
 void post_message(int32_t SERIES, int32_t NR) {
     if (!in_table(SERIES, count_within(MISSION.TEXTSERIESN, TEXTSERIESMAXN))) return;
     const TEXTSERIESTYP& S = MISSION.TEXTSERIES[SERIES];
     // A number past the series' messages would post what an older mission left in the slot.
     if (!in_table(NR - 1, count_within(S.TEXTN, TEXTMAXN))) return;
     const TEXTTYP& M = S.TEXTS[NR - 1];
-    PLAYTYP& P = PLAY;
-    const auto next = [](int32_t I) { return (I + 1) % MESSAGEMAXN; };
-    if (!in_table(P.MESSAGEHEAD, MESSAGEMAXN) || !in_table(P.MESSAGETAIL, MESSAGEMAXN))
-        P.MESSAGEHEAD = P.MESSAGETAIL = 0;
-    if (next(P.MESSAGETAIL) == P.MESSAGEHEAD) {
-        // Nine wait: the oldest waiting goes, the later ones move up a slot, the shown one stays.
-        const int32_t oldest = next(P.MESSAGEHEAD);
-        keep_message(oldest);
-        for (int32_t i = oldest; i != P.MESSAGETAIL; i = next(i)) {
-            const int32_t j = next(i);
-            P.MESSAGES[i] = P.MESSAGES[j];
-            P.MESSAGETIME[i] = P.MESSAGETIME[j];
-            P.MESSAGEPOSTTIME[i] = P.MESSAGEPOSTTIME[j];
-            P.MESSAGEKEEP[i] = P.MESSAGEKEEP[j];
-            P.MESSAGESOUND[i] = P.MESSAGESOUND[j];
-        }
-        P.MESSAGETAIL = (P.MESSAGETAIL + MESSAGEMAXN - 1) % MESSAGEMAXN;
-    }
-    const int32_t t = P.MESSAGETAIL = next(P.MESSAGETAIL);
     const int32_t lang = in_table(LANGUAGE, LANGUAGEN) ? LANGUAGE : 0;
     std::string text;
     for (int32_t l = 0; l < count_within(M.LINEN[static_cast<size_t>(lang)], TEXTMAXLINEN); l++)
         text += M.TEXT[static_cast<size_t>(lang)][static_cast<size_t>(l)];
-    if (text.size() > MESSAGETEXTMAX) text.resize(MESSAGETEXTMAX);
-    P.MESSAGES[t] = std::move(text);
-    P.MESSAGETIME[t] = M.DURATION * 1000;
-    P.MESSAGEPOSTTIME[t] = M.DURPOST * 1000;
-    P.MESSAGEKEEP[t] = M.DURANTE != 0;
-    P.MESSAGESOUND[t] = M.SOUNDINDEX;
+    // The ring's own rule: the text cut at 255, a full ring dropping its oldest waiting message.
+    POST_MESSAGE(text, M.DURATION, M.DURPOST, M.DURANTE != 0, M.SOUNDINDEX);
 }
 
 void register_world_actions(std::array<void (*)(int32_t NR, const ACTTYP& A), ACTTYPUSN>& T) {

@@ -18,5 +18,3 @@ void register_world_actions(std::array<void (*)(int32_t NR, const ACTTYP& A), AC
 // number outside the mission.  With nine waiting the oldest waiting one goes first (into the log
 // when it is kept), never the one being shown.
 void post_message(int32_t SERIES, int32_t NR);
-// Copies slot SLOT of the ring into the log, the oldest line leaving a full log.
-void keep_message(int32_t SLOT);

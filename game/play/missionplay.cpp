@@ -29,6 +29,7 @@
 #include "game/play/window.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
+#include "model/messages.h"
 #include "model/play.h"
 #include "render/debugoverlay.h"
 #include "render/marks.h"
@@ -365,6 +366,8 @@ void run_frame() {
     // beat and the sighting bookkeeping in every frame, window or not.
     world_frame();
     step_mark_rules();
+    // The message ring steps where the scene draws it, paused frames too, window or not.
+    if (messages_drawn()) STEP_MESSAGES();
     MISSIONHOOKS.DRAW_SCENE();
     if (GAMEMODE == M_DIALOG && DIALOGPROC != nullptr) DIALOGPROC();
     MISSIONHOOKS.DRAW_DEBUG();

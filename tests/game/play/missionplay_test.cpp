@@ -25,6 +25,7 @@
 #include "model/gamectrl.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
+#include "model/messages.h"
 #include "model/play.h"
 #include "support/datadir_fixture.h"
 #include "support/krtest.h"
@@ -859,4 +860,50 @@ TEST_F(MissionPlay, ExtremePlacesSizesAndSpeedsAreHeldWhenReadAndPlaySoundly) {
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
     RESETWARNING();
+}
+
+// ---- the message ring ----
+
+namespace ringplay {
+bool map_view = false;
+int32_t script_runs = 0;
+// The script posts one kept message in its first frame; the map view may be opened meanwhile.
+void post_once() {
+    if (script_runs++ == 0) POST_MESSAGE("hello", 0.1, 0.1, true, NONE);
+    if (map_view) PLAY.FREECAMERAMODE = 1;
+}
+}  // namespace ringplay
+
+TEST_F(MissionPlay, TheMessageRingStepsInTheFramesWhoseSceneShowsIt) {
+    struct CASE {
+        const char* what;
+        int32_t MODE;
+        bool MAP;
+        bool STEPPED;
+    };
+    const CASE cases[] = {
+        {"self-running", M_DEMO, false, true},
+        {"action view", M_ACTION, false, true},
+        {"map view", M_ACTION, true, false},  // the front display is not drawn there
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        load_fixture();
+        MISSIONHOOKS.CONTROL_MISSION = ringplay::post_once;
+        ringplay::map_view = c.MAP;
+        ringplay::script_runs = 0;
+        play(c.MODE, 30);  // 600 ms of game time: shown, post time over, archived
+        ASSERT_GT(ringplay::script_runs, 0);
+        if (c.STEPPED) {
+            EXPECT_EQ(PLAY.MESSAGEHEAD, 1);
+            EXPECT_FALSE(PLAY.MESSAGESHOWN);
+            ASSERT_EQ(PLAY.MESSAGELISTN, 1);
+            EXPECT_EQ(PLAY.MESSAGELIST[0], "hello");
+        } else {
+            EXPECT_EQ(PLAY.MESSAGEHEAD, 0);
+            EXPECT_EQ(PLAY.MESSAGETAIL, 1) << "still waiting";
+            EXPECT_EQ(PLAY.MESSAGELISTN, 0);
+        }
+    }
+    ringplay::map_view = false;
 }
