@@ -2,13 +2,17 @@
 // the debriefing and the store: lore recorded once, a loss or the one-off level clearing the
 // stored run, a win storing it on disk at once, the outro after the last level, the debriefing's
 // way back to the menu and the achievements.
+#include "game/frontend/campaignrun.h"
+
+#include <SDL.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "framework/myerror.h"
 #include "framework/sdlinit.h"
 #include "game/campaign/runrecord.h"
-#include "game/frontend/campaignrun.h"
 #include "menuframe_fixture.h"
 #include "model/kormission.h"
 #include "model/play.h"
@@ -28,6 +32,13 @@ int32_t fake_build(void*) {
     for (int32_t i = 0; i < 10; i++) MISSION.WAVES[i].READ = false;
     SIGNALQUIT();
     return 0;
+}
+// A builder that finds no template: the error is only flagged on the worker.
+int32_t failing_build(void*) {
+    builds++;
+    DOERROR("level mission L03 not found");
+    SIGNALQUIT();
+    return -1;
 }
 void fake_achievement(int32_t N) { achievements.push_back(N); }
 void fake_debriefing() {
@@ -150,4 +161,72 @@ TEST_F(CampaignRun, TheOneOffLevelEndsTheRunWonOrLostAndRecordsNoLore) {
         EXPECT_TRUE(achievements.empty());
     }
     EXPECT_EQ(count_lines("campaign/stats.txt", "lore_99_02: 1"), 0);
+}
+
+TEST_F(CampaignRun, DiscoveriesAreWrittenShipsPassivesItemsAndReadBackRecorded) {
+    set_list(SHIPNAMELIST, {"sh_a", "sh_b", "sh_c"});
+    set_list(PASSIVENAMELIST, {"pa_x", "pa_y"});
+    SHIPARRAY.assign(3, SHIPMODELTYP{});
+    PASSIVEARRAY.assign(2, PASSIVEMODELTYP{});
+    SHIPARRAY[0].DISCOVERSTATE = 1;  // found, but no enemy of the catalogue
+    SHIPARRAY[1].DISCOVERSTATE = 1;
+    PASSIVEARRAY[0].DISCOVERSTATE = 1;  // the same for a passive
+    PASSIVEARRAY[1].DISCOVERSTATE = 1;
+    ENEMYN = 1;
+    ENEMIES[0] = {};
+    ENEMIES[0].DEFS = "sh_b, pa_y";
+    ITEMN = 3;
+    for (int32_t i = 0; i < 3; i++) ITEMS[i] = {};
+    ITEMS[0].DEFNAME = "it_new";
+    ITEMS[0].DISCOVERSTATE = 1;
+    ITEMS[1].DEFNAME = "it_old";
+    ITEMS[1].DISCOVERSTATE = 2;
+    ITEMS[2].DEFNAME = "it_unseen";
+    write_file("campaign/stats.txt", crlf({"keep: 3", "it_old: 1"}));
+
+    debrief_codes = {0};
+    run_from(0, {OUTCOME_WON});
+    EXPECT_EQ(read_file("campaign/stats.txt"),
+              crlf({"keep: 3", "it_old: 1", "maxlevel: 1", "sh_b: 1", "pa_y: 1", "it_new: 1"}));
+    EXPECT_EQ(SHIPARRAY[0].DISCOVERSTATE, 1);
+    EXPECT_EQ(PASSIVEARRAY[0].DISCOVERSTATE, 1);
+    EXPECT_EQ(ITEMS[2].DISCOVERSTATE, 0);
+
+    READ_DISCOVERSTATE();
+    EXPECT_EQ(SHIPARRAY[1].DISCOVERSTATE, 2);
+    EXPECT_EQ(PASSIVEARRAY[1].DISCOVERSTATE, 2);
+    EXPECT_EQ(ITEMS[0].DISCOVERSTATE, 2);
+    EXPECT_EQ(ITEMS[1].DISCOVERSTATE, 2);
+    EXPECT_EQ(SHIPARRAY[0].DISCOVERSTATE, 0);
+
+    SHIPARRAY.clear();
+    PASSIVEARRAY.clear();
+    ENEMYN = 0;
+    ITEMN = 0;
+}
+
+TEST_F(CampaignRun, ABuilderErrorEndsTheProgramWithStatusOneLeavingTheFilesAsTheyWere) {
+    KRGAME.LVL = 3;
+    WRITE_KRGAME();
+    write_file("campaign/stats.txt", crlf({"maxlevel: 3"}));
+    CAMPAIGNRUNHOOKS.BUILD_LEVEL = failing_build;
+    AGAME.PLAYERLEVEL = 3;
+    outcomes = {OUTCOME_WON};
+    // The builder runs on a worker of this test's thread, as on the program's.
+    const uint64_t mainthread = MAINTHREADID;
+    MAINTHREADID = static_cast<uint64_t>(SDL_ThreadID());
+    FatalTrap trap;
+    std::string halted;
+    try {
+        GAMELOOP();
+    } catch (const HalvornError& e) {
+        halted = e.what();
+    }
+    MAINTHREADID = mainthread;
+    EXPECT_EQ(halted, "halt 1");
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(calls.empty());
+    reset_myerror();
+    EXPECT_EQ(stored_level(), 3);
+    EXPECT_EQ(read_file("campaign/stats.txt"), crlf({"maxlevel: 3"}));
 }
