@@ -279,10 +279,10 @@ TEST(Program, BothIntrosPlayToTheirScriptedEndWithoutInput) {
 }
 
 // New game from the main menu opens the new-game screen over its own background.  Escape there
-// leads back to the menu; the one-off level shows the screen again and level 1 starts a run,
-// after which the menu comes back; Escape in the menu ends the program.  Clicks are in view
-// units on the test display of 1280 x 800: the menu's entry "New Game", the one-off button and
-// the button of level 1.
+// leads back to the menu, and Escape in the menu ends the program; the one-off button starts a
+// run whose level is built behind the load screen and played until the window is closed.
+// Clicks are in view units on the test display of 1280 x 800: the menu's entry "New Game" and
+// the one-off button.
 TEST(Program, NewGameOpensItsScreenWhichLeadsBackToTheMenu) {
     const std::string TO_NEWGAME =
         "wait_log INTRO1.MIS read\n"
@@ -305,9 +305,9 @@ TEST(Program, NewGameOpensItsScreenWhichLeadsBackToTheMenu) {
         {"escape",
          TO_NEWGAME + "key Escape\nframes 30\nkey Escape\n" + NOTENDED,
          {MAIN, CALM, MAIN, "end main loop", "NO ERROR"}},
-        {"one-off, then level 1",
-         TO_NEWGAME + "click 466 211 left\nframes 30\nclick 217 276 left\nframes 30\nkey Escape\n" + NOTENDED,
-         {MAIN, CALM, CALM, MAIN, "end main loop", "NO ERROR"}},
+        {"one-off",
+         TO_NEWGAME + "click 466 211 left\nwait_log level built\nframes 30\nclose\n" + NOTENDED,
+         {MAIN, CALM, "mission campaign/main/mission/L99.MIS read", "level built", "close request"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
