@@ -390,6 +390,42 @@ TEST(Program, ABrokenInstallationEndsWithStatusOneAndKeepsTheSavedRun) {
     }
 }
 
+// A tree without level templates: new game, then the first level on the new-game screen, both
+// clicked by their ids.  The builder finds no template on its thread; the program ends with
+// status 1 after the load screen, its report naming the level mission, the saved run and the
+// statistics as they were.
+TEST(Program, ALevelWithoutTemplateEndsTheRunWithStatusOneAndKeepsTheFiles) {
+    TempDir dir;
+    std::string run, stats;
+    Started s = [&] {
+        copy_tree(dir, "dev", [&] {
+            for (const auto& f : std::filesystem::directory_iterator(dir.path + "/campaign/main/mission")) {
+                const std::string name = f.path().filename().string();
+                if (name.size() == 7 && name[0] == 'l' && name.ends_with(".mis")) std::filesystem::remove(f.path());
+            }
+            run = read_file(dir.path + "/campaign/savegame.txt");
+            if (file_exists(dir.path + "/campaign/stats.txt")) stats = read_file(dir.path + "/campaign/stats.txt");
+        });
+        return run_in(dir,
+                      "wait_log INTRO1.MIS read\n"
+                      "key Escape\n"
+                      "wait_log MNU_MAIN.MIS read\n"
+                      "frames 5\n"
+                      "click_id 1\n"
+                      "wait_log MNU_CALM.MIS read\n"
+                      "frames 5\n"
+                      "click_id 1\n" +
+                          NOTENDED);
+    }();
+    EXPECT_EQ(s.result.status, 1) << s.result.out << all_of(s);
+    EXPECT_NE(s.report.find("level mission"), std::string::npos) << s.report;
+    EXPECT_FALSE(logged(s, "level built")) << all_of(s);
+    EXPECT_EQ(read_file(dir.path + "/campaign/savegame.txt"), run);
+    if (file_exists(dir.path + "/campaign/stats.txt")) {
+        EXPECT_EQ(read_file(dir.path + "/campaign/stats.txt"), stats);
+    }
+}
+
 // A disk full to the last byte, as a file-size limit of 0 makes it: no file can grow.  The
 // start-up's rewrite of the settings fails; the report cannot be written either, so the message
 // must reach the terminal, and the saved run and the settings stay as they were.
