@@ -1,12 +1,18 @@
 // Korvath's entry routine.
 #include "editor/clipboards.h"
 #include "framework/exitchain.h"
+#include "game/frontend/campaignrun.h"
+#include "game/frontend/debriefing.h"
 #include "game/frontend/ingame.h"
 #include "game/frontend/startup.h"
 #include "game/play/controls.h"
 
 int main(int argc, char** argv) {
     // The start-up runs the editor's text exchange in a developer installation.
+    CAMPAIGNRUNHOOKS.INITLOADSCREEN = INITLOADSCREEN;
+    CAMPAIGNRUNHOOKS.DOLOADSCREEN = DOLOADSCREEN;
+    CAMPAIGNRUNHOOKS.EXITLOADSCREEN = EXITLOADSCREEN;
+    CAMPAIGNRUNHOOKS.DEBRIEFING = DEBRIEFING;
     STARTUPHOOKS.import_clipboards_proc = IMPORT_CLIPBOARDS;
     STARTUPHOOKS.export_clipboards_proc = EXPORT_CLIPBOARDS;
     // The menu key of a played level opens the front end's in-game menu.

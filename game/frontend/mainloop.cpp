@@ -116,10 +116,7 @@ void play_intro() {
     for (int32_t i = 0; i < 2; i++) {
         MENUFRAMEHOOKS.LOAD_MISSIONCEM(SYSCAMPAIGN, SCREENBG[BG_INTRO].EPI, SCREENBG[BG_INTRO].MIS + i);
         if (ISERROR()) return;
-        const bool unblock = MISSION.NOBRIEFING;
-        if (unblock) WARPFIELDBLOCKED = false;
-        MENUFRAMEHOOKS.GAME(M_DEMO);
-        if (unblock) WARPFIELDBLOCKED = true;
+        play_self_running();
         if (MISSION.OUTCOME == OUTCOME_BROKENOFF) return;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/dialogx.h"
+#include "game/frontend/campaignrun.h"
 #include "game/frontend/credits.h"
 #include "game/frontend/database.h"
 #include "game/frontend/newgame.h"
@@ -48,7 +49,7 @@ struct MAINLOOP_HOOKS {
     DIALOGPROCTYP DO_OPTIONS = ::DO_OPTIONS;
     DIALOGPROCTYP DO_DATA = ::DO_DATA;
     DIALOGPROCTYP DO_CREDITS = ::DO_CREDITS;
-    void (*GAMELOOP)() = mainloop_standins::stub_nothing;
+    void (*GAMELOOP)() = ::GAMELOOP;
     void (*INIT_INVENTORY)() = ::INIT_INVENTORY;
     void (*CHECK_LINKS)(bool UNUSED) = mainloop_standins::stub_links;
     void (*WRITE_ANALYSIS)() = mainloop_standins::stub_nothing;

@@ -51,6 +51,7 @@ enum script_kind : int32_t {
     S_KEY,
     S_HOLD,
     S_CLICK,
+    S_CLICKID,
     S_MOVE,
     S_WHEEL,
     S_TEXT,
@@ -161,6 +162,9 @@ bool parse_script_line(const std::string& LINE, int32_t NR, script_command& C) {
     } else if (word == "click") {
         C.KIND = S_CLICK;
         ok = parse_int32(a, C.A) && parse_int32(b, C.B) && parse_button(c, C.C);
+    } else if (word == "click_id") {
+        C.KIND = S_CLICKID;
+        ok = parse_int32(a, C.A) && parse_button(b, C.C) && c.empty();
     } else if (word == "move") {
         C.KIND = S_MOVE;
         ok = parse_int32(a, C.A) && parse_int32(b, C.B) && c.empty();
@@ -342,6 +346,17 @@ void perform_script() {
             releases.push_back({false, c.B, c.A});
             break;
         case S_CLICK: push_click(c.A, c.B, c.C); break;
+        case S_CLICKID: {
+            // By id, so a script keeps hitting its button when the layout changes.
+            const int32_t e = FIND_OBJ(c.A);
+            if (e < 0) {
+                script_error(c.LINE, "the shown dialog has no element " + num(c.A));
+                return;
+            }
+            const DIALOGOBJTYP& o = DIALOGOBJARRAY[e];
+            push_click(o.X + o.W / 2, o.Y + o.H / 2, c.C);
+            break;
+        }
         case S_MOVE: push_motion(c.A, c.B); break;
         case S_WHEEL: {
             SDL_Event e{};

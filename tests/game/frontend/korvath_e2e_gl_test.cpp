@@ -279,10 +279,10 @@ TEST(Program, BothIntrosPlayToTheirScriptedEndWithoutInput) {
 }
 
 // New game from the main menu opens the new-game screen over its own background.  Escape there
-// leads back to the menu; the one-off level shows the screen again and level 1 starts a run,
-// after which the menu comes back; Escape in the menu ends the program.  Clicks are in view
-// units on the test display of 1280 x 800: the menu's entry "New Game", the one-off button and
-// the button of level 1.
+// leads back to the menu, and Escape in the menu ends the program; the one-off button starts a
+// run whose level is built behind the load screen and played until the window is closed.
+// Clicks are in view units on the test display of 1280 x 800: the menu's entry "New Game" and
+// the one-off button.
 TEST(Program, NewGameOpensItsScreenWhichLeadsBackToTheMenu) {
     const std::string TO_NEWGAME =
         "wait_log INTRO1.MIS read\n"
@@ -305,9 +305,9 @@ TEST(Program, NewGameOpensItsScreenWhichLeadsBackToTheMenu) {
         {"escape",
          TO_NEWGAME + "key Escape\nframes 30\nkey Escape\n" + NOTENDED,
          {MAIN, CALM, MAIN, "end main loop", "NO ERROR"}},
-        {"one-off, then level 1",
-         TO_NEWGAME + "click 466 211 left\nframes 30\nclick 217 276 left\nframes 30\nkey Escape\n" + NOTENDED,
-         {MAIN, CALM, CALM, MAIN, "end main loop", "NO ERROR"}},
+        {"one-off",
+         TO_NEWGAME + "click 466 211 left\nwait_log level built\nframes 30\nclose\n" + NOTENDED,
+         {MAIN, CALM, "mission campaign/main/mission/L99.MIS read", "level built", "close request"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -387,6 +387,42 @@ TEST(Program, ABrokenInstallationEndsWithStatusOneAndKeepsTheSavedRun) {
         EXPECT_TRUE(s.log.back().starts_with("ERROR: ")) << s.log.back();
         EXPECT_FALSE(logged(s, "data loaded"));
         EXPECT_EQ(read_file(dir.path + "/campaign/savegame.txt"), before);
+    }
+}
+
+// A tree without level templates: new game, then the first level on the new-game screen, both
+// clicked by their ids.  The builder finds no template on its thread; the program ends with
+// status 1 after the load screen, its report naming the level mission, the saved run and the
+// statistics as they were.
+TEST(Program, ALevelWithoutTemplateEndsTheRunWithStatusOneAndKeepsTheFiles) {
+    TempDir dir;
+    std::string run, stats;
+    Started s = [&] {
+        copy_tree(dir, "dev", [&] {
+            for (const auto& f : std::filesystem::directory_iterator(dir.path + "/campaign/main/mission")) {
+                const std::string name = f.path().filename().string();
+                if (name.size() == 7 && name[0] == 'l' && name.ends_with(".mis")) std::filesystem::remove(f.path());
+            }
+            run = read_file(dir.path + "/campaign/savegame.txt");
+            if (file_exists(dir.path + "/campaign/stats.txt")) stats = read_file(dir.path + "/campaign/stats.txt");
+        });
+        return run_in(dir,
+                      "wait_log INTRO1.MIS read\n"
+                      "key Escape\n"
+                      "wait_log MNU_MAIN.MIS read\n"
+                      "frames 5\n"
+                      "click_id 1\n"
+                      "wait_log MNU_CALM.MIS read\n"
+                      "frames 5\n"
+                      "click_id 1\n" +
+                          NOTENDED);
+    }();
+    EXPECT_EQ(s.result.status, 1) << s.result.out << all_of(s);
+    EXPECT_NE(s.report.find("level mission"), std::string::npos) << s.report;
+    EXPECT_FALSE(logged(s, "level built")) << all_of(s);
+    EXPECT_EQ(read_file(dir.path + "/campaign/savegame.txt"), run);
+    if (file_exists(dir.path + "/campaign/stats.txt")) {
+        EXPECT_EQ(read_file(dir.path + "/campaign/stats.txt"), stats);
     }
 }
 

@@ -104,6 +104,8 @@ TEST(PumpProcess, FollowsAScriptAndEndsCleanlyOnTheCloseRequestItPushes) {
                "key Return\n"
                "click 100 50\n"
                "frames 3\n"
+               "click_id 5\n"
+               "frames 3\n"
                "shot shot.ppm\n"
                "close\n");
     // A script runs only while the window has the input focus: a display of its own.
@@ -118,11 +120,27 @@ TEST(PumpProcess, FollowsAScriptAndEndsCleanlyOnTheCloseRequestItPushes) {
     ASSERT_EQ(r.status, 0) << r.out << all;
     // The exit procedures ran and saw what the script did.
     ASSERT_TRUE(file_exists(dir.path + "/seen.txt")) << all;
-    EXPECT_EQ(read_file(dir.path + "/seen.txt"), "return\nclick 100 50\n");
+    EXPECT_EQ(read_file(dir.path + "/seen.txt"), "return\nclick 100 50\nclick 100 50\n");
     EXPECT_NE(std::find(log.begin(), log.end(), "close request"), log.end()) << all;
     std::string shot = read_file(dir.path + "/shot.ppm");
     EXPECT_TRUE(shot.starts_with("P6\n640 480\n255\n")) << shot.substr(0, 20);
     EXPECT_EQ(shot.size(), std::string("P6\n640 480\n255\n").size() + 640u * 480u * 3u);
+}
+
+TEST(PumpProcess, AClickOnAnIdTheDialogLacksEndsTheRunNamingTheLine) {
+    TempDir dir;
+    write_icon("korvath.bmp");
+    write_file("input.txt", "wait_log pump running\nclick_id 6\nframes 50\nclose\n");
+    OwnDisplay x;
+    ASSERT_FALSE(x.name.empty());
+    ProcessResult r =
+        run_process(helper_path("pump_script_helper"), {}, dir.path,
+                    {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"});
+    std::string all;
+    for (const std::string& l : log_texts(dir.path + "/output/log.txt")) all += l + "\n";
+    EXPECT_EQ(r.status, 1) << r.out << all;
+    EXPECT_NE((r.out + all).find("script input.txt line 2: the shown dialog has no element 6"), std::string::npos)
+        << r.out << all;
 }
 
 TEST_F(Window, TheDialogRunnerRunsAProcedureToItsEnd) {

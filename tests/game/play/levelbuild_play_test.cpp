@@ -137,3 +137,25 @@ TEST_F(LevelPlay, TheBuiltFirstLevelPlaysWithItsShipsOnTheirRasterPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelPlay, EveryLevelOfTheRunBuildsFromItsOwnTemplate) {
+    for (int32_t level = 1; level <= 9; level++) {
+        SCOPED_TRACE(level);
+        LOGCREATE(tree.COPY->path, "log.txt");
+        const std::string fault = fatal_message([level] {
+            GET_CAMPAIGNS(0);
+            SET_CAMPAIGN(SYSCAMPAIGN);
+            AGAME = GAMETYP{};
+            AGAME.PLAYERLEVEL = level;
+            EXPECT_EQ(BUILD_LEVEL(nullptr), 0);
+        });
+        ASSERT_EQ(fault, "");
+        EXPECT_EQ(MISSION.NAM[1].rfind(level_tag(level), 0), 0u) << MISSION.NAM[1];
+        for (const std::string& line : log()) EXPECT_EQ(line.rfind("WARNING", 0), std::string::npos) << line;
+        EXPECT_NE(MISSION.COURSETOPLAYER, NONE);
+    }
+}
+
+}  // namespace

@@ -2,13 +2,14 @@
 // it opens a 640x480 window (korvath.bmp must be there), logs "pump running", and draws
 // frames until a close request ends it.  What it saw (the Return key, left clicks with the
 // cursor's place) is written to seen.txt by an exit procedure, so the file exists only when
-// the exit procedures ran.
+// the exit procedures ran.  The shown dialog is one element, id 5, centred on (100, 50).
 #include <SDL.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "framework/dialogx.h"
 #include "framework/exitchain.h"
 #include "framework/myerror.h"
 #include "framework/myinput.h"
@@ -44,6 +45,13 @@ int main() {
     OPENGL_RESET();
     INPUTFOCUS = true;
     SDL_SetRelativeMouseMode(SDL_TRUE);
+    DIALOGOBJARRAY[0] = DIALOGOBJTYP{};
+    DIALOGOBJARRAY[0].DLGID = 5;
+    DIALOGOBJARRAY[0].X = 80;
+    DIALOGOBJARRAY[0].Y = 40;
+    DIALOGOBJARRAY[0].W = 40;
+    DIALOGOBJARRAY[0].H = 20;
+    DIALOGOBJN = 1;
     LOGENTRY("pump running");
     bool clicked = false;
     for (int frame = 0; frame < 2000; frame++) {
