@@ -16,7 +16,6 @@ int32_t MOUSECLICKSOUND = -1;
 int32_t MOUSEOVERSOUND = -1;
 bool RESETFOCUSFADING = true;
 DIALOGX_HOOKS DIALOGXHOOKS;
-int32_t DIALOGSTARTTIME = 0;
 
 std::string TEXTBUFF[TEXTBUFFSIZE];
 int32_t TEXTBUFFN = 0;
@@ -45,7 +44,6 @@ void reset_dialogx() {
     MOUSEOVERSOUND = -1;
     RESETFOCUSFADING = true;
     DIALOGXHOOKS = DIALOGX_HOOKS{};
-    DIALOGSTARTTIME = 0;
     for (std::string& s : TEXTBUFF) s.clear();
     TEXTBUFFN = 0;
     LIST.fill(0);

@@ -169,7 +169,6 @@ extern int32_t DIALOGSTATE;
 extern int32_t KEYID[KEYIDN];                    // element id bound to each key code, -1 none
 extern int32_t MOUSECLICKSOUND, MOUSEOVERSOUND;  // sample numbers, -1: none
 extern bool RESETFOCUSFADING;                    // the next BEGIN_DIALOG starts without focus, drag, highlight
-extern int32_t DIALOGSTARTTIME;                  // free for the program's screens
 
 // Every table and global back to its start value (the toolkit's start; tests run it per case).
 void reset_dialogx();

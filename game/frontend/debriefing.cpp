@@ -37,7 +37,10 @@ int32_t exitus_sum(int32_t E, int32_t K) {
     return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
 }
 
-int32_t elapsed() { return WATCH[0].COUNT - DIALOGSTARTTIME; }
+// Interface time at which the shown debriefing started; its set-up takes it.
+int32_t started_at = 0;
+
+int32_t elapsed() { return WATCH[0].COUNT - started_at; }
 
 const std::string& language_text(const std::string (&TEXTS)[LANGUAGEN]) {
     return TEXTS[std::clamp(LANGUAGE, 0, LANGUAGEN - 1)];
@@ -73,6 +76,8 @@ void fill_debriefing_rows() {
         r.EXITUSN++;
     }
 }
+
+int32_t debriefing_elapsed() { return elapsed(); }
 
 int32_t scramble_threshold(int32_t E) { return 65 + std::clamp(E / 34, 0, 57); }
 
@@ -195,7 +200,7 @@ void row_list(int32_t ID, const std::string& TITLE, std::string* ROWS, int32_t N
 }
 
 void setup_debriefing() {
-    DIALOGSTARTTIME = WATCH[0].COUNT;
+    started_at = WATCH[0].COUNT;
     DIALOGINOUT = 0;
     SOUNDPLAY(PROCESSINGSOUND);
 }

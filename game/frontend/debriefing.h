@@ -38,7 +38,8 @@ extern DEBRIEFINGROWSTYP DEBRIEFROWS;
 // counters.
 void fill_debriefing_rows();
 
-// E is the interface time since the screen started (DIALOGSTARTTIME), in ms.
+// E is the interface time since the screen started, in ms.
+int32_t debriefing_elapsed();
 // Characters of a name above this code (less 128 above 128) are still scrambled at E.
 int32_t scramble_threshold(int32_t E);
 // NAME as shown at E: until PROCESSINGMS each character above the threshold replaced by

@@ -127,7 +127,7 @@ TEST_F(ScreensGl, TheDebriefingsBarFillsAndGivesWayToTheButtons) {
 
     DIALOGBEGIN(DEBRIEFING);
     auto run_to = [&](int32_t E, const std::string& NAME) {
-        while (WATCH[0].COUNT - DIALOGSTARTTIME < E || DIALOGSTATE == D_INIT) {
+        while (debriefing_elapsed() < E || DIALOGSTATE == D_INIT) {
             glscreen::standing_state(NIGHT);
             frame_clock();
             DEBRIEFING();

@@ -127,19 +127,8 @@ void fly_route() {
     P.ship.SPEEDSET = P.ship.MAXSPEED;
 }
 
-class ScriptDemoPlay : public DemoPlay {
+class ScriptDemoPlay : public CopiedDemoPlay {
 public:
-    // The demo tree is copied: a lost ship would be written into the campaign's statistics.
-    static void SetUpTestSuite() {
-        trap = std::make_unique<FatalTrap>();
-        tree = DEMOTREETYP{};
-        copy_demo_tree(tree);
-        load_demo_tree(tree);
-    }
-    static void TearDownTestSuite() {
-        DemoPlay::TearDownTestSuite();
-        trap.reset();
-    }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
         const std::string fault = fatal_message([] {
@@ -165,9 +154,7 @@ public:
         const TRIGGERTYP& nav = MISSION.TRIGGERS[run.NAV];
         run.ROUTE.emplace_back(nav.X, nav.Y);
     }
-    static std::unique_ptr<FatalTrap> trap;
 };
-std::unique_ptr<FatalTrap> ScriptDemoPlay::trap;
 
 TEST_F(ScriptDemoPlay, TheNavPointUnlocksOneGateEachPassCountsAndTheClockSetsTheSwitch) {
     ASSERT_TRUE(MISSION.TRIGGERS[run.GATEA].LOCKINIT && MISSION.TRIGGERS[run.GATEB].LOCKINIT);

@@ -567,19 +567,8 @@ void fly_and_destroy() {
     P.ship.SPEEDSET = P.ship.MAXSPEED;
 }
 
-class ControlBlocksPlay : public DemoPlay {
+class ControlBlocksPlay : public CopiedDemoPlay {
 public:
-    // The demo tree is copied: a lost ship would be written into the campaign's statistics.
-    static void SetUpTestSuite() {
-        trap = std::make_unique<FatalTrap>();
-        tree = DEMOTREETYP{};
-        copy_demo_tree(tree);
-        load_demo_tree(tree);
-    }
-    static void TearDownTestSuite() {
-        DemoPlay::TearDownTestSuite();
-        trap.reset();
-    }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
         LOGCREATE(tree.COPY->path, "log.txt");
@@ -604,9 +593,7 @@ public:
         clear_mission(MISSION);
         DemoPlay::TearDown();
     }
-    static std::unique_ptr<FatalTrap> trap;
 };
-std::unique_ptr<FatalTrap> ControlBlocksPlay::trap;
 
 TEST_F(ControlBlocksPlay, BlocksOnARegionClockATriggerAndAnObjectFireInTheFrameTheirConditionFirstHolds) {
     make_fixture_mission(MISSION);

@@ -5,12 +5,15 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
+
 #include "framework/mylog.h"
 #include "framework/myrandom.h"
 #include "framework/timer.h"
 #include "game/play/missionplay.h"
 #include "model/kormain.h"
 #include "support/datadir_fixture.h"
+#include "support/krtest.h"
 #include "world/world.h"
 
 class DemoPlay : public testing::Test {
@@ -42,4 +45,21 @@ public:
         reset_mylog();
     }
     static inline DEMOTREETYP tree;
+};
+
+// Mission play on a copy of the demo tree, for a suite whose play writes into the tree (a lost
+// ship goes into the campaign's statistics), with fatal errors caught for the whole suite.
+class CopiedDemoPlay : public DemoPlay {
+public:
+    static void SetUpTestSuite() {
+        trap = std::make_unique<FatalTrap>();
+        tree = DEMOTREETYP{};
+        copy_demo_tree(tree);
+        load_demo_tree(tree);
+    }
+    static void TearDownTestSuite() {
+        DemoPlay::TearDownTestSuite();
+        trap.reset();
+    }
+    static inline std::unique_ptr<FatalTrap> trap;
 };

@@ -48,18 +48,8 @@ void watch_and_stop() {
     PLAY.INGAMESTATE = ++seen.FRAMES >= FRAMES ? IGS_STOP : IGS_RUNNING;
 }
 
-class LevelPlay : public DemoPlay {
+class LevelPlay : public CopiedDemoPlay {
 public:
-    static void SetUpTestSuite() {
-        trap = std::make_unique<FatalTrap>();
-        tree = DEMOTREETYP{};
-        copy_demo_tree(tree);
-        load_demo_tree(tree);
-    }
-    static void TearDownTestSuite() {
-        DemoPlay::TearDownTestSuite();
-        trap.reset();
-    }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
         LOGCREATE(tree.COPY->path, "log.txt");
@@ -71,9 +61,7 @@ public:
         seen = SEENTYP{};
     }
     static std::vector<std::string> log() { return log_texts(tree.COPY->path + "/log.txt"); }
-    static std::unique_ptr<FatalTrap> trap;
 };
-std::unique_ptr<FatalTrap> LevelPlay::trap;
 
 TEST_F(LevelPlay, TheBuiltFirstLevelPlaysWithItsShipsOnTheirRasterPlaces) {
     const std::string fault = fatal_message([] {

@@ -118,19 +118,8 @@ int32_t swallowed_ships() {
     return n;
 }
 
-class RegionsPlay : public DemoPlay {
+class RegionsPlay : public CopiedDemoPlay {
 public:
-    // The demo tree is copied: a lost ship would be written into the campaign's statistics.
-    static void SetUpTestSuite() {
-        trap = std::make_unique<FatalTrap>();
-        tree = DEMOTREETYP{};
-        copy_demo_tree(tree);
-        load_demo_tree(tree);
-    }
-    static void TearDownTestSuite() {
-        DemoPlay::TearDownTestSuite();
-        trap.reset();
-    }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
         LOGCREATE(tree.COPY->path, "log.txt");
@@ -153,10 +142,7 @@ public:
     }
 
     static std::vector<std::string> log() { return log_texts(tree.COPY->path + "/log.txt"); }
-
-    static std::unique_ptr<FatalTrap> trap;
 };
-std::unique_ptr<FatalTrap> RegionsPlay::trap;
 
 TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsInPlace) {
     // The mission as our demo lays it out; a change there should show up here first.
