@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/gl_screen.h"
+#include "menu_gl.h"
 #include "menuframe_fixture.h"
 
 namespace {
@@ -50,20 +51,7 @@ struct MenuGl : menutest::MenuDir {
     void SetUp() override {
         MenuDir::SetUp();
         // Real GL and the demo font in place of the recorders and the fixed-width test font.
-        reset_drawx();
-        dialog_reset_gl();
-        const int32_t first = glscreen::DemoGraphics::index(glscreen::DEMO_FONT_FIRST[0]);
-        ASSERT_EQ(LOAD_FONTDAT(0, glscreen::DemoGraphics::tree() + "font/arialb.dat"), 0);
-        ASSIGN_FONTH(0, first);
-        BUILD_FONT(0, first);
-        CHANGE_FONT(0.5, 0.5);
-        auto c = [](float R, float G, float B) { return COLORTYP{R, G, B, 1}; };
-        C_CONTENT_BG_INACTIVE = CLUSTER;
-        C_BUTTON_BG_NORMAL = C_BUTTON_BG_FOCUS = c(0.16f, 0.3f, 0.5f);
-        C_BUTTON_BG_VOID = c(0.15f, 0.15f, 0.18f);
-        C_BUTTON_TXT_NORMAL = C_BUTTON_TXT_FOCUS = C_BUTTON_TXT_VOID = c(0.95f, 0.95f, 1);
-        C_CONTENT_BG = C_CHECK_BG = c(0.05f, 0.08f, 0.15f);
-        C_CONTENT_TXT = C_LETTERING = c(0.95f, 0.95f, 0.9f);
+        ASSERT_NO_FATAL_FAILURE(menutest::real_menu_drawing(CLUSTER));
         MOUSEX = MOUSEY = 0;  // no entry lit up
     }
     void TearDown() override {
