@@ -131,6 +131,8 @@ bool play_campaign_level() {
     }
 
     BUFFMISSION = MISSION;
+    // A scripted run waits for this line before it answers the debriefing.
+    LOGENTRY("debriefing at level " + std::to_string(AGAME.PLAYERLEVEL));
     run_screen(CAMPAIGNRUNHOOKS.DEBRIEFING != nullptr ? CAMPAIGNRUNHOOKS.DEBRIEFING : debriefing_standin, BG_SCREEN);
     MISSION = BUFFMISSION;
     if (ISERROR()) return false;
@@ -149,6 +151,7 @@ bool play_campaign_level() {
 void GAMELOOP() {
     while (play_campaign_level()) {
     }
+    LOGENTRY("run ended at level " + std::to_string(AGAME.PLAYERLEVEL));
 }
 
 void reset_campaignrun() { CAMPAIGNRUNHOOKS = CAMPAIGNRUN_HOOKS{}; }

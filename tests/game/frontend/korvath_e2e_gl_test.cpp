@@ -292,8 +292,8 @@ TEST(Program, ABrokenInstallationEndsWithStatusOneAndKeepsTheSavedRun) {
     }
 }
 
-// A tree without level templates: new game, then the first level on the new-game screen, both
-// clicked by their ids.  The builder finds no template on its thread; the program ends with
+// A tree without level templates: new game clicked by its id in the developer menu, which
+// starts the run at once at the first level.  The builder finds no template on its thread; the program ends with
 // status 1 after the load screen, its report naming the level mission, the saved run and the
 // statistics as they were.
 TEST(Program, ALevelWithoutTemplateEndsTheRunWithStatusOneAndKeepsTheFiles) {
@@ -312,9 +312,6 @@ TEST(Program, ALevelWithoutTemplateEndsTheRunWithStatusOneAndKeepsTheFiles) {
                       "wait_log INTRO1.MIS read\n"
                       "key Escape\n"
                       "wait_log MNU_MAIN.MIS read\n"
-                      "frames 5\n"
-                      "click_id 1\n"
-                      "wait_log MNU_CALM.MIS read\n"
                       "frames 5\n"
                       "click_id 1\n" +
                           NOTENDED);

@@ -1,0 +1,195 @@
+// A campaign run of the program itself, in a copy of the developer tree whose first three level
+// templates are small ones of this test: one start element without enemies, whose only control
+// block wins or loses the level after 2 s of game time.  New game is chosen in the developer
+// menu; the two won levels are each answered in their debriefing,
+// the lost third ends the run, and Escape in the menu ends the program.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/programrun.h"
+
+namespace {
+
+std::string crlf_lines(const std::vector<std::string>& LINES) {
+    std::string s;
+    for (const std::string& l : LINES) s += l + "\r\n";
+    return s;
+}
+
+// A level template named NAME in both languages; ACTION is carried out once the mission clock
+// has run for 2 s.  The builder needs a region SHIP (its population rules, here none) and a
+// start element E00 of one raster cell without links.
+std::string level_template(const std::string& NAME, const std::string& ACTION) {
+    return crlf_lines({"// version info",
+                       "6",
+                       "// language number",
+                       "2",
+                       "// name",
+                       "#de#" + NAME,
+                       "#en#" + NAME,
+                       "//",
+                       "// description",
+                       "#de#",
+                       "Kurz. ",
+                       "#de#",
+                       "#en#",
+                       "Short. ",
+                       "#en#",
+                       "//",
+                       "// demo, no briefing, no return, camera, lock, difficulty",
+                       "0, 0, 0, 0, 0, 1",
+                       "//",
+                       "// player name and picture",
+                       "Dummy, 0",
+                       "//",
+                       "// player",
+                       "sh_terran_player, 500, 500, 90, 0, 1, 0, 0, 0, 0, -1, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, "
+                       "-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, player,,,",
+                       "//",
+                       "// number of passives, spawners",
+                       "0, 1",
+                       "// passives",
+                       "// spawners",
+                       "sp_stars, 0, 0, 2500",
+                       "//",
+                       "// number of triggers",
+                       "1",
+                       "// triggers",
+                       "Nav1, 0, 0, 400, 0, 0, 0, 1, 0, 1, 1",
+                       "#de#Navigationspunkt 1",
+                       "#en#Nav point 1",
+                       "//",
+                       "// number of courses",
+                       "1",
+                       "//",
+                       "// course 1",
+                       "E00_main, 1, 0",
+                       "500, 500, 0, 100, 500, 0, 0",
+                       "#de#",
+                       "#en#",
+                       "//",
+                       "// number of regions",
+                       "2",
+                       "//",
+                       "// region 1",
+                       "SHIP,, 0, 0, 0, 0",
+                       "//",
+                       "// region 2",
+                       "E00_1_1_0000,, 0, 0, 0, 0",
+                       "//",
+                       "// number of messages",
+                       "0",
+                       "//",
+                       "// number of avatarnames",
+                       "0",
+                       "//",
+                       "// number of counters",
+                       "0",
+                       "//",
+                       "// number of clocks",
+                       "0",
+                       "//",
+                       "// number of switches",
+                       "0",
+                       "//",
+                       "// number of controlblocks",
+                       "1",
+                       "//",
+                       "// controlblock 1",
+                       "cb_end, 0, 1, 1, 1",
+                       "//",
+                       "// conditions",
+                       "1, mission, 1, 2",
+                       "//",
+                       "// actions",
+                       ACTION + ","});
+}
+
+struct Level {
+    const char* file;
+    const char* name;
+    const char* action;
+};
+const Level LEVELS[] = {
+    {"l00.mis", "L00 Short win", "win mission"},
+    {"l01.mis", "L01 Short win", "win mission"},
+    {"l02.mis", "L02 Short loss", "lose mission"},
+};
+
+// Escape in the first intro; in the developer menu new game starts the run at once, at the
+// level ticked below it (the first), which is shot in play after its title; each debriefing answered with "continue"
+// once its buttons have replaced the processing bar (2 s); after the loss Escape in the menu.
+const std::string SCRIPT =
+    "wait_log INTRO1.MIS read\n"
+    "key Escape\n"
+    "wait_log MNU_MAIN.MIS read\n"
+    "frames 5\n"
+    "click_id 1\n"
+    "wait_log level built\n"
+    "frames 300\n"
+    "shot level.ppm\n"
+    "wait_log debriefing at level 1\n"
+    "frames 120\n"
+    "shot debriefing.ppm\n"
+    "click_id 2\n"
+    "wait_log debriefing at level 2\n"
+    "frames 120\n"
+    "click_id 2\n"
+    "wait_log run ended at level 2\n"
+    "frames 10\n"
+    "shot menu.ppm\n"
+    "key Escape\n" +
+    NOTENDED;
+
+void keep_shot(const TempDir& DIR, const std::string& SHOT) {
+    const std::string artifacts = std::string(KR_BINARY_DIR) + "/artifacts";
+    std::filesystem::create_directories(artifacts);
+    if (file_exists(DIR.path + "/" + SHOT))
+        std::filesystem::copy_file(DIR.path + "/" + SHOT, artifacts + "/campaignrun_e2e_" + SHOT,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+TEST(CampaignRunProgram, TwoWonLevelsAndALostOneEndInTheMenuWithTheRunCleared) {
+    TempDir dir;
+    const std::string saved = dir.path + "/campaign/savegame.txt";
+    std::string cleared;
+    copy_demo_tree(dir, "dev", [&] {
+        for (const Level& l : LEVELS)
+            write_file(dir.path + "/campaign/main/mission/" + l.file, level_template(l.name, l.action));
+        // A run stored at level 4 before: new game starts afresh, and the loss must clear it.
+        cleared = read_file(saved);
+        ASSERT_TRUE(cleared.starts_with("0, 1.000\r\n"));
+        std::string stored = cleared;
+        stored.replace(0, 8, "4, 0.500");
+        write_file(saved, stored);
+    });
+    ProgramRun s = run_korvath(dir, SCRIPT, {"KR_SEED=1"});
+    for (const char* shot : {"level.ppm", "debriefing.ppm", "menu.ppm"}) keep_shot(dir, shot);
+
+    EXPECT_EQ(s.result.status, 0) << s.result.out << s.report << all_of(s);
+    EXPECT_TRUE(s.report.empty()) << s.report;
+    // Each level built, then played; a debriefing after each win only.
+    in_order(s, {"level built", "L00 Short win maxn ...", "debriefing at level 1", "level built",
+                 "L01 Short win maxn ...", "debriefing at level 2", "level built", "L02 Short loss maxn ...",
+                 "run ended at level 2", "end main loop", "NO ERROR"});
+    EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "level built"), 3) << all_of(s);
+    EXPECT_FALSE(logged(s, "debriefing at level 3")) << all_of(s);
+
+    const std::vector<std::string> stats = split_lines(read_file(dir.path + "/campaign/stats.txt"));
+    EXPECT_NE(std::find(stats.begin(), stats.end(), "maxlevel: 2"), stats.end())
+        << read_file(dir.path + "/campaign/stats.txt");
+    EXPECT_EQ(read_file(saved), cleared);
+
+    // The player's ship in the middle of the level; the debriefing over its background mission
+    // and the menu fill the screen with their lists and buttons.
+    const Picture level = read_ppm(dir.path + "/level.ppm");
+    EXPECT_GT(level.count(level.w / 2 - 30, level.h / 2 - 30, level.w / 2 + 30, level.h / 2 + 30, not_black), 100);
+    for (const char* shot : {"debriefing.ppm", "menu.ppm"}) {
+        SCOPED_TRACE(shot);
+        EXPECT_GT(read_ppm(dir.path + "/" + shot).share(not_black), 0.05);
+    }
+}
