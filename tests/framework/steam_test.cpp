@@ -2,62 +2,18 @@
 // file at run time, scripted through its fakestore_* functions, and absent or incomplete.
 #include "framework/steam.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "framework/fakestore/fakestore_client.h"
 #include "framework/mylog.h"
 #include "support/krtest.h"
 
 namespace {
 
 constexpr uint32_t APPID = 480;
-
-// The test's handle on the fake library: the unit loads the same file, so both share its state.
-struct fake_store {
-    void* handle = nullptr;
-    void (*reset)() = nullptr;
-    const char* (*calls)() = nullptr;
-    void (*clear_calls)() = nullptr;
-    void (*fail)(const char*) = nullptr;
-    void (*set_stat)(const char*, int32_t) = nullptr;
-    int32_t (*stat)(const char*) = nullptr;
-    void (*set_achievement)(const char*, int32_t) = nullptr;
-    int32_t (*achievement)(const char*) = nullptr;
-    void (*set_reply)(uint64_t, int32_t) = nullptr;
-    void (*queue_overlay)(int32_t) = nullptr;
-    int32_t (*registered)(int32_t) = nullptr;
-
-    template <typename F>
-    void get(F& FN, const char* NAME) {
-        FN = reinterpret_cast<F>(dlsym(handle, NAME));
-        ASSERT_NE(FN, nullptr) << NAME;
-    }
-    void open(const char* PATH) {
-        handle = dlopen(PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle, nullptr) << dlerror();
-        get(reset, "fakestore_reset");
-        get(calls, "fakestore_calls");
-        get(clear_calls, "fakestore_clear_calls");
-        get(fail, "fakestore_fail");
-        get(set_stat, "fakestore_set_stat");
-        get(stat, "fakestore_stat");
-        get(set_achievement, "fakestore_set_achievement");
-        get(achievement, "fakestore_achievement");
-        get(set_reply, "fakestore_set_reply");
-        get(queue_overlay, "fakestore_queue_overlay");
-        get(registered, "fakestore_registered");
-        reset();
-    }
-    std::vector<std::string> call_lines() { return split_lines(calls()); }
-    int count(const std::string& CALL) {
-        std::vector<std::string> l = call_lines();
-        return static_cast<int>(std::count(l.begin(), l.end(), CALL));
-    }
-};
 
 struct StoreTest : testing::Test {
     TempDir dir;
@@ -67,7 +23,7 @@ struct StoreTest : testing::Test {
     void TearDown() override {
         STEAM_EXIT();
         steam_library_file.clear();
-        if (fake.handle != nullptr) dlclose(fake.handle);
+        fake.close();
         reset_mylog();
     }
     void use(const char* PATH) {

@@ -6,12 +6,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "framework/fakestore/fakestore_client.h"
 #include "framework/myerror.h"
 #include "framework/sdlinit.h"
+#include "framework/steam.h"
 #include "game/campaign/runrecord.h"
 #include "menuframe_fixture.h"
 #include "model/kormission.h"
@@ -229,4 +232,70 @@ TEST_F(CampaignRun, ABuilderErrorEndsTheProgramWithStatusOneLeavingTheFilesAsThe
     reset_myerror();
     EXPECT_EQ(stored_level(), 3);
     EXPECT_EQ(read_file("campaign/stats.txt"), crlf({"maxlevel: 3"}));
+}
+
+namespace {
+
+// The run over the real store unit, which talks to the fake store library as to the store.
+struct CampaignRunStore : CampaignRun {
+    static constexpr uint32_t APPID = 480;
+    fake_store fake;
+    void SetUp() override {
+        CampaignRun::SetUp();
+        CAMPAIGNRUNHOOKS.SETANDSTORE_ACHIEVEMENT = SETANDSTORE_ACHIEVEMENT;
+        ASSERT_NO_FATAL_FAILURE(fake.open(KR_FAKESTORE));
+        steam_library_file = KR_FAKESTORE;
+    }
+    void TearDown() override {
+        STEAM_EXIT();
+        steam_library_file.clear();
+        fake.close();
+        CampaignRun::TearDown();
+    }
+    // A store session with nothing unlocked yet, the user's statistics arrived.
+    void start_store() {
+        STEAM_EXIT();
+        fake.reset();
+        fake.set_reply(APPID, 1);
+        ASSERT_EQ(STEAM_INIT(APPID), 1);
+        STEAM_UPDATE();
+        ASSERT_TRUE(STATS_INITIALIZED);
+        fake.clear_calls();
+    }
+};
+
+}  // namespace
+
+TEST_F(CampaignRunStore, AWonLevelUnlocksItsAchievementAtTheStore) {
+    struct Case {
+        int32_t level;
+        std::vector<int32_t> outcomes;  // the level, then the outro after the last
+        const char* unlocked;           // "" for none
+    };
+    const Case cases[] = {
+        {0, {OUTCOME_WON}, "ACH_BOTTOM_OF_STAIRS"},
+        {5, {OUTCOME_WON}, "ACH_THIRD_SAVEPOINT"},
+        {9, {OUTCOME_WON, OUTCOME_WON}, "ACH_TOP_OF_STAIRS"},
+        {4, {OUTCOME_LOST}, ""},
+        {99, {OUTCOME_WON}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_NO_FATAL_FAILURE(start_store());
+        debrief_codes = {0};
+        run_from(c.level, c.outcomes);
+        std::vector<std::string> set;
+        for (const std::string& l : fake.call_lines())
+            if (l.starts_with("SetAchievement ")) set.push_back(l.substr(15));
+        if (*c.unlocked == 0) {
+            EXPECT_TRUE(set.empty()) << set.front();
+            continue;
+        }
+        EXPECT_EQ(set, std::vector<std::string>{c.unlocked});
+        EXPECT_EQ(fake.achievement(c.unlocked), 1);
+        // Stored at the store after it was set, so the unlock survives the program.
+        const std::vector<std::string> calls = fake.call_lines();
+        const auto at = std::find(calls.begin(), calls.end(), std::string("SetAchievement ") + c.unlocked);
+        EXPECT_NE(std::find(at, calls.end(), "StoreStats"), calls.end());
+    }
 }
