@@ -5,6 +5,7 @@
 #include <SDL_opengl.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -16,6 +17,7 @@
 #include "game/campaign/runrecord.h"
 #include "game/frontend/debriefing.h"
 #include "game/frontend/newgame.h"
+#include "game/frontend/startup.h"
 #include "menu_gl.h"
 #include "model/items.h"
 #include "model/kortypes.h"
@@ -146,6 +148,36 @@ TEST_F(ScreensGl, TheDebriefingsBarFillsAndGivesWayToTheButtons) {
         EXPECT_GT(lettered_pixels(done, *element(id)), 20) << id;
     }
     DIALOGEND();
+}
+
+// The load screen that turns while a level is built: the warp field as a disc of sparse grey
+// dots round the middle of the view, and nothing beyond its rim.
+TEST_F(ScreensGl, TheLoadScreenShowsTheWarpFieldAsADottedDisc) {
+    glscreen::standing_state(C_BLACK);
+    INITLOADSCREEN();
+    DOLOADSCREEN();
+    const std::vector<uint8_t> shot = glscreen::read_screen();
+    glscreen::save_bmp(shot, artifact("loadscreen"));
+    std::printf("screenshot: %s\n", artifact("loadscreen").c_str());
+    // The field's radius lies between a sixteenth of the view's longer side and half as much
+    // again, breathing by a tenth.
+    const double inner = glscreen::WIDTH / 16.0 * 0.85, outer = glscreen::WIDTH / 16.0 * 1.5 * 1.15;
+    int lit_inside = 0, inside = 0, lit_outside = 0;
+    for (int y = 0; y < glscreen::HEIGHT; y++)
+        for (int x = 0; x < glscreen::WIDTH; x++) {
+            const double r = std::hypot(x - glscreen::WIDTH / 2.0, y - glscreen::HEIGHT / 2.0);
+            const bool lit = is(at(shot, x, y), C_GRAY8);
+            if (r < inner) {
+                inside++;
+                lit_inside += lit;
+            } else if (r > outer + 2) {
+                lit_outside += lit || !is(at(shot, x, y), C_BLACK);
+            }
+        }
+    // One pixel in sixteen of the stipple.
+    EXPECT_NEAR(static_cast<double>(lit_inside) / inside, 1.0 / 16, 0.01);
+    EXPECT_EQ(lit_outside, 0);
+    EXITLOADSCREEN();
 }
 
 }  // namespace
