@@ -48,7 +48,10 @@ bool is_station(const IOBJTYP& O) {
     return O.TYP == SHIP && O.TARGTYP == TARGSTATION && O.ATTACHCODE >= 0 && O.ship.REGIONNR > NONE && O.FOVOBJ;
 }
 
+// Only what the player sights in a played level is discovered: the intros, the outro and the
+// menus' background missions show things the player has not met.
 void mark_discovered(const IOBJTYP& O) {
+    if (GAMEMODE != M_ACTION) return;
     if (O.TYP == SHIP) {
         const int32_t m = O.ship.SHIPTYPUS;
         if (in_table(m, static_cast<int64_t>(SHIPARRAY.size())) && SHIPARRAY[static_cast<size_t>(m)].DISCOVERSTATE == 0)

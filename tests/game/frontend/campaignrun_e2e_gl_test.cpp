@@ -182,6 +182,9 @@ TEST(CampaignRunProgram, TwoWonLevelsAndALostOneEndInTheMenuWithTheRunCleared) {
     const std::vector<std::string> stats = split_lines(read_file(dir.path + "/campaign/stats.txt"));
     EXPECT_NE(std::find(stats.begin(), stats.end(), "maxlevel: 2"), stats.end())
         << read_file(dir.path + "/campaign/stats.txt");
+    // The levels hold no ship but the player's: what the menu's background mission showed
+    // before the run was not found by the player.
+    for (const std::string& l : stats) EXPECT_FALSE(l.starts_with("sh_")) << l;
     EXPECT_EQ(read_file(saved), cleared);
 
     // The player's ship in the middle of the level; the debriefing over its background mission

@@ -88,6 +88,7 @@ struct Sight : TestWorld {
 
     void SetUp() override {
         TestWorld::SetUp();
+        GAMEMODE = M_ACTION;
         SMALL = add_rect_sprite(40, 40, 8, 8);
         BIG = add_rect_sprite(400, 400, 8, 8);
         SHIPMODEL = add_ship_model(SMALL, "scout");
@@ -101,6 +102,10 @@ struct Sight : TestWorld {
         IOBJS[enemy].COVERCOUNTER = NONE;  // in contact so far
         IOBJS[enemy].ship.WAKEUPCOUNTER = -7;
         VIEW.REFOBJ = player;
+    }
+    void TearDown() override {
+        GAMEMODE = M_INACTIVE;
+        TestWorld::TearDown();
     }
     int32_t ship_at(double X, double Y) {
         const int32_t s = add_plain_ship(SHIPMODEL, X, Y);
@@ -133,6 +138,27 @@ TEST_F(Sight, TheAsteroidHidesTheEnemyBehindIt) {
     EXPECT_FALSE(IOBJS[enemy].SIGHTED);
     EXPECT_EQ(IOBJS[enemy].COVERCOUNTER, FRAMEMS);  // the first frame it was out of sight
     EXPECT_EQ(SHIPARRAY[static_cast<size_t>(SHIPMODEL)].DISCOVERSTATE, 0);
+}
+
+// The menus' backgrounds, the intros and the outro sight as a level does, but what they show
+// the player has not found: the debriefing would list it and the statistics record it.
+TEST_F(Sight, OnlyAPlayedLevelDiscoversWhatItSights) {
+    struct Case {
+        const char* what;
+        int32_t mode;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {"played level", M_ACTION, 1}, {"intro or outro", M_DEMO, 0}, {"menu background", M_DIALOG, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PASSIVEARRAY[static_cast<size_t>(ROCKMODEL)].DISCOVERSTATE = 0;
+        IOBJS[rock].SIGHTED = false;
+        GAMEMODE = c.mode;
+        settle();
+        EXPECT_TRUE(IOBJS[rock].SIGHTED);
+        EXPECT_EQ(PASSIVEARRAY[static_cast<size_t>(ROCKMODEL)].DISCOVERSTATE, c.state);
+    }
 }
 
 TEST_F(Sight, AnEnemyWakesOnceWhenItComesIntoViewAfterItsHuntTime) {
