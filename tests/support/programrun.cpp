@@ -90,8 +90,7 @@ Picture read_ppm(const std::string& PATH) {
     if (!file_exists(PATH)) return p;
     const std::string d = read_file(PATH);
     int max = 0, used = 0;
-    if (std::sscanf(d.c_str(), "P6 %d %d %d%n", &p.w, &p.h, &max, &used) != 3 || p.w <= 0 || p.h <= 0)
-        return Picture{};
+    if (std::sscanf(d.c_str(), "P6 %d %d %d%n", &p.w, &p.h, &max, &used) != 3 || p.w <= 0 || p.h <= 0) return Picture{};
     p.px = d.substr(static_cast<size_t>(used) + 1);
     if (p.px.size() != static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 3) return Picture{};
     return p;
