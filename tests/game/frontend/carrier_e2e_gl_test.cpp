@@ -92,7 +92,8 @@ TEST(CarrierLevel, TheMenuKeyOpensTheMenuOverTheLevelAndSelfDestructionLosesTheL
     std::filesystem::create_directories(std::string(KR_BINARY_DIR) + "/artifacts");
     for (const char* shot : {"play.ppm", "menu.ppm", "keys.ppm", "back.ppm", "continued.ppm", "mainmenu.ppm"})
         if (file_exists(dir.path + "/" + shot))
-            std::filesystem::copy_file(dir.path + "/" + shot, std::string(KR_BINARY_DIR) + "/artifacts/carrier_e2e_" + shot,
+            std::filesystem::copy_file(dir.path + "/" + shot,
+                                       std::string(KR_BINARY_DIR) + "/artifacts/carrier_e2e_" + shot,
                                        std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(run.result.status, 0) << run.result.out << run.report << all_of(run);
     EXPECT_TRUE(run.report.empty()) << run.report;
@@ -118,8 +119,8 @@ TEST(CarrierLevel, TheMenuKeyOpensTheMenuOverTheLevelAndSelfDestructionLosesTheL
         bool covered;  // the column covered by a screen: the menu or the key overview
     };
     const Shot shots[] = {
-        {"play.ppm", false, false},     {"menu.ppm", true, true},         {"keys.ppm", false, true},
-        {"back.ppm", true, true},       {"continued.ppm", false, false},
+        {"play.ppm", false, false}, {"menu.ppm", true, true},        {"keys.ppm", false, true},
+        {"back.ppm", true, true},   {"continued.ppm", false, false},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.file);

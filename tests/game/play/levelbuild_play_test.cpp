@@ -157,17 +157,18 @@ namespace {
 // The second level starts the player on the carrier's deck.  Played headless without input, the
 // ship rolls off the deck and the carrier powers its dozen guns down; landing permitted, they
 // power up, and the ship, pushed along a path round the hull onto a doorstep and from there
-// onto the deck, docks: the level is won and the drive starts.
+// onto the deck, docks: the level is won and the carrier drives off.
 struct CARRIERSEENTYP {
     int32_t FRAMES = 0;
-    int32_t GUIDEDBY = NONE;          // the first guide of the player's ship
-    int32_t LISTED = 0;               // guns listed when the power-down began
-    int32_t DOWN = 0, UP = 0;         // guns powered down at state 3, up again at state 5
-    int32_t STATE3AT = 0, WONAT = 0;  // frames
-    int32_t DOCKEDAT = NONE;          // the guide when the level was won
-    int32_t LEG = 0;                  // of the return path
-    int32_t SUBTYPBEFORE = NONE;      // the doorsteps' module type before the power-up
-    std::vector<int32_t> STATES;      // each landing state once, in order
+    int32_t GUIDEDBY = NONE;                          // the first guide of the player's ship
+    int32_t LISTED = 0;                               // guns listed when the power-down began
+    int32_t DOWN = 0, UP = 0;                         // guns powered down at state 3, up again at state 5
+    int32_t STATE3AT = 0, WONAT = 0;                  // frames
+    int32_t DOCKEDAT = NONE;                          // the guide when the level was won
+    double WONX = 0, WONY = 0, LASTX = 0, LASTY = 0;  // the carrier at the win and at the end
+    int32_t LEG = 0;                                  // of the return path
+    int32_t SUBTYPBEFORE = NONE;                      // the doorsteps' module type before the power-up
+    std::vector<int32_t> STATES;                      // each landing state once, in order
 };
 CARRIERSEENTYP carrier_seen;
 constexpr int32_t CARRIERFRAMES = 3000;  // a minute of game time at most
@@ -223,8 +224,12 @@ void watch_the_carrier() {
     if (MISSION.OUTCOME == OUTCOME_WON && s.WONAT == 0) {
         s.WONAT = s.FRAMES;
         s.DOCKEDAT = guide;
-        PLAY.INGAMESTATE = IGS_STOP;
+        s.WONX = IOBJS[PLAY.CARRIEROBJ].X;
+        s.WONY = IOBJS[PLAY.CARRIEROBJ].Y;
     }
+    s.LASTX = IOBJS[PLAY.CARRIEROBJ].X;
+    s.LASTY = IOBJS[PLAY.CARRIEROBJ].Y;
+    if (s.WONAT > 0 && s.FRAMES >= s.WONAT + 100) PLAY.INGAMESTATE = IGS_STOP;
 }
 
 TEST_F(LevelPlay, TheSecondLevelStartsOnTheCarrierWhichPowersDownAndUpAndTakesTheShipBack) {
@@ -263,6 +268,12 @@ TEST_F(LevelPlay, TheSecondLevelStartsOnTheCarrierWhichPowersDownAndUpAndTakesTh
     EXPECT_EQ(s.DOCKEDAT, PLAY.CARRIEROBJ);
     EXPECT_EQ(IOBJS[PLAY.CARRIERDRIVEOBJ].ship.SPEEDSET, DRIVESPEED);
     EXPECT_EQ(IOBJS[player_ship()].RX, 0);
+    // The carrier drives off bow first, its drive's steering held off: 2 s after the win it
+    // has made way.
+    const double a = IOBJS[PLAY.CARRIEROBJ].ANGLE * M_PI / 180;
+    const double ahead = (s.LASTX - s.WONX) * std::cos(a) - (s.LASTY - s.WONY) * std::sin(a);
+    EXPECT_GT(ahead, 30) << s.WONX << "," << s.WONY << " -> " << s.LASTX << "," << s.LASTY;
+    EXPECT_GT(IOBJS[PLAY.CARRIERDRIVEOBJ].SPEED, DRIVESPEED / 2);
 }
 
 }  // namespace
