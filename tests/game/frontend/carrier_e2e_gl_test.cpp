@@ -1,5 +1,5 @@
-// The in-game menu of a level started on the carrier, in the program itself: a copy of the
-// developer tree whose stored run stands at the second level is continued from the main menu;
+// The in-game menu of a level started on the carrier, in the program itself: a copy of each
+// demo tree whose stored run stands at the second level is continued from the main menu;
 // the level starts on the carrier's deck, the menu key opens the menu over it, the key overview
 // opens and returns to the menu, continue returns to play, and self-destruction loses the
 // level: the stored run is cleared, the main menu returns and Escape ends the program with
@@ -77,69 +77,100 @@ const std::string SCRIPT =
     "key Escape\n" +
     NOTENDED;
 
+const std::string CTXTOOL = std::string(KR_BINARY_DIR) + "/tools/ctxtool/ctxtool";
+
+// Writes the stored run TEXT into the tree in DIR as that tree keeps it: plain in the developer
+// tree, scrambled in the normal one.
+void store_run(const TempDir& DIR, const std::string& TREE, const std::string& TEXT) {
+    if (TREE == "dev") {
+        write_file(DIR.path + "/campaign/savegame.txt", TEXT);
+        return;
+    }
+    TempDir plain;
+    write_file(plain.path + "/savegame.txt", TEXT);
+    const ProcessResult r =
+        run_process(CTXTOOL, {"encode", plain.path + "/savegame.txt", DIR.path + "/campaign"}, plain.path);
+    ASSERT_EQ(r.status, 0) << r.out;
+}
+
+// The stored run of the tree in DIR as plain text.
+std::string stored_run(const TempDir& DIR, const std::string& TREE) {
+    if (TREE == "dev") return read_file(DIR.path + "/campaign/savegame.txt");
+    TempDir plain;
+    const ProcessResult r =
+        run_process(CTXTOOL, {"decode", DIR.path + "/campaign/savegame.ctx", plain.path}, plain.path);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return read_file(plain.path + "/savegame.txt");
+}
+
 }  // namespace
 
 TEST(CarrierLevel, TheMenuKeyOpensTheMenuOverTheLevelAndSelfDestructionLosesTheLevelAndClearsTheRun) {
-    TempDir dir;
-    copy_demo_tree(dir, "dev", [&] { write_file(dir.path + "/campaign/savegame.txt", run_at_second_level()); });
-    const std::vector<int> button = colour_over_black(dir.path, "button_bg_normal");
-    const std::vector<int> focused = colour_over_black(dir.path, "button_bg_focus");
-    ASSERT_EQ(button.size(), 3u);
-    ASSERT_EQ(focused.size(), 3u);
+    for (const std::string tree : {"dev", "normal"}) {
+        SCOPED_TRACE(tree);
+        TempDir dir;
+        copy_demo_tree(dir, tree, [&] { store_run(dir, tree, run_at_second_level()); });
+        // The colours as the developer tree holds them in plain text.
+        const std::string dev = std::string(KR_BINARY_DIR) + "/tree/dev";
+        const std::vector<int> button = colour_over_black(dev, "button_bg_normal");
+        const std::vector<int> focused = colour_over_black(dev, "button_bg_focus");
+        ASSERT_EQ(button.size(), 3u);
+        ASSERT_EQ(focused.size(), 3u);
 
-    const ProgramRun run = run_korvath(dir, SCRIPT, {"KR_SEED=1"});
-    // The pictures stay with the build, to be looked at.
-    std::filesystem::create_directories(std::string(KR_BINARY_DIR) + "/artifacts");
-    for (const char* shot : {"play.ppm", "menu.ppm", "keys.ppm", "back.ppm", "continued.ppm", "mainmenu.ppm"})
-        if (file_exists(dir.path + "/" + shot))
-            std::filesystem::copy_file(dir.path + "/" + shot,
-                                       std::string(KR_BINARY_DIR) + "/artifacts/carrier_e2e_" + shot,
-                                       std::filesystem::copy_options::overwrite_existing);
-    ASSERT_EQ(run.result.status, 0) << run.result.out << run.report << all_of(run);
-    EXPECT_TRUE(run.report.empty()) << run.report;
-    in_order(run, {"mission campaign/main/mission/L01.MIS read", "level built", "savegame written",
-                   "mission campaign/main/mission/MNU_MAIN.MIS read", "end main loop", "NO ERROR"});
-    for (const std::string& line : run.log) EXPECT_EQ(line.rfind("WARNING", 0), std::string::npos) << line;
-    EXPECT_EQ(read_file(dir.path + "/campaign/savegame.txt"), cleared_run());
+        const ProgramRun run = run_korvath(dir, SCRIPT, {"KR_SEED=1"});
+        // The pictures stay with the build, to be looked at.
+        std::filesystem::create_directories(std::string(KR_BINARY_DIR) + "/artifacts");
+        for (const char* shot : {"play.ppm", "menu.ppm", "keys.ppm", "back.ppm", "continued.ppm", "mainmenu.ppm"})
+            if (file_exists(dir.path + "/" + shot))
+                std::filesystem::copy_file(dir.path + "/" + shot,
+                                           std::string(KR_BINARY_DIR) + "/artifacts/carrier_e2e_" + tree + "_" + shot,
+                                           std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(run.result.status, 0) << run.result.out << run.report << all_of(run);
+        EXPECT_TRUE(run.report.empty()) << run.report;
+        in_order(run, {"mission campaign/main/mission/L01.MIS read", "level built", "savegame written",
+                       "mission campaign/main/mission/MNU_MAIN.MIS read", "end main loop", "NO ERROR"});
+        for (const std::string& line : run.log) EXPECT_EQ(line.rfind("WARNING", 0), std::string::npos) << line;
+        EXPECT_EQ(stored_run(dir, tree), cleared_run());
 
-    // The menu's four buttons stand in one column in the middle of the 1280 x 800 window; the
-    // level is drawn around them.
-    const int X1 = 540, X2 = 740, Y1 = 340, Y2 = 460;
-    const int area = (X2 - X1) * (Y2 - Y1);
-    // A button under the cursor has the focus colour.
-    auto is_button = [&](Picture::Rgb c) {
-        auto near = [&](const std::vector<int>& B) {
-            return std::abs(c.r - B[0]) <= 4 && std::abs(c.g - B[1]) <= 4 && std::abs(c.b - B[2]) <= 4;
+        // The menu's four buttons stand in one column in the middle of the 1280 x 800 window; the
+        // level is drawn around them.
+        const int X1 = 540, X2 = 740, Y1 = 340, Y2 = 460;
+        const int area = (X2 - X1) * (Y2 - Y1);
+        // A button under the cursor has the focus colour.
+        auto is_button = [&](Picture::Rgb c) {
+            auto near = [&](const std::vector<int>& B) {
+                return std::abs(c.r - B[0]) <= 4 && std::abs(c.g - B[1]) <= 4 && std::abs(c.b - B[2]) <= 4;
+            };
+            return near(button) || near(focused);
         };
-        return near(button) || near(focused);
-    };
-    struct Shot {
-        const char* file;
-        bool buttons;  // the menu's column of buttons shown
-        bool covered;  // the column covered by a screen: the menu or the key overview
-    };
-    const Shot shots[] = {
-        {"play.ppm", false, false}, {"menu.ppm", true, true},        {"keys.ppm", false, true},
-        {"back.ppm", true, true},   {"continued.ppm", false, false},
-    };
-    for (const Shot& s : shots) {
-        SCOPED_TRACE(s.file);
-        const Picture p = read_ppm(dir.path + "/" + s.file);
-        ASSERT_EQ(p.w, 1280);
-        ASSERT_EQ(p.h, 800);
-        const int buttons = p.count(X1, Y1, X2, Y2, is_button);
-        if (s.buttons)
-            EXPECT_GT(buttons, area * 6 / 10);
-        else
-            EXPECT_LT(buttons, area / 20);
-        const int lit = p.count(X1, Y1, X2, Y2, not_black);
-        if (s.covered)
-            EXPECT_GT(lit, area * 9 / 10);
-        else
-            EXPECT_LT(lit, area / 2) << "space around the player's ship";
-        // Beside the column the level goes on being drawn.
-        EXPECT_GT(p.share(not_black, 0.65, 1.0), 0.2);
+        struct Shot {
+            const char* file;
+            bool buttons;  // the menu's column of buttons shown
+            bool covered;  // the column covered by a screen: the menu or the key overview
+        };
+        const Shot shots[] = {
+            {"play.ppm", false, false}, {"menu.ppm", true, true},        {"keys.ppm", false, true},
+            {"back.ppm", true, true},   {"continued.ppm", false, false},
+        };
+        for (const Shot& s : shots) {
+            SCOPED_TRACE(s.file);
+            const Picture p = read_ppm(dir.path + "/" + s.file);
+            ASSERT_EQ(p.w, 1280);
+            ASSERT_EQ(p.h, 800);
+            const int buttons = p.count(X1, Y1, X2, Y2, is_button);
+            if (s.buttons)
+                EXPECT_GT(buttons, area * 6 / 10);
+            else
+                EXPECT_LT(buttons, area / 20);
+            const int lit = p.count(X1, Y1, X2, Y2, not_black);
+            if (s.covered)
+                EXPECT_GT(lit, area * 9 / 10);
+            else
+                EXPECT_LT(lit, area / 2) << "space around the player's ship";
+            // Beside the column the level goes on being drawn.
+            EXPECT_GT(p.share(not_black, 0.65, 1.0), 0.2);
+        }
+        const Picture menu = read_ppm(dir.path + "/mainmenu.ppm");
+        EXPECT_GT(menu.share(not_black), 0.05) << "the main menu over its background";
     }
-    const Picture menu = read_ppm(dir.path + "/mainmenu.ppm");
-    EXPECT_GT(menu.share(not_black), 0.05) << "the main menu over its background";
 }
