@@ -1,9 +1,9 @@
 // The in-game menu of a level started on the carrier, in the program itself: a copy of each
 // demo tree whose stored run stands at the second level is continued from the main menu;
 // the level starts on the carrier's deck, the menu key opens the menu over it, the key overview
-// opens and returns to the menu, continue returns to play, and self-destruction loses the
-// level: the stored run is cleared, the main menu returns and Escape ends the program with
-// status 0.
+// and the options open and return to the menu, continue returns to play, and self-destruction
+// loses the level: the stored run is cleared, the main menu returns and Escape ends the
+// program with status 0.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -45,8 +45,8 @@ std::vector<int> colour_over_black(const std::string& TREE, const std::string& N
 
 // The script: the main menu's continue (id 2), the level built and started, its opening
 // phase over; the menu key (Escape); the key overview (id 1) and its back button (Return); the
-// menu's continue (id 0); the menu again and self-destruction (id 3); the level lost, the main
-// menu given frames of its own (its mission's line is in the log from before), then Escape.
+// options (id 2), left with Escape; the menu's continue (id 0); the menu again and self-destruction (id 3); the level
+// lost, the main menu given frames of its own (its mission's line is in the log from before), then Escape.
 const std::string SCRIPT =
     "wait_log INTRO1.MIS read\n"
     "key Escape\n"
@@ -65,6 +65,12 @@ const std::string SCRIPT =
     "key Return\n"
     "frames 5\n"
     "shot back.ppm\n"
+    "click_id 2\n"
+    "frames 10\n"
+    "shot options.ppm\n"
+    "key Escape\n"
+    "frames 10\n"
+    "shot again.ppm\n"
     "click_id 0\n"
     "frames 30\n"
     "shot continued.ppm\n"
@@ -120,7 +126,8 @@ TEST(CarrierLevel, TheMenuKeyOpensTheMenuOverTheLevelAndSelfDestructionLosesTheL
         const ProgramRun run = run_korvath(dir, SCRIPT, {"KR_SEED=1"});
         // The pictures stay with the build, to be looked at.
         std::filesystem::create_directories(std::string(KR_BINARY_DIR) + "/artifacts");
-        for (const char* shot : {"play.ppm", "menu.ppm", "keys.ppm", "back.ppm", "continued.ppm", "mainmenu.ppm"})
+        for (const char* shot : {"play.ppm", "menu.ppm", "keys.ppm", "back.ppm", "options.ppm", "again.ppm",
+                                 "continued.ppm", "mainmenu.ppm"})
             if (file_exists(dir.path + "/" + shot))
                 std::filesystem::copy_file(dir.path + "/" + shot,
                                            std::string(KR_BINARY_DIR) + "/artifacts/carrier_e2e_" + tree + "_" + shot,
@@ -146,11 +153,12 @@ TEST(CarrierLevel, TheMenuKeyOpensTheMenuOverTheLevelAndSelfDestructionLosesTheL
         struct Shot {
             const char* file;
             bool buttons;  // the menu's column of buttons shown
-            bool covered;  // the column covered by a screen: the menu or the key overview
+            bool covered;  // the column covered by a screen: the menu, the key overview or the options
         };
         const Shot shots[] = {
-            {"play.ppm", false, false}, {"menu.ppm", true, true},        {"keys.ppm", false, true},
-            {"back.ppm", true, true},   {"continued.ppm", false, false},
+            {"play.ppm", false, false},      {"menu.ppm", true, true},     {"keys.ppm", false, true},
+            {"back.ppm", true, true},        {"options.ppm", false, true}, {"again.ppm", true, true},
+            {"continued.ppm", false, false},
         };
         for (const Shot& s : shots) {
             SCOPED_TRACE(s.file);
