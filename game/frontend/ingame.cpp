@@ -60,6 +60,10 @@ void build_showkeys() {
     BEGIN_DIALOG("", nullptr, true, VIEW.W, VIEW.H);
     begin_group();
     INSERT_LIST(SHOWKEYS_LIST, "", &TEXTBUFF[0], TEXTBUFFN, 0, SHOWKEYSROWS, SHOWKEYSW, nullptr);
+    // Read only: no row is marked as chosen, and the rows do not move under the cursor.
+    DIALOGOBJTYP& l = DIALOGOBJARRAY[DIALOGOBJN - 1];
+    l.VSHOW = false;
+    l.DRAGABLE = false;
     INSERT_SLIDEBAR(SHOWKEYS_SCROLL, false, 0);
     line();
     INSERT_BUTTON(SHOWKEYS_BACK, LTR[IL_BACK], true);

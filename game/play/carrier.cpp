@@ -1,5 +1,6 @@
 #include "game/play/carrier.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/myrandom.h"
@@ -229,7 +230,13 @@ void CARRIER_LANDING() {
             break;
         case 6:
             MISSION.OUTCOME = OUTCOME_WON;
-            if (is_alive(PLAY.CARRIERDRIVEOBJ)) IOBJS[PLAY.CARRIERDRIVEOBJ].ship.SPEEDSET = DRIVESPEED;
+            if (is_alive(PLAY.CARRIERDRIVEOBJ)) {
+                // The drive's own steering would stop it in its next tick: it is held off
+                // for as long as the machine keeps demanding the speed.
+                SHIPPARTTYP& D = IOBJS[PLAY.CARRIERDRIVEOBJ].ship;
+                D.SPEEDSET = DRIVESPEED;
+                D.CONTROLVAL = std::max(D.CONTROLVAL, DRIVEHOLDTICKS);
+            }
             FREEZE_OBJ(PLAY.DOORSTEP1OBJ);
             FREEZE_OBJ(PLAY.DOORSTEP2OBJ);
             break;

@@ -16,9 +16,10 @@ constexpr const char* DRIVENAME = "Drive";
 // Sample ids of the power-down and the power-up, -1 while absent; the start-up finds them.
 extern int32_t SHUTDOWNSOUND, STARTUPSOUND;
 
-constexpr int32_t CARRIERSTEPMS = 20;                             // one gun powers down or up per this much game time
-constexpr int32_t LANDINGIDLEMS = 100;                            // the machine's cadence between steps
-constexpr int32_t DRIVESPEED = 25;                                // the drive's demanded speed as the carrier leaves
+constexpr int32_t CARRIERSTEPMS = 20;   // one gun powers down or up per this much game time
+constexpr int32_t LANDINGIDLEMS = 100;  // the machine's cadence between steps
+constexpr int32_t DRIVESPEED = 25;      // the drive's demanded speed as the carrier leaves
+constexpr int32_t DRIVEHOLDTICKS = 10;  // world ticks the drive's own steering stays off after each step
 constexpr int32_t DOORSTEPLENGTH = 500, DOORSTEPHALFWIDTH = 100;  // the cleared approach
 constexpr int32_t COVERPLAYERSPAN = 300;                          // edge cells kept free at the player's side
 

@@ -131,6 +131,8 @@ TEST_F(InGame, TheKeyOverviewShowsTheBindingsOfTheDeviceInUse) {
         const DIALOGOBJTYP* list = element(SHOWKEYS_LIST);
         ASSERT_NE(list, nullptr);
         ASSERT_GT(list->N, 1);
+        EXPECT_FALSE(list->VSHOW) << "read only: no row marked";
+        EXPECT_FALSE(list->DRAGABLE);
         EXPECT_EQ(TEXTBUFF[0], " Moving{Mb400}");
         const std::string want = GET_KEYNAME(device == 0 ? KEYW : KEYUP);
         EXPECT_NE(TEXTBUFF[1].find("{g200} " + want + "{200}"), std::string::npos) << TEXTBUFF[1];

@@ -1,8 +1,10 @@
 // The demo's first level built from its template and played through the mission loop for a
 // few seconds, headless: the ships of the placed elements stand on their raster places, the
-// course to the player is the built level's, and a mission played after it has none.
+// course to the player is the built level's, and a mission played after it has none.  The
+// second level is played from the carrier's deck back onto it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +16,9 @@
 #include "game/campaign/campaigns.h"
 #include "game/campaign/levelbuild.h"
 #include "game/campaign/runrecord.h"
+#include "game/play/carrier.h"
 #include "game/play/missionplay.h"
+#include "game/play/phases.h"
 #include "model/kormission.h"
 #include "model/play.h"
 #include "support/datadir_fixture.h"
@@ -144,6 +148,132 @@ TEST_F(LevelPlay, EveryLevelOfTheRunBuildsFromItsOwnTemplate) {
         for (const std::string& line : log()) EXPECT_EQ(line.rfind("WARNING", 0), std::string::npos) << line;
         EXPECT_NE(MISSION.COURSETOPLAYER, NONE);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The second level starts the player on the carrier's deck.  Played headless without input, the
+// ship rolls off the deck and the carrier powers its dozen guns down; landing permitted, they
+// power up, and the ship, pushed along a path round the hull onto a doorstep and from there
+// onto the deck, docks: the level is won and the carrier drives off.
+struct CARRIERSEENTYP {
+    int32_t FRAMES = 0;
+    int32_t GUIDEDBY = NONE;                          // the first guide of the player's ship
+    int32_t LISTED = 0;                               // guns listed when the power-down began
+    int32_t DOWN = 0, UP = 0;                         // guns powered down at state 3, up again at state 5
+    int32_t STATE3AT = 0, WONAT = 0;                  // frames
+    int32_t DOCKEDAT = NONE;                          // the guide when the level was won
+    double WONX = 0, WONY = 0, LASTX = 0, LASTY = 0;  // the carrier at the win and at the end
+    int32_t LEG = 0;                                  // of the return path
+    int32_t SUBTYPBEFORE = NONE;                      // the doorsteps' module type before the power-up
+    std::vector<int32_t> STATES;                      // each landing state once, in order
+};
+CARRIERSEENTYP carrier_seen;
+constexpr int32_t CARRIERFRAMES = 3000;  // a minute of game time at most
+
+int32_t carrier_guns(int32_t STATE) {
+    const int32_t S = IOBJS[PLAY.CARRIEROBJ].ATTACHOBJ;
+    int32_t n = 0;
+    for (int32_t g = IOBJHEAD; g != IOBJLIMIT; g = IOBJS[g].PRED)
+        if (IOBJS[g].TYP == GUN && is_alive(IOBJS[g].PARENT) && IOBJS[IOBJS[g].PARENT].ATTACHOBJ == S &&
+            IOBJS[g].gun.AI_GUN_STATE == STATE)
+            n++;
+    return n;
+}
+
+// Pushes the player's ship toward (X, Y) at 400 units a second; true once it is there.
+bool push_toward(double X, double Y) {
+    IOBJTYP& P = IOBJS[player_ship()];
+    const double dx = X - P.X, dy = Y - P.Y, d = std::sqrt(dx * dx + dy * dy);
+    if (d < 10) {
+        P.RX = P.RY = 0;
+        return true;
+    }
+    P.RX = 80 * dx / d;
+    P.RY = 80 * dy / d;
+    return false;
+}
+
+void watch_the_carrier() {
+    CARRIERSEENTYP& s = carrier_seen;
+    // The level's own phases: its start sends the ship rolling off the deck.
+    CONTROL_MISSIONSCOPE();
+    if (++s.FRAMES >= CARRIERFRAMES) PLAY.INGAMESTATE = IGS_STOP;
+    if (!player_ship_live() || PLAY.CARRIEROBJ == NONE) return;
+    const int32_t state = MISSION.LANDINGSTATE;
+    if (s.STATES.empty() || s.STATES.back() != state) s.STATES.push_back(state);
+    const int32_t guide = IOBJS[player_ship()].ship.GUIDINGOBJ;
+    if (s.GUIDEDBY == NONE && guide >= 0) s.GUIDEDBY = guide;
+    if (state == 2 && s.LISTED == 0) s.LISTED = PLAY.CARRIERWEAPONCOUNT;
+    if (state == 3 && s.STATE3AT == 0) {
+        s.STATE3AT = s.FRAMES;
+        s.DOWN = carrier_guns(AIOFF);
+        s.SUBTYPBEFORE = ship_module_type(PLAY.DOORSTEPMODEL[0]);
+        MISSION.TOLAND = true;  // as the script's "permit landing" does
+    }
+    if (state == 5) {
+        if (s.UP == 0) s.UP = carrier_guns(AINONE);
+        // Clear of the hull to the west, behind Doorstep1, up its ramp, then onto the deck.
+        const IOBJTYP &D = IOBJS[PLAY.DOORSTEP1OBJ], &C = IOBJS[PLAY.CARRIEROBJ];
+        const double path[][2] = {
+            {C.X - 400, IOBJS[player_ship()].Y}, {C.X - 400, D.Y + 400}, {D.X, D.Y + 400}, {D.X, D.Y}, {C.X, C.Y}};
+        if (s.LEG < 5 && push_toward(path[s.LEG][0], path[s.LEG][1])) s.LEG++;
+    }
+    if (MISSION.OUTCOME == OUTCOME_WON && s.WONAT == 0) {
+        s.WONAT = s.FRAMES;
+        s.DOCKEDAT = guide;
+        s.WONX = IOBJS[PLAY.CARRIEROBJ].X;
+        s.WONY = IOBJS[PLAY.CARRIEROBJ].Y;
+    }
+    s.LASTX = IOBJS[PLAY.CARRIEROBJ].X;
+    s.LASTY = IOBJS[PLAY.CARRIEROBJ].Y;
+    if (s.WONAT > 0 && s.FRAMES >= s.WONAT + 100) PLAY.INGAMESTATE = IGS_STOP;
+}
+
+TEST_F(LevelPlay, TheSecondLevelStartsOnTheCarrierWhichPowersDownAndUpAndTakesTheShipBack) {
+    const std::string fault = fatal_message([] {
+        GET_CAMPAIGNS(0);
+        SET_CAMPAIGN(SYSCAMPAIGN);
+        AGAME = GAMETYP{};
+        AGAME.PLAYERLEVEL = 1;
+        EXPECT_EQ(BUILD_LEVEL(nullptr), 0);
+    });
+    ASSERT_EQ(fault, "");
+    for (const std::string& line : log()) EXPECT_EQ(line.rfind("WARNING", 0), std::string::npos) << line;
+    carrier_seen = CARRIERSEENTYP{};
+    MISSIONHOOKS.CONTROL_MISSIONSCOPE = watch_the_carrier;
+    GAME(M_ACTION);
+    ASSERT_FALSE(ISERROR()) << error_message();
+    const CARRIERSEENTYP& s = carrier_seen;
+
+    // The carrier and its three parts found, one structure.
+    ASSERT_NE(PLAY.CARRIEROBJ, NONE);
+    const int32_t structure = IOBJS[PLAY.CARRIEROBJ].ATTACHOBJ;
+    ASSERT_TRUE(is_alive(structure));
+    EXPECT_EQ(IOBJS[structure].TYP, STRUCT);
+    for (int32_t part : {PLAY.DOORSTEP1OBJ, PLAY.DOORSTEP2OBJ, PLAY.CARRIERDRIVEOBJ}) {
+        ASSERT_NE(part, NONE);
+        EXPECT_EQ(IOBJS[part].ATTACHOBJ, structure);
+    }
+    EXPECT_EQ(s.GUIDEDBY, PLAY.CARRIEROBJ) << "the ship starts on the deck";
+    EXPECT_EQ(s.STATES, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(s.LISTED, 12);
+    EXPECT_EQ(s.DOWN, 12);
+    EXPECT_EQ(s.SUBTYPBEFORE, SUBTYPALLOUT);
+    EXPECT_EQ(s.UP, 12);
+    EXPECT_GE(s.LEG, 4) << "docked only once over the doorstep";
+    EXPECT_GT(s.WONAT, s.STATE3AT);
+    EXPECT_EQ(s.DOCKEDAT, PLAY.CARRIEROBJ);
+    EXPECT_EQ(IOBJS[PLAY.CARRIERDRIVEOBJ].ship.SPEEDSET, DRIVESPEED);
+    EXPECT_EQ(IOBJS[player_ship()].RX, 0);
+    // The carrier drives off bow first, its drive's steering held off: 2 s after the win it
+    // has made way.
+    const double a = IOBJS[PLAY.CARRIEROBJ].ANGLE * M_PI / 180;
+    const double ahead = (s.LASTX - s.WONX) * std::cos(a) - (s.LASTY - s.WONY) * std::sin(a);
+    EXPECT_GT(ahead, 30) << s.WONX << "," << s.WONY << " -> " << s.LASTX << "," << s.LASTY;
+    EXPECT_GT(IOBJS[PLAY.CARRIERDRIVEOBJ].SPEED, DRIVESPEED / 2);
 }
 
 }  // namespace
