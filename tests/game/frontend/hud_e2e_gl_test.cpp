@@ -83,10 +83,12 @@ int count(const Picture& P, const Part& A, const std::function<bool(Rgb)>& HOLDS
     return P.count(b.x1, b.y1, b.x2, b.y2, HOLDS);
 }
 
-void keep_shot(const TempDir& DIR, const std::string& NAME) {
+// A shot kept among the build's artifacts as hud_e2e_<RUN>_<NAME>, to be looked at.
+void keep_shot(const TempDir& DIR, const std::string& RUN, const std::string& NAME) {
     std::filesystem::create_directories(std::string(KR_BINARY_DIR) + "/artifacts");
     if (file_exists(DIR.path + "/" + NAME))
-        std::filesystem::copy_file(DIR.path + "/" + NAME, std::string(KR_BINARY_DIR) + "/artifacts/hud_e2e_" + NAME,
+        std::filesystem::copy_file(DIR.path + "/" + NAME,
+                                   std::string(KR_BINARY_DIR) + "/artifacts/hud_e2e_" + RUN + "_" + NAME,
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
@@ -135,9 +137,9 @@ TEST(HudOnScreen, ALevelShowsItsPartsWhereTheLayoutPlacesThem) {
     TempDir dir;
     copy_demo_tree(dir, "dev");
     ProgramRun r = run_korvath(dir, script, {"KR_SEED=1"});
-    for (const char* s : {"title.ppm", "first.ppm", "second.ppm", "gone.ppm", "focus.ppm", "craft.ppm", "warning.ppm",
-                          "closed.ppm"})
-        keep_shot(dir, s);
+    for (const char* s :
+         {"title.ppm", "first.ppm", "second.ppm", "gone.ppm", "focus.ppm", "craft.ppm", "warning.ppm", "closed.ppm"})
+        keep_shot(dir, "developer", s);
     ASSERT_EQ(r.result.status, 0) << r.result.out << r.report << all_of(r);
     in_order(r, {"level built", "close request"});
     auto shot = [&](const std::string& NAME) { return read_ppm(dir.path + "/" + NAME); };
@@ -228,7 +230,78 @@ TEST(HudOnScreen, ALevelShowsItsPartsWhereTheLayoutPlacesThem) {
                 {"the oil drums no longer", row(0, 200, 249), GREY, 0, 0},
                 {"the warning line", THIRDLINE, ONESHOT, 100, ANY}});
 
-    expect_all(shot("closed.ppm"), "closed.ppm",
-               {{"the recipes gone", RECIPELIST, ONESHOT, 0, 0},
-                {"the item cursor back", frame_edge(0), WHITE, 8, ANY}});
+    expect_all(
+        shot("closed.ppm"), "closed.ppm",
+        {{"the recipes gone", RECIPELIST, ONESHOT, 0, 0}, {"the item cursor back", frame_edge(0), WHITE, 8, ANY}});
+}
+
+// The player's way into the first level: developer mode switched off in the main menu, the
+// new-game screen's first level, its start equipment of two items and eighteen empty slots.  The
+// ship flies up and to the right, where the level lays a piece of scrap near the start; picked
+// up, it flashes in its slot and fades, and the crafting key lists the one recipe it makes.
+TEST(HudOnScreen, ThePlayersFirstScrapFlashesInItsSlotAndCanBeCrafted) {
+    std::string script =
+        "wait_log INTRO1.MIS read\n"
+        "key Escape\n"
+        "wait_log MNU_MAIN.MIS read\n"
+        "frames 5\n"
+        "click_id 9\n"
+        "frames 20\n"
+        "click_id 1\n"
+        "wait_log MNU_CALM.MIS read\n"
+        "frames 5\n"
+        "click_id 1\n"
+        "wait_log level built\n"
+        "frames 300\n"
+        "shot start.ppm\n";
+    for (int i = 0; i < 8; i++) script += "hold W 20\nhold D 20\nframes 21\n";
+    // The scrap lies at the warp field's edge, where the ship cannot stay long: the shots follow
+    // each other closely.
+    script +=
+        "key E\nframes 2\nshot picked.ppm\n"
+        "key C\nframes 3\nshot craft.ppm\n"
+        "key C\nframes 22\nshot fading.ppm\n"
+        "close\n" +
+        NOTENDED;
+    TempDir dir;
+    copy_demo_tree(dir, "dev");
+    ProgramRun r = run_korvath(dir, script, {"KR_SEED=1"});
+    for (const char* s : {"start.ppm", "picked.ppm", "craft.ppm", "fading.ppm"}) keep_shot(dir, "player", s);
+    ASSERT_EQ(r.result.status, 0) << r.result.out << r.report << all_of(r);
+    in_order(r, {"mission campaign/main/mission/MNU_CALM.MIS read", "level built", "close request"});
+    auto shot = [&](const std::string& NAME) { return read_ppm(dir.path + "/" + NAME); };
+    // The flash is a white box under the slot's text, which begins with a blank.
+    const Part FLASH{"slot 2's leading blank", 11, 433, 14, 420};
+    const auto flashing = [](Rgb c) { return c.r == c.g && c.g == c.b && c.r >= 60; };
+
+    expect_all(shot("start.ppm"), "start.ppm",
+               {{"slot 0: the pulse cannon", row(0), WEAPON, 60, ANY},
+                {"its rounds, magazine and store", row(0, 10, 40), GREY, 10, ANY},
+                {"its cursor frame", frame_edge(0), WHITE, 8, ANY},
+                {"slot 1: the repair kit", row(1), CONSUMABLE, 60, ANY},
+                {"slot 2 empty: a dot", row(2, 10, 30), DESCRIPTION, 3, ANY},
+                {"and nothing else", row(2), WEAPON, 0, 0},
+                {"slot 19 empty too", row(19, 10, 30), DESCRIPTION, 3, ANY},
+                {"the cannon's description", DESCLINE, DESCRIPTION, 100, ANY},
+                {"its one-place stack, full", THIRDLINE, WHITE, 3, ANY},
+                {"no flash yet", FLASH, flashing, 0, 0}});
+    expect_all(shot("picked.ppm"), "picked.ppm",
+               {{"the scrap flashes in slot 2", FLASH, flashing, 10, ANY},
+                {"the dot gone", row(2, 10, 30), DESCRIPTION, 0, 0}});
+    expect_all(shot("craft.ppm"), "craft.ppm",
+               {{"the hull patch, made of the scrap", recipe_row(0), CONSUMABLE, 60, ANY},
+                {"nothing more",
+                 {"inside recipe row 1", 250, 465 - 16 - 3, 479, 465 - 32 + 4},
+                 [](Rgb c) { return c.r + c.g + c.b > 300; },
+                 0,
+                 0},
+                {"the scrap's bar to it", row(2, 160, 249), GREY, 60, ANY},
+                {"the patch's description", DESCLINE, DESCRIPTION, 100, ANY}});
+    // Half a second on, the flash is fainter; the display is still up.
+    const Picture fading = shot("fading.ppm"), picked = shot("picked.ppm");
+    expect_all(fading, "fading.ppm", {{"the display still up", NAVWORD, LETTERING, 40, ANY}});
+    const Box b = in_pixels(picked, FLASH.x1, FLASH.ytop, FLASH.x2, FLASH.ybottom);
+    const int y = (b.y1 + b.y2) / 2;
+    EXPECT_GT(picked.at(b.x1 + 1, y).r, 90) << "a fresh flash is half white";
+    EXPECT_LT(fading.at(b.x1 + 1, y).r, picked.at(b.x1 + 1, y).r - 30) << "not fading";
 }
