@@ -92,6 +92,8 @@ void keep_shot(const TempDir& DIR, const std::string& RUN, const std::string& NA
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+Picture shot_of(const TempDir& DIR, const std::string& NAME) { return read_ppm(DIR.path + "/" + NAME); }
+
 // One expectation on a shot: between MIN and MAX pixels of a colour in a part.
 struct Check {
     const char* what;
@@ -304,4 +306,57 @@ TEST(HudOnScreen, ThePlayersFirstScrapFlashesInItsSlotAndCanBeCrafted) {
     const int y = (b.y1 + b.y2) / 2;
     EXPECT_GT(picked.at(b.x1 + 1, y).r, 90) << "a fresh flash is half white";
     EXPECT_LT(fading.at(b.x1 + 1, y).r, picked.at(b.x1 + 1, y).r - 30) << "not fading";
+}
+
+// The first intro's messages in element 5 (80 .. 879 wide, 219 .. 60 high, centred on 139.5) in
+// pale yellow, the sequences' colour: the first on one line across the centre, then the second
+// on two centred lines above and below it; the second gone after its show and post time, while
+// the intro still runs.  A shot every half second from the intro's start.
+TEST(HudOnScreen, AnIntrosMessagesStandCentredInTheSequenceLine) {
+    constexpr int SHOTS = 9;
+    std::string script = "wait_log INTRO1.MIS read\n";
+    for (int i = 0; i < SHOTS; i++) script += "frames 24\nshot i" + std::to_string(i) + ".ppm\n";
+    script += "wait_log MNU_MAIN.MIS read\nframes 3\nkey Escape\n" + NOTENDED;
+    TempDir dir;
+    copy_demo_tree(dir, "dev");
+    ProgramRun r = run_korvath(dir, script, {"KR_SEED=1"});
+    for (int i = 0; i < SHOTS; i++) keep_shot(dir, "intro", "i" + std::to_string(i) + ".ppm");
+    ASSERT_EQ(r.result.status, 0) << r.result.out << r.report << all_of(r);
+    in_order(r, {"mission campaign/main/mission/INTRO1.MIS read", "mission campaign/main/mission/MNU_MAIN.MIS read"});
+
+    const auto PALE = like(234, 234, 136);
+    const Part ELEMENT5{"element 5", 80, 219, 879, 60};
+    const Part ONELINE{"across the centre", 80, 148, 879, 131};
+    const Part ABOVEONE{"above one line", 80, 170, 879, 150};
+    const Part UPPER{"upper line", 80, 165, 879, 142};
+    const Part GAP{"between the lines", 80, 143, 879, 138};
+    const Part LOWER{"lower line", 80, 137, 879, 108};
+    const Part LEFTHALF{"left of the centre", 80, 219, 479, 60};
+    const Part RIGHTHALF{"right of the centre", 480, 219, 879, 60};
+    struct Case {
+        int shot;
+        const char* what;
+        std::vector<Check> checks;
+    };
+    const Case cases[] = {
+        {0, "the opening fade: no message yet", {{"nothing", ELEMENT5, PALE, 0, 0}}},
+        {2, "the first message", {{"one line", ONELINE, PALE, 300, ANY}, {"nothing above it", ABOVEONE, PALE, 0, 0}}},
+        {6,
+         "the second message, in its post time",
+         {{"its first line", UPPER, PALE, 300, ANY},
+          {"a gap", GAP, PALE, 0, 0},
+          {"its second line", LOWER, PALE, 300, ANY}}},
+        {8, "the second message over", {{"nothing", ELEMENT5, PALE, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "i" + std::to_string(c.shot) + ".ppm";
+        const Picture p = shot_of(dir, name);
+        expect_all(p, name, c.checks);
+        // Nowhere else, and centred: the halves left and right of the centre hold alike.
+        EXPECT_EQ(p.count(0, 0, p.w, p.h, PALE), count(p, ELEMENT5, PALE)) << name << ": pale yellow elsewhere";
+        const int left = count(p, LEFTHALF, PALE), right = count(p, RIGHTHALF, PALE);
+        EXPECT_LE(std::abs(left - right), (left + right) / 5 + 10)
+            << name << ": " << left << " left, " << right << " right";
+    }
 }
