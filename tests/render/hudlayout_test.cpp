@@ -1,10 +1,15 @@
 // Placing the layout file's elements on the view: each anchor, offsets, repetitions, content
-// rectangles, an anchor outside the three and an element wider than the view.
+// rectangles, an anchor outside the three and an element wider than the view; and the demo
+// layout's parts of the action view apart from each other on any wide window.
 #include "render/hudlayout.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "framework/myview.h"
+#include "support/datadir_fixture.h"
 
 namespace {
 
@@ -119,3 +124,45 @@ TEST_F(HudLayout, ALayoutThatEndedEarlyPlacesEmptyElements) {
 }
 
 }  // namespace
+
+// The message line, the log, the inventory with its crafting list, the description panel and the
+// nav panel are drawn together in the action view: where two of them cross, the texts run into
+// each other (a filling log once ran through the message line).  The game's window is as wide
+// as the view from 5:4 to 21:9.
+struct DemoHudLayout : DataFolder {
+    VIEWTYP saved = VIEW;
+    void TearDown() override {
+        reset_hud();
+        VIEW = saved;
+        DataFolder::TearDown();
+    }
+};
+
+TEST_F(DemoHudLayout, TheActionViewsPartsStayApartAndOnScreenOnEveryWideWindow) {
+    std::filesystem::create_directories("grafic/hud");
+    std::filesystem::copy_file(std::string(KR_SOURCE_DIR) + "/data/tree/grafic/hud/hud.txt", "grafic/hud/hud.txt");
+    READ_HUD();
+    ASSERT_FALSE(ISERROR());
+    ASSERT_EQ(WARNINGCOUNTER(), 0);
+    const int32_t parts[] = {0, 1, 2, 4, 6};
+    for (int32_t width : {750, 800, 960, 1067, 1400}) {
+        SCOPED_TRACE(width);
+        VIEW.W = width, VIEW.H = 600;
+        THUDREC placed[HUDELEMENTN];
+        for (int32_t e : parts) {
+            HUDIMGALIGN(e, 0);
+            placed[e] = HUDELEMENT.REC;
+            const THUDREC& R = placed[e];
+            EXPECT_GT(R.B, 0) << e;
+            EXPECT_TRUE(R.X1 >= 0 && R.X2 < VIEW.W && R.Y2 >= 0 && R.Y1 < VIEW.H)
+                << "element " << e << " leaves the view: " << R.X1 << " " << R.Y1 << " " << R.X2 << " " << R.Y2;
+        }
+        for (int32_t a : parts)
+            for (int32_t b : parts) {
+                if (b <= a) continue;
+                const THUDREC &A = placed[a], &B = placed[b];
+                const bool apart = A.X2 < B.X1 || B.X2 < A.X1 || A.Y2 > B.Y1 || B.Y2 > A.Y1;
+                EXPECT_TRUE(apart) << "elements " << a << " and " << b << " cross";
+            }
+    }
+}
