@@ -11,16 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "support/krtest.h"
+#include "support/programrun.h"
 #include "world/world.h"
 
 namespace {
 
 const std::string KORVATH = std::string(KR_BINARY_DIR) + "/app/korvath";
-
-// Every script ends waiting for a line no run logs: a program that did not end on what came
-// before stops there after 30 s with a fatal error naming that line, instead of running on.
-const std::string NOTENDED = "wait_log the program has not ended\n";
 
 // Escape during the first intro, then Escape in the main menu, which chooses exit.
 const std::string ESCAPE_TO_EXIT =
@@ -58,72 +54,14 @@ const std::string INTRO_FOR_100_FRAMES =
     "key Escape\n" +
     NOTENDED;
 
-struct Started {
-    ProcessResult result;
-    std::vector<std::string> log;
-    std::string report;
-};
+using Started = ProgramRun;
 
-// Starts the program in DIR as it is, on a display of its own, following SCRIPT frame by frame
-// on a tick of 20 ms, so a run is the same on every machine.
-Started run_in(const TempDir& dir, const std::string& SCRIPT = ESCAPE_TO_EXIT) {
-    Started s;
-    const std::string log = dir.path + "/output/log.txt";
-    // The log must be this run's.
-    std::filesystem::remove(log);
-    write_file(dir.path + "/input.txt", SCRIPT);
-    // A script runs only while the window has the input focus.
-    OwnDisplay x;
-    if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
-    s.result = run_process(
-        KORVATH, {}, dir.path,
-        {"DISPLAY=" + x.name, "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "KR_SCRIPT=input.txt", "KR_FIXED_TICK=20"});
-    s.log = log_texts(log);
-    if (file_exists(dir.path + "/error.txt")) s.report = read_file(dir.path + "/error.txt");
-    return s;
-}
-
-// Copies demo tree TREE into DIR, then changes it by BREAK.
-void copy_tree(const TempDir& dir, const std::string& TREE, const std::function<void()>& BREAK = {}) {
-    std::filesystem::copy(std::string(KR_BINARY_DIR) + "/tree/" + TREE, dir.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    if (BREAK) BREAK();
-}
+Started run_in(const TempDir& dir, const std::string& SCRIPT = ESCAPE_TO_EXIT) { return run_korvath(dir, SCRIPT); }
 
 // Starts the program in a copy of demo tree TREE, changed by BREAK first.
 Started start_in(const TempDir& dir, const std::string& TREE, const std::function<void()>& BREAK = {}) {
-    copy_tree(dir, TREE, BREAK);
+    copy_demo_tree(dir, TREE, BREAK);
     return run_in(dir);
-}
-
-bool logged(const Started& S, const std::string& TEXT) {
-    return std::find(S.log.begin(), S.log.end(), TEXT) != S.log.end();
-}
-
-bool logged_part(const Started& S, const std::string& PART) {
-    return std::any_of(S.log.begin(), S.log.end(),
-                       [&](const std::string& l) { return l.find(PART) != std::string::npos; });
-}
-
-// The log as one text, for failure messages.
-std::string all_of(const Started& S) {
-    std::string t;
-    for (const std::string& l : S.log) t += l + "\n";
-    return t;
-}
-
-// Each of TEXTS in the log, in this order; the position of the last, or -1 (after a failure).
-long in_order(const Started& S, const std::vector<std::string>& TEXTS) {
-    long at = 0;
-    for (const std::string& m : TEXTS) {
-        auto it = std::find(S.log.begin() + at, S.log.end(), m);
-        if (it == S.log.end()) {
-            ADD_FAILURE() << "missing or out of order: " << m << "\n" << all_of(S);
-            return -1;
-        }
-        at = it - S.log.begin();
-    }
-    return at;
 }
 
 // The stored run's file in a copied tree, made to look written long ago, so a run that writes
@@ -148,42 +86,6 @@ std::string intro_checksum(const Started& S) {
     for (; at != S.log.end(); ++at)
         if (at->starts_with("world checksum ")) return *at;
     return "";
-}
-
-// The share of pixels of a binary PPM that are not black; -1 when it is no PPM.
-// Of the columns from LEFT to RIGHT (shares of the width), the share of pixels that are not black.
-double lit_share(const std::string& PPM, double LEFT = 0, double RIGHT = 1) {
-    int w = 0, h = 0, max = 0, used = 0;
-    if (std::sscanf(PPM.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || w <= 0 || h <= 0) return -1;
-    const size_t start = static_cast<size_t>(used) + 1;
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    if (PPM.size() != start + n * 3) return -1;
-    const int x0 = static_cast<int>(LEFT * w), x1 = static_cast<int>(RIGHT * w);
-    size_t lit = 0, seen = 0;
-    for (int y = 0; y < h; y++)
-        for (int x = x0; x < x1; x++) {
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-            seen++;
-            if (PPM[start + 3 * i] != 0 || PPM[start + 3 * i + 1] != 0 || PPM[start + 3 * i + 2] != 0) lit++;
-        }
-    return seen == 0 ? -1 : static_cast<double>(lit) / static_cast<double>(seen);
-}
-
-// The share of pixels of a binary PPM whose green stands out over red and blue by MARGIN: the
-// colour of the tool mission's search light.
-double green_share(const std::string& PPM, int MARGIN) {
-    int w = 0, h = 0, max = 0, used = 0;
-    if (std::sscanf(PPM.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || w <= 0 || h <= 0) return -1;
-    const size_t start = static_cast<size_t>(used) + 1;
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    if (PPM.size() != start + n * 3) return -1;
-    size_t green = 0;
-    for (size_t i = 0; i < n; i++) {
-        const int r = static_cast<uint8_t>(PPM[start + 3 * i]), g = static_cast<uint8_t>(PPM[start + 3 * i + 1]),
-                  b = static_cast<uint8_t>(PPM[start + 3 * i + 2]);
-        if (g - std::max(r, b) > MARGIN) green++;
-    }
-    return static_cast<double>(green) / static_cast<double>(n);
 }
 
 }  // namespace
@@ -231,7 +133,7 @@ TEST(Program, EscapeBreaksOffTheFirstIntroAndThenChoosesExitInTheMainMenu) {
     for (const std::string tree : {"dev", "normal"}) {
         SCOPED_TRACE(tree);
         TempDir dir;
-        copy_tree(dir, tree);
+        copy_demo_tree(dir, tree);
         SavedRun saved = age_saved_run(dir, tree);
         std::string stored;
         if (tree == "dev") {
@@ -245,7 +147,7 @@ TEST(Program, EscapeBreaksOffTheFirstIntroAndThenChoosesExitInTheMainMenu) {
         Started s = run_in(dir, ESCAPE_TO_EXIT_SHOT);
         EXPECT_EQ(s.result.status, 0) << s.result.out << s.report;
         // The menu was on the screen: its buttons over the moving background, not a black frame.
-        EXPECT_GT(lit_share(read_file(dir.path + "/menu.ppm")), 0.05);
+        EXPECT_GT(read_ppm(dir.path + "/menu.ppm").share(not_black), 0.05);
         EXPECT_TRUE(s.report.empty()) << s.report;
         // Only the first intro was played; the menu's background ran until the menu closed.
         in_order(s, {"begin main loop", "mission campaign/main/mission/INTRO1.MIS read", "Arrival maxn ...",
@@ -264,7 +166,7 @@ TEST(Program, EscapeBreaksOffTheFirstIntroAndThenChoosesExitInTheMainMenu) {
 // the program.
 TEST(Program, BothIntrosPlayToTheirScriptedEndWithoutInput) {
     TempDir dir;
-    copy_tree(dir, "dev");
+    copy_demo_tree(dir, "dev");
     Started s = run_in(dir,
                        "wait_log INTRO1.MIS read\n"
                        "wait_log INTRO2.MIS read\n"
@@ -312,7 +214,7 @@ TEST(Program, NewGameOpensItsScreenWhichLeadsBackToTheMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        copy_tree(dir, "normal");
+        copy_demo_tree(dir, "normal");
         Started s = run_in(dir, c.script);
         std::filesystem::create_directories(std::string(KR_BINARY_DIR) + "/artifacts");
         for (const char* shot : {"menu.ppm", "newgame.ppm"})
@@ -327,9 +229,9 @@ TEST(Program, NewGameOpensItsScreenWhichLeadsBackToTheMenu) {
             << all_of(s);
         // The screen's four groups of levels spread wider than the menu's one column: its first
         // group stands in the left quarter, where the menu has only its background.
-        EXPECT_GT(lit_share(read_file(dir.path + "/menu.ppm")), 0.05);
-        const double menu = lit_share(read_file(dir.path + "/menu.ppm"), 0, 0.25);
-        const double newgame = lit_share(read_file(dir.path + "/newgame.ppm"), 0, 0.25);
+        EXPECT_GT(read_ppm(dir.path + "/menu.ppm").share(not_black), 0.05);
+        const double menu = read_ppm(dir.path + "/menu.ppm").share(not_black, 0, 0.25);
+        const double newgame = read_ppm(dir.path + "/newgame.ppm").share(not_black, 0, 0.25);
         EXPECT_GT(newgame, menu * 1.5) << menu << " " << newgame;
     }
 }
@@ -338,7 +240,7 @@ TEST(Program, ACloseRequestInTheMainMenuEndsTheProgramWithTheSavedRunWritten) {
     for (const std::string tree : {"dev", "normal"}) {
         SCOPED_TRACE(tree);
         TempDir dir;
-        copy_tree(dir, tree);
+        copy_demo_tree(dir, tree);
         SavedRun saved = age_saved_run(dir, tree);
         Started s = run_in(dir, CLOSE_IN_MENU);
         EXPECT_EQ(s.result.status, 0) << s.result.out << s.report;
@@ -398,7 +300,7 @@ TEST(Program, ALevelWithoutTemplateEndsTheRunWithStatusOneAndKeepsTheFiles) {
     TempDir dir;
     std::string run, stats;
     Started s = [&] {
-        copy_tree(dir, "dev", [&] {
+        copy_demo_tree(dir, "dev", [&] {
             for (const auto& f : std::filesystem::directory_iterator(dir.path + "/campaign/main/mission")) {
                 const std::string name = f.path().filename().string();
                 if (name.size() == 7 && name[0] == 'l' && name.ends_with(".mis")) std::filesystem::remove(f.path());
@@ -431,7 +333,7 @@ TEST(Program, ALevelWithoutTemplateEndsTheRunWithStatusOneAndKeepsTheFiles) {
 // must reach the terminal, and the saved run and the settings stay as they were.
 TEST(Program, AFullDiskEndsWithStatusOneTheMessageOnTheTerminalAndTheFilesIntact) {
     TempDir dir;
-    copy_tree(dir, "dev");
+    copy_demo_tree(dir, "dev");
     const std::string run = read_file(dir.path + "/campaign/savegame.txt");
     const std::string settings = read_file(dir.path + "/config.txt");
     OwnDisplay x;
@@ -499,7 +401,7 @@ TEST(Program, TheFirstIntroEndsInTheSameWorldInEveryRunWithOrWithoutAWindow) {
     std::vector<std::string> windowed;
     for (int run = 0; run < 2; run++) {
         TempDir dir;
-        copy_tree(dir, "dev", [&] { write_file(dir.path + "/config.txt", WINDOWSETTING); });
+        copy_demo_tree(dir, "dev", [&] { write_file(dir.path + "/config.txt", WINDOWSETTING); });
         Started s = run_in(dir, INTRO_FOR_100_FRAMES);
         ASSERT_EQ(s.result.status, 0) << s.result.out << s.report;
         windowed.push_back(intro_checksum(s));
@@ -516,7 +418,7 @@ TEST(Program, TheFirstIntroEndsInTheSameWorldInEveryRunWithOrWithoutAWindow) {
     };
     const auto bench_line = [&](int32_t FRAMES) {
         TempDir dir;
-        copy_tree(dir, "dev", [&] { write_file(dir.path + "/config.txt", WINDOWSETTING); });
+        copy_demo_tree(dir, "dev", [&] { write_file(dir.path + "/config.txt", WINDOWSETTING); });
         const ProcessResult bench =
             run_process(std::string(KR_BINARY_DIR) + "/bench/korvath_missionplay_bench",
                         {std::to_string(FRAMES), "intro1"}, dir.path, {"KR_FIXED_TICK=20", "KR_SEED=1"});
@@ -552,7 +454,7 @@ TEST(Program, TheToolMissionsSearchLightShowsInItsFrame) {
     for (int lit = 1; lit >= 0; lit--) {
         SCOPED_TRACE(lit ? "with the search light" : "without it");
         TempDir dir;
-        copy_tree(dir, "dev", [&] {
+        copy_demo_tree(dir, "dev", [&] {
             write_file(dir.path + "/config.txt", WINDOWSETTING);
             const std::string missions = dir.path + "/campaign/main/mission/";
             write_file(missions + "intro1.mis", read_file(missions + "mis900.mis"));
@@ -568,11 +470,13 @@ TEST(Program, TheToolMissionsSearchLightShowsInItsFrame) {
         Started s = run_in(dir, SCRIPT);
         ASSERT_EQ(s.result.status, 0) << s.result.out << s.report;
         const std::string shot = read_file(dir.path + "/tool.ppm");
+        const Picture picture = read_ppm(dir.path + "/tool.ppm");
         if (lit) {
             std::filesystem::create_directories(std::string(KR_BINARY_DIR) + "/screenshots");
             write_file(std::string(KR_BINARY_DIR) + "/screenshots/tool_mission_lights.ppm", shot);
         }
-        share[lit] = green_share(shot, 40);
+        // The search light's colour: green standing out over red and blue.
+        share[lit] = picture.share([](Picture::Rgb c) { return c.g - std::max(c.r, c.b) > 40; });
     }
     EXPECT_GT(share[1], 0.002) << "the search light's cone is on screen";
     EXPECT_LT(share[0], share[1] / 10) << "only the search light has its colour";

@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/krtest.h"
+#include "support/programrun.h"
 
 namespace {
-
-const std::string KORVATH = std::string(KR_BINARY_DIR) + "/app/korvath";
-const std::string NOTENDED = "wait_log the program has not ended\n";
 
 // The test display is 1280 x 800 and the window starts as large: a view of 960 x 600 units, as
 // every window of that shape has.  The places below are view units of the screen's layout.
@@ -65,59 +62,9 @@ const std::string BIND_KEY = TO_OPTIONS +
                              "key Escape\n" +
                              NOTENDED;
 
-struct Started {
-    ProcessResult result;
-    std::vector<std::string> log;
-    std::string report;
-};
+using Started = ProgramRun;
 
-Started run_in(const TempDir& dir, const std::string& SCRIPT) {
-    Started r;
-    const std::string log = dir.path + "/output/log.txt";
-    std::filesystem::remove(log);
-    write_file(dir.path + "/input.txt", SCRIPT);
-    OwnDisplay x;
-    if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
-    r.result = run_process(
-        KORVATH, {}, dir.path,
-        {"DISPLAY=" + x.name, "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "KR_SCRIPT=input.txt", "KR_FIXED_TICK=20"});
-    r.log = log_texts(log);
-    if (file_exists(dir.path + "/error.txt")) r.report = read_file(dir.path + "/error.txt");
-    return r;
-}
-
-std::string all_of(const Started& R) {
-    std::string t;
-    for (const std::string& l : R.log) t += l + "\n";
-    return t;
-}
-
-bool logged(const Started& R, const std::string& TEXT) {
-    return std::find(R.log.begin(), R.log.end(), TEXT) != R.log.end();
-}
-
-struct Picture {
-    int w = 0, h = 0;
-    std::string px;
-    // Red, green, blue at (X, Y) from the top left; -1s outside.
-    std::vector<int> at(int X, int Y) const {
-        if (X < 0 || Y < 0 || X >= w || Y >= h) return {-1, -1, -1};
-        const size_t i = (static_cast<size_t>(Y) * static_cast<size_t>(w) + static_cast<size_t>(X)) * 3;
-        return {static_cast<unsigned char>(px[i]), static_cast<unsigned char>(px[i + 1]),
-                static_cast<unsigned char>(px[i + 2])};
-    }
-};
-
-Picture read_ppm(const std::string& PATH) {
-    Picture p;
-    if (!file_exists(PATH)) return p;
-    const std::string d = read_file(PATH);
-    int max = 0, used = 0;
-    if (std::sscanf(d.c_str(), "P6 %d %d %d%n", &p.w, &p.h, &max, &used) != 3) return Picture{};
-    p.px = d.substr(static_cast<size_t>(used) + 1);
-    if (p.px.size() != static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 3) return Picture{};
-    return p;
-}
+Started run_in(const TempDir& dir, const std::string& SCRIPT) { return run_korvath(dir, SCRIPT); }
 
 // The colour file's headline colour in 0 .. 255.
 std::vector<int> headline_colour(const std::string& TREE) {
@@ -129,19 +76,16 @@ std::vector<int> headline_colour(const std::string& TREE) {
     return {};
 }
 
-bool near(const std::vector<int>& A, const std::vector<int>& B) {
-    if (A.size() != 3 || B.size() != 3) return false;
-    for (size_t i = 0; i < 3; i++)
-        if (std::abs(A[i] - B[i]) > 3) return false;
-    return true;
+bool near(const Picture::Rgb& A, const std::vector<int>& B) {
+    if (B.size() != 3) return false;
+    return std::abs(A.r - B[0]) <= 3 && std::abs(A.g - B[1]) <= 3 && std::abs(A.b - B[2]) <= 3;
 }
 
 }  // namespace
 
 TEST(OptionsScreen, AWindowSizeAndAKeyBindingSetInTheProgramHoldOnTheNextStart) {
     TempDir dir;
-    std::filesystem::copy(std::string(KR_BINARY_DIR) + "/tree/dev", dir.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    copy_demo_tree(dir, "dev");
     const std::vector<int> headline = headline_colour(dir.path);
     ASSERT_EQ(headline.size(), 3u);
 

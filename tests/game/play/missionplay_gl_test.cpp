@@ -8,39 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "support/krtest.h"
+#include "support/programrun.h"
 
 namespace {
 
-struct Played {
-    ProcessResult result;
-    std::vector<std::string> log;
-    std::string report;
-};
+using Played = ProgramRun;
 
 // The helper in a copy of demo tree TREE on a display of its own, following SCRIPT frame by frame on a 20 ms tick.
 Played play_in(const TempDir& dir, const std::string& TREE, const std::string& SCRIPT,
                const std::vector<std::string>& ENV = {}) {
-    std::filesystem::copy(std::string(KR_BINARY_DIR) + "/tree/" + TREE, dir.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    write_file(dir.path + "/input.txt", SCRIPT);
-    Played p;
-    // A script runs only while the window has the input focus: a display of its own.
-    OwnDisplay x;
-    if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
-    std::vector<std::string> env = {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_FIXED_TICK=20", "KR_NO_EDITOR=1",
-                                    "ALSOFT_DRIVERS=null"};
-    env.insert(env.end(), ENV.begin(), ENV.end());
-    p.result = run_process(helper_path("mission_play_helper"), {}, dir.path, env);
-    p.log = log_texts(dir.path + "/output/log.txt");
-    if (file_exists(dir.path + "/error.txt")) p.report = read_file(dir.path + "/error.txt");
-    return p;
-}
-
-std::string all_of(const Played& P) {
-    std::string t;
-    for (const std::string& l : P.log) t += l + "\n";
-    return t;
+    copy_demo_tree(dir, TREE);
+    return run_scripted(helper_path("mission_play_helper"), dir, SCRIPT, ENV);
 }
 
 // The number after PREFIX in log line LINE, -1 when the line is not PREFIX and a number.
@@ -108,25 +86,13 @@ TEST(MissionPlayProcess, ALevelOpensWithItsTitleIsFlownByHeldWAndEscapeCutsItsEn
     EXPECT_EQ(p.log.back(), "NO ERROR");
 
     // The title: the level's number and, below it, its name lit in the middle of a dark cover.
-    const std::string shot = read_file(dir.path + "/title.ppm");
-    int w = 0, h = 0, max = 0, used = 0;
-    ASSERT_EQ(std::sscanf(shot.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used), 3) << shot.substr(0, 20);
-    ASSERT_EQ(shot.size(), static_cast<size_t>(used + 1) + static_cast<size_t>(w) * h * 3);
-    int headline = 0, nameline = 0, elsewhere = 0;
-    for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) {
-            const size_t at = static_cast<size_t>(used + 1) + (static_cast<size_t>(y) * w + x) * 3;
-            const int v = std::max({static_cast<unsigned char>(shot[at]), static_cast<unsigned char>(shot[at + 1]),
-                                    static_cast<unsigned char>(shot[at + 2])});
-            if (v <= 60) continue;
-            if (y >= h / 2 - 30 && y < h / 2 + 4)
-                headline++;
-            else if (y >= h / 2 + 4 && y < h / 2 + 35)
-                nameline++;
-            else
-                elsewhere++;
-        }
-    }
+    const Picture shot = read_ppm(dir.path + "/title.ppm");
+    ASSERT_GT(shot.w, 0) << "no picture of the title";
+    const int w = shot.w, h = shot.h;
+    const auto lit = [](Picture::Rgb c) { return std::max({c.r, c.g, c.b}) > 60; };
+    const int headline = shot.count(0, h / 2 - 30, w, h / 2 + 4, lit);
+    const int nameline = shot.count(0, h / 2 + 4, w, h / 2 + 35, lit);
+    const int elsewhere = shot.count(0, 0, w, h, lit) - headline - nameline;
     EXPECT_GT(headline, 50);
     EXPECT_GT(nameline, 100) << "the level's name";
     EXPECT_EQ(elsewhere, 0) << "the cover is dark round the title";

@@ -1,0 +1,100 @@
+#include "support/programrun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+const std::string NOTENDED = "wait_log the program has not ended\n";
+
+ProgramRun run_scripted(const std::string& PROGRAM, const TempDir& DIR, const std::string& SCRIPT,
+                        const std::vector<std::string>& ENV) {
+    ProgramRun r;
+    const std::string log = DIR.path + "/output/log.txt";
+    // The log and the report must be this run's.
+    std::filesystem::remove(log);
+    std::filesystem::remove(DIR.path + "/error.txt");
+    write_file(DIR.path + "/input.txt", SCRIPT);
+    // A script runs only while the window has the input focus.
+    OwnDisplay x;
+    if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
+    std::vector<std::string> env = {"DISPLAY=" + x.name, "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "KR_SCRIPT=input.txt",
+                                    "KR_FIXED_TICK=20"};
+    env.insert(env.end(), ENV.begin(), ENV.end());
+    r.result = run_process(PROGRAM, {}, DIR.path, env);
+    r.log = log_texts(log);
+    if (file_exists(DIR.path + "/error.txt")) r.report = read_file(DIR.path + "/error.txt");
+    return r;
+}
+
+void copy_demo_tree(const TempDir& DIR, const std::string& TREE, const std::function<void()>& BREAK) {
+    std::filesystem::copy(std::string(KR_BINARY_DIR) + "/tree/" + TREE, DIR.path,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    if (BREAK) BREAK();
+}
+
+ProgramRun run_korvath(const TempDir& DIR, const std::string& SCRIPT, const std::vector<std::string>& ENV) {
+    return run_scripted(std::string(KR_BINARY_DIR) + "/app/korvath", DIR, SCRIPT, ENV);
+}
+
+bool logged(const ProgramRun& R, const std::string& LINE) {
+    return std::find(R.log.begin(), R.log.end(), LINE) != R.log.end();
+}
+
+bool logged_part(const ProgramRun& R, const std::string& PART) {
+    return std::any_of(R.log.begin(), R.log.end(),
+                       [&](const std::string& l) { return l.find(PART) != std::string::npos; });
+}
+
+std::string all_of(const ProgramRun& R) {
+    std::string t;
+    for (const std::string& l : R.log) t += l + "\n";
+    return t;
+}
+
+long in_order(const ProgramRun& R, const std::vector<std::string>& LINES) {
+    long at = 0;
+    for (const std::string& m : LINES) {
+        auto it = std::find(R.log.begin() + at, R.log.end(), m);
+        if (it == R.log.end()) {
+            ADD_FAILURE() << "missing or out of order: " << m << "\n" << all_of(R);
+            return -1;
+        }
+        at = it - R.log.begin();
+    }
+    return at;
+}
+
+Picture::Rgb Picture::at(int X, int Y) const {
+    if (X < 0 || Y < 0 || X >= w || Y >= h) return {};
+    const size_t i = (static_cast<size_t>(Y) * static_cast<size_t>(w) + static_cast<size_t>(X)) * 3;
+    return {static_cast<unsigned char>(px[i]), static_cast<unsigned char>(px[i + 1]),
+            static_cast<unsigned char>(px[i + 2])};
+}
+
+int Picture::count(int X1, int Y1, int X2, int Y2, const std::function<bool(Rgb)>& HOLDS) const {
+    int n = 0;
+    for (int y = std::max(Y1, 0); y < std::min(Y2, h); y++)
+        for (int x = std::max(X1, 0); x < std::min(X2, w); x++) n += HOLDS(at(x, y));
+    return n;
+}
+
+double Picture::share(const std::function<bool(Rgb)>& HOLDS, double LEFT, double RIGHT) const {
+    const int x0 = static_cast<int>(LEFT * w), x1 = static_cast<int>(RIGHT * w);
+    const long seen = static_cast<long>(std::max(x1 - x0, 0)) * h;
+    if (seen <= 0) return -1;
+    return static_cast<double>(count(x0, 0, x1, h, HOLDS)) / static_cast<double>(seen);
+}
+
+Picture read_ppm(const std::string& PATH) {
+    Picture p;
+    if (!file_exists(PATH)) return p;
+    const std::string d = read_file(PATH);
+    int max = 0, used = 0;
+    if (std::sscanf(d.c_str(), "P6 %d %d %d%n", &p.w, &p.h, &max, &used) != 3 || p.w <= 0 || p.h <= 0)
+        return Picture{};
+    p.px = d.substr(static_cast<size_t>(used) + 1);
+    if (p.px.size() != static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 3) return Picture{};
+    return p;
+}
+
+bool not_black(Picture::Rgb C) { return C.r != 0 || C.g != 0 || C.b != 0; }

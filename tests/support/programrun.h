@@ -1,0 +1,57 @@
+// The program itself as a test runs it: started in a copied tree under an X server of its own
+// with OpenAL's null device, following an input script frame by frame on a tick of 20 ms, so a
+// run is the same on every machine; and the pictures its "shot" lines take, read back.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/krtest.h"
+
+// Every script ends waiting for a line no run logs: a program that did not end on what came
+// before stops there after 30 s with a fatal error naming that line, instead of running on.
+extern const std::string NOTENDED;
+
+struct ProgramRun {
+    ProcessResult result;
+    std::vector<std::string> log;  // this run's log, without time stamps
+    std::string report;            // error.txt, "" when there is none
+};
+
+// Starts korvath in DIR as it is, following SCRIPT (written to DIR/input.txt); ENV ("NAME=value")
+// is added to what every run has (KR_SCRIPT, KR_FIXED_TICK=20, KR_NO_EDITOR, null OpenAL).
+ProgramRun run_korvath(const TempDir& DIR, const std::string& SCRIPT, const std::vector<std::string>& ENV = {});
+// The same for another program that follows scripts, a helper of the tests.
+ProgramRun run_scripted(const std::string& PROGRAM, const TempDir& DIR, const std::string& SCRIPT,
+                        const std::vector<std::string>& ENV = {});
+
+// Copies demo tree TREE ("dev" or "normal") into DIR, then changes it by BREAK.
+void copy_demo_tree(const TempDir& DIR, const std::string& TREE, const std::function<void()>& BREAK = {});
+
+bool logged(const ProgramRun& R, const std::string& LINE);
+bool logged_part(const ProgramRun& R, const std::string& PART);
+// The log as one text, for failure messages.
+std::string all_of(const ProgramRun& R);
+// Each of LINES in the log, in this order: the position of the last, or -1 after a failure.
+long in_order(const ProgramRun& R, const std::vector<std::string>& LINES);
+
+// A binary PPM's pixels; w and h are 0 when the file is missing or no PPM.
+struct Picture {
+    int w = 0, h = 0;
+    std::string px;
+    struct Rgb {
+        int r = -1, g = -1, b = -1;
+    };
+    // The colour at (X, Y) from the top left; -1s outside.
+    Rgb at(int X, int Y) const;
+    // Pixels of the box from (X1, Y1) to before (X2, Y2), clipped to the picture, that pass HOLDS.
+    int count(int X1, int Y1, int X2, int Y2, const std::function<bool(Rgb)>& HOLDS) const;
+    // The share of pixels of the columns from LEFT to RIGHT (shares of the width) that pass
+    // HOLDS; -1 for an empty picture.
+    double share(const std::function<bool(Rgb)>& HOLDS, double LEFT = 0, double RIGHT = 1) const;
+};
+
+Picture read_ppm(const std::string& PATH);
+
+// A test for Picture::count and share.
+bool not_black(Picture::Rgb C);
