@@ -162,6 +162,8 @@ void check_first_level() {
     ASSERT_GE(nav, 0);
     EXPECT_LT(MISSION.TRIGGERS[nav].COUNTN, 50);
     EXPECT_TRUE(MISSION.TRIGGERS[nav].DIRECTION && MISSION.TRIGGERS[nav].PLAYERFLAG);
+    // It admits the player's side, so reaching it fires it and its ring goes.
+    EXPECT_NE(MISSION.TRIGGERS[nav].FOF & MISSION.PLAYER.FOF, 0);
 
     // The constellation trigger waits for regions that each hold a station; its text's first
     // letter names a locked note block, the rest three lines; the other triggers of its element

@@ -120,8 +120,8 @@ TEST(FirstLevelData, TheStartShowsShadeNavRingFlotsamAndLightAndTheMapItsDiscs) 
         EXPECT_LT(start.count(400, 200, 580, 300, nav_yellow), 20);
         // The oil drum below them, bracketed orange as permeable flotsam.
         EXPECT_GT(start.count(820, 440, 920, 530, orange), 60);
-        // The turret's search light below left of the ship.
-        EXPECT_GT(start.count(380, 450, 560, 760, light_green), 2000);
+        // The turret's search light below left of the ship, cut off by the boulder's shadow.
+        EXPECT_GT(start.count(260, 420, 480, 600, light_green), 2000);
         // The boulder's shadow left of it covers the hidden marauder: shade behind the boulder.
         EXPECT_GT(start.count(60, 370, 300, 430, [](Picture::Rgb c) { return is(c, SHADE); }), 6000);
 
