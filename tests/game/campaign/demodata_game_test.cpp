@@ -31,9 +31,10 @@ const std::vector<std::string> PRESETITEMS = {"it_weapon_pulse", "it_weapon_scat
 
 // A region object named with "it_" anywhere is a drop of the item of that name, not a ship: in
 // every mission of the selected campaign the name is an item that lies in space as a passive,
-// so no ship vanishes for a name like "bandit_2" and every drop can be seen.
+// so no ship vanishes for a name like "bandit_2" and every drop can be seen; a container names
+// each of its items.
 void expect_item_drops_of_items() {
-    int32_t drops = 0;
+    int32_t drops = 0, containers = 0;
     for (const std::string& file : text_list_folder(FILES[FID_MIS].DIRNAME, MISEXTS)) {
         SCOPED_TRACE(file);
         LOADMISSION(file.substr(0, file.rfind('.')) + ".mis");
@@ -43,12 +44,26 @@ void expect_item_drops_of_items() {
                 const std::string& name = MISSION.WAVES[k].OBJS[l].SHIPNAME;
                 if (name.find("it_") == std::string::npos) continue;
                 drops++;
-                const int32_t item = SEARCH_STRINGLIST(ITEMDEFNAMELIST, name);
-                ASSERT_GE(item, 0) << name << " is no item";
-                EXPECT_GE(ITEMS[item].PASSIVEDEF, 0) << name << " has no passive to drop";
+                // "a#b#c" is a container of those items; it drifts on the flotsam model.
+                const std::string& rest = name;
+                if (rest.find('#') != std::string::npos) {
+                    containers++;
+                    EXPECT_GE(SEARCH_STRINGLIST(PASSIVENAMELIST, "ps_item_flotsam"), 0);
+                }
+                for (size_t at = 0; at != std::string::npos;) {
+                    const size_t end = rest.find('#', at);
+                    const std::string part = rest.substr(at, end == std::string::npos ? end : end - at);
+                    at = end == std::string::npos ? end : end + 1;
+                    const int32_t item = SEARCH_STRINGLIST(ITEMDEFNAMELIST, part);
+                    ASSERT_GE(item, 0) << part << " of " << name << " is no item";
+                    if (name.find('#') == std::string::npos) {
+                        EXPECT_GE(ITEMS[item].PASSIVEDEF, 0) << name << " has no passive to drop";
+                    }
+                }
             }
     }
     EXPECT_GE(drops, 1) << "the demo shows an item drop";
+    EXPECT_GE(containers, 1) << "and a container of several";
     clear_mission(MISSION);
 }
 

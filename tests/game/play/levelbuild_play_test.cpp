@@ -15,6 +15,7 @@
 #include "framework/timer.h"
 #include "game/campaign/campaigns.h"
 #include "game/campaign/levelbuild.h"
+#include "game/campaign/levelpopulate.h"
 #include "game/campaign/runrecord.h"
 #include "game/play/carrier.h"
 #include "game/play/missionplay.h"
@@ -80,14 +81,16 @@ TEST_F(LevelPlay, TheBuiltFirstLevelPlaysWithItsShipsOnTheirRasterPlaces) {
     for (const std::string& line : log()) EXPECT_EQ(line.rfind("DROP ELEMENT", 0), std::string::npos) << line;
     ASSERT_NE(MISSION.COURSETOPLAYER, NONE);
     const MISSIONTYP built = MISSION;
-    // The start element's placeholder asks for scrap: level 0 deals it one; nothing marked for
-    // deletion is left.
+    // The start element's placeholder asks for scrap: level 0 deals it one (the element's own
+    // drops are other objects); nothing marked for deletion is left.
+    const int32_t placeholder = SEARCH_STRINGLIST(SHIPNAMELIST, ITEMPLACEHOLDERMODEL);
     int32_t scrap = 0;
     for (int32_t k = 0; k < built.WAVEN; k++)
         for (int32_t l = 0; l < built.WAVES[k].OBJN; l++) {
             const std::string& name = built.WAVES[k].OBJS[l].SHIPNAME;
             EXPECT_NE(name, "deleteme");
-            scrap += built.WAVES[k].WAVENAME == "E00_2_3_0010" && name.rfind("it_scrap", 0) == 0;
+            scrap += built.WAVES[k].WAVENAME == "E00_2_3_0010" && built.WAVES[k].OBJS[l].TYP == placeholder &&
+                     name.rfind("it_scrap", 0) == 0;
         }
     EXPECT_EQ(scrap, 1);
 
