@@ -98,6 +98,9 @@ void break_keys() {
 // ---- the play controls, one per step ----
 
 void open_menu() {
+    // The script may have decided the level earlier in this frame: its end sequence lifts every
+    // pause and would end the mission under the open menu, which then outlives it.
+    if (MISSION.OUTCOME != OUTCOME_NONE) return;
     if (!action_view() || !pressed(GAMECTRL_MENU)) return;
     START_BREAK(BRIGD);
     CURSOR_RESET(CMDIALOG, VIEW.W, VIEW.H, 0, 0, VIEW.W - 1, VIEW.H - 1, -1, -1, -1);

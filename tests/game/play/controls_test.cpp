@@ -410,6 +410,23 @@ TEST_F(Controls, TheMenuKeyOpensTheMenuInTheActionViewOnly) {
     EXPECT_EQ(PLAY.INGAMESTATE, IGS_RUNNING);
 }
 
+// The mission script runs before the keys in a frame: a level it has just decided is ending, and
+// a menu opened now would stay on the dialog stack under every screen after the level.
+TEST_F(Controls, TheMenuKeyIsRefusedOnceTheLevelsOutcomeIsDecided) {
+    CONTROLSHOOKS.INGAMEDIALOG = [] {};  // a menu that stays open
+    for (int32_t outcome : {OUTCOME_WON, OUTCOME_LOST, OUTCOME_PLAYERGONE}) {
+        MISSION.OUTCOME = outcome;
+        tap(GAMECTRL_MENU);
+        EXPECT_EQ(GAMEMODE, M_ACTION) << outcome;
+        EXPECT_EQ(DIALOGSTACKTOP, -1) << outcome;
+        EXPECT_EQ(GAMEPAUSED, 0) << outcome;
+    }
+    MISSION.OUTCOME = OUTCOME_NONE;
+    tap(GAMECTRL_MENU);
+    EXPECT_EQ(GAMEMODE, M_DIALOG);
+    EXPECT_EQ(DIALOGSTACKTOP, 0);
+}
+
 TEST_F(Controls, TheMapViewStopsTheGameClockZoomsAndGivesTheZoomBack) {
     SET_ZOOM(6, true);
     VIEW.ZOOMSETCAMERA = 2;

@@ -1,7 +1,8 @@
 // The demo's first level built from its template and played through the mission loop for a
 // few seconds, headless: the ships of the placed elements stand on their raster places, the
-// course to the player is the built level's, and a mission played after it has none.  The
-// second level is played from the carrier's deck back onto it.
+// course to the player is the built level's, and a mission played after it has none.  Every
+// level's goal counts the player's own ship; the second level is played from the carrier's deck
+// back onto it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -279,4 +280,58 @@ TEST_F(LevelPlay, TheSecondLevelStartsOnTheCarrierWhichPowersDownAndUpAndTakesTh
     EXPECT_GT(IOBJS[PLAY.CARRIERDRIVEOBJ].SPEED, DRIVESPEED / 2);
 }
 
+// The triggers whose firing wins the built mission: those named by a condition of a control
+// block that wins it.
+std::vector<const TRIGGERTYP*> winning_triggers() {
+    std::vector<const TRIGGERTYP*> found;
+    for (int32_t b = 0; b < MISSION.CONTROLN && b < CONTROLMAXN; b++) {
+        const CONTROLTYP& c = MISSION.CONTROLS[b];
+        bool wins = false;
+        for (int32_t a = 0; a < c.ACTN && a < ACTMAXN; a++)
+            wins = wins || c.ACTS[a].ACTTYPUS == ACTWINMISSION || c.ACTS[a].ACTTYPUS == ACTWINMISSIONQUIET;
+        if (!wins) continue;
+        for (int32_t k = 0; k < c.CONDN && k < CONDMAXN; k++) {
+            const CONDTYP& cond = c.CONDS[k];
+            if (cond.CONDTYPUS != CONDSWITCH || cond.CONDNAME.rfind("trigger ", 0) != 0) continue;
+            for (int32_t t = 0; t < MISSION.TRIGGERN && t < TRIGGERMAXN; t++)
+                if ("trigger " + MISSION.TRIGGERS[t].TRIGGERNAME == cond.CONDNAME)
+                    found.push_back(&MISSION.TRIGGERS[t]);
+        }
+    }
+    return found;
+}
+
+bool permits_landing() {
+    for (int32_t b = 0; b < MISSION.CONTROLN && b < CONTROLMAXN; b++)
+        for (int32_t a = 0; a < MISSION.CONTROLS[b].ACTN && a < ACTMAXN; a++)
+            if (MISSION.CONTROLS[b].ACTS[a].ACTTYPUS == ACTPERMITLANDING) return true;
+    return false;
+}
+
 }  // namespace
+
+// A level is won by flying into its goal: the goal's trigger must count the player's own ship,
+// which shares its side bits, from the start and on entering.
+TEST_F(LevelPlay, EveryLevelsGoalCountsThePlayersShipAsItEnters) {
+    for (int32_t level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 99}) {
+        SCOPED_TRACE(level);
+        LOGCREATE(tree.COPY->path, "log.txt");
+        const std::string fault = fatal_message([level] {
+            GET_CAMPAIGNS(0);
+            SET_CAMPAIGN(SYSCAMPAIGN);
+            AGAME = GAMETYP{};
+            AGAME.PLAYERLEVEL = level;
+            EXPECT_EQ(BUILD_LEVEL(nullptr), 0);
+        });
+        ASSERT_EQ(fault, "");
+        const std::vector<const TRIGGERTYP*> goals = winning_triggers();
+        // A level without a goal is won by docking on the carrier, which its script permits.
+        if (goals.empty()) EXPECT_TRUE(permits_landing()) << "no trigger wins " << MISSION.NAM[1];
+        for (const TRIGGERTYP* t : goals) {
+            EXPECT_NE(t->FOF & MISSION.PLAYER.FOF, 0) << t->TRIGGERNAME << ": no side of the player's ship";
+            EXPECT_FALSE(t->LOCKINIT) << t->TRIGGERNAME;
+            EXPECT_TRUE(t->DIRECTION) << t->TRIGGERNAME << " counts only on leaving";
+            EXPECT_TRUE(t->PLAYERFLAG) << t->TRIGGERNAME << " would fire for any ship";
+        }
+    }
+}
