@@ -318,7 +318,9 @@ void report_bosses_killed() {
 
 void step_play_timers() {
     const int32_t total = game_total();
-    if (player_ship_live() && as_ship(VIEW.REFOBJ).PROTECT && total > PLAY.PLAYERSAVECOUNTER)
+    // Only the timed protection runs out: the one a decided level gives its ship lasts to the end.
+    if (player_ship_live() && as_ship(VIEW.REFOBJ).PROTECT && total > PLAY.PLAYERSAVECOUNTER &&
+        MISSION.OUTCOME == OUTCOME_NONE)
         as_ship(VIEW.REFOBJ).PROTECT = false;
     if (FTIMESET != 1 && total > PLAY.SLOWMOTIONCOUNTER) FTIMESET = 1;
     if (PLAY.FREECAMERAMODE == 1) {

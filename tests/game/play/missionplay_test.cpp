@@ -907,3 +907,51 @@ TEST_F(MissionPlay, TheMessageRingStepsInTheFramesWhoseSceneShowsIt) {
     }
     ringplay::map_view = false;
 }
+
+namespace {
+
+int32_t outcome_to_decide = OUTCOME_NONE;
+bool decided = false;
+std::vector<bool> protected_at_frames;  // the player ship's protection as each frame begins
+
+// The level decided in the script's step of the first frame, with the ship protected for the
+// end as the phase machine does at an outcome; no timed protection is running.
+void decide_once() {
+    if (decided) return;
+    decided = true;
+    MISSION.OUTCOME = outcome_to_decide;
+    if (player_ship_live()) as_ship(VIEW.REFOBJ).PROTECT = true;
+}
+
+void note_protection() {
+    protected_at_frames.push_back(player_ship_live() && as_ship(VIEW.REFOBJ).PROTECT);
+    counting_phases();
+}
+
+}  // namespace
+
+TEST_F(MissionPlay, TheProtectionOfALevelsEndOutlastsTheTimedOne) {
+    struct Case {
+        const char* what;
+        int32_t outcome;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"undecided: the protection ran out long ago", OUTCOME_NONE, false},
+        {"won", OUTCOME_WON, true},
+        {"lost by the script", OUTCOME_LOST, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load_fixture();
+        outcome_to_decide = c.outcome;
+        decided = false;
+        protected_at_frames.clear();
+        MISSIONHOOKS.CONTROL_MISSIONSCOPE = note_protection;
+        MISSIONHOOKS.CONTROL_MISSION = decide_once;
+        play(M_ACTION, 4);
+        ASSERT_FALSE(ISERROR()) << error_message();
+        ASSERT_EQ(protected_at_frames.size(), 4u);
+        for (size_t f = 1; f < protected_at_frames.size(); f++) EXPECT_EQ(protected_at_frames[f], c.kept) << f;
+    }
+}
