@@ -7,6 +7,7 @@
 #include "framework/mycrypto.h"
 #include "framework/textfile.h"
 #include "support/krtest.h"
+#include "support/programrun.h"
 
 namespace fs = std::filesystem;
 
@@ -53,18 +54,8 @@ void make_tree(const std::string& ROOT, const tree_t& T) {
 
 // Lines of a ".ctx" file as the game reads them.
 std::vector<std::string> game_lines(const std::string& PATH) {
-    static FILETYP entry[1];  // stays installed after the call
-    fs::path p(PATH);
-    entry[0] = FILETYP{p.parent_path().string(), p.filename().string(), MCRYPT, MCRYPT, 0, {}, {}, {}};
-    TEXT_INIT(entry, 1);
-    std::vector<std::string> lines;
-    if (TEXT_OPENREAD(0) != 0) return {"(unreadable)"};
-    while (!TEXT_EOF(0)) {
-        TEXT_READLN(0);
-        lines.push_back(TEXT_LASTLINE);
-    }
-    TEXT_CLOSE(0);
-    return lines;
+    const fs::path p(PATH);
+    return stored_lines(p.parent_path().string(), p.filename().string(), true);
 }
 
 std::string all_text_bytes() {

@@ -4,7 +4,36 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "framework/textfile.h"
+
 const std::string NOTENDED = "wait_log the program has not ended\n";
+
+const std::string TO_MAIN_MENU =
+    "wait_log INTRO1.MIS read\n"
+    "key Escape\n"
+    "wait_log MNU_MAIN.MIS read\n"
+    "frames 5\n";
+// The main menu's "New Game" (id 1), then the new-game screen's first level (id 1).
+const std::string NEWGAME_LEVEL1 = TO_MAIN_MENU +
+                                   "click_id 1\n"
+                                   "wait_log MNU_CALM.MIS read\n"
+                                   "frames 5\n"
+                                   "click_id 1\n"
+                                   "wait_log level built\n";
+
+std::vector<std::string> stored_lines(const std::string& DIR, const std::string& NAME, bool SCRAMBLED) {
+    static FILETYP entry[1];  // the text unit keeps the table it is given
+    entry[0] = FILETYP{DIR, NAME, SCRAMBLED ? MCRYPT : MNORMAL, MNORMAL, 0, {}, {}, {}};
+    TEXT_INIT(entry, 1);
+    std::vector<std::string> lines;
+    if (TEXT_OPENREAD(0) != 0) return {"(unreadable)"};
+    while (!TEXT_EOF(0)) {
+        TEXT_READLN(0);
+        lines.push_back(TEXT_LASTLINE);
+    }
+    TEXT_CLOSE(0);
+    return lines;
+}
 
 ProgramRun run_scripted(const std::string& PROGRAM, const TempDir& DIR, const std::string& SCRIPT,
                         const std::vector<std::string>& ENV) {

@@ -25,6 +25,15 @@ ProgramRun run_korvath(const TempDir& DIR, const std::string& SCRIPT, const std:
 ProgramRun run_scripted(const std::string& PROGRAM, const TempDir& DIR, const std::string& SCRIPT,
                         const std::vector<std::string>& ENV = {});
 
+// The first intro broken off by Escape, then the main menu standing; a player's new game from
+// there: the new-game screen, and its first level built.
+extern const std::string TO_MAIN_MENU;
+extern const std::string NEWGAME_LEVEL1;
+
+// The lines of text file NAME in folder DIR as the game reads them: plain, or scrambled as the
+// normal tree holds its stored run and statistics; {"(unreadable)"} when it cannot be opened.
+std::vector<std::string> stored_lines(const std::string& DIR, const std::string& NAME, bool SCRAMBLED);
+
 // Copies demo tree TREE ("dev" or "normal") into DIR, then changes it by BREAK.
 void copy_demo_tree(const TempDir& DIR, const std::string& TREE, const std::function<void()>& BREAK = {});
 

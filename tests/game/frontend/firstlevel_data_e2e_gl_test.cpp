@@ -20,16 +20,7 @@ const std::string DEV_START =
     "click_id 1\n"
     "wait_log level built\n";
 // New game in the normal tree: the new-game screen, then its first level.
-const std::string NORMAL_START =
-    "wait_log INTRO1.MIS read\n"
-    "key Escape\n"
-    "wait_log MNU_MAIN.MIS read\n"
-    "frames 5\n"
-    "click_id 1\n"
-    "wait_log MNU_CALM.MIS read\n"
-    "frames 5\n"
-    "click_id 1\n"
-    "wait_log level built\n";
+const std::string& NORMAL_START = NEWGAME_LEVEL1;
 
 // The level has faded in after 200 frames; the map view's texts after another second.
 const std::string LOOK_AND_MAP =
@@ -137,7 +128,8 @@ TEST(FirstLevelData, TheStartShowsShadeNavRingFlotsamAndLightAndTheMapItsDiscs) 
 
 // A player's new game starts with two slots filled; flying over the items fills three more (the
 // two weapons share a slot, the ammunition goes to the store, the container's scrap joins the
-// drifting scrap), and crafting changes the scrap's slot alone into the armour plate.
+// drifting scrap), the nav area round them fires, and crafting turns the scrap's slot into the
+// armour plate.
 TEST(FirstLevelData, FlyingOverTheItemsFillsTheInventoryAndTheScrapBecomesAnArmourPlate) {
     TempDir dir;
     copy_demo_tree(dir, "normal");
@@ -165,6 +157,8 @@ TEST(FirstLevelData, FlyingOverTheItemsFillsTheInventoryAndTheScrapBecomesAnArmo
     // The weapons' slot is drawn in the weapon colour, the second repair kit joined the first.
     EXPECT_GT(picked.count(15, 265, 260, 286, [](Picture::Rgb c) { return c.r > 180 && c.r > c.g + 50; }), 100);
     EXPECT_GT(slot_changes(before, picked, 1), 50);
+    // The ship reached the items' nav area: it fired, and its ring round the ship is gone.
+    EXPECT_EQ(picked.count(540, 300, 740, 385, nav_yellow) + picked.count(540, 415, 740, 500, nav_yellow), 0);
     // Crafting changed the scrap's slot most: it holds the armour plate now.
     const int scrap = slot_changes(picked, crafted, 2);
     EXPECT_GT(scrap, 200);
