@@ -213,7 +213,9 @@ TEST(FirstLevel, TheGoalAheadWinsTheLevelAndTheDebriefingRecordsIt) {
         // The statistics: the level reached, and every enemy model and item found, each once.
         const std::vector<std::string> stats = stored_lines(dir.path + "/campaign", "stats.txt", true);
         EXPECT_EQ(std::count(stats.begin(), stats.end(), "maxlevel: 1"), 1) << testing::PrintToString(stats);
-        for (const char* found : {"it_weapon_pulse: 1", "it_consume_repair: 1", "it_ammo_cells: 1"})
+        // The turret in plain sight of the start was seen, so its enemy is found.
+        for (const char* found :
+             {"it_weapon_pulse: 1", "it_consume_repair: 1", "it_ammo_cells: 1", "sh_outlaw_turret: 1"})
             EXPECT_EQ(std::count(stats.begin(), stats.end(), found), 1) << found << testing::PrintToString(stats);
         // One row of the debriefing's list per key written, and the level's row: the list's
         // rows of lit text in its label column, 8 at most.
