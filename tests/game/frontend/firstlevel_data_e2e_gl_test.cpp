@@ -3,9 +3,11 @@
 // area (a dashed ring) and a permeable oil drum; left of it a crystal boulder hides a marauder;
 // below, a turret's search light and a tug's lamp.  Flying over the items and picking them up
 // fills the inventory; crafting turns the scrap into an armour plate.  Everything outside the
-// ship's sight lies in the shade, the map view marks the nav areas.
+// ship's sight lies in the shade, the map view marks the nav areas.  A whole run worn on the
+// boulder, repaired with a kit and won is stored with what it picked up and crafted.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/programrun.h"
 
@@ -31,26 +33,70 @@ const std::string LOOK_AND_MAP =
     "shot map.ppm\n"
     "close\n";
 
-// D (right) held for 100 frames carries the ship through the drifting items; E (pick up) on the
-// way takes what is in reach each time.  Then C (crafting), a click (craft the first recipe that
-// can be made) and C again.
-std::string fly_pick_and_craft() {
-    std::string s =
-        "frames 200\n"
-        "shot before.ppm\n"
-        "hold 7 100\n";
-    for (int i = 0; i < 30; i++) s += "frames 5\nkey 8\n";
-    s += "frames 5\n"
-         "shot picked.ppm\n"
-         "key 6\n"
-         "frames 5\n"
-         "click 640 400 left\n"
-         "frames 5\n"
-         "key 6\n"
-         "frames 5\n"
-         "shot crafted.ppm\n"
-         "close\n";
+// E (pick up) pressed every 5 frames, N times: each press takes what is in reach.
+std::string pick_ups(int N) {
+    std::string s;
+    for (int i = 0; i < N; i++) s += "frames 5\nkey E\n";
     return s;
+}
+
+// C (crafting), a click at view point AT (craft the first recipe that can be made) and C again.
+std::string craft_first(const std::string& AT) {
+    return "key C\n"
+           "frames 5\n"
+           "click " +
+           AT +
+           " left\n"
+           "frames 5\n"
+           "key C\n"
+           "frames 5\n";
+}
+
+// D (right) held for 100 frames carries the ship through the drifting items, picking up on the
+// way; then the first recipe is crafted.
+std::string fly_pick_and_craft() {
+    return "frames 200\n"
+           "shot before.ppm\n"
+           "hold D 100\n" +
+           pick_ups(30) +
+           "frames 5\n"
+           "shot picked.ppm\n" +
+           craft_first("640 400") + "shot crafted.ppm\nclose\n";
+}
+
+// A whole run through the first level: A (left) held rams the crystal boulder left of the start,
+// whose impact wears the hull (the readout beside the ship shows it); D (right) held carries the
+// ship back through the items, picking up on the way; the first recipe crafted (the armour
+// plate); the digit 2 (scancode 31) focuses the repair kit in the second slot and a click uses
+// it, both clicks with the cursor on the ship, so that no aiming line crosses the readout.  Then
+// W held with some A flies into the goal ahead, which is reached within 200 frames; Escape
+// cuts the end's wait short.
+std::string damage_pick_craft_repair_and_win() {
+    return "frames 200\n"
+           "hold A 80\n"
+           "frames 140\n"
+           "hold D 160\n" +
+           pick_ups(40) + "frames 30\n" + craft_first("480 300") +
+           "key 31\n"
+           "frames 5\n"
+           "shot worn.ppm\n"
+           "click 480 300 left\n"
+           "frames 10\n"
+           "shot repaired.ppm\n"
+           "hold W 300\n"
+           "hold A 120\n"
+           "frames 300\n"
+           "key Escape\n"
+           "wait_log debriefing at level 1\n"
+           "frames 10\n"
+           "close\n";
+}
+
+// A player's new game in a copy of the normal tree in DIR, played by SCRIPT from its first level
+// on the fixed seed.
+ProgramRun play_new_game(const TempDir& DIR, const std::string& SCRIPT) {
+    copy_demo_tree(DIR, "normal");
+    return run_korvath(DIR, NORMAL_START + SCRIPT + NOTENDED, {"KR_SEED=1"});
 }
 
 const Picture::Rgb SHADE = {13, 17, 28};
@@ -71,6 +117,15 @@ int slot_lit(const Picture& P, int K) {
     return P.count(15, y, 260, y + 21, lit);
 }
 bool slot_filled(const Picture& P, int K) { return slot_lit(P, K) > 150; }  // an empty slot shows a dot
+
+// The rightmost lit column of slot K's row, clear of a neighbour's focus frame: how far its name
+// and count reach; -1 for an empty row.
+int slot_right_end(const Picture& P, int K) {
+    const int y = 180 + K * 213 / 10;
+    for (int x = 400; x >= 15; x--)
+        if (P.count(x, y + 3, x + 1, y + 18, lit) > 0) return x;
+    return -1;
+}
 
 // Pixels of slot K's row that differ between two pictures.
 int slot_changes(const Picture& A, const Picture& B, int K) {
@@ -132,8 +187,7 @@ TEST(FirstLevelData, TheStartShowsShadeNavRingFlotsamAndLightAndTheMapItsDiscs) 
 // armour plate.
 TEST(FirstLevelData, FlyingOverTheItemsFillsTheInventoryAndTheScrapBecomesAnArmourPlate) {
     TempDir dir;
-    copy_demo_tree(dir, "normal");
-    const ProgramRun r = run_korvath(dir, NORMAL_START + fly_pick_and_craft() + NOTENDED, {"KR_SEED=1"});
+    const ProgramRun r = play_new_game(dir, fly_pick_and_craft());
     ASSERT_EQ(r.result.status, 0) << r.result.out << all_of(r);
     EXPECT_TRUE(r.report.empty()) << r.report;
 
@@ -163,4 +217,43 @@ TEST(FirstLevelData, FlyingOverTheItemsFillsTheInventoryAndTheScrapBecomesAnArmo
     const int scrap = slot_changes(picked, crafted, 2);
     EXPECT_GT(scrap, 200);
     for (int k : {0, 1, 3, 4}) EXPECT_LT(slot_changes(picked, crafted, k), scrap) << k;
+}
+
+// The ship worn on the boulder picks up the items, crafts the armour plate and repairs itself
+// with a kit, then wins the level: the run stored at the win holds it all.  The readout beside
+// the ship showed the wear before the kit was used and is gone after it (a kit is refused at a
+// whole hull), and the kit's row lost its count.
+TEST(FirstLevelData, AWornShipPicksCraftsRepairsAndWinsAndTheStoredRunHoldsItsEquipment) {
+    TempDir dir;
+    const ProgramRun r = play_new_game(dir, damage_pick_craft_repair_and_win());
+    ASSERT_EQ(r.result.status, 0) << r.result.out << all_of(r);
+    EXPECT_TRUE(r.report.empty()) << r.report;
+    EXPECT_FALSE(logged_part(r, "WARNING")) << all_of(r);
+    // The run is stored when the level is won, before the debriefing.
+    in_order(r, {"level built", "L00 The Cluster maxn ...", "savegame written", "debriefing at level 1"});
+
+    const Picture worn = read_ppm(dir.path + "/worn.ppm");
+    const Picture repaired = read_ppm(dir.path + "/repaired.ppm");
+    ASSERT_EQ(worn.w, 1280);
+    ASSERT_EQ(repaired.w, 1280);
+    const auto readout_yellow = [](Picture::Rgb c) { return c.r > 200 && c.g > 200 && c.b < 80; };
+    EXPECT_GT(worn.count(540, 300, 740, 500, readout_yellow), 30) << "the hull's readout beside the ship";
+    EXPECT_EQ(repaired.count(540, 300, 740, 500, readout_yellow), 0) << "a whole hull shows none";
+    // "Repair Kit (2)" became "Repair Kit".
+    EXPECT_GT(slot_right_end(worn, 1), slot_right_end(repaired, 1) + 20);
+
+    // Level 1 next, the hull whole again; the start's pulse cannon with its magazine; the start's
+    // kit and the picked one, one used; the plate of the three scrap (the drifting piece and the
+    // container's two); the container's canister and the used kit's remains; both saw guns in one
+    // stack, empty as drifting weapons are; their charges' clip in the store beside the start's
+    // 60 cells.
+    std::vector<std::string> want = {"1, 1.000",
+                                     "it_weapon_pulse, 1, 20",
+                                     "it_consume_repair, 1, 0",
+                                     "it_armor_plate, 1, 0",
+                                     "it_scrap_canister, 2, 0",
+                                     "it_weapon_sawmg+, 2, 0"};
+    while (want.size() < 21) want.push_back(", 0, 0");
+    want.push_back("60, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
+    EXPECT_EQ(stored_lines(dir.path + "/campaign", "savegame.txt", true), want);
 }
