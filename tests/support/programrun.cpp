@@ -20,6 +20,9 @@ const std::string NEWGAME_LEVEL1 = TO_MAIN_MENU +
                                    "frames 5\n"
                                    "click_id 1\n"
                                    "wait_log level built\n";
+const std::string NEWGAME_DEVELOPER = TO_MAIN_MENU +
+                                      "click_id 1\n"
+                                      "wait_log level built\n";
 
 std::vector<std::string> stored_lines(const std::string& DIR, const std::string& NAME, bool SCRAMBLED) {
     static FILETYP entry[1];  // the text unit keeps the table it is given

@@ -26,9 +26,11 @@ ProgramRun run_scripted(const std::string& PROGRAM, const TempDir& DIR, const st
                         const std::vector<std::string>& ENV = {});
 
 // The first intro broken off by Escape, then the main menu standing; a player's new game from
-// there: the new-game screen, and its first level built.
+// there: the new-game screen, and its first level built; in the developer tree, whose new game
+// starts at once, the first level built.
 extern const std::string TO_MAIN_MENU;
 extern const std::string NEWGAME_LEVEL1;
+extern const std::string NEWGAME_DEVELOPER;
 
 // The lines of text file NAME in folder DIR as the game reads them: plain, or scrambled as the
 // normal tree holds its stored run and statistics; {"(unreadable)"} when it cannot be opened.

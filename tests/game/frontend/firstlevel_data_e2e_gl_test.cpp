@@ -13,15 +13,7 @@
 
 namespace {
 
-// New game in the developer tree: it starts the first level at once.
-const std::string DEV_START =
-    "wait_log INTRO1.MIS read\n"
-    "key Escape\n"
-    "wait_log MNU_MAIN.MIS read\n"
-    "frames 5\n"
-    "click_id 1\n"
-    "wait_log level built\n";
-// New game in the normal tree: the new-game screen, then its first level.
+const std::string& DEV_START = NEWGAME_DEVELOPER;
 const std::string& NORMAL_START = NEWGAME_LEVEL1;
 
 // The level has faded in after 200 frames; the map view's texts after another second.

@@ -3,7 +3,8 @@
 // new-game screen, the level's title over the dark cover, the ship flown with the thrust keys,
 // and then either the in-game menu's self-destruction back to the main menu, or the goal ahead
 // of the start reached, the end wait cut short, the debriefing with its bar and its buttons, and
-// the statistics recording the level and what was found.  Clicks go by element id; the pictures
+// the statistics recording the level and what was found (the win also in the developer tree,
+// whose new game starts the level at once).  Clicks go by element id; the pictures
 // are of the test display's 1280 x 800.
 #include <algorithm>
 #include <filesystem>
@@ -25,6 +26,8 @@ const std::string LEVELENDED = "L00 The Cluster maxn ...";
 constexpr int SELFDESTRUCT = 3, CONTINUE = 2;
 
 bool lit(Picture::Rgb C) { return C.r + C.g + C.b > 30; }
+// The list's label text, brighter than a star seen through its panel.
+bool label(Picture::Rgb C) { return C.r + C.g + C.b > 300; }
 bool bright(Picture::Rgb C) { return C.r > 150 && C.g > 150 && C.b > 150; }
 // The headline colour the debriefing's bar fills with.
 bool headline(Picture::Rgb C) { return C.r > 230 && C.g > 180 && C.g < 235 && C.b > 70 && C.b < 140; }
@@ -65,12 +68,12 @@ int frames_before(const ProgramRun& R, const std::string& LINE) {
 }
 
 // Keeps a run's pictures beside the build's other screenshots, for a look by eye.
-void keep_shots(const TempDir& DIR, const std::vector<std::string>& SHOTS) {
+void keep_shots(const TempDir& DIR, const std::vector<std::string>& SHOTS, const std::string& PREFIX = "") {
     const std::string to = std::string(KR_BINARY_DIR) + "/artifacts";
     std::filesystem::create_directories(to);
     for (const std::string& s : SHOTS)
         if (file_exists(DIR.path + "/" + s))
-            std::filesystem::copy_file(DIR.path + "/" + s, to + "/firstlevel_e2e_" + s,
+            std::filesystem::copy_file(DIR.path + "/" + s, to + "/firstlevel_e2e_" + PREFIX + s,
                                        std::filesystem::copy_options::overwrite_existing);
 }
 
@@ -143,7 +146,7 @@ TEST(FirstLevel, TheGoalAheadWinsTheLevelAndTheDebriefingRecordsIt) {
     // Thrust from the end of the title; the goal is reached within 220 frames, and the end's
     // wait runs from 30 to 230 frames after that.
     constexpr int ESCAPEAFTER = 330;
-    const std::string WIN = NEWGAME_LEVEL1 + "frames " + std::to_string(TITLEFRAMES) +
+    const std::string WIN = "frames " + std::to_string(TITLEFRAMES) +
                             "\n"
                             "hold W 220\n"
                             "frames " +
@@ -160,16 +163,26 @@ TEST(FirstLevel, TheGoalAheadWinsTheLevelAndTheDebriefingRecordsIt) {
     const std::string LEVEL1 = "mission campaign/main/mission/L01.MIS read";
     struct Case {
         const char* what;
+        const char* tree;
         std::string choice;  // the script's end after the buttons' shot
         std::vector<std::string> after;
         bool next_level;
     };
     const Case cases[] = {
         {"back to the menu",
+         "normal",
+         "key Escape\nframes 60\nkey Escape\n",
+         {"mission campaign/main/mission/MNU_MAIN.MIS read", "end main loop", "NO ERROR"},
+         false},
+        // The developer's new game starts the first level without the new-game screen and with
+        // the developer's equipment; its files are plain.
+        {"developer tree, back to the menu",
+         "dev",
          "key Escape\nframes 60\nkey Escape\n",
          {"mission campaign/main/mission/MNU_MAIN.MIS read", "end main loop", "NO ERROR"},
          false},
         {"continue",
+         "normal",
          "click_id " + std::to_string(CONTINUE) + "\nwait_log L01.MIS read\nframes 30\nclose\n",
          {LEVEL1, "level built", "close request"},
          true},
@@ -177,9 +190,11 @@ TEST(FirstLevel, TheGoalAheadWinsTheLevelAndTheDebriefingRecordsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        copy_demo_tree(dir, "normal");
-        const ProgramRun r = run_korvath(dir, WIN + c.choice + NOTENDED, {"KR_SEED=1"});
-        if (!c.next_level) keep_shots(dir, {"bar.ppm", "buttons.ppm"});
+        copy_demo_tree(dir, c.tree);
+        const bool normal = std::string(c.tree) == "normal";
+        const ProgramRun r =
+            run_korvath(dir, (normal ? NEWGAME_LEVEL1 : NEWGAME_DEVELOPER) + WIN + c.choice + NOTENDED, {"KR_SEED=1"});
+        if (!c.next_level) keep_shots(dir, {"bar.ppm", "buttons.ppm"}, normal ? "" : "dev_");
         ASSERT_EQ(r.result.status, 0) << r.result.out << r.report << all_of(r);
         EXPECT_TRUE(r.report.empty()) << r.report;
         std::vector<std::string> order = {"level built", LEVELENDED, "mission campaign/main/mission/MNU_CALM.MIS read"};
@@ -211,11 +226,13 @@ TEST(FirstLevel, TheGoalAheadWinsTheLevelAndTheDebriefingRecordsIt) {
         EXPECT_GT(buttons.count(440, 510, 840, 560, button_blue), 2000) << "buttons";
 
         // The statistics: the level reached, and every enemy model and item found, each once.
-        const std::vector<std::string> stats = stored_lines(dir.path + "/campaign", "stats.txt", true);
+        const std::vector<std::string> stats = stored_lines(dir.path + "/campaign", "stats.txt", normal);
         EXPECT_EQ(std::count(stats.begin(), stats.end(), "maxlevel: 1"), 1) << testing::PrintToString(stats);
-        // The turret in plain sight of the start was seen, so its enemy is found.
-        for (const char* found :
-             {"it_weapon_pulse: 1", "it_consume_repair: 1", "it_ammo_cells: 1", "sh_outlaw_turret: 1"})
+        // The turret in plain sight of the start was seen, so its enemy is found; a player's
+        // start equipment is found with the run, the developer's is not.
+        std::vector<std::string> finds = {"sh_outlaw_turret: 1"};
+        if (normal) finds.insert(finds.end(), {"it_weapon_pulse: 1", "it_consume_repair: 1", "it_ammo_cells: 1"});
+        for (const std::string& found : finds)
             EXPECT_EQ(std::count(stats.begin(), stats.end(), found), 1) << found << testing::PrintToString(stats);
         // One row of the debriefing's list per key written, and the level's row: the list's
         // rows of lit text in its label column, 8 at most.
@@ -223,13 +240,13 @@ TEST(FirstLevel, TheGoalAheadWinsTheLevelAndTheDebriefingRecordsIt) {
         for (const std::string& l : stats) keys += !l.starts_with("maxlevel:") && !l.starts_with("lore_");
         int rows = 0;
         for (int y = 318, in_row = 0; y < 500; y++) {
-            const bool text = buttons.count(150, y, 340, y + 1, lit) > 0;
+            const bool text = buttons.count(150, y, 340, y + 1, label) > 0;
             rows += text && !in_row;
             in_row = text;
         }
         EXPECT_EQ(rows, std::min<long>(keys + 1, 8)) << testing::PrintToString(stats);
         // The run won is stored at the next level.
-        const std::vector<std::string> run = stored_lines(dir.path + "/campaign", "savegame.txt", true);
+        const std::vector<std::string> run = stored_lines(dir.path + "/campaign", "savegame.txt", normal);
         ASSERT_FALSE(run.empty());
         EXPECT_TRUE(run[0].starts_with("1, ")) << run[0];
     }
