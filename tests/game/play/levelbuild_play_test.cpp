@@ -326,7 +326,9 @@ TEST_F(LevelPlay, EveryLevelsGoalCountsThePlayersShipAsItEnters) {
         ASSERT_EQ(fault, "");
         const std::vector<const TRIGGERTYP*> goals = winning_triggers();
         // A level without a goal is won by docking on the carrier, which its script permits.
-        if (goals.empty()) EXPECT_TRUE(permits_landing()) << "no trigger wins " << MISSION.NAM[1];
+        if (goals.empty()) {
+            EXPECT_TRUE(permits_landing()) << "no trigger wins " << MISSION.NAM[1];
+        }
         for (const TRIGGERTYP* t : goals) {
             EXPECT_NE(t->FOF & MISSION.PLAYER.FOF, 0) << t->TRIGGERNAME << ": no side of the player's ship";
             EXPECT_FALSE(t->LOCKINIT) << t->TRIGGERNAME;
