@@ -93,7 +93,7 @@ void HASHER::one(const T& V) {
 
 // Each record hashes every field.  The size checks (the sizes g++ gives the records on x86-64)
 // catch a field added later: hash it here too.
-constexpr size_t SIZE_SHIPPARTTYP = 832;
+constexpr size_t SIZE_SHIPPARTTYP = 824;
 constexpr size_t SIZE_STRUCTPARTTYP = 288;
 constexpr size_t SIZE_GUNPARTTYP = 176;
 constexpr size_t SIZE_MISSLEPARTTYP = 2240;
