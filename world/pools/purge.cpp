@@ -218,9 +218,11 @@ void drop_missle_refs(int32_t i) {
         }
         M.TARGET = NONE;
     }
-    // A penetrating shot remembers what it went through across frames.  Most shots remember
-    // nothing: one pass without branches over the list finds that before the entry-by-entry look.
-    if (names_a_slot(M.IMPACTOBJLIST))
+    // A penetrating shot remembers what it went through across frames; only it writes the list
+    // (counting what it adds), so another's list is not even read.  Most penetrating shots
+    // remember nothing: one pass without branches over the list finds that before the
+    // entry-by-entry look.
+    if (((M.CLAS & MPENE) != 0 || M.IMPACTLISTN > 0) && names_a_slot(M.IMPACTOBJLIST))
         for (int32_t& H : M.IMPACTOBJLIST)
             if (dying(H)) H = NONE;
     if (dying(M.IMPACTOBJ)) M.IMPACTOBJ = NONE;
