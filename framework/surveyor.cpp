@@ -74,9 +74,11 @@ void sincos_deg(long double DEG, long double& S, long double& C) {
 
 // The last headings each kind of caller asked for, with their sines and cosines: the guns and
 // parts of one carrier, the sources of one body, or the many points of one frame ask for the
-// same heading again soon after, between other headings.
+// same heading again soon after, between other headings.  In a crowded frame the particles of
+// one body and the parts of one carrier ask between the headings of many others, so the memo
+// holds a few hundred (12 kB, in the cache).
 struct heading_memo {
-    static constexpr uint32_t N = 8;
+    static constexpr uint32_t N = 256;
     struct entry {
         uint64_t BITS = 0;  // of the heading as given, so that -0 and +0 stay apart
         bool SET = false;

@@ -13,6 +13,7 @@
 // compared as plain memory.
 #pragma once
 #include <algorithm>
+#include <cstddef>
 
 #include "framework/myview.h"  // VIEW
 #include "world/kinds.h"
@@ -35,8 +36,10 @@ using RAYPTSTYP = std::array<double, RAYPTSN>;
 constexpr int32_t GUIDEUNDECIDED = -2;  // GUIDINGOBJ of a new ship; -2 and below: undecided
 constexpr int32_t NOSUPPRESS = 150;     // SUPPRESSLEVEL: not raised to a carrier's level
 
-struct SHIPPARTTYP {            // TYP = SHIP
-    int32_t SHIPTYPUS = NONE;   // ship model
+struct SHIPPARTTYP {           // TYP = SHIP
+    int32_t SHIPTYPUS = NONE;  // ship model
+    int32_t CONTROLVAL = 0, ELECTRICVAL = 0, MOVEVAL = 0;
+    double MOVEFAC = 1.0;
     SHORTSTRTYP SHIPNAME;       // mission name
     int32_t ENEMYINDEX = NONE;  // enemy catalogue entry
     int32_t STARTNR = NONE;     // mission start entry that made it
@@ -96,9 +99,7 @@ struct SHIPPARTTYP {            // TYP = SHIP
     int32_t COURSEBEFORE = NONE;
     bool NAVPAUSE = false, LANDINGFLAG = false;
     uint64_t TRIGGERENTERED = 0, TRIGGERLEFT = 0, TRIGGERCUR = 0;  // one bit per trigger
-    int32_t CONTROLVAL = 0, ELECTRICVAL = 0, MOVEVAL = 0;
-    double MOVEFAC = 1.0;
-    int32_t HEADDAMAGE = NOLINK;  // newest damage smoke (list through PREDEFFECT)
+    int32_t HEADDAMAGE = NOLINK;                                   // newest damage smoke (list through PREDEFFECT)
     int32_t DAMPN = 0;
     bool PASSIVE_MOVE = true;
     bool PASSIVE_TARGET = true;
@@ -162,9 +163,6 @@ struct MISSLEPARTTYP {                           // TYP = MISSLE
     double IMPACTDIFF = 0;
     double IMPACTBUFFX = 0, IMPACTBUFFY = 0;
     int32_t IMPACTLISTN = 0;
-    std::array<int32_t, IMPACTLISTMAXN> IMPACTOBJLIST = filled<int32_t, IMPACTLISTMAXN>(NONE);
-    std::array<double, IMPACTLISTMAXN> IMPACTXLIST{};
-    std::array<double, IMPACTLISTMAXN> IMPACTYLIST{};
     double IMPACTBLOCKLEN = 0;
     double ERG = 0;
     double RATE = 0;
@@ -180,6 +178,10 @@ struct MISSLEPARTTYP {                           // TYP = MISSLE
     int32_t KILLCOUNT = NOLINK;
     int32_t STARTCOUNT = 0;
     int32_t CONTROLSTARTCOUNT = 0;
+    // What a penetrating shot went through, last: the large lists stay off the fields above.
+    std::array<int32_t, IMPACTLISTMAXN> IMPACTOBJLIST = filled<int32_t, IMPACTLISTMAXN>(NONE);
+    std::array<double, IMPACTLISTMAXN> IMPACTXLIST{};
+    std::array<double, IMPACTLISTMAXN> IMPACTYLIST{};
 };
 
 struct FLAMEPARTTYP {  // EFFECTTYP = EFFECTFLAME
@@ -220,9 +222,9 @@ struct EFFECTPARTTYP {             // TYP = EFFECT
     int32_t BACKLINK = NOLINK;
     uint8_t EFFECTTYP = EFFECTINDEF;
     FLAMEPARTTYP flame;
-    RAYPARTTYP ray;
     PIPEPARTTYP pipe;
     CHAINPARTTYP chain;
+    RAYPARTTYP ray;  // the largest, last
 };
 
 constexpr int32_t BURSTN = EXPLOSIONSLOTN;  // burst kinds of an explosion
@@ -246,6 +248,8 @@ struct EXPLOSIONPARTTYP {  // TYP = TEXPLOSION
 
 struct PASSIVEPARTTYP {           // TYP = ASTEROID
     int32_t PASSIVETYPUS = NONE;  // passive model
+    bool CHAINED = false;         // a chain link, moved by the spring pass
+    bool PERMEABLE = false;
     double ASTEROIDSIZE = 0;
     int32_t SIZETYP = 0;
     int32_t MATERIAL = NONE;  // passive type
@@ -257,12 +261,10 @@ struct PASSIVEPARTTYP {           // TYP = ASTEROID
     double EXTENDRESTX = 0, EXTENDRESTY = 0;
     int32_t CARRIERSPEED = 0;
     int32_t ATTACKCHAIN = NONE, CHILLCHAIN = NONE;
-    bool PERMEABLE = false;
     bool STRUCTABLE = false;
     std::array<int32_t, STRUCTNEIGHBORMAXN> STRUCTNEIGHBOR = filled<int32_t, STRUCTNEIGHBORMAXN>(NONE);
     int32_t STRUCTNEIGHBORN = 0;
     int32_t DURATIONCOUNT = NOLINK;  // game time at which it ends
-    bool CHAINED = false;            // a chain link, moved by the spring pass
     bool CHAINPOSTPERM = true;
     int32_t EFFECTCOUNTER = 0;
     std::array<int32_t, ITEMINDEXN> ITEMINDEX = filled<int32_t, ITEMINDEXN>(NONE);
@@ -275,13 +277,18 @@ constexpr size_t KINDPARTBYTES =
               sizeof(EFFECTPARTTYP), sizeof(EXPLOSIONPARTTYP), sizeof(PASSIVEPARTTYP)});
 constexpr size_t KINDPARTWORDS = (KINDPARTBYTES + sizeof(uint64_t) - 1) / sizeof(uint64_t);
 
-// Aligned to a cache line, so the fields every pass reads lie in the record's first two.
+// Aligned to a cache line, so the fields every pass reads lie in the record's first six.
 struct alignas(64) IOBJTYP {
     // Not constexpr on purpose: a static table of records with member initialisers would
     // otherwise be stored whole in the program image (tens of MB).
     IOBJTYP() noexcept {}
 
-    // What every pass reads for every object comes first.
+    // What the passes over every object read comes first, packed into the record's first six
+    // cache lines in the order the frame needs them: the walk, kind, grid and position; the
+    // motion; the carried motion; the carrier offsets and the view; the contact and source
+    // fields; the animation.  Then the kind's part, whose own first fields are the ones its
+    // passes read, and last what only some moments need.  A walk over the live list thus
+    // touches a few cache lines of each record, not the whole of it.
     int32_t PRED = IOBJLIMIT;  // next older live object
     int32_t NEXT = IOBJLIMIT;  // next newer live object (not kept for the newest); free-list link
     int32_t PARENT = NONE;
@@ -292,82 +299,67 @@ struct alignas(64) IOBJTYP {
     int32_t SAMEOBJNEXT = NOLINK;  // next object of the same cell list
     uint8_t TYP = PLACEHOLDER;
     uint8_t STATE = 0;
+    bool MOVED = false;
+    bool MOVING = false;  // inside MOVE_OBJ: carriers or guides that loop stop here
+    bool INVIEW = false, POSINVIEW = false;
+    uint8_t TARGTYP = TARGNONE;
+    uint8_t FRIENDORFOE = 0;
     double X = 0, Y = 0;
     double ANGLE = 0;
+
     double RX = 0, RY = 0;  // per 200 ms
     double SPEED = 0;
     double EDGEDIST = 0;
-
-    double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
-    double LASTCOLLISIONX = 0, LASTCOLLISIONY = 0, LASTCOLLISIONANG = 0, LASTCOLLISIONFX = 0;
-    int32_t PARTICLES = NOLINK;  // newest particle of the object's chain
-    int32_t CHAINSPRING = NONE;  // first spring of the chain-spring list
-    int32_t LEVEL = 0;           // draw level 0..149
-    int32_t EMITTER = NONE;
-    int32_t EMITTERTICKS = 0;
-    int32_t CHANNEL = NONE;  // voice playing for this object
-    bool MOVED = false;
-    bool MOVING = false;  // inside MOVE_OBJ: carriers or guides that loop stop here
     double KEEPX = 0, KEEPY = 0, KEEPANG = 0;
-    double OHP = 0;
-    double OM = 0;
-    double OJ = 0;
-    double XVIEW = 0, YVIEW = 0;
-    bool INVIEW = false, POSINVIEW = false;
-    int32_t COVERCOUNTER = 0;
-    bool SIGHTED = false;
-    bool FOVOBJ = true;
-    int32_t WARPVAL = 0;
-    double ABSX = 0, ABSY = 0;
-    double DEBITANGLE = NOLINK;  // NOLINK: no demanded heading
-    double VANGLESET = 0;        // degrees per 30 ms
     double VANGLE = 0;
+
+    double VANGLESET = 0;  // degrees per 30 ms
     double VANGLEMAX = 0;
     double ABSANG = 0;
+    double ABSX = 0, ABSY = 0;
     double REALSPEED = 0;
     double ACCEL = 0;
+    double DIFFANG = 0;  // remaining turn the turn routine leaves, for every kind
+
+    double ATTACHX = 0, ATTACHY = 0, ATTACHANG = 0;
+    double STRETCHX = 1, STRETCHY = 1;
+    double XVIEW = 0, YVIEW = 0;
+    double DEBITANGLE = NOLINK;  // NOLINK: no demanded heading
+
+    int32_t ATTACHCODE = 0;  // -(own index) while in no structure
+    int32_t CREATEDBY = NONE;
+    int32_t CREATORCOLLISION = NONE;
+    int32_t COUNTER = 0;  // game time of the next 50 ms tick
+    int32_t EMITTER = NONE;
+    int32_t PSOURCEA = NONE, PSOURCEB = NONE;
+    int32_t LEVEL = 0;  // draw level 0..149
+    int32_t SIZE = 0;
+    int32_t HEIROBJ = NONE;
+    int32_t PARTICLES = NOLINK;  // newest particle of the object's chain
+    int32_t CHAINSPRING = NONE;  // first spring of the chain-spring list
+    bool PSASWITCH = false, PSBSWITCH = false;
+    bool PSWITCHOFFPOST = false;
+    bool SIGHTED = false;
+    bool FOVOBJ = true;
+    bool COLORADD = false;
+    bool PLAYERORIGIN = false;
+    bool IMAGEHOLD = false;
+    int32_t SIZEB = 0, SIZEH = 0;
+    // The animation and the fade, stepped for every object.
     double IMAGE = 0;  // frame counted from FIRSTIMAGE; -1 animation ended
     int32_t FIRSTIMAGE = NONE;
     int32_t REWINDIMAGE = 0;
     int32_t IMAGEN = 0;
-    double IMAGERATE = 0;
     int32_t IMAGECYCLE = 0;
     int32_t IMAGECYCLEBUFF = 0;
-    bool IMAGEHOLD = false;
-    bool IMAGEREANIMATE = false;
-    bool IMAGEPAUSED = false;
-    COLORTYP COLOR = C_WHITE;
-    bool COLORADD = false;
-    int32_t SIZE = 0;
-    int32_t IMAGESIZE = 0;
-    int32_t SIZEB = 0, SIZEH = 0;
-    int32_t SIZEMIN = 0, SIZEMAX = 0;
-    double RADARSIZE = 0;
-    double SFAKTOR = 1;
-    double STRETCHX = 1, STRETCHY = 1;
-    bool PLAYERORIGIN = false;
-    int32_t CREATEDBY = NONE;
-    int32_t CREATORCOLLISION = NONE;
-    int32_t COUNTER = 0;  // game time of the next 50 ms tick
-    uint8_t TARGTYP = TARGNONE;
-    uint8_t FRIENDORFOE = 0;
-    VALPRIORTYP TARGPRIOR = PRIORMUSTER;
+    double IMAGERATE = 0;
     double FADEFAK = 1;
     double FADESTEP = 0;
-    int32_t PSOURCEA = NONE, PSOURCEB = NONE;
-    int32_t PSACOUNT = 0, PSBCOUNT = 0;
-    bool PSASWITCH = false, PSBSWITCH = false;
-    bool PSWITCHOFFPOST = false;
-    double PSALASTX = 0, PSALASTY = 0, PSBLASTX = 0, PSBLASTY = 0;
-    int32_t PSAIMGNR = 0, PSBIMGNR = 0;
-    int32_t ATTACHCODE = 0;  // -(own index) while in no structure
-    int32_t HEIROBJ = NONE;
-    double ATTACHX = 0, ATTACHY = 0, ATTACHANG = 0;
-    int32_t NEXTSTRUCTOBJ = NOLINK;
+    bool IMAGEREANIMATE = false;
+    bool IMAGEPAUSED = false;
 
-    double DIFFANG = 0;  // remaining turn the turn routine leaves, for every kind
-
-    // One kind's part at a time; a fresh record's storage is zero until make_kind_part.
+    // One kind's part at a time, right after the common fields every pass reads, so a kind's
+    // first fields share their pages; a fresh record's storage is zero until make_kind_part.
     union {
         std::array<uint64_t, KINDPARTWORDS> KINDSTORE{};
         SHIPPARTTYP ship;
@@ -378,7 +370,33 @@ struct alignas(64) IOBJTYP {
         EXPLOSIONPARTTYP expl;
         PASSIVEPARTTYP pas;
     };
+
+    // The rest, read by the passes of some kinds or at some moments.
+    double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
+    double LASTCOLLISIONX = 0, LASTCOLLISIONY = 0, LASTCOLLISIONANG = 0, LASTCOLLISIONFX = 0;
+    int32_t EMITTERTICKS = 0;
+    int32_t CHANNEL = NONE;  // voice playing for this object
+    double OHP = 0;
+    double OM = 0;
+    double OJ = 0;
+    int32_t COVERCOUNTER = 0;
+    int32_t WARPVAL = 0;
+    COLORTYP COLOR = C_WHITE;
+    int32_t IMAGESIZE = 0;
+    int32_t SIZEMIN = 0, SIZEMAX = 0;
+    double RADARSIZE = 0;
+    double SFAKTOR = 1;
+    VALPRIORTYP TARGPRIOR = PRIORMUSTER;
+    int32_t PSACOUNT = 0, PSBCOUNT = 0;
+    double PSALASTX = 0, PSALASTY = 0, PSBLASTX = 0, PSBLASTY = 0;
+    int32_t PSAIMGNR = 0, PSBIMGNR = 0;
+    int32_t NEXTSTRUCTOBJ = NOLINK;
 };
+
+// The packing above, held: the walk and the position in the first cache line, every field the
+// passes over all objects read in the first six.
+static_assert(offsetof(IOBJTYP, ANGLE) + sizeof(double) <= 64);
+static_assert(offsetof(IOBJTYP, IMAGEPAUSED) + sizeof(bool) <= 6 * 64);
 
 // Makes the part of O's kind (O.TYP) fresh, with its starting values; a kind without a part
 // (the placeholder) gets zero storage.

@@ -2,6 +2,8 @@
 // the world state kept beside them, the sound table the world plays through, and the draw-level
 // list operations.
 #pragma once
+#include <cstddef>
+
 #include "world/objects.h"
 
 // ---- particles ----
@@ -9,45 +11,55 @@
 constexpr int32_t MAXPOBJS = 10000;
 constexpr int32_t POBJLIMIT = NOLINK;
 
-struct POBJTYP {
+// Aligned to a cache line, the fields in the order the passes over every particle read them:
+// the purge and the view read the first two lines only, the particle pass the rest as well.
+struct alignas(64) POBJTYP {
     POBJTYP() noexcept {}  // not constexpr, see IOBJTYP
     int32_t PRED = POBJLIMIT, NEXT = POBJLIMIT;
-    int32_t PARENT = NONE;  // attached to, -1 free
-    int32_t SOURCE = NONE;  // emitted by, -1 once that object died
-    int32_t LEVELLISTPRED = NONE, LEVELLISTNEXT = NONE;
+    int32_t PARENT = NONE;      // attached to, -1 free
+    int32_t SOURCE = NONE;      // emitted by, -1 once that object died
     int32_t PREDLINK = NOLINK;  // newer particle of the chain, or -(owner) for the newest
     int32_t NEXTLINK = NOLINK;  // older particle of the chain
-    double XVIEW = 0, YVIEW = 0;
-    bool INVIEW = false, POSINVIEW = false;
+    int32_t IMAGE = NONE;
+    int32_t ANGLEA = NONE;  // light-cone opening, -1 no light cone
     double X = 0, Y = 0;
     double ATX = 0, ATY = 0;
-    double IMPRX = 0, IMPRY = 0;  // per 200 ms
+    // The view's: where it lies on screen and whether it shows.
+    double XVIEW = 0, YVIEW = 0;
+    double SIZEFAK = 1;
     int32_t SIZE = 0;
-    int32_t REFSIZE = 0;
-    COLORTYP COLOR{}, COLORCHANGE{}, COLOREDGE{}, COLORCHANGEEDGE{};
-    bool COLORADD = false;
-    double ALPHAVAL = 0, ALPHAVALEDGE = 0;
-    double MAXLENGTH = -1;  // -1 unlimited
-    int32_t DURATION = 0;   // game times
-    int32_t STARTWAIT = 0;
-    int32_t FADEWAIT = 0;
+    bool INVIEW = false, POSINVIEW = false;
+    // The particle pass's, every frame.
+    int32_t DURATION = 0;  // game times
     int32_t FREEWAIT = 0;
-    int32_t IMAGE = NONE;
-    double LASTSIZEFAK = 1, SIZEFAK = 1;
+    int32_t FADEWAIT = 0;
+    int32_t COUNTER = 0;
+    double MAXLENGTH = -1;        // -1 unlimited
+    double IMPRX = 0, IMPRY = 0;  // per 200 ms
+    double LASTSIZEFAK = 1;
     double SIZECHANGE = 1, SIZECHANGERATE = 0;
-    double CURSIZEJITTER = 1, SIZEJITTER = 0;
+    double CURSIZEJITTER = 1;
+    int32_t REFSIZE = 0;
+    int32_t STARTWAIT = 0;
+    double ALPHAVAL = 0, ALPHAVALEDGE = 0;
+    COLORTYP COLOR{}, COLORCHANGE{}, COLOREDGE{}, COLORCHANGEEDGE{};
+    // The tick's and the drawing's.
+    double SIZEJITTER = 0;
     double ANGLE = 0;
-    bool OPTICRND = false;
-    int32_t ANGLEA = NONE;  // light-cone opening, -1 no light cone
+    double ANGCHANGE = 1;
+    int32_t LEVELLISTPRED = NONE, LEVELLISTNEXT = NONE;
     int32_t ANGLEB = 0;
     int32_t ANGLEWORK = 0;
-    double ANGCHANGE = 1;
     int32_t ANGJITTER = 0;
-    bool SHADOW = false;
-    int32_t COUNTER = 0;
     int32_t LEVEL = 0;
     int32_t PSOURCE = NONE;  // particle model
+    bool COLORADD = false;
+    bool OPTICRND = false;
+    bool SHADOW = false;
 };
+
+// The packing above, held: what the purge and the view read lies in the first two lines.
+static_assert(offsetof(POBJTYP, POSINVIEW) < 2 * 64);
 
 extern free_list_pool<POBJTYP, MAXPOBJS> particle_pool;
 inline constexpr POBJTYP (&POBJS)[MAXPOBJS] = particle_pool.RECS;

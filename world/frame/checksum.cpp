@@ -93,7 +93,7 @@ void HASHER::one(const T& V) {
 
 // Each record hashes every field.  The size checks (the sizes g++ gives the records on x86-64)
 // catch a field added later: hash it here too.
-constexpr size_t SIZE_SHIPPARTTYP = 832;
+constexpr size_t SIZE_SHIPPARTTYP = 824;
 constexpr size_t SIZE_STRUCTPARTTYP = 288;
 constexpr size_t SIZE_GUNPARTTYP = 176;
 constexpr size_t SIZE_MISSLEPARTTYP = 2240;
@@ -105,7 +105,7 @@ constexpr size_t SIZE_EFFECTPARTTYP = 1408;
 constexpr size_t SIZE_EXPLOSIONPARTTYP = 296;
 constexpr size_t SIZE_PASSIVEPARTTYP = 232;
 constexpr size_t SIZE_IOBJTYP = 2944;
-constexpr size_t SIZE_POBJTYP = 336;
+constexpr size_t SIZE_POBJTYP = 320;
 constexpr size_t SIZE_SPRINGTYP = 216;
 constexpr size_t SIZE_QOBJTYP = 64;
 constexpr size_t SIZE_BGOBJTYP = 112;

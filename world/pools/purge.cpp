@@ -6,6 +6,10 @@
 //   3. springs with a dead end are freed and their chains cut; dangling chains run out,
 //   4. survivors drop their references to the dead,
 //   5. the dead leave: gun lists, trails, chains, structures, voices, counters, slots.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "framework/myview.h"
 #include "framework/sound.h"
 #include "framework/timer.h"
@@ -191,6 +195,15 @@ void drop_ship_refs(int32_t i) {
         if (dying(T)) T = NONE;
 }
 
+// True when any entry of L is 0 or more, so may name an object; the test compiles to a few
+// vector compares, where a look at each entry would be a hundred branches.
+template <size_t N>
+bool names_a_slot(const std::array<int32_t, N>& L) {
+    int32_t top = NONE;
+    for (const int32_t H : L) top = std::max(top, H);
+    return top >= 0;
+}
+
 void drop_missle_refs(int32_t i) {
     IOBJTYP& O = IOBJS[i];
     MISSLEPARTTYP& M = O.mis;
@@ -205,9 +218,13 @@ void drop_missle_refs(int32_t i) {
         }
         M.TARGET = NONE;
     }
-    // A penetrating shot remembers what it went through across frames.
-    for (int32_t& H : M.IMPACTOBJLIST)
-        if (dying(H)) H = NONE;
+    // A penetrating shot remembers what it went through across frames; only it writes the list
+    // (counting what it adds), so another's list is not even read.  Most penetrating shots
+    // remember nothing: one pass without branches over the list finds that before the
+    // entry-by-entry look.
+    if (((M.CLAS & MPENE) != 0 || M.IMPACTLISTN > 0) && names_a_slot(M.IMPACTOBJLIST))
+        for (int32_t& H : M.IMPACTOBJLIST)
+            if (dying(H)) H = NONE;
     if (dying(M.IMPACTOBJ)) M.IMPACTOBJ = NONE;
 }
 

@@ -35,6 +35,11 @@ struct SWEEPTYP {
     double BEAMSEGMENT = 0;
     double BEAMREMAIN = 0;
     int32_t BEAMCUT = 0;
+    // The length of the shot's path last measured and the ends it was measured between: the
+    // candidates of one sweep ask for the same path again until a hit moves the shot.
+    bool PATHSET = false;
+    double PATHX = 0, PATHY = 0, PATHLASTX = 0, PATHLASTY = 0;
+    double PATHLEN = 0;
 };
 
 bool has_creator(int32_t M) { return in_table(IOBJS[M].CREATEDBY, MAXIOBJS); }
@@ -68,6 +73,21 @@ void step_on(SWEEPTYP& S) {
     IOBJS[S.M].Y -= HITSTEP * S.SA;
 }
 
+// The length of the path of the shot O from its last place, measured again only when an end
+// has moved since the last candidate.
+double path_length(SWEEPTYP& S, const IOBJTYP& O) {
+    const MISSLEPARTTYP& P = O.mis;
+    if (!S.PATHSET || S.PATHX != O.X || S.PATHY != O.Y || S.PATHLASTX != P.LASTX || S.PATHLASTY != P.LASTY) {
+        S.PATHLEN = std::hypot(O.X - P.LASTX, O.Y - P.LASTY);
+        S.PATHSET = true;
+        S.PATHX = O.X;
+        S.PATHY = O.Y;
+        S.PATHLASTX = P.LASTX;
+        S.PATHLASTY = P.LASTY;
+    }
+    return S.PATHLEN;
+}
+
 // Candidate C against projectile S.M: a box test, then the march along the path.
 void test_candidate(SWEEPTYP& S, int32_t C) {
     IOBJTYP& O = IOBJS[S.M];
@@ -85,7 +105,7 @@ void test_candidate(SWEEPTYP& S, int32_t C) {
         CURLEN = ROUND_INT(D);
         MAXLEN = std::min(ROUND_INT(std::fabs(RX) + B.EDGEDIST), ROUND_INT(S.BEAMSEGMENT));
     } else {
-        const double L = std::hypot(O.X - P.LASTX, O.Y - P.LASTY);
+        const double L = path_length(S, O);
         const double REACH = 0.5 * L + B.EDGEDIST + O.EDGEDIST + (P.PMISSLETYP ? P.PMISSLETYP->COLLISIONDIST : 0);
         if (!(std::fabs(B.X - 0.5 * (O.X + P.LASTX)) < REACH && std::fabs(B.Y - 0.5 * (O.Y + P.LASTY)) < REACH)) return;
         O.X = P.LASTX;

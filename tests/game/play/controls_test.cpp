@@ -177,6 +177,7 @@ TEST_F(Controls, DeveloperKeysStepAnInspectedKnotOnlyAlongItsRing) {
         GAME_KEYS();
         EXPECT_EQ(DEBUGKNOT, s.after) << "key " << s.code;
     }
+    DEBUGKNOT = nullptr;  // the knots are this test's: no later test may find one inspected
 }
 
 TEST_F(Controls, BreakOffKeysByModeAndPhase) {

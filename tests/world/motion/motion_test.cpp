@@ -147,13 +147,13 @@ TEST_F(Motion, FreeObjectsDriveDriftAndTurnAsWorkedOutByHand) {
              return s;
          },
          3, 200, 0, 6, 0, 0, 2},
-        {"started projectile with ACCEL drives without MOVEFAC",
+        // A projectile has no ship part and so no MOVEFAC: its drive is the full thrust.
+        {"started projectile with ACCEL drives at full thrust",
          [] {
              int32_t m = add_object(MISSLE, 0, 0, 180);
              IOBJS[m].SPEED = 8;
              IOBJS[m].ACCEL = 1;
              IOBJS[m].mis.MISBEAMTYP = NONE;
-             IOBJS[m].ship.MOVEFAC = 0.5;
              return m;
          },
          3, 200, -12, 0, 180, -6, 0},
