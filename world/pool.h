@@ -7,7 +7,8 @@
 // The table is zero-initialised storage that no constructor writes at start-up, and a record is
 // made fresh (from its member initialisers) when its slot is taken, so memory is paid for what
 // a mission uses and a reused slot keeps nothing of its last record.  A LAZY pool (the object
-// pool, tens of MB) does not even thread its free list at reset: the slots from FRESH on have
+// pool, tens of MB, and the particle pool, 3 MB) does not even thread its free list at reset, so
+// a mission start writes none of its slots: the slots from FRESH on have
 // not been taken since and follow each other in index order, just as a list threaded through
 // every slot would run, so the order of reuse is the same.  The other pools are small and thread
 // every slot at reset, so each free slot's NEXT holds its link.

@@ -61,7 +61,7 @@ struct alignas(64) POBJTYP {
 // The packing above, held: what the purge and the view read lies in the first two lines.
 static_assert(offsetof(POBJTYP, POSINVIEW) < 2 * 64);
 
-extern free_list_pool<POBJTYP, MAXPOBJS> particle_pool;
+extern free_list_pool<POBJTYP, MAXPOBJS, true> particle_pool;
 inline constexpr POBJTYP (&POBJS)[MAXPOBJS] = particle_pool.RECS;
 inline constexpr int32_t &POBJHEAD = particle_pool.HEAD, &POBJFREE = particle_pool.FREE, &POBJN = particle_pool.N,
                          &POBJMAXN = particle_pool.MAXN;

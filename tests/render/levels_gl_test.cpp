@@ -33,7 +33,7 @@ struct TraceGl : TestWorld {
         std::vector<int32_t> ids;
         for (auto [x, y] : PTS) {
             const int32_t P = POBJFREE;
-            POBJFREE = POBJS[P].NEXT;
+            POBJFREE = particle_pool.next_free(P);
             POBJS[P] = POBJTYP{};
             POBJS[P].X = x, POBJS[P].Y = y;
             POBJS[P].SIZE = 30;

@@ -272,7 +272,7 @@ TEST_F(Levels, BlendingFollowsEachEntryAndEndsNormal) {
 // A particle of sprite IMAGE (or -1) at (X, Y) on level 40, in view.
 int32_t add_particle(int32_t IMAGE, double X, double Y) {
     const int32_t P = POBJFREE;
-    POBJFREE = POBJS[P].NEXT;
+    POBJFREE = particle_pool.next_free(P);
     POBJS[P] = POBJTYP{};
     POBJTYP& Q = POBJS[P];
     Q.IMAGE = IMAGE;

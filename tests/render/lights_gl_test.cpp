@@ -46,7 +46,7 @@ struct LightGl : TestWorld {
     int32_t add_light(double X, double Y, bool SHADOW) {
         const int32_t owner = enter_object(GUN, X, Y, 180);
         const int32_t P = POBJFREE;
-        POBJFREE = POBJS[P].NEXT;
+        POBJFREE = particle_pool.next_free(P);
         POBJS[P] = POBJTYP{};
         POBJTYP& Q = POBJS[P];
         Q.X = X, Q.Y = Y;

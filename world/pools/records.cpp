@@ -9,7 +9,7 @@ int32_t LEVELLIST[LEVELLISTMAXN];
 int32_t LEVELLISTN[LEVELLISTMAXN];
 int32_t LEVELLISTNMAX[LEVELLISTMAXN];
 
-free_list_pool<POBJTYP, MAXPOBJS> particle_pool;
+free_list_pool<POBJTYP, MAXPOBJS, true> particle_pool;
 
 free_list_pool<SPRINGTYP, MAXSPRINGS> spring_pool;
 
