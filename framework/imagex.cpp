@@ -2,6 +2,7 @@
 
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -33,9 +34,14 @@ std::vector<KNOTTYP> pack_knots;
 std::vector<SCANTYP> pack_scans;
 std::vector<PIXTYP> pack_pixels;
 
+// The records from here on hold their defaults: no pack has filled them since the last clear.
+// A clear leaves them alone, so the table (4 MB) is paid for only as far as packs reach.
+int32_t sprites_filled = 0;
+
 void clear_sprites() {
-    for (SPRITETYP& s : SPRITELIST) s = SPRITETYP{};
-    SPRITEN = 0;
+    const int32_t n = std::clamp(std::max(sprites_filled, SPRITEN), 0, SPRITEMAXN);
+    for (int32_t i = 0; i < n; i++) SPRITELIST[i] = SPRITETYP{};
+    sprites_filled = SPRITEN = 0;
     DEBUGKNOT = nullptr;  // it pointed into a tree that is gone
 }
 
@@ -239,6 +245,7 @@ std::string read_knots(const pack_areas& A, double SFACNORM) {
 // area, then the level addresses and the scans fixed up.
 std::string read_sprites(pack_areas& A) {
     int64_t scantotal = 0, pixtotal = 0;
+    sprites_filled = A.n;  // a refused pack leaves records filled up to here
     for (int32_t i = 0; i < A.n; i++) {
         SPRITETYP& s = SPRITELIST[i];
         parse_sprite(A.records.data() + static_cast<size_t>(SPRITERECSIZE) * i, s);
