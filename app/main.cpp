@@ -1,4 +1,6 @@
 // Korvath's entry routine.
+#include <malloc.h>
+
 #include "editor/clipboards.h"
 #include "framework/exitchain.h"
 #include "game/frontend/campaignrun.h"
@@ -8,6 +10,12 @@
 #include "game/play/controls.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Blocks of 128 kB and more get pages of their own, given back when freed.  Left to itself
+    // the allocator raises that bound as the GL driver frees its large blocks at start-up, and
+    // the later ones stay in the heap for good (about 35 MB at the main menu).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // The start-up runs the editor's text exchange in a developer installation.
     CAMPAIGNRUNHOOKS.INITLOADSCREEN = INITLOADSCREEN;
     CAMPAIGNRUNHOOKS.DOLOADSCREEN = DOLOADSCREEN;
