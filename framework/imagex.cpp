@@ -45,9 +45,14 @@ void clear_sprites() {
     DEBUGKNOT = nullptr;  // it pointed into a tree that is gone
 }
 
+// The sprites are a pack's: their trees and scans lie in the vectors above, their levels in
+// MEMPACK until IMAGE_DROPLEVELS lets it go.
+bool sprites_from_pack = false;
+
 void release_pack() {
     delete[] MEMPACK;
     MEMPACK = nullptr;
+    sprites_from_pack = false;
     std::vector<KNOTTYP>().swap(pack_knots);
     std::vector<SCANTYP>().swap(pack_scans);
     std::vector<PIXTYP>().swap(pack_pixels);
@@ -56,7 +61,7 @@ void release_pack() {
 // The pack, or else the sprites made piece by piece, which own their parts: level data and scans
 // with new[], trees knot by knot with new.
 void release_sprites() {
-    if (MEMPACK) {
+    if (sprites_from_pack || MEMPACK) {
         release_pack();
     } else {
         for (int32_t i = 0; i < SPRITEN; i++) {
@@ -202,6 +207,7 @@ std::string read_areas(const std::string& FNAME, pack_areas& A) {
     if (!read_at(f.get(), A.d, A.records.data(), A.records.size())) return readfail();
     MEMPACK = new (std::nothrow) uint8_t[static_cast<size_t>(A.d > 0 ? A.d : 1)];
     if (!MEMPACK) return "imgpack out of memory";
+    sprites_from_pack = true;
     if (!read_at(f.get(), 0, MEMPACK, static_cast<size_t>(A.d))) return readfail();
     return "";
 }
@@ -473,6 +479,14 @@ void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
+void IMAGE_DROPLEVELS() {
+    if (!MEMPACK) return;
+    for (int32_t i = 0; i < SPRITEN; i++)
+        for (uint8_t*& p : SPRITELIST[i].DATA) p = nullptr;
+    delete[] MEMPACK;
+    MEMPACK = nullptr;
+}
+
 void IMAGE_GLRELEASE() {
     if (SPRITELISTID != 0) glDeleteLists(SPRITELISTID, SPRITEN);
     SPRITELISTID = 0;
@@ -500,7 +514,7 @@ void QUERY_OGLVERSION() {
 
 void IMAGE_EXIT() {
     IMAGE_GLRELEASE();
-    const bool packed = MEMPACK != nullptr;
+    const bool packed = sprites_from_pack;
     release_sprites();
     LOGENTRY(packed ? "image mempack released" : "image sprite memory released");
     LOGENTRY("image done");

@@ -88,7 +88,7 @@ using IMAGECALLBACK = void (*)();
 
 extern SPRITETYP SPRITELIST[SPRITEMAXN];
 extern int32_t SPRITEN;
-extern uint8_t* MEMPACK;       // the pack's data area while a pack is held
+extern uint8_t* MEMPACK;       // the pack's data area while its level bytes are held
 extern uint32_t SPRITELISTID;  // first of SPRITEN display lists, 0 while none
 extern int32_t OGLMAJOR;
 extern int32_t OGLMINOR;
@@ -107,6 +107,10 @@ void reset_imagex();
 void READ_IMGPACK(const std::string& FNAME, double SFACNORM);
 // CALLBACK, when given, runs once before each sprite (the load screen keeps turning).
 void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK);
+// Once the textures hold them: a pack's level bytes let go (the pack's whole data area, a few
+// MB; the trees and scans are copies of their own) and every level reads nil.  A later
+// IMAGE_GLBUILD needs the pack read again.  Sprites made piece by piece keep theirs.
+void IMAGE_DROPLEVELS();
 void IMAGE_GLRELEASE();
 // Sprite S's texture as a quad from (0, 0) to (B, H), the image upright; for display lists
 // being compiled (main thread, GL context).

@@ -378,6 +378,8 @@ int KORVATH_MAIN(int ARGC, const char* const* ARGV) {
     if (LOADED) IMAGE_GLBUILD(DOLOADSCREEN);
     while (!QUITTED(LOADINGTHREAD)) DOLOADSCREEN();
     STOP_THREAD(LOADINGTHREAD);
+    // The textures hold the sprites' pixels now; our copy of them is not read again.
+    if (LOADED) IMAGE_DROPLEVELS();
     EXITLOADSCREEN();
     // A failed load ends here, before the saved run could be written over.
     if (ISERROR()) halt_program(1);
