@@ -49,11 +49,17 @@ enum ROLE : int32_t {
 
 constexpr int32_t FRAMEMS = 20;
 constexpr double SPREAD = 15000;
-// World sizes of the fights: the objects a fight may grow to.  It starts with about
-// FIGHTSTART of them, and its shots, debris and explosions fill the rest; the largest one grows
-// toward the full object pool, which a real fight must never reach (a full pool is fatal).
-constexpr int32_t STEPSIZES[] = {100, 1000, MAXIOBJS};
-constexpr double FIGHTSTART = 0.35;        // a fight of our ships grows to about 2.5 times its start in 20 s
+// World sizes of the fights: the objects a fight may grow to.  It starts with a share of them,
+// and its shots, debris and explosions fill the rest; the largest one grows toward the full
+// object pool, which a real fight must never reach (a full pool is fatal).  A fight of our ships
+// grows to about 2.5 times its start in 20 s; the largest starts a little fuller, so that its
+// peak comes near the pool (9315 of 10000) and stays short of the stop at POOLHEADROOM (a start
+// of 0.405 already reaches it within 200 frames).
+struct FIGHTSIZE {
+    int32_t SIZE;
+    double START;  // the share of SIZE the fight starts with
+};
+constexpr FIGHTSIZE FIGHTSIZES[] = {{100, 0.35}, {1000, 0.35}, {MAXIOBJS, 0.40}};
 constexpr int32_t SKIRMISHSPACING = 8000;  // between the centres of the separate skirmishes
 constexpr int32_t POOLHEADROOM = 500;  // a fight this close to the full pool stops: one more frame could end the game
 
@@ -269,9 +275,9 @@ int32_t fight_ship(const char* NAME, int32_t X, int32_t Y, int32_t ANG, uint8_t 
 
 // A busy fight of SIZE objects at most: skirmishes side by side, each two raiders and a
 // marauder of one side against a raider and a laser turret of the other among drifting rocks,
-// added until the world holds FIGHTSTART x SIZE objects.  Fixed seeds: every run measures the
-// same fight.
-void fill_fight(int32_t SIZE) {
+// added until the world holds START x SIZE objects.  Fixed seeds: every run measures the same
+// fight.
+void fill_fight(int32_t SIZE, double START) {
     std::fill(std::begin(IOBJS), std::end(IOBJS), IOBJTYP{});
     std::fill(std::begin(POBJS), std::end(POBJS), POBJTYP{});
     init_world_pools();
@@ -293,7 +299,7 @@ void fill_fight(int32_t SIZE) {
     WATCH[1].FCOUNT = 0;
     const int32_t rock = SEARCH_STRINGLIST(PASSIVENAMELIST, "ps_rock_asteroid");
     const int32_t material = rock >= 0 ? PASSIVEARRAY[static_cast<size_t>(rock)].TYP : NONE;
-    const int32_t start = static_cast<int32_t>(FIGHTSTART * SIZE);
+    const int32_t start = static_cast<int32_t>(START * SIZE);
     for (int32_t k = 0; IOBJN < start; k++) {
         const int32_t cx = (k % 10) * SKIRMISHSPACING, cy = (k / 10) * SKIRMISHSPACING;
         fight_ship("sh_vesk_raider", cx - 400, cy - 100, 0, 1);
@@ -357,8 +363,8 @@ int main(int argc, char** argv) {
         double mean, live;
     };
     std::vector<FIGHTFIGURES> fights;
-    for (int32_t N : STEPSIZES) {
-        fill_fight(N);
+    for (const auto& [N, START] : FIGHTSIZES) {
+        fill_fight(N, START);
         STEPCLOCK = STEPCLOCKTYP{};
         const int32_t startn = IOBJN;
         ms.clear();
@@ -402,6 +408,15 @@ int main(int argc, char** argv) {
                         particlesfull, frames);
         if (POBJMAXN >= MAXPOBJS && particlesfull == 0)
             std::printf("  the particle pool filled during a frame (new particles were dropped)\n");
+        // The fight measures the game's own world, whose particle pool is fixed at MAXPOBJS: a
+        // larger cap would time a world no mission plays.  A full particle pool is the game's
+        // ordinary limit, not a fault: GET_PARTICLE makes no more particles until some expire,
+        // the objects and their rules go on unchanged.
+        if (POBJMAXN >= MAXPOBJS)
+            std::printf(
+                "  (the cap is the game's own: a mission's particle pool holds %d too and drops new particles "
+                "when full, objects unchanged)\n",
+                MAXPOBJS);
         for (const auto& [name, total] : STEPCLOCK.MS) {
             const double per = frames > 0 ? total / frames : 0.0;
             std::printf("    %-22s %8.4f ms per frame %8.1f ns per object\n", name.c_str(), per, per * perobj);
