@@ -20,13 +20,14 @@
 
 SPRITETYP SPRITELIST[SPRITEMAXN];
 int32_t SPRITEN = 0;
-uint8_t* MEMPACK = nullptr;
 uint32_t SPRITELISTID = 0;
 int32_t OGLMAJOR = 0;
 int32_t OGLMINOR = 0;
 KNOTPTR DEBUGKNOT = nullptr;
 
 namespace {
+
+uint8_t* MEMPACK = nullptr;  // the pack's data area while its level bytes are held
 
 // The parsed knots, scans and scan pixels of the pack held in MEMPACK; sprite records point
 // into them.  Sized once per read, so the pointers stay valid until the pack is released.
@@ -478,6 +479,8 @@ void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
+
+bool IMAGE_PACKHELD() { return MEMPACK != nullptr; }
 
 void IMAGE_DROPLEVELS() {
     if (!MEMPACK) return;

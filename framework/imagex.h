@@ -88,7 +88,6 @@ using IMAGECALLBACK = void (*)();
 
 extern SPRITETYP SPRITELIST[SPRITEMAXN];
 extern int32_t SPRITEN;
-extern uint8_t* MEMPACK;       // the pack's data area while its level bytes are held
 extern uint32_t SPRITELISTID;  // first of SPRITEN display lists, 0 while none
 extern int32_t OGLMAJOR;
 extern int32_t OGLMINOR;
@@ -111,6 +110,8 @@ void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK);
 // MB; the trees and scans are copies of their own) and every level reads nil.  A later
 // IMAGE_GLBUILD needs the pack read again.  Sprites made piece by piece keep theirs.
 void IMAGE_DROPLEVELS();
+// Whether a pack's data area is held: from a read until IMAGE_DROPLEVELS or the reset.
+bool IMAGE_PACKHELD();
 void IMAGE_GLRELEASE();
 // Sprite S's texture as a quad from (0, 0) to (B, H), the image upright; for display lists
 // being compiled (main thread, GL context).

@@ -293,7 +293,7 @@ TEST(ReadImgpack, DamagedPacksAreRefused) {
         EXPECT_NE(msg.find(c.message), std::string::npos) << c.what << ": " << msg;
         // A refused pack leaves nothing behind.
         EXPECT_EQ(SPRITEN, 0) << c.what;
-        EXPECT_EQ(MEMPACK, nullptr) << c.what;
+        EXPECT_FALSE(IMAGE_PACKHELD()) << c.what;
     }
 }
 
@@ -330,7 +330,7 @@ TEST(ReadImgpack, APackCutShortSaysSo) {
         std::string msg = read_pack_error(good.substr(0, keep));
         EXPECT_EQ(msg.rfind("imgpack corrupt: imgpack.dat: ", 0), 0u) << keep << ": " << msg;
         EXPECT_EQ(SPRITEN, 0) << keep;
-        EXPECT_EQ(MEMPACK, nullptr) << keep;
+        EXPECT_FALSE(IMAGE_PACKHELD()) << keep;
     }
 }
 
@@ -468,7 +468,7 @@ TEST(ImageExit, ReleasesThePackAndSaysSo) {
     write_file("imgpack.dat", testpack::make(base_sprites()));
     READ_IMGPACK("imgpack.dat", 1.5);
     IMAGE_EXIT();
-    EXPECT_EQ(MEMPACK, nullptr);
+    EXPECT_FALSE(IMAGE_PACKHELD());
     EXPECT_EQ(SPRITEN, 0);
     IMAGE_EXIT();
     reset_mylog();

@@ -511,7 +511,7 @@ TEST_F(Avoidance, ThePackBuildersRingsRunAsTheTestWorldsAndObstaclesAreFoundFrom
     ASSERT_EQ(SPRITEN, 1);
     struct PackHeld {
         ~PackHeld() {
-            if (MEMPACK != nullptr) reset_imagex();
+            if (IMAGE_PACKHELD()) reset_imagex();
         }
     } held;
     const int32_t packrock = 0;
