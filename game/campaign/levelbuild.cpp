@@ -21,9 +21,16 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 
-LEVELBUILDTYP LEVELBUILD;
-
 namespace {
+
+struct LEVELBUILDTYP {  // the tables of one build, reset whole at its start
+    // For element n: the element it was attached to, NONE for the start element and dropped ones.
+    int32_t ENEIGHBOR[ELEMENTMAXN] = {};
+    int32_t ENEIGHBORMAXNR = 0;  // the last element number handled
+    // For element n: its region index once placed, NONE otherwise.
+    int32_t EREGION[ELEMENTMAXN] = {};
+};
+LEVELBUILDTYP LEVELBUILD;  // the build under way: only the builder thread touches it
 
 constexpr int32_t RASTERUNIT = 1000;  // world units of one raster cell
 constexpr int32_t TRIGGERREGIONBASE = 50, CONSTELLATIONBASE = 100;

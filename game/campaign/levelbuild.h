@@ -10,15 +10,6 @@
 
 constexpr int32_t ELEMENTMAXN = 100;  // element numbers are two digits
 
-struct LEVELBUILDTYP {  // the tables of one build, reset whole at its start
-    // For element n: the element it was attached to, NONE for the start element and dropped ones.
-    int32_t ENEIGHBOR[ELEMENTMAXN] = {};
-    int32_t ENEIGHBORMAXNR = 0;  // the last element number handled
-    // For element n: its region index once placed, NONE otherwise.
-    int32_t EREGION[ELEMENTMAXN] = {};
-};
-extern LEVELBUILDTYP LEVELBUILD;
-
 // The thread body: builds the level AGAME.PLAYERLEVEL of the current campaign into MISSION.
 // 0 after a complete build; after a fatal error (flagged only, on a worker) -1, with MISSION
 // holding at most the loaded template.
