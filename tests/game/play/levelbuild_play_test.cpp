@@ -67,16 +67,21 @@ public:
         seen = SEENTYP{};
     }
     static std::vector<std::string> log() { return log_texts(tree.COPY->path + "/log.txt"); }
+    // Level LEVEL of a new run built from the system campaign's template; the fatal error it
+    // raised, "" when none.
+    static std::string build_run_level(int32_t LEVEL) {
+        return fatal_message([LEVEL] {
+            GET_CAMPAIGNS(0);
+            SET_CAMPAIGN(SYSCAMPAIGN);
+            AGAME = GAMETYP{};
+            AGAME.PLAYERLEVEL = LEVEL;
+            EXPECT_EQ(BUILD_LEVEL(nullptr), 0);
+        });
+    }
 };
 
 TEST_F(LevelPlay, TheBuiltFirstLevelPlaysWithItsShipsOnTheirRasterPlaces) {
-    const std::string fault = fatal_message([] {
-        GET_CAMPAIGNS(0);
-        SET_CAMPAIGN(SYSCAMPAIGN);
-        AGAME = GAMETYP{};
-        AGAME.PLAYERLEVEL = 0;
-        EXPECT_EQ(BUILD_LEVEL(nullptr), 0);
-    });
+    const std::string fault = build_run_level(0);
     ASSERT_EQ(fault, "");
     for (const std::string& line : log()) EXPECT_EQ(line.rfind("WARNING", 0), std::string::npos) << line;
     for (const std::string& line : log()) EXPECT_EQ(line.rfind("DROP ELEMENT", 0), std::string::npos) << line;
@@ -140,13 +145,7 @@ TEST_F(LevelPlay, EveryLevelOfTheRunBuildsFromItsOwnTemplate) {
     for (int32_t level = 1; level <= 9; level++) {
         SCOPED_TRACE(level);
         LOGCREATE(tree.COPY->path, "log.txt");
-        const std::string fault = fatal_message([level] {
-            GET_CAMPAIGNS(0);
-            SET_CAMPAIGN(SYSCAMPAIGN);
-            AGAME = GAMETYP{};
-            AGAME.PLAYERLEVEL = level;
-            EXPECT_EQ(BUILD_LEVEL(nullptr), 0);
-        });
+        const std::string fault = build_run_level(level);
         ASSERT_EQ(fault, "");
         EXPECT_EQ(MISSION.NAM[1].rfind(level_tag(level), 0), 0u) << MISSION.NAM[1];
         for (const std::string& line : log()) EXPECT_EQ(line.rfind("WARNING", 0), std::string::npos) << line;
@@ -237,13 +236,7 @@ void watch_the_carrier() {
 }
 
 TEST_F(LevelPlay, TheSecondLevelStartsOnTheCarrierWhichPowersDownAndUpAndTakesTheShipBack) {
-    const std::string fault = fatal_message([] {
-        GET_CAMPAIGNS(0);
-        SET_CAMPAIGN(SYSCAMPAIGN);
-        AGAME = GAMETYP{};
-        AGAME.PLAYERLEVEL = 1;
-        EXPECT_EQ(BUILD_LEVEL(nullptr), 0);
-    });
+    const std::string fault = build_run_level(1);
     ASSERT_EQ(fault, "");
     for (const std::string& line : log()) EXPECT_EQ(line.rfind("WARNING", 0), std::string::npos) << line;
     carrier_seen = CARRIERSEENTYP{};
@@ -316,13 +309,7 @@ TEST_F(LevelPlay, EveryLevelsGoalCountsThePlayersShipAsItEnters) {
     for (int32_t level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 99}) {
         SCOPED_TRACE(level);
         LOGCREATE(tree.COPY->path, "log.txt");
-        const std::string fault = fatal_message([level] {
-            GET_CAMPAIGNS(0);
-            SET_CAMPAIGN(SYSCAMPAIGN);
-            AGAME = GAMETYP{};
-            AGAME.PLAYERLEVEL = level;
-            EXPECT_EQ(BUILD_LEVEL(nullptr), 0);
-        });
+        const std::string fault = build_run_level(level);
         ASSERT_EQ(fault, "");
         const std::vector<const TRIGGERTYP*> goals = winning_triggers();
         // A level without a goal is won by docking on the carrier, which its script permits.
