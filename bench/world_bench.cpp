@@ -328,7 +328,8 @@ int main(int argc, char** argv) {
                   "whole world step as long on busy fights of our demo ships growing to 100, 1000 and\n"
                   "10000 objects; prints for each fight the mean and medians (even and odd frames) per\n"
                   "frame and per object, each step's time, the peak use of the pools and any pool that\n"
-                  "filled, then the 10000/1000 ratio and the growth of the cost per object.\n",
+                  "filled and the world checksum at its end, then the 10000/1000 ratio and the growth of\n"
+                  "the cost per object.\n",
                   MAXIOBJS, FRAMEMS);
     const int32_t FRAMES = benchkit::frames_argument(argc, argv, usage);
     if (FRAMES <= 0) return FRAMES == 0 ? 0 : 1;
@@ -401,6 +402,8 @@ int main(int argc, char** argv) {
             "  %d frames: mean %.3f ms per frame (%.1f ns per object), median %.3f ms; even frames (trigger "
             "check) median %.3f ms, odd frames (target scan) median %.3f ms\n",
             frames, m, m * perobj, benchkit::median(ms), median_of(ms, 0), median_of(ms, 1));
+        // The world the fight ended in: a speed-up must leave it the same.
+        std::printf("  world checksum at the end: %s\n", world_checksum_text(world_checksum()).c_str());
         if (stopped)
             std::printf("  the object pool nearly filled: stopped after %d frames at %d objects\n", frames, IOBJN);
         if (particlesfull > 0)
