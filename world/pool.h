@@ -100,8 +100,8 @@ struct free_list_pool {
     }
 
     // Live slot I off the live list and back to the free list.  Its PRED (and AHEAD) keeps its
-    // value, so a walk that gives back the record it stands on still steps on from it; nothing else of the
-    // record changes.
+    // value, so a walk that gives back the record it stands on still steps on from it; nothing
+    // else of the record changes.
     void give_back(int32_t I) {
         REC& R = RECS[I];
         if (I == HEAD) {
@@ -129,8 +129,9 @@ struct free_list_pool {
 };
 
 // The steps a walk asks ahead: far enough that a record's lines arrive from memory before the
-// walk reaches it, near enough that they are still in the cache when it does (10,000 objects
-// measured best at 24 of 6, 12, 24 and 40).
+// walk reaches it, near enough that they are still in the cache when it does.  Of 6, 12, 24 and
+// 40, the 10,000-object fight ran best at 12 and 24 alike; 24 serves the particles' short
+// records better.
 inline constexpr int32_t AHEADSTEPS = 24;
 
 // Beside a walk of POOL's live list (newest first), asks for the cache lines of the record
