@@ -71,6 +71,7 @@ void fill_world() {
     IOBJHEAD = MAXIOBJS - 1;
     IOBJFREE = MAXIOBJS;
     IOBJN = MAXIOBJS;
+    object_pool.mirror_links();
 
     // Particles: every third attached to an object, the rest in traces of five behind ships.
     for (int32_t p = 0; p < MAXPOBJS; p++) {
@@ -94,6 +95,7 @@ void fill_world() {
     POBJHEAD = MAXPOBJS - 1;
     POBJFREE = MAXPOBJS;
     POBJN = MAXPOBJS;
+    particle_pool.mirror_links();
     MISSION.TRIGGERN = 0;
 }
 

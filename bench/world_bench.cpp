@@ -190,6 +190,7 @@ void fill_world(int32_t N, bool DRIVEN) {
     IOBJHEAD = N - 1;
     IOBJFREE = N;
     IOBJN = IOBJMAXN = N;
+    object_pool.mirror_links();
     for (int32_t i = 1; i < N; i++) {
         uint8_t T = IOBJS[i].TYP;
         if (T == SHIP || T == MISSLE || T == ASTEROID) MAKE_SOLID(i, NONE);

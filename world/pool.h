@@ -12,7 +12,13 @@
 // not been taken since and follow each other in index order, just as a list threaded through
 // every slot would run, so the order of reuse is the same.  The other pools are small and thread
 // every slot at reset, so each free slot's NEXT holds its link.
+//
+// AHEAD mirrors the PRED of every live record in a table of the pool's own, a few bytes a slot,
+// so a walk can learn the slots it will reach many steps on without waiting for those records
+// to arrive from memory (ahead_walk below).  Only the pool's routines link records, so they
+// keep it true; a live list built by hand (a benchmark's) sets it with mirror_links.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <type_traits>
@@ -31,9 +37,11 @@ template <class REC, int32_t CAP, bool LAZY = false>
 struct free_list_pool {
     static_assert(std::is_trivially_copyable_v<REC>, "a pool's records are reset and compared as plain memory");
     static constexpr int32_t END = NOLINK;
+    static constexpr int32_t CAPACITY = CAP;
 
     static inline pool_storage<REC, CAP> STORAGE;
     static constexpr REC (&RECS)[CAP] = STORAGE.RECS;
+    static inline int32_t AHEAD[CAP];  // AHEAD[I] == RECS[I].PRED for every live slot I
     int32_t HEAD = END;
     int32_t FREE = 0;
     int32_t N = 0;
@@ -45,6 +53,7 @@ struct free_list_pool {
         HEAD = END;
         FREE = N = MAXN = 0;
         FRESH = LAZY ? 0 : CAP;
+        for (int32_t& a : AHEAD) a = END;
         if constexpr (!LAZY)
             for (int32_t i = 0; i < CAP; i++) RECS[i].NEXT = i + 1;
     }
@@ -69,20 +78,37 @@ struct free_list_pool {
     // Taken slot I as the newest live record.
     void link_newest(int32_t I) {
         if (HEAD != END) RECS[HEAD].NEXT = I;
-        RECS[I].PRED = HEAD;
+        RECS[I].PRED = AHEAD[I] = HEAD;
         HEAD = I;
     }
 
-    // Live slot I off the live list and back to the free list.  Its PRED keeps its value, so a
-    // walk that gives back the record it stands on still steps on from it; nothing else of the
-    // record changes.
+    // Taken slot I into the live list between live OLDER and live NEWER, its neighbours (END:
+    // none, I is the oldest or the newest).
+    void link_between(int32_t I, int32_t OLDER, int32_t NEWER) {
+        RECS[I].PRED = AHEAD[I] = OLDER;
+        RECS[I].NEXT = NEWER;
+        if (OLDER != END) RECS[OLDER].NEXT = I;
+        if (NEWER == END)
+            HEAD = I;
+        else
+            RECS[NEWER].PRED = AHEAD[NEWER] = I;
+    }
+
+    // AHEAD from the records' own links, for a live list built by hand.
+    void mirror_links() {
+        for (int32_t i = HEAD; i != END; i = RECS[i].PRED) AHEAD[i] = RECS[i].PRED;
+    }
+
+    // Live slot I off the live list and back to the free list.  Its PRED (and AHEAD) keeps its
+    // value, so a walk that gives back the record it stands on still steps on from it; nothing
+    // else of the record changes.
     void give_back(int32_t I) {
         REC& R = RECS[I];
         if (I == HEAD) {
             HEAD = R.PRED;
         } else {
             if (R.PRED != END) RECS[R.PRED].NEXT = R.NEXT;
-            RECS[R.NEXT].PRED = R.PRED;
+            RECS[R.NEXT].PRED = AHEAD[R.NEXT] = R.PRED;
         }
         // A pool built by hand (a benchmark's) may give back a slot taken by no take().
         if (I >= FRESH) FRESH = I + 1;
@@ -99,5 +125,33 @@ struct free_list_pool {
             f(i);
             i = older;
         }
+    }
+};
+
+// The steps a walk asks ahead: far enough that a record's lines arrive from memory before the
+// walk reaches it, near enough that they are still in the cache when it does.  Of 6, 12, 24 and
+// 40, the 10,000-object fight ran best at 12 and 24 alike; 24 serves the particles' short
+// records better.
+inline constexpr int32_t AHEADSTEPS = 24;
+
+// Beside a walk of POOL's live list (newest first), asks for the cache lines of the record
+// AHEADSTEPS steps on that the walk will read, named by the fields LINES (offsetof) they hold.
+// It reads only the pool's AHEAD table, never a record, so the walk does not wait on it; it is
+// only a hint, and a walk that changes the list as it goes merely asks for a slot it may not
+// reach.  Call step() once for every record the walk visits.
+template <class POOL, size_t... LINES>
+struct ahead_walk {
+    int32_t AT;  // the slot the next step asks for; outside the pool once past the oldest
+
+    // The first AHEADSTEPS records are asked for at once.
+    explicit ahead_walk(const POOL& P) : AT(P.HEAD) {
+        for (int32_t k = 0; k < AHEADSTEPS; k++) step();
+    }
+
+    void step() {
+        if (static_cast<uint32_t>(AT) >= static_cast<uint32_t>(POOL::CAPACITY)) return;
+        const char* R = reinterpret_cast<const char*>(&POOL::RECS[AT]);
+        (__builtin_prefetch(R + LINES), ...);
+        AT = POOL::AHEAD[AT];
     }
 };

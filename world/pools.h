@@ -65,6 +65,8 @@ extern free_list_pool<POBJTYP, MAXPOBJS, true> particle_pool;
 inline constexpr POBJTYP (&POBJS)[MAXPOBJS] = particle_pool.RECS;
 inline constexpr int32_t &POBJHEAD = particle_pool.HEAD, &POBJFREE = particle_pool.FREE, &POBJN = particle_pool.N,
                          &POBJMAXN = particle_pool.MAXN;
+template <size_t... LINES>
+using particle_walk_ahead = ahead_walk<free_list_pool<POBJTYP, MAXPOBJS, true>, LINES...>;
 
 // ---- springs ----
 

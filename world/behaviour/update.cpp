@@ -270,5 +270,9 @@ int32_t SOLVE_SOUND(int32_t SOUND) {
 
 void AUTO_IOBJS() {
     // Newest first along PRED: what the pass makes becomes the new head, behind the walk.
-    for (int32_t OBJ = IOBJHEAD; in_table(OBJ, MAXIOBJS); OBJ = IOBJS[OBJ].PRED) update_object(OBJ);
+    object_walk_common<offsetof(IOBJTYP, KINDSTORE)> ahead(object_pool);
+    for (int32_t OBJ = IOBJHEAD; in_table(OBJ, MAXIOBJS); OBJ = IOBJS[OBJ].PRED) {
+        ahead.step();
+        update_object(OBJ);
+    }
 }

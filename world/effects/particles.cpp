@@ -404,7 +404,11 @@ void change_particle(int32_t I, int32_t NOW) {
 
 void CHANGE_POBJS() {
     const int32_t now = WATCH[1].COUNT;
+    particle_walk_ahead<offsetof(POBJTYP, PRED), offsetof(POBJTYP, XVIEW), offsetof(POBJTYP, IMPRY),
+                        offsetof(POBJTYP, COLOR), offsetof(POBJTYP, SIZEJITTER)>
+        ahead(particle_pool);
     for (int32_t i = POBJHEAD; i != POBJLIMIT;) {
+        ahead.step();
         const int32_t older = POBJS[i].PRED;
         change_particle(i, now);
         i = older;
@@ -499,7 +503,9 @@ void run_source(int32_t OBJ, int32_t MODEL, double& LX, double& LY, int32_t& C, 
 
 void DO_PSOURCES() {
     const int32_t now = WATCH[1].COUNT;
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, PSOURCEA)> ahead(object_pool);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        ahead.step();
         IOBJTYP& O = IOBJS[i];
         if (O.PSOURCEA > NONE && O.PSASWITCH)
             run_source(i, O.PSOURCEA, O.PSALASTX, O.PSALASTY, O.PSACOUNT, O.PSAIMGNR, now);

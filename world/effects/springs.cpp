@@ -237,8 +237,11 @@ void DO_SPRINGS() {
     // The chain links of this frame: the pass makes and frees no object.
     static int32_t links[MAXIOBJS];
     int32_t linkn = 0;
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, pas.CHAINED)> ahead(object_pool);
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        ahead.step();
         if (is_chained_passive(i)) links[linkn++] = i;
+    }
 
     // Whole sub-steps of 2 ms and a shorter last one, counted rather than subtracted so that
     // rounding never adds a sliver of a step; a frame without game time still runs one of 0.
@@ -273,7 +276,9 @@ void CHAIN_CUTSPRING(int32_t SPR) {
 }
 
 int32_t FIND_CHAINEFFECT(int32_t CODE) {
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, eff.EFFECTTYP)> ahead(object_pool);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        ahead.step();
         const IOBJTYP& O = IOBJS[i];
         if (O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN && O.eff.chain.EFFECTCHAINCODE == CODE) return i;
     }

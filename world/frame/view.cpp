@@ -175,7 +175,10 @@ void CALC_VIEW() {
     // The linking passes walk the pools again only when the first pass left a chain or a trace
     // end out of view: in a frame without one they would change nothing.
     bool chain_out = false;
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, EDGEDIST), offsetof(IOBJTYP, XVIEW)> objects_ahead(
+        object_pool);
     for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
+        objects_ahead.step();
         IOBJTYP& O = IOBJS[i];
         store(O, view_of(O.X, O.Y, object_margin(O)));
         chain_out = chain_out || (!O.INVIEW && O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN);
@@ -186,7 +189,9 @@ void CALC_VIEW() {
     }
 
     bool trace_out = false;
+    particle_walk_ahead<offsetof(POBJTYP, PRED), offsetof(POBJTYP, XVIEW)> particles_ahead(particle_pool);
     for (int32_t i = POBJHEAD; in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
+        particles_ahead.step();
         POBJTYP& P = POBJS[i];
         // Attached particles follow their owner here, so they move with it while the game stands.
         if (P.PARENT != NONE && in_table(P.PARENT, MAXIOBJS)) {

@@ -238,7 +238,12 @@ void run_phase(int32_t PHASE) {
 
 // The per-frame fields of ships and projectiles, before any phase.
 void reset_frame_fields() {
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, LEVEL), offsetof(IOBJTYP, ship.GUIDINGOBJ),
+                      offsetof(IOBJTYP, ship.TARGETCOLLIDED), offsetof(IOBJTYP, mis.IMPACTMINDIST),
+                      offsetof(IOBJTYP, mis.MISBEAMTYP)>
+        ahead(object_pool);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        ahead.step();
         IOBJTYP& O = IOBJS[i];
         if (O.TYP == SHIP) {
             SHIPPARTTYP& S = O.ship;
@@ -283,7 +288,11 @@ void DETECT_COLLISION() {
     run_phase(PASSIVEPASSIVE);
     run_phase(SHIPPASSIVE);
     projectile_hit_phases();
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, LEVEL), offsetof(IOBJTYP, ship.GUIDINGOBJ),
+                      offsetof(IOBJTYP, mis.IMPACTOBJ)>
+        ahead(object_pool);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        ahead.step();
         if (IOBJS[i].TYP == SHIP)
             settle_ship(i);
         else if (IOBJS[i].TYP == MISSLE)

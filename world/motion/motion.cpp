@@ -212,7 +212,10 @@ void MOVE_OBJ(int32_t OBJ) {
 }
 
 void MOVE_IOBJS() {
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, RX), offsetof(IOBJTYP, VANGLESET)> keeping(
+        object_pool);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        keeping.step();
         IOBJTYP& O = IOBJS[i];
         O.KEEPX = O.X;
         O.KEEPY = O.Y;
@@ -223,7 +226,9 @@ void MOVE_IOBJS() {
         if (TURNS && !is_immobile(O) && O.VANGLE != O.VANGLESET) ramp_turn_rate(O);
     }
     // Chain links are left to the spring pass.
+    object_walk_common<> moving(object_pool);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        moving.step();
         const IOBJTYP& O = IOBJS[i];
         if (!O.MOVED && !(O.TYP == ASTEROID && O.pas.CHAINED)) MOVE_OBJ(i);
     }

@@ -116,7 +116,9 @@ void leave_post_passive(int32_t GUNOBJ) {
 bool spread_death_walk() {
     bool marked = false;
     LEAVINGN = 0;
+    object_walk_ahead<offsetof(IOBJTYP, PRED)> ahead(object_pool);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        ahead.step();
         IOBJTYP& O = IOBJS[i];
         if (O.STATE & KILL) {
             LEAVINGLIST[LEAVINGN++] = i;
@@ -142,7 +144,9 @@ void spread_death() {
 // ---- pass 2: particles ----
 
 void release_particles() {
+    particle_walk_ahead<offsetof(POBJTYP, PRED)> ahead(particle_pool);
     for (int32_t p = POBJHEAD; p != POBJLIMIT; p = POBJS[p].PRED) {
+        ahead.step();
         POBJTYP& P = POBJS[p];
         if (dying(P.PARENT)) {
             // A light cone has nothing to light any more; smoke and sparks drift on.
@@ -242,7 +246,9 @@ void drop_explosion_refs(int32_t i) {
 
 // Ships and pipes that tug on chain CODE let go of it.
 void release_tugs(int32_t CODE) {
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, KINDSTORE)> ahead(object_pool);
     for (int32_t j = IOBJHEAD; j != IOBJLIMIT; j = IOBJS[j].PRED) {
+        ahead.step();
         IOBJTYP& O = IOBJS[j];
         if (O.TYP == SHIP && O.ship.SHIPTUGVAL == CODE) O.ship.SHIPTUGVAL = NONE;
         if (O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTPIPE && O.eff.pipe.PIPETUGVAL == CODE)
@@ -284,7 +290,10 @@ void check_chain_effect(int32_t i) {
 }
 
 void drop_references() {
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, ATTACHCODE), offsetof(IOBJTYP, KINDSTORE)> ahead(
+        object_pool);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+        ahead.step();
         IOBJTYP& O = IOBJS[i];
         if (O.STATE & KILL) continue;
         switch (O.TYP) {

@@ -125,13 +125,7 @@ int32_t GET_BGOBJ(const BGOBJARGTYP& ARGS) {
         newer = at;
         at = BGOBJS[at].PRED;
     }
-    B.PRED = at;
-    B.NEXT = newer;
-    if (at != BGOBJLIMIT) BGOBJS[at].NEXT = N;
-    if (newer == BGOBJLIMIT)
-        BGOBJHEAD = N;
-    else
-        BGOBJS[newer].PRED = N;
+    decoration_pool.link_between(N, at, newer);
     return N;
 }
 

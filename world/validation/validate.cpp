@@ -36,9 +36,10 @@ struct CHECKTYP {
     bool pobj_live(int32_t I) const { return in_table(I, MAXPOBJS) && LIVEPOBJ[I]; }
 };
 
-// One pool: its live list from HEAD along PRED (with NEXT naming the newer neighbour), its
-// free list from FREE along NEXT up to the capacity (slots the pool has not threaded yet follow
-// in index order), and its counts.  LIVE receives the live slots for the checks that follow.
+// One pool: its live list from HEAD along PRED (with NEXT naming the newer neighbour, and the
+// pool's AHEAD table the same older one as PRED), its free list from FREE along NEXT up to the
+// capacity (slots the pool has not threaded yet follow in index order), and its counts.  LIVE
+// receives the live slots for the checks that follow.
 template <class REC, int32_t CAP, bool LAZY>
 void check_pool(CHECKTYP& C, const char* NAME, const free_list_pool<REC, CAP, LAZY>& P, std::vector<uint8_t>& LIVE) {
     constexpr int32_t cap = CAP;
@@ -59,6 +60,8 @@ void check_pool(CHECKTYP& C, const char* NAME, const free_list_pool<REC, CAP, LA
         live++;
         if (newer != NOLINK && POOL[i].NEXT != newer)
             C.fault("%s: slot %d has NEXT %d, its newer neighbour is %d", NAME, i, POOL[i].NEXT, newer);
+        if (P.AHEAD[i] != POOL[i].PRED)
+            C.fault("%s: slot %d has PRED %d, the pool's table of links says %d", NAME, i, POOL[i].PRED, P.AHEAD[i]);
     }
     if (live != N) C.fault("%s: %d on the live list, the count says %d", NAME, live, N);
     if (MAXN < N) C.fault("%s: high-water mark %d below the count %d", NAME, MAXN, N);

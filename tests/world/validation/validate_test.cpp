@@ -47,6 +47,11 @@ TEST_F(Validate, EachBrokenInvariantIsReported) {
         {"live cycle", [](Validate& w) { IOBJS[w.A].PRED = w.C; }, "objects: the live list comes back to slot"},
         {"live list off the pool", [](Validate& w) { IOBJS[w.A].PRED = MAXIOBJS + 7; }, "outside the pool"},
         {"newer link", [](Validate& w) { IOBJS[w.A].NEXT = w.C; }, "has NEXT"},
+        // A record relinked by hand, past the pool: the walks' look-ahead would follow the old link.
+        {"stale look-ahead", [](Validate& w) { object_pool.AHEAD[w.C] = w.FREED; },
+         "objects: slot 4 has PRED 2, the pool's table of links says 3"},
+        {"stale particle look-ahead", [](Validate& w) { particle_pool.AHEAD[w.Q] = w.Q; },
+         "particles: slot 1 has PRED 0, the pool's table of links says 1"},
         {"live and free", [](Validate& w) { IOBJFREE = w.B; }, "is on the live list and on the free list"},
         {"free cycle", [](Validate& w) { IOBJS[w.FREED].NEXT = w.FREED; }, "the free list comes back"},
         {"particle count", [](Validate&) { POBJN = 5; }, "particles: 2 on the live list, the count says 5"},
