@@ -1,6 +1,8 @@
 // Audio devices, the samples in memory and their upload into buffers.
 #include "framework/sound.h"
 
+#include <AL/efx.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -38,6 +40,10 @@ constexpr uint32_t SAMPLEFREQMAX = 192000;  // beyond this no device plays it
 constexpr int32_t ATTRIBUTEMAXN = 65536;    // sanity bound of a device's attribute list
 constexpr int32_t DEVICEMINMONO = 20;       // a usable device has this many mono sources
 constexpr int32_t DEVICEMINSTEREO = 1;      // and a stereo one
+
+// No effect slot is ever used: a context asks for no auxiliary sends, which spares each voice
+// its send mixing buffers (several MB with OpenAL Soft's default of two sends).
+const ALCint CONTEXTATTRIBUTES[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 const char* const DEFAULTDEVICENAME = "Default Audio Device";
 
 int32_t al_buffern = 0;  // buffers generated on the open device
@@ -77,7 +83,7 @@ std::vector<std::string> split_names(const ALCchar* LIST) {
 bool probe_device(device_found& D) {
     ALCdevice* dev = sound_api.alcOpenDevice(AUDIODEFAULTONLY ? nullptr : D.NAME.c_str());
     if (dev == nullptr) return false;
-    ALCcontext* ctx = sound_api.alcCreateContext(dev, nullptr);
+    ALCcontext* ctx = sound_api.alcCreateContext(dev, CONTEXTATTRIBUTES);
     if (ctx == nullptr) {
         sound_api.alcCloseDevice(dev);
         return false;
@@ -323,7 +329,7 @@ void OPEN_DEVICE(const std::string& SMODE) {
         DOERROR("openal device could not be opened - " + num(sound_api.alcGetError(nullptr)));
         return;
     }
-    AL_CONTEXT = sound_api.alcCreateContext(AL_DEVICE, nullptr);
+    AL_CONTEXT = sound_api.alcCreateContext(AL_DEVICE, CONTEXTATTRIBUTES);
     if (AL_CONTEXT == nullptr) {
         DOERROR("openal context could not be created - " + num(sound_api.alcGetError(AL_DEVICE)));
         return;

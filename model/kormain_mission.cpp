@@ -1,10 +1,34 @@
 // The mission records, the reserved counters, clocks and switches, and the script vocabulary.
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "model/kormission.h"
 
-MISSIONTYP MISSION, BUFFMISSION, TEMPMISSION;
+MISSIONTYP MISSION;
+
+namespace {
+
+// A spare record's storage: zero bytes until it is made, so its pages stay untouched in a run
+// that never needs it.
+struct spare_mission {
+    union {
+        unsigned char UNMADE = 0;
+        MISSIONTYP M;
+    };
+    bool MADE = false;
+    constexpr spare_mission() {}
+    ~spare_mission() {
+        if (MADE) std::destroy_at(&M);
+    }
+};
+
+constinit spare_mission buff_spare, temp_spare;
+
+}  // namespace
+
+MISSIONTYP& BUFFMISSION = buff_spare.M;
+MISSIONTYP& TEMPMISSION = temp_spare.M;
 
 namespace {
 int32_t quarter_turns(int32_t TURNS) { return ((TURNS % 4) + 4) % 4; }
@@ -295,8 +319,6 @@ const char* const SCAMPAIGN = "campaign";
 
 namespace {
 
-MISSIONTYP blank_mission;
-
 void set_reserved_names(MISSIONTYP& M) {
     for (int32_t i = 0; i < COUNTERRESERVEDN; i++) M.COUNTERS[i].COUNTERNAME = COUNTERRESERVEDNAME[i];
     for (int32_t i = 0; i < CLOCKRESERVEDN; i++) M.CLOCKS[i].CLOCKNAME = i < CLOCKWAVEINDEX ? CLOCKRESERVEDNAME[i] : "";
@@ -304,16 +326,38 @@ void set_reserved_names(MISSIONTYP& M) {
         M.SWITCHES[i].SWITCHNAME = i < SWITCHTRIGGERINDEX ? SWITCHRESERVEDNAME[i] : "";
 }
 
-// The reserved names exist from program start, in every record.
+// The reserved names exist from program start in the loaded mission, and in a spare record from
+// when it is made.
 struct reserved_names_at_start {
-    reserved_names_at_start() {
-        for (MISSIONTYP* m : {&blank_mission, &MISSION, &BUFFMISSION, &TEMPMISSION}) set_reserved_names(*m);
-    }
+    reserved_names_at_start() { set_reserved_names(MISSION); }
 } reserved_names;
+
+spare_mission* spare_of(const MISSIONTYP& M) {
+    for (spare_mission* s : {&buff_spare, &temp_spare})
+        if (&s->M == &M) return s;
+    return nullptr;
+}
 
 }  // namespace
 
-void clear_mission(MISSIONTYP& M) { M = blank_mission; }
+// Made anew in place: a copy from a blank record would keep a third 2 MB record resident.
+void clear_mission(MISSIONTYP& M) {
+    spare_mission* spare = spare_of(M);
+    if (spare == nullptr || spare->MADE) std::destroy_at(&M);
+    std::construct_at(&M);
+    if (spare != nullptr) spare->MADE = true;
+    set_reserved_names(M);
+}
+
+void copy_mission(MISSIONTYP& TO, const MISSIONTYP& FROM) {
+    spare_mission* spare = spare_of(TO);
+    if (spare == nullptr || spare->MADE) {
+        TO = FROM;
+        return;
+    }
+    std::construct_at(&TO, FROM);
+    spare->MADE = true;
+}
 
 int32_t marked_object() {
     const int32_t nr = MISSION.OBJMARK;

@@ -54,6 +54,9 @@ void DRAW_BGOBJS() {
         i = B.PRED;
     }
     draw_backend.POPMATRIX();
+    // Mesa's software renderer keeps the state of every draw (a bind and a matrix per
+    // decoration) until it draws the frame; handed on here, some 3 MB of it go before the levels.
+    level_gl.FLUSH();
 }
 
 namespace {

@@ -278,14 +278,15 @@ void write_shot(const std::string& FILE) {
     }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(WINDOW, &w, &h);
-    std::vector<unsigned char> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    // One buffer, the header and the rows read straight into place: a frame is some MB.
+    std::string ppm = "P6\n" + num(w) + " " + num(h) + "\n255\n";
+    const size_t header = ppm.size();
+    const size_t row = static_cast<size_t>(w) * 3;
+    ppm.resize(header + row * static_cast<size_t>(h));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    std::string ppm = "P6\n" + num(w) + " " + num(h) + "\n255\n";
-    const size_t row = static_cast<size_t>(w) * 3;
-    for (int y = h - 1; y >= 0; y--)
-        ppm.append(reinterpret_cast<const char*>(rgb.data()) + static_cast<size_t>(y) * row, row);
+    for (int y = 0; y < h; y++)
+        glReadPixels(0, h - 1 - y, w, 1, GL_RGB, GL_UNSIGNED_BYTE, ppm.data() + header + static_cast<size_t>(y) * row);
     int32_t code = text_replace_file(FILE, ppm);
     if (code != 0) DOERROR("file " + FILE + " " + num(code));
 }

@@ -3,6 +3,8 @@
 // pause and drain themselves.
 #include "framework/sound.h"
 
+#include <AL/efx.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -50,6 +52,7 @@ struct Fake {
     std::string all_list;  // zero-separated names
     std::string default_list;
     int opens = 0, closes = 0, contexts = 0, destroyed = 0;
+    int sendless_contexts = 0;              // asked for no auxiliary sends
     std::vector<const char*> opened_names;  // nullptr: the default device
     std::map<ALuint, FakeSource> sources;
     std::map<ALuint, std::vector<uint8_t>> buffers;
@@ -93,9 +96,11 @@ ALCboolean fake_close(ALCdevice*) {
     F.closes++;
     return ALC_TRUE;
 }
-ALCcontext* fake_create(ALCdevice* D, const ALCint*) {
+ALCcontext* fake_create(ALCdevice* D, const ALCint* ATTRS) {
     if (!as_fake(D)->context) return nullptr;
     F.contexts++;
+    for (const ALCint* a = ATTRS; a != nullptr && a[0] != 0; a += 2)
+        if (a[0] == ALC_MAX_AUXILIARY_SENDS && a[1] == 0) F.sendless_contexts++;
     return reinterpret_cast<ALCcontext*>(D);
 }
 void fake_destroy(ALCcontext*) { F.destroyed++; }
@@ -648,6 +653,9 @@ TEST_F(SoundTest, SoundInitChoosesTheNamedThenTheDefaultThenTheFirstDevice) {
     // Music and speech play at the listener.
     EXPECT_EQ(source(0).floats[AL_ROLLOFF_FACTOR], 0.0f);
     EXPECT_EQ(source(1).ints[AL_SOURCE_RELATIVE], AL_TRUE);
+    // No effect slot is used: neither the probes nor the device's own context take sends.
+    EXPECT_GT(F.contexts, 0);
+    EXPECT_EQ(F.sendless_contexts, F.contexts);
     SOUND_EXIT();
     EXPECT_EQ(AL_DEVICE, nullptr);
     EXPECT_EQ(F.opens, F.closes);

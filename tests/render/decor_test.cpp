@@ -21,10 +21,13 @@ namespace {
 struct Decor : TestWorld {
     VIEWTYP saved_view;
     int32_t sprite = NONE;
+    static inline int32_t flushes = 0;
     void SetUp() override {
         TestWorld::SetUp();
         reset_levels();
         level_gl.LOADIDENTITY = [] {};
+        flushes = 0;
+        level_gl.FLUSH = [] { flushes++; };
         saved_view = VIEW;
         sprite = add_plain_sprite(40, 20);
         SPRITELIST[sprite].LISTID = 700;
@@ -111,6 +114,7 @@ TEST_F(Decor, FartherDecorationsScrollSlowerAsTheCameraMoves) {
         DRAW_BGOBJS();
         before = centres(rec);
         EXPECT_EQ(rec.count(drawrec::PUSH), rec.count(drawrec::POP));
+        EXPECT_EQ(flushes, 1) << "the decorations handed to the driver once";
     }
     VIEW.X = 100;
     {

@@ -18,7 +18,7 @@ namespace {
 struct Raster : ::testing::Test {
     TempDir dir;
     void SetUp() override {
-        TEMPMISSION = MISSIONTYP{};
+        clear_mission(TEMPMISSION);
         TEMPMISSION.WAVEN = WAVEMAXN;
         RESETWARNING();
         LOGCREATE(dir.path, "log.txt");
