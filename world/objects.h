@@ -16,6 +16,7 @@
 #include <cstddef>
 
 #include "framework/myview.h"  // VIEW
+#include "framework/surveyor.h"
 #include "world/kinds.h"
 #include "world/pool.h"
 
@@ -371,6 +372,12 @@ struct alignas(64) IOBJTYP {
         PASSIVEPARTTYP pas;
     };
 
+    // The sine and cosine of ANGLE as RELTOABS takes them, derived: made again whenever the
+    // heading differs from the one they belong to, so whatever sets ANGLE need not know, and
+    // left out of the world's checksum.  Past the kind's part, since only the passes that
+    // place points on a body read them.
+    mutable heading_sincos HEADINGSINCOS;
+
     // The rest, read by the passes of some kinds or at some moments.
     double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
     double LASTCOLLISIONX = 0, LASTCOLLISIONY = 0, LASTCOLLISIONANG = 0, LASTCOLLISIONFX = 0;
@@ -397,6 +404,16 @@ struct alignas(64) IOBJTYP {
 // passes over all objects read in the first six.
 static_assert(offsetof(IOBJTYP, ANGLE) + sizeof(double) <= 64);
 static_assert(offsetof(IOBJTYP, IMAGEPAUSED) + sizeof(bool) <= 6 * 64);
+// The kind's part starts on a cache line of its own, and the kept heading pair lies in one.
+static_assert(offsetof(IOBJTYP, KINDSTORE) % 64 == 0);
+static_assert(offsetof(IOBJTYP, HEADINGSINCOS) / 64 ==
+              (offsetof(IOBJTYP, HEADINGSINCOS) + sizeof(heading_sincos) - 1) / 64);
+
+// RELTOABS with O's heading, through the sine and cosine O keeps for it: the same values as
+// RELTOABS(O.ANGLE, REFX, ...).  The point of reference stays the caller's, most often O's own.
+inline void RELTOABS(const IOBJTYP& O, double REFX, double REFY, double RELX, double RELY, double& ABSX, double& ABSY) {
+    RELTOABS(O.HEADINGSINCOS, O.ANGLE, REFX, REFY, RELX, RELY, ABSX, ABSY);
+}
 
 // Makes the part of O's kind (O.TYP) fresh, with its starting values; a kind without a part
 // (the placeholder) gets zero storage.
