@@ -172,8 +172,10 @@ void RELTOABS(double REFANG, double REFX, double REFY, double RELX, double RELY,
     rel_to_abs(S, C, REFX, REFY, RELX, RELY, ABSX, ABSY);
 }
 
+// Through the shared memo: many bodies have one heading (a formation, the fresh particles of
+// one source), and the memo has it from the first of them.
 void remake_heading_sincos(heading_sincos& H, double REFANG) {
-    sincos_deg(REFANG, H.S, H.C);
+    reltoabs_sincos(REFANG, H.S, H.C);
     H.HEADING = std::bit_cast<uint64_t>(REFANG);
 }
 

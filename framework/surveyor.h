@@ -59,7 +59,7 @@ struct heading_sincos {
     long double C = std::numeric_limits<long double>::quiet_NaN();
     uint64_t HEADING = std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN());
 };
-// The pair made anew for heading REFANG.
+// The pair brought to heading REFANG.
 void remake_heading_sincos(heading_sincos& H, double REFANG);
 // RELTOABS's formula from a heading's sine S and cosine C.
 inline void rel_to_abs(long double S, long double C, double REFX, double REFY, double RELX, double RELY, double& ABSX,

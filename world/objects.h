@@ -287,9 +287,10 @@ struct alignas(64) IOBJTYP {
     // What the passes over every object read comes first, packed into the record's first six
     // cache lines in the order the frame needs them: the walk, kind, grid and position; the
     // motion; the carried motion; the carrier offsets and the view; the contact and source
-    // fields; the animation.  Then the kind's part, whose own first fields are the ones its
-    // passes read, and last what only some moments need.  A walk over the live list thus
-    // touches a few cache lines of each record, not the whole of it.
+    // fields; the animation.  Then the kept sine and cosine of the heading, the kind's part,
+    // whose own first fields are the ones its passes read, and last what only some moments
+    // need.  A walk over the live list thus touches a few cache lines of each record, not the
+    // whole of it.
     int32_t PRED = IOBJLIMIT;  // next older live object
     int32_t NEXT = IOBJLIMIT;  // next newer live object (not kept for the newest); free-list link
     int32_t PARENT = NONE;
@@ -359,9 +360,16 @@ struct alignas(64) IOBJTYP {
     bool IMAGEREANIMATE = false;
     bool IMAGEPAUSED = false;
 
-    // One kind's part at a time, right after the common fields every pass reads, so a kind's
-    // first fields share their pages; a fresh record's storage is zero until make_kind_part.
-    union {
+    // The sine and cosine of ANGLE as RELTOABS takes them, derived: made again whenever the
+    // heading differs from the one they belong to, so whatever sets ANGLE need not know, and
+    // left out of the world's checksum.  On a line of their own beside the kind's part: only
+    // the passes that place points on a body read them.
+    mutable heading_sincos HEADINGSINCOS;
+
+    // One kind's part at a time, right after the common fields, so a kind's first fields share
+    // their pages; a fresh record's storage is zero until make_kind_part.  It starts a cache
+    // line, so its first fields lie in as few lines as they can.
+    union alignas(64) {
         std::array<uint64_t, KINDPARTWORDS> KINDSTORE{};
         SHIPPARTTYP ship;
         STRUCTPARTTYP strc;
@@ -371,12 +379,6 @@ struct alignas(64) IOBJTYP {
         EXPLOSIONPARTTYP expl;
         PASSIVEPARTTYP pas;
     };
-
-    // The sine and cosine of ANGLE as RELTOABS takes them, derived: made again whenever the
-    // heading differs from the one they belong to, so whatever sets ANGLE need not know, and
-    // left out of the world's checksum.  Past the kind's part, since only the passes that
-    // place points on a body read them.
-    mutable heading_sincos HEADINGSINCOS;
 
     // The rest, read by the passes of some kinds or at some moments.
     double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
