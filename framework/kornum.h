@@ -18,9 +18,20 @@ inline int32_t clamp_to_int32(double X) {
     return static_cast<int32_t>(X);
 }
 
-// "Round": to the nearest, ties to even (the default rounding mode, which the program never
-// changes).
-inline int32_t ROUND_INT(double X) { return clamp_to_int32(std::nearbyint(X)); }
+// X to the nearest whole number, ties to even: nearbyint's value in the default rounding mode
+// (which the program never changes), to the bit, without a library call.  Adding 2^52 with X's
+// sign leaves no fraction bits, so the addition itself rounds, ties to even; taking it away is
+// exact.  From 2^52 on a double is whole already; NaN and the infinities stay as they are, and
+// the sign puts back the -0 that nearbyint gives a small negative.
+inline double nearest_even(double X) {
+    constexpr double TWO52 = 4503599627370496.0;
+    if (!(std::fabs(X) < TWO52)) return X;
+    const double T = std::copysign(TWO52, X);
+    return std::copysign((X + T) - T, X);
+}
+
+// "Round": to the nearest, ties to even.
+inline int32_t ROUND_INT(double X) { return clamp_to_int32(nearest_even(X)); }
 
 // "Trunc": toward zero.
 inline int32_t TRUNC_INT(double X) { return clamp_to_int32(std::trunc(X)); }
@@ -29,7 +40,7 @@ inline int32_t TRUNC_INT(double X) { return clamp_to_int32(std::trunc(X)); }
 // range saturates.
 inline int64_t ROUND_INT64(double X) {
     if (std::isnan(X)) return 0;
-    double R = std::nearbyint(X);
+    double R = nearest_even(X);
     if (R >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
     if (R <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(R);

@@ -169,8 +169,14 @@ void SURVEY_EXEC(double REFX, double REFY, double TARX, double TARY, double& REL
 void RELTOABS(double REFANG, double REFX, double REFY, double RELX, double RELY, double& ABSX, double& ABSY) {
     long double S, C;
     reltoabs_sincos(REFANG, S, C);
-    ABSX = static_cast<double>(REFX - RELX * C - RELY * S);
-    ABSY = static_cast<double>(REFY + RELX * S - RELY * C);
+    rel_to_abs(S, C, REFX, REFY, RELX, RELY, ABSX, ABSY);
+}
+
+// Through the shared memo: many bodies have one heading (a formation, the fresh particles of
+// one source), and the memo has it from the first of them.
+void remake_heading_sincos(heading_sincos& H, double REFANG) {
+    reltoabs_sincos(REFANG, H.S, H.C);
+    H.HEADING = std::bit_cast<uint64_t>(REFANG);
 }
 
 bool CHECKRANGE(double X1, double Y1, double X2, double Y2, int32_t RANGE) {

@@ -3,8 +3,10 @@
 // Angles are degrees, coordinates world units.  The signs and axis pairings differ between the
 // routines on purpose: callers rely on each as it is.
 #pragma once
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // sin or cos of a whole degree, indexed -360..360 by a heading rounded first.  Any other whole
 // degree reads the same angle inside the table, so a stray index is never outside the array.
@@ -46,6 +48,32 @@ void SURVEY_PREP(double REFANG);
 void SURVEY_EXEC(double REFX, double REFY, double TARX, double TARY, double& RELX, double& RELY);
 // The inverse of SURVEY.
 void RELTOABS(double REFANG, double REFX, double REFY, double RELX, double RELY, double& ABSX, double& ABSY);
+// The sine and cosine RELTOABS takes for one heading, kept beside a body's heading: the parts,
+// outlines and particles of one body ask for the same heading many times a frame, and between
+// them so many others that the shared memo forgets it.  HEADING holds the heading's bits (-0
+// and +0 apart, each NaN its own).  A fresh pair is already the one of the quiet NaN heading
+// (a NaN sine and cosine, as every NaN heading gets), so no pair, fresh or copied, is ever read
+// for a heading it was not made for.
+struct heading_sincos {
+    long double S = std::numeric_limits<long double>::quiet_NaN();
+    long double C = std::numeric_limits<long double>::quiet_NaN();
+    uint64_t HEADING = std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN());
+};
+// The pair brought to heading REFANG.
+void remake_heading_sincos(heading_sincos& H, double REFANG);
+// RELTOABS's formula from a heading's sine S and cosine C.
+inline void rel_to_abs(long double S, long double C, double REFX, double REFY, double RELX, double RELY, double& ABSX,
+                       double& ABSY) {
+    ABSX = static_cast<double>(REFX - RELX * C - RELY * S);
+    ABSY = static_cast<double>(REFY + RELX * S - RELY * C);
+}
+// RELTOABS through a kept pair, brought to REFANG first where it was made for another heading:
+// the same values as RELTOABS(REFANG, ...).
+inline void RELTOABS(heading_sincos& H, double REFANG, double REFX, double REFY, double RELX, double RELY, double& ABSX,
+                     double& ABSY) {
+    if (H.HEADING != std::bit_cast<uint64_t>(REFANG)) remake_heading_sincos(H, REFANG);
+    rel_to_abs(H.S, H.C, REFX, REFY, RELX, RELY, ABSX, ABSY);
+}
 // The points are at most RANGE apart (RANGE itself included).
 bool CHECKRANGE(double X1, double Y1, double X2, double Y2, int32_t RANGE);
 // (X, Y) scaled to length NL; OL its old length, a tiny non-zero one for the zero vector.

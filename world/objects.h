@@ -16,6 +16,7 @@
 #include <cstddef>
 
 #include "framework/myview.h"  // VIEW
+#include "framework/surveyor.h"
 #include "world/kinds.h"
 #include "world/pool.h"
 
@@ -286,9 +287,10 @@ struct alignas(64) IOBJTYP {
     // What the passes over every object read comes first, packed into the record's first six
     // cache lines in the order the frame needs them: the walk, kind, grid and position; the
     // motion; the carried motion; the carrier offsets and the view; the contact and source
-    // fields; the animation.  Then the kind's part, whose own first fields are the ones its
-    // passes read, and last what only some moments need.  A walk over the live list thus
-    // touches a few cache lines of each record, not the whole of it.
+    // fields; the animation.  Then the kept sine and cosine of the heading, the kind's part,
+    // whose own first fields are the ones its passes read, and last what only some moments
+    // need.  A walk over the live list thus touches a few cache lines of each record, not the
+    // whole of it.
     int32_t PRED = IOBJLIMIT;  // next older live object
     int32_t NEXT = IOBJLIMIT;  // next newer live object (not kept for the newest); free-list link
     int32_t PARENT = NONE;
@@ -358,9 +360,16 @@ struct alignas(64) IOBJTYP {
     bool IMAGEREANIMATE = false;
     bool IMAGEPAUSED = false;
 
-    // One kind's part at a time, right after the common fields every pass reads, so a kind's
-    // first fields share their pages; a fresh record's storage is zero until make_kind_part.
-    union {
+    // The sine and cosine of ANGLE as RELTOABS takes them, derived: made again whenever the
+    // heading differs from the one they belong to, so whatever sets ANGLE need not know, and
+    // left out of the world's checksum.  On a line of their own beside the kind's part: only
+    // the passes that place points on a body read them.
+    mutable heading_sincos HEADINGSINCOS;
+
+    // One kind's part at a time, right after the common fields, so a kind's first fields share
+    // their pages; a fresh record's storage is zero until make_kind_part.  It starts a cache
+    // line, so its first fields lie in as few lines as they can.
+    union alignas(64) {
         std::array<uint64_t, KINDPARTWORDS> KINDSTORE{};
         SHIPPARTTYP ship;
         STRUCTPARTTYP strc;
@@ -397,6 +406,16 @@ struct alignas(64) IOBJTYP {
 // passes over all objects read in the first six.
 static_assert(offsetof(IOBJTYP, ANGLE) + sizeof(double) <= 64);
 static_assert(offsetof(IOBJTYP, IMAGEPAUSED) + sizeof(bool) <= 6 * 64);
+// The kind's part starts on a cache line of its own, and the kept heading pair lies in one.
+static_assert(offsetof(IOBJTYP, KINDSTORE) % 64 == 0);
+static_assert(offsetof(IOBJTYP, HEADINGSINCOS) / 64 ==
+              (offsetof(IOBJTYP, HEADINGSINCOS) + sizeof(heading_sincos) - 1) / 64);
+
+// RELTOABS with O's heading, through the sine and cosine O keeps for it: the same values as
+// RELTOABS(O.ANGLE, REFX, ...).  The point of reference stays the caller's, most often O's own.
+inline void RELTOABS(const IOBJTYP& O, double REFX, double REFY, double RELX, double RELY, double& ABSX, double& ABSY) {
+    RELTOABS(O.HEADINGSINCOS, O.ANGLE, REFX, REFY, RELX, RELY, ABSX, ABSY);
+}
 
 // Makes the part of O's kind (O.TYP) fresh, with its starting values; a kind without a part
 // (the placeholder) gets zero storage.

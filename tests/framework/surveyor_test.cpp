@@ -334,6 +334,9 @@ TEST(Frames, SineAndCosineFromOneCallAreTheOldValuesToTheBit) {
         angles.push_back(std::pow(10.0, exponent(rng)) * (i % 2 ? 1 : -1));
     }
     const double points[][2] = {{1, 0}, {0, 1}, {-3.25, 7.5}, {1000.125, -42.0625}};
+    // A kept pair, fresh at first and then following each heading in turn, +0 to -0 and one
+    // NaN to the other included.
+    heading_sincos kept;
     for (double A : angles) {
         for (const auto& P : points) {
             double rx, ry, ex, ey;
@@ -351,6 +354,14 @@ TEST(Frames, SineAndCosineFromOneCallAreTheOldValuesToTheBit) {
                 reference_reltoabs(A, 2.5, -1.5, P[0], P[1], ex, ey);
                 ASSERT_EQ(bits(rx), bits(ex)) << "RELTOABS x at " << A;
                 ASSERT_EQ(bits(ry), bits(ey)) << "RELTOABS y at " << A;
+                RELTOABS(kept, A, 2.5, -1.5, P[0], P[1], rx, ry);
+                ASSERT_EQ(bits(rx), bits(ex)) << "kept RELTOABS x at " << A;
+                ASSERT_EQ(bits(ry), bits(ey)) << "kept RELTOABS y at " << A;
+                // From a point of reference at -0 the sign of a zero sine or cosine shows.
+                RELTOABS(kept, A, -0.0, -0.0, P[0], P[1], rx, ry);
+                reference_reltoabs(A, -0.0, -0.0, P[0], P[1], ex, ey);
+                ASSERT_EQ(bits(rx), bits(ex)) << "kept RELTOABS x from -0 at " << A;
+                ASSERT_EQ(bits(ry), bits(ey)) << "kept RELTOABS y from -0 at " << A;
             }
         }
         // The plain sine and cosine of radians, as the world's callers take them.
@@ -359,6 +370,17 @@ TEST(Frames, SineAndCosineFromOneCallAreTheOldValuesToTheBit) {
         sin_cos(R, s, c);
         ASSERT_EQ(bits(s), bits(std::sin(R))) << "sin at " << R;
         ASSERT_EQ(bits(c), bits(std::cos(R))) << "cos at " << R;
+    }
+    // A fresh pair is already the one of the quiet NaN heading, and a NaN of another sign or
+    // payload is a heading of its own.
+    for (double A : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                     std::bit_cast<double>(uint64_t{0x7ff0000000000001}), 0.0}) {
+        heading_sincos fresh;
+        double rx, ry, ex, ey;
+        RELTOABS(fresh, A, -0.0, 1.5, 1, 0, rx, ry);
+        reference_reltoabs(A, -0.0, 1.5, 1, 0, ex, ey);
+        ASSERT_EQ(bits(rx), bits(ex)) << "fresh pair x at " << A;
+        ASSERT_EQ(bits(ry), bits(ey)) << "fresh pair y at " << A;
     }
     // The tables are filled by the same formula.
     for (int32_t I = -360; I <= 360; I++) {

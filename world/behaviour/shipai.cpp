@@ -200,7 +200,7 @@ void attack_run(int32_t OBJ, const SHIPMODELTYP& M) {
         // Past the target on the side it lies to.
         const double S = ((RX < 0 && RY > 0) || (RX >= 0 && RY <= 0)) ? -1 : 1;
         SH.DESTINATIONSEC = true;
-        RELTOABS(O.ANGLE, O.X, O.Y, RX, RY + S * M.DISTFLANKON, SH.DESTINATIONXSEC, SH.DESTINATIONYSEC);
+        RELTOABS(O, O.X, O.Y, RX, RY + S * M.DISTFLANKON, SH.DESTINATIONXSEC, SH.DESTINATIONYSEC);
         turn_toward(OBJ, SH.DESTINATIONXSEC, SH.DESTINATIONYSEC);
         SH.SPEEDSET = ROUND_INT(SH.MAXSPEED * M.FLANKSPEED);
         return;
@@ -219,7 +219,7 @@ void attack_run(int32_t OBJ, const SHIPMODELTYP& M) {
         // Ships of odd and even index step to opposite sides of the friend in the way.
         const double D = std::max(500, M.DISTV0);
         SH.DESTINATIONSEC = true;
-        RELTOABS(O.ANGLE, O.X, O.Y, RX, (OBJ % 2 != 0) ? RY - D : RY + D, SH.DESTINATIONXSEC, SH.DESTINATIONYSEC);
+        RELTOABS(O, O.X, O.Y, RX, (OBJ % 2 != 0) ? RY - D : RY + D, SH.DESTINATIONXSEC, SH.DESTINATIONYSEC);
         turn_toward(OBJ, SH.DESTINATIONXSEC, SH.DESTINATIONYSEC);
         SH.SPEEDSET = std::max(SH.SPEEDSET, SH.MAXSPEED / 2);
     }

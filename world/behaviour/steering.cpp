@@ -198,7 +198,7 @@ void CHANGE_ATTACHDATA(int32_t OBJ, int32_t ATCOBJ, double ATCX, double ATCY, do
     O.ATTACHY = ATCY;
     O.ATTACHANG = ATCANG;
     O.ANGLE = angle_below_360(O.ATTACHANG + C.ANGLE);
-    RELTOABS(C.ANGLE, C.X, C.Y, O.ATTACHX, O.ATTACHY, O.X, O.Y);
+    RELTOABS(C, C.X, C.Y, O.ATTACHX, O.ATTACHY, O.X, O.Y);
     // The first motion step starts from the new pose.
     O.KEEPX = O.X;
     O.KEEPY = O.Y;

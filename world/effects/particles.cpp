@@ -36,7 +36,7 @@ int32_t model_image(const PARTICLEMODELTYP& D, int32_t NR) { return D.FIRSTIMAGE
 
 // The model's point on the object: its first extent goes with the model's Y factor.
 void emission_point(const IOBJTYP& O, const PARTICLEMODELTYP& D, double& X, double& Y) {
-    RELTOABS(O.ANGLE, O.X, O.Y, O.SIZEB * 0.5 * D.POSYFACTOR, O.SIZEH * 0.5 * D.POSXFACTOR, X, Y);
+    RELTOABS(O, O.X, O.Y, O.SIZEB * 0.5 * D.POSYFACTOR, O.SIZEH * 0.5 * D.POSXFACTOR, X, Y);
 }
 
 bool has_knot_tree(const IOBJTYP& O) {
@@ -49,7 +49,7 @@ bool has_knot_tree(const IOBJTYP& O) {
 void particle_world_position(const POBJTYP& P, double& X, double& Y) {
     if (P.PARENT != NONE && in_table(P.PARENT, MAXIOBJS)) {
         const IOBJTYP& O = IOBJS[P.PARENT];
-        RELTOABS(O.ANGLE, O.X, O.Y, P.ATX, P.ATY, X, Y);
+        RELTOABS(O, O.X, O.Y, P.ATX, P.ATY, X, Y);
     } else {
         X = P.X;
         Y = P.Y;
@@ -310,7 +310,7 @@ void UNPARENT_POBJ(int32_t POBJ) {
     POBJTYP& P = POBJS[POBJ];
     if (!in_table(P.PARENT, MAXIOBJS)) return;
     const IOBJTYP& O = IOBJS[P.PARENT];
-    RELTOABS(O.ANGLE, O.X, O.Y, P.ATX, P.ATY, P.X, P.Y);
+    RELTOABS(O, O.X, O.Y, P.ATX, P.ATY, P.X, P.Y);
     // The velocity from the parent's frame into world axes, plus the parent's own.
     const int32_t a = ROUND_INT(O.ANGLE);
     const double ix = P.IMPRX, iy = P.IMPRY;

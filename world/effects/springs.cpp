@@ -56,7 +56,7 @@ bool set_end(int32_t OBJ, double X, double Y, bool REL, bool FIX, int32_t& END, 
     if (REL) {
         RELX = X;
         RELY = Y;
-        RELTOABS(O.ANGLE, O.X, O.Y, X, Y, AX, AY);
+        RELTOABS(O, O.X, O.Y, X, Y, AX, AY);
         return X == 0 && Y == 0;
     }
     AX = X;
@@ -105,8 +105,8 @@ void spring_substep(double H) {
                 S.YB = B->Y;
             }
         } else {
-            if (A) RELTOABS(A->ANGLE, A->X, A->Y, S.RELXA, S.RELYA, S.XA, S.YA);
-            if (B) RELTOABS(B->ANGLE, B->X, B->Y, S.RELXB, S.RELYB, S.XB, S.YB);
+            if (A) RELTOABS(*A, A->X, A->Y, S.RELXA, S.RELYA, S.XA, S.YA);
+            if (B) RELTOABS(*B, B->X, B->Y, S.RELXB, S.RELYB, S.XB, S.YB);
         }
         const double DX = S.XA - S.XB, DY = S.YA - S.YB;
         S.CURLEN = std::sqrt(DX * DX + DY * DY);
@@ -368,8 +368,8 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
 
     // The new chain goes in front of the anchor's list.
     int32_t L = IOBJS[OBJ1].CHAINSPRING != NONE ? IOBJS[OBJ1].CHAINSPRING : chain_list_end(OBJ1);
-    if (REL1) RELTOABS(IOBJS[OBJ1].ANGLE, IOBJS[OBJ1].X, IOBJS[OBJ1].Y, X1, Y1, X1, Y1);
-    if (REL2 && OBJ2 != NONE) RELTOABS(IOBJS[OBJ2].ANGLE, IOBJS[OBJ2].X, IOBJS[OBJ2].Y, X2, Y2, X2, Y2);
+    if (REL1) RELTOABS(IOBJS[OBJ1], IOBJS[OBJ1].X, IOBJS[OBJ1].Y, X1, Y1, X1, Y1);
+    if (REL2 && OBJ2 != NONE) RELTOABS(IOBJS[OBJ2], IOBJS[OBJ2].X, IOBJS[OBJ2].Y, X2, Y2, X2, Y2);
 
     const int32_t n = std::max(D.SPRINGN, 1);  // a definition without springs still joins its ends
     const double SX = (X2 - X1) / n, SY = (Y2 - Y1) / n;

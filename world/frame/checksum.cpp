@@ -104,7 +104,7 @@ constexpr size_t SIZE_CHAINPARTTYP = 16;
 constexpr size_t SIZE_EFFECTPARTTYP = 1408;
 constexpr size_t SIZE_EXPLOSIONPARTTYP = 296;
 constexpr size_t SIZE_PASSIVEPARTTYP = 232;
-constexpr size_t SIZE_IOBJTYP = 2944;
+constexpr size_t SIZE_IOBJTYP = 3008;
 constexpr size_t SIZE_POBJTYP = 320;
 constexpr size_t SIZE_SPRINGTYP = 216;
 constexpr size_t SIZE_QOBJTYP = 64;
@@ -226,6 +226,7 @@ void hash_record(HASHER& H, const IOBJTYP& R) {
           R.PSOURCEB, R.PSACOUNT, R.PSBCOUNT, R.PSASWITCH, R.PSBSWITCH, R.PSWITCHOFFPOST, R.PSALASTX, R.PSALASTY,
           R.PSBLASTX, R.PSBLASTY, R.PSAIMGNR, R.PSBIMGNR, R.ATTACHCODE, R.ATTACHOBJ, R.HEIROBJ, R.ATTACHX, R.ATTACHY,
           R.ATTACHANG, R.NEXTSTRUCTOBJ, R.TYP);
+    // HEADINGSINCOS is left out: derived from ANGLE, and made only where something asked.
     // Only the part of the object's kind, the one live in the shared storage.  The turn
     // routine keeps DIFFANG for every kind.
     switch (R.TYP) {

@@ -196,7 +196,7 @@ void CALC_VIEW() {
         // Attached particles follow their owner here, so they move with it while the game stands.
         if (P.PARENT != NONE && in_table(P.PARENT, MAXIOBJS)) {
             const IOBJTYP& O = IOBJS[P.PARENT];
-            RELTOABS(O.ANGLE, O.X, O.Y, P.ATX, P.ATY, P.X, P.Y);
+            RELTOABS(O, O.X, O.Y, P.ATX, P.ATY, P.X, P.Y);
         }
         store(P, view_of(P.X, P.Y, P.SIZE * P.SIZEFAK));
         trace_out = trace_out || (!P.INVIEW && is_trace_end(i));

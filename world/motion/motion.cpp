@@ -101,7 +101,7 @@ void move_attached(int32_t OBJ) {
     O.STRETCHX = C.STRETCHX;
     O.STRETCHY = C.STRETCHY;
     // Stretch works crosswise: the world is drawn with its axes exchanged.
-    RELTOABS(C.ANGLE, C.X, C.Y, O.ATTACHX * C.STRETCHY, O.ATTACHY * C.STRETCHX, O.X, O.Y);
+    RELTOABS(C, C.X, C.Y, O.ATTACHX * C.STRETCHY, O.ATTACHY * C.STRETCHX, O.X, O.Y);
 
     O.ABSX = O.X - OLDX;
     O.ABSY = O.Y - OLDY;

@@ -28,7 +28,7 @@ body_frame frame_of(const IOBJTYP& O) {
     F.Y = O.Y;
     // The frame routine's own cosine and sine, exact on the quarter turns.
     double MS;
-    RELTOABS(O.ANGLE, 0, 0, -1, 0, F.C, MS);
+    RELTOABS(O, 0, 0, -1, 0, F.C, MS);
     F.S = -MS;
     F.SCALED = O.SFAKTOR != SFAKTORNORM;
     if (F.SCALED) F.F = O.SFAKTOR / SFAKTORNORM;

@@ -103,7 +103,7 @@ void fly_drone(int32_t OBJ) {
         }
     } else {
         double RX, RY;
-        RELTOABS(C.ANGLE, C.X, C.Y, S.EXTENDRESTX, S.EXTENDRESTY, RX, RY);
+        RELTOABS(C, C.X, C.Y, S.EXTENDRESTX, S.EXTENDRESTY, RX, RY);
         VX = RX - O.X;
         VY = RY - O.Y;
         if (S.SOURCECHAINSTATE >= 0) S.SOURCECHAINSTATE = -1;

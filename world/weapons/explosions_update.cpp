@@ -98,7 +98,7 @@ int32_t throw_child(int32_t OBJ, const EXPLOSIONMODELTYP& E, int32_t I, const MI
     if (MM.ONESHOTBEAMGUNDEF != NONE) return spawn_beam_gun(OBJ, MM.ONESHOTBEAMGUNDEF);
     double RX, RY, AX, AY;
     child_start(OBJ, E, RX, RY);
-    RELTOABS(O.ANGLE, O.X, O.Y, RX, RY, AX, AY);
+    RELTOABS(O, O.X, O.Y, RX, RY, AX, AY);
     int32_t C;
     if (E.MISSPREADN[I] == 1)
         C = GET_MISSLE({.MP = &MM,

@@ -239,7 +239,7 @@ void settle_beam(int32_t M, const MISSLEMODELTYP& MP) {
     O.ATTACHX = -P.DIFFX;
     if (in_table(O.ATTACHOBJ, MAXIOBJS)) {
         const IOBJTYP& G = IOBJS[O.ATTACHOBJ];
-        RELTOABS(G.ANGLE, G.X, G.Y, O.ATTACHX, O.ATTACHY, O.X, O.Y);
+        RELTOABS(G, G.X, G.Y, O.ATTACHX, O.ATTACHY, O.X, O.Y);
     }
     O.STATE &= static_cast<uint8_t>(~INVISIBEL);
     O.IMAGEPAUSED = false;

@@ -1,6 +1,8 @@
 #include "world/pools/store.h"
 
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "framework/imagex.h"
@@ -341,4 +343,54 @@ TEST_F(Store, ParticleModelsCountTheirLiveParticles) {
     INIT_POBJS();
     EXPECT_EQ(PARTICLEARRAY[d].STATN, 0);
     EXPECT_EQ(PARTICLEARRAY[d].STATMAXN, 0);
+}
+
+// The sine and cosine a body keeps for its heading place points exactly as the surveyor does
+// from the heading itself: after each turn, from +0 to -0 and back, for the headings that are
+// no number, in a copy of the record and in the record a copy was assigned to, and in a slot
+// freed and taken again.  The point of reference at -0 shows the sign of a zero sine.
+TEST_F(Store, AKeptHeadingPairPlacesPointsAsTheHeadingDoesToTheBit) {
+    init_world_pools();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto same = [](const IOBJTYP& O) {
+        const double refs[][2] = {{O.X, O.Y}, {-0.0, -0.0}};
+        const double points[][2] = {{1, 0}, {0, 1}, {-3.25, 7.5}};
+        for (const auto& R : refs)
+            for (const auto& P : points) {
+                double kx, ky, ex, ey;
+                RELTOABS(O, R[0], R[1], P[0], P[1], kx, ky);
+                RELTOABS(O.ANGLE, R[0], R[1], P[0], P[1], ex, ey);
+                if (std::bit_cast<uint64_t>(kx) != std::bit_cast<uint64_t>(ex) ||
+                    std::bit_cast<uint64_t>(ky) != std::bit_cast<uint64_t>(ey))
+                    return false;
+            }
+        return true;
+    };
+    const int32_t A = make(LEVOBJECT, 0, 40, -20, ASTEROID, NONE, 30);
+    const double headings[] = {30, 30,   31.5, 0.0,          -0.0,          0.0,     -0.0, 359.99999999999994,
+                               90, 180,  270,  -90,          1e-300,        -1e-300, inf,  -inf,
+                               45, -inf, 45,   std::nan(""), -std::nan(""), 45,      720.5};
+    for (double h : headings) {
+        IOBJS[A].ANGLE = h;
+        EXPECT_TRUE(same(IOBJS[A])) << h;
+        EXPECT_TRUE(same(IOBJS[A])) << h << ", asked again";
+    }
+
+    IOBJS[A].ANGLE = -0.0;
+    ASSERT_TRUE(same(IOBJS[A]));
+    IOBJTYP copy = IOBJS[A];
+    EXPECT_TRUE(same(copy)) << "a copy with the same heading";
+    copy.ANGLE = 0.0;
+    EXPECT_TRUE(same(copy)) << "the copy turned from -0 to +0";
+    EXPECT_TRUE(same(IOBJS[A])) << "the original still at -0";
+    IOBJS[A] = copy;
+    IOBJS[A].ANGLE = -0.0;
+    EXPECT_TRUE(same(IOBJS[A])) << "assigned the copy's pair, then turned back to -0";
+
+    IOBJS[A].ANGLE = 75;
+    ASSERT_TRUE(same(IOBJS[A]));
+    FREE_IOBJ(A);
+    ASSERT_EQ(make(LEVOBJECT, 0, 5, 5), A) << "the freed slot comes back first";
+    EXPECT_EQ(IOBJS[A].ANGLE, 0);
+    EXPECT_TRUE(same(IOBJS[A])) << "a slot taken again";
 }
