@@ -126,13 +126,16 @@ void passive_hurts(int32_t P, int32_t O, double X, double Y, uint8_t BORDER) {
 void collide_pair(int32_t A, int32_t B, int32_t PHASE) {
     IOBJTYP& OA = IOBJS[A];
     IOBJTYP& OB = IOBJS[B];
+    // The box of the pair's reach first: most pairs of adjacent cells are far apart, and it
+    // reads only the records' first fields.  The tests after it change nothing either, so the
+    // order of the tests does not change which pairs collide.
+    const double reach = OA.EDGEDIST + OB.EDGEDIST;
+    if (!(std::abs(OB.X - OA.X) < reach && std::abs(OB.Y - OA.Y) < reach)) return;
     if (OA.ATTACHCODE == OB.ATTACHCODE) return;
     const bool permeable = PHASE != SHIPSHIP && (is_permeable(A) || is_permeable(B));
     if (PHASE == PASSIVEPASSIVE && permeable && OA.pas.DAMAGEMIS == OB.pas.DAMAGEMIS) return;
     const int32_t child = created_one(A, B, PHASE);
     if (child != NONE && IOBJS[child].CREATORCOLLISION == NONE) return;
-    const double reach = OA.EDGEDIST + OB.EDGEDIST;
-    if (!(std::abs(OB.X - OA.X) < reach && std::abs(OB.Y - OA.Y) < reach)) return;
 
     const bool land_a = PHASE == SHIPSHIP && lands_on(A, B);
     const bool land_b = PHASE == SHIPSHIP && lands_on(B, A);
