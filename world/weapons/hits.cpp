@@ -238,11 +238,16 @@ void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE) {
     }
 }
 
-void run_hit_phase(int32_t PHASE) {
+// Both phases in one walk, each shot against the ships and then the passives: a sweep changes
+// only its own shot (and may make a cell a beam needs, which the other phase of the same beam
+// finds again), so a shot meets what it would meet in two walks, and its cells and record are
+// still at hand for its second phase.
+void run_hit_phases() {
     for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED) {
         for (int32_t M = QOBJS[Q].MISSLELIST; in_table(M, MAXIOBJS); M = IOBJS[M].SAMEOBJNEXT) {
             if (IOBJS[M].mis.STARTCOUNT != 0 || (IOBJS[M].STATE & KILL) != 0) continue;
-            sweep_projectile(M, Q, PHASE);
+            sweep_projectile(M, Q, HITSHIPS);
+            sweep_projectile(M, Q, HITPASSIVES);
         }
     }
 }
@@ -399,10 +404,7 @@ void settle_hit(int32_t MISSLEOBJ) {
 
 }  // namespace
 
-void projectile_hit_phases() {
-    run_hit_phase(HITSHIPS);
-    run_hit_phase(HITPASSIVES);
-}
+void projectile_hit_phases() { run_hit_phases(); }
 
 void settle_projectile_hit(int32_t MISSLEOBJ) {
     if (IOBJS[MISSLEOBJ].mis.IMPACTOBJ == NONE) return;
