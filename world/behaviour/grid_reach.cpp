@@ -16,6 +16,10 @@ static_assert(PLACESLOTN >= 3 * MAXQOBJS && (PLACESLOTN & (PLACESLOTN - 1)) == 0
 // How far outside its cell a filed object may lie: GET_QXY rounds the position first.
 constexpr double CELLMARGIN = 2;
 
+// The cells usually lie close together: then a table of every place of their bounding box
+// answers a lookup with one read, and a reach is cut to the box before its places are asked.
+constexpr int64_t DENSEPLACEMAXN = 16384;
+
 struct REACHTYP {
     std::array<int32_t, PLACESLOTN> SLOT{};    // a cell
     std::array<uint32_t, PLACESLOTN> STAMP{};  // the slot is taken when it equals PASS
@@ -23,6 +27,11 @@ struct REACHTYP {
     uint32_t PASS = 0;
     bool SOUND = false;  // one cell per place, and every filed ship and passive inside its cell
     std::vector<int32_t> ALL, FOUND;
+    // The bounding box of the cells' places and, when it is small enough, its table of cells
+    // (NONE for an empty place), row QX - MINX, column QY - MINY.
+    int32_t MINX = 0, MINY = 0, MAXX = -1, MAXY = -1;
+    bool DENSE = false;
+    std::vector<int32_t> PLACE;
 };
 
 REACHTYP reach;
@@ -45,7 +54,14 @@ bool enter_place(int32_t Q) {
     }
 }
 
+// The entry of place (QX, QY) inside the box in the table of places.
+size_t place_index(int32_t QX, int32_t QY) {
+    const int64_t H = int64_t{reach.MAXY} - reach.MINY + 1;
+    return static_cast<size_t>((int64_t{QX} - reach.MINX) * H + (int64_t{QY} - reach.MINY));
+}
+
 int32_t cell_at(int32_t QX, int32_t QY) {
+    if (reach.DENSE) return reach.PLACE[place_index(QX, QY)];
     for (uint32_t s = place_slot(QX, QY); reach.STAMP[s] == reach.PASS; s = (s + 1) & (PLACESLOTN - 1)) {
         const QOBJTYP& C = QOBJS[reach.SLOT[s]];
         if (C.X == QX && C.Y == QY) return reach.SLOT[s];
@@ -91,6 +107,21 @@ void grid_reach_prepare() {
         const QOBJTYP& C = QOBJS[q];
         reach.SOUND = enter_place(q) && list_inside(C, C.SHIPLIST) && list_inside(C, C.ASTEROIDLIST);
     }
+    reach.DENSE = false;
+    if (!reach.SOUND || reach.ALL.empty()) return;
+    reach.MINX = reach.MAXX = QOBJS[reach.ALL[0]].X;
+    reach.MINY = reach.MAXY = QOBJS[reach.ALL[0]].Y;
+    for (int32_t q : reach.ALL) {
+        reach.MINX = std::min(reach.MINX, QOBJS[q].X);
+        reach.MAXX = std::max(reach.MAXX, QOBJS[q].X);
+        reach.MINY = std::min(reach.MINY, QOBJS[q].Y);
+        reach.MAXY = std::max(reach.MAXY, QOBJS[q].Y);
+    }
+    const int64_t W = int64_t{reach.MAXX} - reach.MINX + 1, H = int64_t{reach.MAXY} - reach.MINY + 1;
+    if (W * H > DENSEPLACEMAXN) return;
+    reach.PLACE.assign(static_cast<size_t>(W * H), NONE);
+    for (int32_t q : reach.ALL) reach.PLACE[place_index(QOBJS[q].X, QOBJS[q].Y)] = q;
+    reach.DENSE = true;
 }
 
 const std::vector<int32_t>& grid_reach_cells(double X, double Y, double REACH) {
@@ -100,6 +131,14 @@ const std::vector<int32_t>& grid_reach_cells(double X, double Y, double REACH) {
     axis_span(X, REACH, X0, X1);
     axis_span(Y, REACH, Y0, Y1);
     reach.FOUND.clear();
+    if (reach.DENSE) {
+        // No cell lies outside the box of their places.
+        X0 = std::max(X0, static_cast<double>(reach.MINX));
+        X1 = std::min(X1, static_cast<double>(reach.MAXX));
+        Y0 = std::max(Y0, static_cast<double>(reach.MINY));
+        Y1 = std::min(Y1, static_cast<double>(reach.MAXY));
+        if (X0 > X1 || Y0 > Y1) return reach.FOUND;
+    }
     if ((X1 - X0 + 1) * (Y1 - Y0 + 1) > static_cast<double>(reach.ALL.size())) {
         // More places than cells: the live list filtered, in its own order.
         for (int32_t q : reach.ALL)

@@ -105,9 +105,11 @@ void scan_ships(SCANTYP& S, const std::vector<int32_t>& CELLS) {
     SHIPPARTTYP& ship = as_ship(S.SHIP);
     for (int32_t q : CELLS) {
         for (int32_t T = QOBJS[q].SHIPLIST; T != QOBJLIMIT; T = IOBJS[T].SAMEOBJNEXT) {
-            if (T == S.SHIP || IOBJS[T].FADEFAK == 0 || dying(T)) continue;
+            // The distance before the fade: it reads the record's first fields only, and every
+            // test here only skips, so their order does not change what is seen.
+            if (T == S.SHIP || dying(T)) continue;
             const int32_t D = squared_dist(S.SHIP, T);
-            if (D > S.A) continue;
+            if (D > S.A || IOBJS[T].FADEFAK == 0) continue;
             double RX, RY;
             SURVEY_EXEC(O.X, O.Y, IOBJS[T].X, IOBJS[T].Y, RX, RY);
             if (are_foes(S.SHIP, T)) {
@@ -129,11 +131,12 @@ void scan_passives(SCANTYP& S, const std::vector<int32_t>& CELLS) {
     for (int32_t q : CELLS) {
         for (int32_t T = QOBJS[q].ASTEROIDLIST; T != QOBJLIMIT; T = IOBJS[T].SAMEOBJNEXT) {
             const IOBJTYP& P = IOBJS[T];
-            if (dying(T) || !are_foes(S.SHIP, T) || P.CREATEDBY == S.SHIP) continue;
+            // The distance before the fields further into the record, as for ships.
+            if (dying(T) || !are_foes(S.SHIP, T)) continue;
+            const int32_t D = squared_dist(S.SHIP, T);
+            if (D > S.A || P.CREATEDBY == S.SHIP) continue;
             const uint32_t own = class_prior(O.TARGPRIOR, P.TARGTYP);
             if (!prior_hunts(own) && !prior_sector_guns(own) && P.ATTACHCODE <= NONE) continue;
-            const int32_t D = squared_dist(S.SHIP, T);
-            if (D > S.A) continue;
             double RX, RY;
             SURVEY_EXEC(O.X, O.Y, P.X, P.Y, RX, RY);
             scan_foe(S, T, member_prior(O.TARGPRIOR, T), 0, D, RX, RY);

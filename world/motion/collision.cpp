@@ -126,13 +126,16 @@ void passive_hurts(int32_t P, int32_t O, double X, double Y, uint8_t BORDER) {
 void collide_pair(int32_t A, int32_t B, int32_t PHASE) {
     IOBJTYP& OA = IOBJS[A];
     IOBJTYP& OB = IOBJS[B];
+    // The box of the pair's reach first: most pairs of adjacent cells are far apart, and it
+    // reads only the records' first fields.  The tests after it change nothing either, so the
+    // order of the tests does not change which pairs collide.
+    const double reach = OA.EDGEDIST + OB.EDGEDIST;
+    if (!(std::abs(OB.X - OA.X) < reach && std::abs(OB.Y - OA.Y) < reach)) return;
     if (OA.ATTACHCODE == OB.ATTACHCODE) return;
     const bool permeable = PHASE != SHIPSHIP && (is_permeable(A) || is_permeable(B));
     if (PHASE == PASSIVEPASSIVE && permeable && OA.pas.DAMAGEMIS == OB.pas.DAMAGEMIS) return;
     const int32_t child = created_one(A, B, PHASE);
     if (child != NONE && IOBJS[child].CREATORCOLLISION == NONE) return;
-    const double reach = OA.EDGEDIST + OB.EDGEDIST;
-    if (!(std::abs(OB.X - OA.X) < reach && std::abs(OB.Y - OA.Y) < reach)) return;
 
     const bool land_a = PHASE == SHIPSHIP && lands_on(A, B);
     const bool land_b = PHASE == SHIPSHIP && lands_on(B, A);
@@ -188,6 +191,19 @@ void collide_pair(int32_t A, int32_t B, int32_t PHASE) {
     if (child == NONE) passive_hurts(B, A, FXA, FYA, FBA);
 }
 
+// The first objects of kind TYP in the neighbours of C that hold any, not counting those
+// already done; none of them changes while the pairs of C are listed.
+int32_t neighbour_lists(const QOBJTYP& C, uint8_t TYP, bool SKIPDONE, int32_t (&HEADS)[QNEIGHBORN]) {
+    int32_t n = 0;
+    for (int32_t k = 0; k < QNEIGHBORN; k++) {
+        const int32_t N = C.QNEIGHBOR[k];
+        if (N == QOBJLIMIT || (SKIPDONE && QOBJS[N].QCHECK == QCHECKCOUNTER)) continue;
+        const int32_t head = *grid_list(QOBJS[N], TYP);
+        if (head != QOBJLIMIT) HEADS[n++] = head;
+    }
+    return n;
+}
+
 // Every pair of objects of one list kind in the same or adjacent cells, once: the pairs of a
 // cell with the cells not yet done around it, then the cell is marked done.
 void list_marked_pairs(uint8_t TYP) {
@@ -195,14 +211,15 @@ void list_marked_pairs(uint8_t TYP) {
     QCHECKCOUNTER++;
     for (int32_t Q = QOBJHEAD; Q != QOBJLIMIT; Q = QOBJS[Q].PRED) {
         QOBJTYP& C = QOBJS[Q];
-        for (int32_t A = *grid_list(C, TYP); A != QOBJLIMIT; A = IOBJS[A].SAMEOBJNEXT) {
-            for (int32_t B = IOBJS[A].SAMEOBJNEXT; B != QOBJLIMIT; B = IOBJS[B].SAMEOBJNEXT)
-                phase_pairs.emplace_back(A, B);
-            for (int32_t k = 0; k < QNEIGHBORN; k++) {
-                const int32_t N = C.QNEIGHBOR[k];
-                if (N == QOBJLIMIT || QOBJS[N].QCHECK == QCHECKCOUNTER) continue;
-                for (int32_t B = *grid_list(QOBJS[N], TYP); B != QOBJLIMIT; B = IOBJS[B].SAMEOBJNEXT)
+        const int32_t first = *grid_list(C, TYP);
+        if (first != QOBJLIMIT) {
+            int32_t heads[QNEIGHBORN];
+            const int32_t n = neighbour_lists(C, TYP, true, heads);
+            for (int32_t A = first; A != QOBJLIMIT; A = IOBJS[A].SAMEOBJNEXT) {
+                for (int32_t B = IOBJS[A].SAMEOBJNEXT; B != QOBJLIMIT; B = IOBJS[B].SAMEOBJNEXT)
                     phase_pairs.emplace_back(A, B);
+                for (int32_t k = 0; k < n; k++)
+                    for (int32_t B = heads[k]; B != QOBJLIMIT; B = IOBJS[B].SAMEOBJNEXT) phase_pairs.emplace_back(A, B);
             }
         }
         C.QCHECK = QCHECKCOUNTER;
@@ -214,14 +231,13 @@ void list_ship_passive_pairs() {
     phase_pairs.clear();
     for (int32_t Q = QOBJHEAD; Q != QOBJLIMIT; Q = QOBJS[Q].PRED) {
         const QOBJTYP& C = QOBJS[Q];
+        if (C.SHIPLIST == QOBJLIMIT) continue;
+        int32_t heads[QNEIGHBORN];
+        const int32_t n = neighbour_lists(C, ASTEROID, false, heads);
         for (int32_t A = C.SHIPLIST; A != QOBJLIMIT; A = IOBJS[A].SAMEOBJNEXT) {
             for (int32_t B = C.ASTEROIDLIST; B != QOBJLIMIT; B = IOBJS[B].SAMEOBJNEXT) phase_pairs.emplace_back(A, B);
-            for (int32_t k = 0; k < QNEIGHBORN; k++) {
-                const int32_t N = C.QNEIGHBOR[k];
-                if (N == QOBJLIMIT) continue;
-                for (int32_t B = QOBJS[N].ASTEROIDLIST; B != QOBJLIMIT; B = IOBJS[B].SAMEOBJNEXT)
-                    phase_pairs.emplace_back(A, B);
-            }
+            for (int32_t k = 0; k < n; k++)
+                for (int32_t B = heads[k]; B != QOBJLIMIT; B = IOBJS[B].SAMEOBJNEXT) phase_pairs.emplace_back(A, B);
         }
     }
 }

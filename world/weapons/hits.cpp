@@ -30,6 +30,8 @@ enum HITPHASE : int32_t { HITSHIPS = 4, HITPASSIVES = 5 };
 struct SWEEPTYP {
     int32_t M = NONE;
     bool BEAM = false;
+    double A = 0;           // heading of the sweep
+    bool DIRSET = false;    // CA and SA taken from A yet: many shots pass every candidate by the box
     double CA = 1, SA = 0;  // unit direction (CA, -SA)
     double GX = 0, GY = 0;  // beam origin of the current segment
     double BEAMSEGMENT = 0;
@@ -68,6 +70,12 @@ bool overlap(int32_t M, int32_t C, double& HX, double& HY, double& DIFF, uint8_t
     return true;
 }
 
+void set_direction(SWEEPTYP& S) {
+    if (S.DIRSET) return;
+    sin_cos(static_cast<double>(S.A * DEG_TO_RAD), S.SA, S.CA);
+    S.DIRSET = true;
+}
+
 void step_on(SWEEPTYP& S) {
     IOBJS[S.M].X += HITSTEP * S.CA;
     IOBJS[S.M].Y -= HITSTEP * S.SA;
@@ -88,17 +96,32 @@ double path_length(SWEEPTYP& S, const IOBJTYP& O) {
     return S.PATHLEN;
 }
 
-// Candidate C against projectile S.M: a box test, then the march along the path.
-void test_candidate(SWEEPTYP& S, int32_t C) {
+// Candidate C lies within the box of the shot's reach: its path of the frame grown by both
+// bodies' sizes, or for a beam the current segment.  Reads only the shot and the candidate's
+// first fields, and leaves RX of a beam's candidate in the beam's frame for the march.
+bool in_reach_box(SWEEPTYP& S, const IOBJTYP& B, double& RX) {
+    if (S.BEAM) {
+        double RY = 0;
+        SURVEY_EXEC(S.GX, S.GY, B.X, B.Y, RX, RY);
+        return RX < 0 && std::fabs(RX) - B.EDGEDIST < S.BEAMSEGMENT && std::fabs(RY) < B.EDGEDIST;
+    }
+    const IOBJTYP& O = IOBJS[S.M];
+    const MISSLEPARTTYP& P = O.mis;
+    const double L = path_length(S, O);
+    const double REACH = 0.5 * L + B.EDGEDIST + O.EDGEDIST + (P.PMISSLETYP ? P.PMISSLETYP->COLLISIONDIST : 0);
+    return std::fabs(B.X - 0.5 * (O.X + P.LASTX)) < REACH && std::fabs(B.Y - 0.5 * (O.Y + P.LASTY)) < REACH;
+}
+
+// Candidate C, inside the box of the shot's reach (RX as in_reach_box left it), against
+// projectile S.M: the march along the path.
+void test_candidate(SWEEPTYP& S, int32_t C, double RX) {
     IOBJTYP& O = IOBJS[S.M];
     MISSLEPARTTYP& P = O.mis;
     const IOBJTYP& B = IOBJS[C];
     int32_t CURLEN = 0, MAXLEN = 0;
     const double SAVEX = O.X, SAVEY = O.Y;
+    set_direction(S);
     if (S.BEAM) {
-        double RX = 0, RY = 0;
-        SURVEY_EXEC(S.GX, S.GY, B.X, B.Y, RX, RY);
-        if (!(RX < 0 && std::fabs(RX) - B.EDGEDIST < S.BEAMSEGMENT && std::fabs(RY) < B.EDGEDIST)) return;
         const double D = std::max(0.0, std::fabs(RX) - B.EDGEDIST);
         O.X = S.GX + D * S.CA;
         O.Y = S.GY - D * S.SA;
@@ -106,8 +129,6 @@ void test_candidate(SWEEPTYP& S, int32_t C) {
         MAXLEN = std::min(ROUND_INT(std::fabs(RX) + B.EDGEDIST), ROUND_INT(S.BEAMSEGMENT));
     } else {
         const double L = path_length(S, O);
-        const double REACH = 0.5 * L + B.EDGEDIST + O.EDGEDIST + (P.PMISSLETYP ? P.PMISSLETYP->COLLISIONDIST : 0);
-        if (!(std::fabs(B.X - 0.5 * (O.X + P.LASTX)) < REACH && std::fabs(B.Y - 0.5 * (O.Y + P.LASTY)) < REACH)) return;
         O.X = P.LASTX;
         O.Y = P.LASTY;
         MAXLEN = ROUND_INT(L);
@@ -177,7 +198,10 @@ void test_cells(SWEEPTYP& S, int32_t Q, int32_t PHASE) {
         const int32_t* LIST = grid_list(QOBJS[CQ], KIND);
         if (LIST == nullptr) continue;
         for (int32_t C = *LIST; in_table(C, MAXIOBJS); C = IOBJS[C].SAMEOBJNEXT) {
-            if (!filtered_out(S.M, C, PHASE)) test_candidate(S, C);
+            // The box first: it reads only the records' first fields, and the filter changes
+            // nothing, so which is asked first does not change what is hit.
+            double RX = 0;
+            if (in_reach_box(S, IOBJS[C], RX) && !filtered_out(S.M, C, PHASE)) test_candidate(S, C, RX);
         }
     }
 }
@@ -187,20 +211,20 @@ void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE) {
     SWEEPTYP S;
     S.M = M;
     S.BEAM = O.mis.MISBEAMTYP != NONE;
-    double A = O.ANGLE;
+    S.A = O.ANGLE;
     if (S.BEAM) {
         if (!in_table(O.ATTACHOBJ, MAXIOBJS)) return;
         const IOBJTYP& G = IOBJS[O.ATTACHOBJ];
-        A = G.ANGLE;
+        S.A = G.ANGLE;
         S.GX = G.X;
         S.GY = G.Y;
         S.BEAMREMAIN = O.mis.DIFFX;
         S.BEAMSEGMENT = std::min(S.BEAMREMAIN, BEAMSEGMENTLEN);
-        SURVEY_PREP(A);
+        SURVEY_PREP(S.A);
     }
-    sin_cos(static_cast<double>(A * DEG_TO_RAD), S.SA, S.CA);
     test_cells(S, Q, PHASE);
     if (!S.BEAM) return;
+    set_direction(S);
     int32_t BASE = Q;
     while (O.mis.DIFFX >= BEAMSEGMENTLEN && S.BEAMREMAIN >= BEAMSEGMENTLEN) {
         S.BEAMREMAIN -= BEAMSEGMENTLEN;
@@ -214,11 +238,16 @@ void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE) {
     }
 }
 
-void run_hit_phase(int32_t PHASE) {
+// Both phases in one walk, each shot against the ships and then the passives: a sweep changes
+// only its own shot (and may make a cell a beam needs, which the other phase of the same beam
+// finds again), so a shot meets what it would meet in two walks, and its cells and record are
+// still at hand for its second phase.
+void run_hit_phases() {
     for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED) {
         for (int32_t M = QOBJS[Q].MISSLELIST; in_table(M, MAXIOBJS); M = IOBJS[M].SAMEOBJNEXT) {
             if (IOBJS[M].mis.STARTCOUNT != 0 || (IOBJS[M].STATE & KILL) != 0) continue;
-            sweep_projectile(M, Q, PHASE);
+            sweep_projectile(M, Q, HITSHIPS);
+            sweep_projectile(M, Q, HITPASSIVES);
         }
     }
 }
@@ -375,10 +404,7 @@ void settle_hit(int32_t MISSLEOBJ) {
 
 }  // namespace
 
-void projectile_hit_phases() {
-    run_hit_phase(HITSHIPS);
-    run_hit_phase(HITPASSIVES);
-}
+void projectile_hit_phases() { run_hit_phases(); }
 
 void settle_projectile_hit(int32_t MISSLEOBJ) {
     if (IOBJS[MISSLEOBJ].mis.IMPACTOBJ == NONE) return;

@@ -516,11 +516,13 @@ TEST_F(Targeting, TheScanOverTheCellsWithinReachChoosesAsTheWalkOverEveryCell) {
         const char* what;
         uint32_t seed;
         bool misfiled;  // one ship moved without being refiled: the index must not trust the cells
+        bool rims;      // scanners far out: the cells' places span too wide a box for a table
     };
     const std::vector<Case> cases = {
-        {"a busy world", 7, false},
-        {"another busy world", 1234, false},
-        {"a ship outside its cell", 99, true},
+        {"a busy world", 7, false, true},
+        {"another busy world", 1234, false, true},
+        {"a ship outside its cell", 99, true, true},
+        {"a busy world whose cells lie in a small box", 4321, false, false},
     };
     const uint8_t sides[] = {OWNSIDE, FOESIDE, FRIENDSIDE};
     const int32_t attackdists[] = {NONE, 0, 300, 1023, 1024, 1500, 3000, 8000, 46340, 50000};
@@ -570,7 +572,7 @@ TEST_F(Targeting, TheScanOverTheCellsWithinReachChoosesAsTheWalkOverEveryCell) {
             // of a cell border, each pair in a place of its own: the foe must be seen.
             std::vector<std::pair<int32_t, int32_t>> rims;  // scanner, attack distance
             const double dirs[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.6, 0.8}, {-0.8, -0.6}};
-            for (int32_t d : {300, 1023, 1024, 1500, 3000})
+            for (int32_t d : c.rims ? std::vector<int32_t>{300, 1023, 1024, 1500, 3000} : std::vector<int32_t>{})
                 for (const auto& dir : dirs)
                     for (double t : {-0.5, 0.4}) {
                         const double BX = (200 + 10 * static_cast<double>(rims.size())) * QUADRANTSIZE + t;
