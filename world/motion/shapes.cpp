@@ -4,9 +4,7 @@
 // placement, and a search of the whole world for an overlapping object of one kind.
 #include "world/motion/shapes.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "framework/imagex.h"
 #include "framework/myerror.h"
@@ -32,39 +30,6 @@ body_frame frame_of(const IOBJTYP& O) {
     double MS;
     RELTOABS(O, 0, 0, -1, 0, F.C, MS);
     F.S = -MS;
-    F.SCALED = O.SFAKTOR != SFAKTORNORM;
-    if (F.SCALED) F.F = O.SFAKTOR / SFAKTORNORM;
-    return F;
-}
-
-// The heading part of each object's last frame, by the heading's bits: the pair tests of a
-// frame ask for the same bodies many times (every step of a shot's march, every pair of a
-// crowded cell), mostly at headings the frame routine's own memo no longer holds.  The sine
-// and cosine depend on the heading alone, so a reused slot or an old entry is never wrong.
-struct heading_part {
-    uint64_t BITS = 0;
-    bool SET = false;
-    double C = 1, S = 0;
-};
-heading_part frame_headings[MAXIOBJS];
-
-body_frame frame_at(int32_t OBJ) {
-    const IOBJTYP& O = IOBJS[OBJ];
-    heading_part& H = frame_headings[OBJ];
-    const auto bits = std::bit_cast<uint64_t>(O.ANGLE);
-    if (!H.SET || H.BITS != bits) {
-        const body_frame F = frame_of(O);
-        H.BITS = bits;
-        H.SET = true;
-        H.C = F.C;
-        H.S = F.S;
-        return F;
-    }
-    body_frame F;
-    F.X = O.X;
-    F.Y = O.Y;
-    F.C = H.C;
-    F.S = H.S;
     F.SCALED = O.SFAKTOR != SFAKTORNORM;
     if (F.SCALED) F.F = O.SFAKTOR / SFAKTORNORM;
     return F;
@@ -196,7 +161,7 @@ void GET_CHILD(int32_t OBJA, KNOTTYP& KNOTA, const KNOTTYP& KNOTB, bool AREA) {
 
 bool COLLIDING(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, double& XB, double& YB, double& DIFF,
                uint8_t& BORDERA, uint8_t& BORDERB) {
-    body_frame FA = frame_at(OBJA), FB = frame_at(OBJB);
+    body_frame FA = frame_of(IOBJS[OBJA]), FB = frame_of(IOBJS[OBJB]);
     KNOTTYP A = start_knot(OBJA, FA), B = start_knot(OBJB, FB);
     double D2 = NOLINK, R2 = 0;
     bool touch;
@@ -217,7 +182,7 @@ bool COLLIDING(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, do
 
 bool COLLIDING_BIG(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, double& XB, double& YB, double& DIFF,
                    uint8_t& BORDERA, uint8_t& BORDERB) {
-    body_frame FA = frame_at(OBJA), FB = frame_at(OBJB);
+    body_frame FA = frame_of(IOBJS[OBJA]), FB = frame_of(IOBJS[OBJB]);
     KNOTTYP A = start_knot(OBJA, FA);
     const KNOTTYP ROOTB = start_knot(OBJB, FB);
     KNOTTYP B = ROOTB;
