@@ -8,6 +8,7 @@
 //   5. the dead leave: gun lists, trails, chains, structures, voices, counters, slots.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 
 #include "framework/myview.h"
@@ -35,7 +36,31 @@ namespace {
 int32_t LEAVINGLIST[MAXIOBJS];
 int32_t LEAVINGN = 0;
 
-bool dying(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) != 0; }
+// What the purge knows of each slot's KILL, so that a reference is tested in this small table
+// instead of in the record it names: 0 not known (the record is read), else KNOWNALIVE or
+// KNOWNDYING.  The spread's walks learn every live object, and wherever the purge marks or
+// clears KILL it learns that object again; KILL_WEAPON, which marks objects anywhere, makes it
+// forget all.  New objects take free slots, which it never knows, and it forgets all at the
+// start of every purge, since objects die between purges.
+constexpr uint8_t KNOWNALIVE = 1, KNOWNDYING = 2;
+uint8_t KNOWN[MAXIOBJS];
+
+void learn(int32_t I) { KNOWN[I] = (IOBJS[I].STATE & KILL) ? KNOWNDYING : KNOWNALIVE; }
+
+void forget_all() { std::fill(std::begin(KNOWN), std::end(KNOWN), uint8_t{0}); }
+
+bool dying(int32_t I) {
+    if (!in_table(I, MAXIOBJS)) return false;
+    const uint8_t K = KNOWN[I];
+    return K != 0 ? K == KNOWNDYING : (IOBJS[I].STATE & KILL) != 0;
+}
+
+// Debug builds check after every pass that what the table knows is so.
+[[maybe_unused]] bool known_is_so() {
+    for (int32_t i = 0; i < MAXIOBJS; i++)
+        if (KNOWN[i] != 0 && (KNOWN[i] == KNOWNDYING) != ((IOBJS[i].STATE & KILL) != 0)) return false;
+    return true;
+}
 
 bool chained_passive(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == ASTEROID && IOBJS[I].pas.CHAINED; }
 
@@ -55,6 +80,7 @@ void release_link(int32_t B) {
         MAKE_SOLID(B, NONE);
     else
         L.STATE |= KILL;
+    learn(B);
 }
 
 // The timed cut of a chain spring S whose link has lost its own chain: armed on first sight,
@@ -112,7 +138,8 @@ void leave_post_passive(int32_t GUNOBJ) {
 
 // One walk, newest first; true when it marked anything.  A child newer than its parent (a
 // gun's pipes) is passed before the parent dies, so the walk is repeated until nothing more
-// dies: otherwise the child would outlive this purge naming a freed parent.
+// dies: otherwise the child would outlive this purge naming a freed parent.  Each walk learns
+// every object it passes.
 bool spread_death_walk() {
     bool marked = false;
     LEAVINGN = 0;
@@ -128,8 +155,10 @@ bool spread_death_walk() {
             marked = true;
             if (O.TYP == GUN && IOBJS[O.PARENT].TYP == SHIP) leave_post_passive(i);
         }
+        learn(i);
         if ((O.STATE & KILL) && O.TYP == ASTEROID && is_alive(O.pas.MOUNTEDGUN)) {
             KILL_WEAPON(O.pas.MOUNTEDGUN);
+            forget_all();  // it may mark objects the walk has passed
             if (dying(O.pas.MOUNTEDGUN)) marked = true;
         }
     }
@@ -286,6 +315,7 @@ void check_chain_effect(int32_t i) {
             }
         }
     }
+    learn(i);
     if (E.STATE & KILL) release_tugs(CODE);
 }
 
@@ -495,9 +525,14 @@ void count_heads(int32_t SHIP, int32_t STEP) {
 }
 
 void PURGE_IOBJS() {
+    forget_all();
     spread_death();
+    assert(known_is_so());
     release_particles();
+    assert(known_is_so());
     purge_springs();
+    assert(known_is_so());
     drop_references();
+    assert(known_is_so());
     free_the_dead();
 }

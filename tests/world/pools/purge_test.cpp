@@ -669,8 +669,11 @@ TEST_F(ChainTest, AChainWhoseAnchorDiesGoesOnFromItsFirstLink) {
 
 // The end dies: its spring is cut from the last link, which runs the spring before it out and
 // dies (its chain is not permanent) at the purge after; the chain effect, whose anchor then
-// holds no spring, goes with it.
+// holds no spring, goes with it.  The link dies in the spring pass and the effect in the
+// reference pass, after the first walk saw both alive: a survivor that the reference pass
+// reaches later still lets go of both in that purge.
 TEST_F(ChainTest, AChainWhoseEndDiesRunsOutFromItsLastLink) {
+    const int32_t watcher = make(SHIP, -200, 0);  // older than the chain: passed after its effect
     const int32_t end = make(SHIP, 90, 0);
     build_chain(make(SHIP), 1, end, false);
     const int32_t link = links[0];
@@ -682,6 +685,8 @@ TEST_F(ChainTest, AChainWhoseEndDiesRunsOutFromItsLastLink) {
     EXPECT_EQ(SPRINGS[springs[0]].DURATIONCOUNT, 500 + CUTDUR);
     EXPECT_EQ(chain_effect(), effect);
 
+    IOBJS[watcher].ship.TARGETOBJ = link;
+    IOBJS[watcher].CREATEDBY = effect;
     set_game_clock(500 + CUTDUR);
     purge("the cut");
     EXPECT_FALSE(spring_live(springs[0]));
@@ -689,6 +694,8 @@ TEST_F(ChainTest, AChainWhoseEndDiesRunsOutFromItsLastLink) {
     EXPECT_TRUE(live(link));
     EXPECT_NE(IOBJS[link].STATE & KILL, 0);  // marked by this purge, leaves at the next
     EXPECT_NE(IOBJS[effect].STATE & KILL, 0);
+    EXPECT_EQ(IOBJS[watcher].ship.TARGETOBJ, NONE);
+    EXPECT_EQ(IOBJS[watcher].CREATEDBY, NONE);
     purge("the link and the effect leave");
     EXPECT_FALSE(live(link) || live(effect));
     EXPECT_EQ(SPRINGN, 0);
