@@ -263,8 +263,10 @@ void update_object(int32_t OBJ) {
 // ---- the look-ahead of the kinds ----
 
 // Asks for the cache lines of object I that hold the fields at OFFSETS (offsetof in IOBJTYP).
+// g++ takes a routine that only prefetches for one without effect and drops its calls, so the
+// asking is inlined into the cursor's step, which moves the cursor.
 template <size_t... OFFSETS>
-void ask_for(int32_t I) {
+[[gnu::always_inline]] inline void ask_for(int32_t I) {
     if (!in_table(I, MAXIOBJS)) return;
     const char* R = reinterpret_cast<const char*>(&IOBJS[I]);
     (__builtin_prefetch(R + OFFSETS), ...);
@@ -274,15 +276,16 @@ void ask_for(int32_t I) {
 // what the walk's common look-ahead asks for: a gun its carrier's sector foes and its last
 // target, a missile its target, an effect its carrier's drive.  Read from lines the common
 // look-ahead asked for long enough ago to be in the cache.
-void ask_for_kind(int32_t I) {
+[[gnu::always_inline]] inline void ask_for_kind(int32_t I) {
     const IOBJTYP& O = IOBJS[I];
     switch (O.TYP) {
         case SHIP: {
-            // Its behaviour reads across the whole of its part.
+            // Its behaviour reads across the whole of its part, and its target priorities.
             const char* R = reinterpret_cast<const char*>(&O);
             for (size_t L = offsetof(IOBJTYP, KINDSTORE) + 64; L < offsetof(IOBJTYP, KINDSTORE) + sizeof(SHIPPARTTYP);
                  L += 64)
                 __builtin_prefetch(R + L);
+            ask_for<offsetof(IOBJTYP, TARGPRIOR) + sizeof(VALPRIORTYP) - 1>(I);
             break;
         }
         case GUN:
@@ -302,7 +305,11 @@ void ask_for_kind(int32_t I) {
             ask_for<offsetof(IOBJTYP, X), offsetof(IOBJTYP, FADEFAK), offsetof(IOBJTYP, ship.SPEEDSET)>(O.PARENT);
             break;
         case TEXPLOSION: ask_for<offsetof(IOBJTYP, expl.STARTMIS), offsetof(IOBJTYP, expl.EXPLOSIONTYP)>(I); break;
-        case ASTEROID: ask_for<offsetof(IOBJTYP, pas.DURATIONCOUNT), offsetof(IOBJTYP, pas.ITEMCOUNTER)>(I); break;
+        case ASTEROID:
+            ask_for<offsetof(IOBJTYP, pas.DURATIONCOUNT), offsetof(IOBJTYP, pas.ITEMCOUNTER)>(I);
+            // The last of its cell's list may be the cell's only passive.
+            if (O.SAMEOBJNEXT == QOBJLIMIT && in_table(O.QUADRANT, MAXQOBJS)) __builtin_prefetch(&QOBJS[O.QUADRANT]);
+            break;
         default: break;
     }
 }
