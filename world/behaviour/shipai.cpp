@@ -194,8 +194,9 @@ void attack_run(int32_t OBJ, const SHIPMODELTYP& M) {
     SH.DESTINATIONTYP = 0;
     SH.DESTINATIONX = T.X;
     SH.DESTINATIONY = T.Y;
-    double RX, RY;
-    SURVEY(O.ANGLE, O.X, O.Y, T.X, T.Y, RX, RY);
+    // The target as the ship sees it counts only to flank it or to step round a friend.
+    double RX = 0, RY = 0;
+    if (SH.FLANKING || SH.TARGETFRIENDLYBLOCKED) SURVEY(O.ANGLE, O.X, O.Y, T.X, T.Y, RX, RY);
     if (SH.FLANKING) {
         // Past the target on the side it lies to.
         const double S = ((RX < 0 && RY > 0) || (RX >= 0 && RY <= 0)) ? -1 : 1;
