@@ -272,12 +272,16 @@ template <size_t... OFFSETS>
     (__builtin_prefetch(R + OFFSETS), ...);
 }
 
-// The lines of its own part and of the objects it names that object I's behaviour reads past
-// what the walk's common look-ahead asks for: a gun its carrier's sector foes and its last
-// target, a missile its target, an effect its carrier's drive.  Read from lines the common
+// The lines of its own record and of the objects it names that object I's behaviour reads past
+// what the walk's far look-ahead asks for: a gun its carrier's sector foes and its last
+// target, a missile its target, an effect its carrier's drive.  Read from lines the far
 // look-ahead asked for long enough ago to be in the cache.
 [[gnu::always_inline]] inline void ask_for_kind(int32_t I) {
     const IOBJTYP& O = IOBJS[I];
+    // The motion, turn and mount lines: read by every kind's behaviour but an effect's, whose
+    // sound alone follows its motion.
+    if (O.TYP != EFFECT || O.EMITTER != NONE)
+        ask_for<offsetof(IOBJTYP, RX), offsetof(IOBJTYP, VANGLESET), offsetof(IOBJTYP, ATTACHX)>(I);
     switch (O.TYP) {
         case SHIP: {
             // Its behaviour reads across the whole of its part, and its target priorities.
@@ -319,7 +323,7 @@ template <size_t... OFFSETS>
 constexpr int32_t KINDSTEPS = AHEADSTEPS / 2;
 
 // A second cursor KINDSTEPS steps on, following the pool's table of older links like the
-// common look-ahead.
+// far look-ahead.
 struct kind_ahead {
     int32_t AT = IOBJHEAD;
 
@@ -343,11 +347,13 @@ int32_t SOLVE_SOUND(int32_t SOUND) {
 }
 
 void AUTO_IOBJS() {
-    // Newest first along PRED: what the pass makes becomes the new head, behind the walk.  Past
-    // the common lines and the kind's first, the ticks read the warp and the sizing its scale,
-    // far down the record.
-    object_walk_common<offsetof(IOBJTYP, KINDSTORE), offsetof(IOBJTYP, WARPVAL), offsetof(IOBJTYP, SFAKTOR)> ahead(
-        object_pool);
+    // Newest first along PRED: what the pass makes becomes the new head, behind the walk.  The
+    // far look-ahead asks for the lines every kind reads: the walk and kind, the ticks and the
+    // animation, the kind's first line, and far down the record the warp the ticks step and the
+    // scale the sizing reads.  The motion lines are left to the kind look-ahead.
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, COUNTER), offsetof(IOBJTYP, IMAGE),
+                      offsetof(IOBJTYP, KINDSTORE), offsetof(IOBJTYP, WARPVAL), offsetof(IOBJTYP, SFAKTOR)>
+        ahead(object_pool);
     kind_ahead kinds;
     for (int32_t OBJ = IOBJHEAD; in_table(OBJ, MAXIOBJS); OBJ = IOBJS[OBJ].PRED) {
         ahead.step();
