@@ -104,9 +104,13 @@ int32_t aim_state(int32_t G, int32_t C, int32_t T, const WEAPONMODELTYP& W) {
         if (!(R > GP.GUNDIST - 0.5 * TG.SIZEMIN)) return AITARGET;
     }
 
-    double RX, RY;
-    SURVEY(O.ANGLE, O.X, O.Y, GP.PROJECTX, GP.PROJECTY, RX, RY);
-    if (W.FRONTONLY && !(RX < 0)) return AIINRANGE;
+    // The aim point as the gun sees it counts only for a gun that fires ahead alone and for a
+    // ballistic shot's slope; other guns skip the survey.
+    double RX = 0, RY = 0;
+    if (W.FRONTONLY) {
+        SURVEY(O.ANGLE, O.X, O.Y, GP.PROJECTX, GP.PROJECTY, RX, RY);
+        if (!(RX < 0)) return AIINRANGE;
+    }
 
     if (!W.FRIENDLYFIRE) {
         const IOBJTYP& CA = IOBJS[C];
@@ -120,8 +124,9 @@ int32_t aim_state(int32_t G, int32_t C, int32_t T, const WEAPONMODELTYP& W) {
         if (blocked(SEC) || blocked(LSEC) || blocked(RSEC)) return AIINFRONT;
     }
 
-    if (ballistic && !(std::fabs(RY) < 0.4 * TG.SIZEMIN || std::fabs(RX) / std::fabs(RY) >= W.FIRESLOPE))
-        return AINOBLOCK;
+    if (!ballistic) return AIINLOF;
+    if (!W.FRONTONLY) SURVEY(O.ANGLE, O.X, O.Y, GP.PROJECTX, GP.PROJECTY, RX, RY);
+    if (!(std::fabs(RY) < 0.4 * TG.SIZEMIN || std::fabs(RX) / std::fabs(RY) >= W.FIRESLOPE)) return AINOBLOCK;
     return AIINLOF;
 }
 

@@ -260,6 +260,84 @@ void update_object(int32_t OBJ) {
     }
 }
 
+// ---- the look-ahead of the kinds ----
+
+// Asks for the cache lines of object I that hold the fields at OFFSETS (offsetof in IOBJTYP).
+// g++ takes a routine that only prefetches for one without effect and drops its calls, so the
+// asking is inlined into the cursor's step, which moves the cursor.
+template <size_t... OFFSETS>
+[[gnu::always_inline]] inline void ask_for(int32_t I) {
+    if (!in_table(I, MAXIOBJS)) return;
+    const char* R = reinterpret_cast<const char*>(&IOBJS[I]);
+    (__builtin_prefetch(R + OFFSETS), ...);
+}
+
+// The lines of its own record and of the objects it names that object I's behaviour reads past
+// what the walk's far look-ahead asks for: a gun its carrier's sector foes and its last
+// target, a missile its target, an effect its carrier's drive.  Read from lines the far
+// look-ahead asked for long enough ago to be in the cache.
+[[gnu::always_inline]] inline void ask_for_kind(int32_t I) {
+    const IOBJTYP& O = IOBJS[I];
+    // The motion, turn and mount lines: read by every kind's behaviour but an effect's, whose
+    // sound alone follows its motion.
+    if (O.TYP != EFFECT || O.EMITTER != NONE)
+        ask_for<offsetof(IOBJTYP, RX), offsetof(IOBJTYP, VANGLESET), offsetof(IOBJTYP, ATTACHX)>(I);
+    switch (O.TYP) {
+        case SHIP: {
+            // Its behaviour reads across the whole of its part, and its target priorities.
+            const char* R = reinterpret_cast<const char*>(&O);
+            for (size_t L = offsetof(IOBJTYP, KINDSTORE) + 64; L < offsetof(IOBJTYP, KINDSTORE) + sizeof(SHIPPARTTYP);
+                 L += 64)
+                __builtin_prefetch(R + L);
+            ask_for<offsetof(IOBJTYP, TARGPRIOR) + sizeof(VALPRIORTYP) - 1>(I);
+            break;
+        }
+        case GUN:
+            ask_for<offsetof(IOBJTYP, gun.GUNSECTORS), offsetof(IOBJTYP, gun.BULLET)>(I);
+            ask_for<offsetof(IOBJTYP, X), offsetof(IOBJTYP, EDGEDIST), offsetof(IOBJTYP, VANGLESET),
+                    offsetof(IOBJTYP, FADEFAK), offsetof(IOBJTYP, ship.ELECTRICVAL), offsetof(IOBJTYP, ship.SPEEDSET),
+                    offsetof(IOBJTYP, ship.SECTORFOEOBJ), offsetof(IOBJTYP, ship.SECTORFOEDIST)>(O.PARENT);
+            ask_for<offsetof(IOBJTYP, X), offsetof(IOBJTYP, RX), offsetof(IOBJTYP, SIZEMIN)>(O.gun.LASTGUNTARGET);
+            break;
+        case MISSLE:
+            ask_for<offsetof(IOBJTYP, mis.ERG), offsetof(IOBJTYP, mis.KILLCOUNT)>(I);
+            ask_for<offsetof(IOBJTYP, X), offsetof(IOBJTYP, FADEFAK), offsetof(IOBJTYP, ship.ROCKETPROOF)>(
+                O.mis.TARGET);
+            break;
+        case EFFECT:
+            ask_for<offsetof(IOBJTYP, eff.ray.EFFECTBEAMTYP)>(I);
+            ask_for<offsetof(IOBJTYP, X), offsetof(IOBJTYP, FADEFAK), offsetof(IOBJTYP, ship.SPEEDSET)>(O.PARENT);
+            break;
+        case TEXPLOSION: ask_for<offsetof(IOBJTYP, expl.STARTMIS), offsetof(IOBJTYP, expl.EXPLOSIONTYP)>(I); break;
+        case ASTEROID:
+            ask_for<offsetof(IOBJTYP, pas.DURATIONCOUNT), offsetof(IOBJTYP, pas.ITEMCOUNTER)>(I);
+            // The last of its cell's list may be the cell's only passive.
+            if (O.SAMEOBJNEXT == QOBJLIMIT && in_table(O.QUADRANT, MAXQOBJS)) __builtin_prefetch(&QOBJS[O.QUADRANT]);
+            break;
+        default: break;
+    }
+}
+
+// The steps ahead of the walk at which a record's kind is read: its first lines, asked for
+// AHEADSTEPS steps on, have arrived by then, and what it names still has time to arrive.
+constexpr int32_t KINDSTEPS = AHEADSTEPS / 2;
+
+// A second cursor KINDSTEPS steps on, following the pool's table of older links like the
+// far look-ahead.
+struct kind_ahead {
+    int32_t AT = IOBJHEAD;
+
+    kind_ahead() {
+        for (int32_t k = 0; k < KINDSTEPS; k++) step();
+    }
+
+    void step() {
+        if (!in_table(AT, MAXIOBJS)) return;
+        ask_for_kind(AT);
+        AT = object_pool.AHEAD[AT];
+    }
+};
+
 }  // namespace
 
 int32_t SOLVE_SOUND(int32_t SOUND) {
@@ -269,10 +347,17 @@ int32_t SOLVE_SOUND(int32_t SOUND) {
 }
 
 void AUTO_IOBJS() {
-    // Newest first along PRED: what the pass makes becomes the new head, behind the walk.
-    object_walk_common<offsetof(IOBJTYP, KINDSTORE)> ahead(object_pool);
+    // Newest first along PRED: what the pass makes becomes the new head, behind the walk.  The
+    // far look-ahead asks for the lines every kind reads: the walk and kind, the ticks and the
+    // animation, the kind's first line, and far down the record the warp the ticks step and the
+    // scale the sizing reads.  The motion lines are left to the kind look-ahead.
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, COUNTER), offsetof(IOBJTYP, IMAGE),
+                      offsetof(IOBJTYP, KINDSTORE), offsetof(IOBJTYP, WARPVAL), offsetof(IOBJTYP, SFAKTOR)>
+        ahead(object_pool);
+    kind_ahead kinds;
     for (int32_t OBJ = IOBJHEAD; in_table(OBJ, MAXIOBJS); OBJ = IOBJS[OBJ].PRED) {
         ahead.step();
+        kinds.step();
         update_object(OBJ);
     }
 }

@@ -1,4 +1,8 @@
 // The world's pools and shared state.  The routines live in the topic folders of world/.
+#include <sys/mman.h>
+
+#include <cstdint>
+
 #include "framework/sound.h"
 #include "world/behaviour/update.h"
 #include "world/world.h"
@@ -10,6 +14,22 @@ int32_t LEVELLISTN[LEVELLISTMAXN];
 int32_t LEVELLISTNMAX[LEVELLISTMAXN];
 
 free_list_pool<POBJTYP, MAXPOBJS, true> particle_pool;
+
+// The passes walk the two large tables whole every frame, a record or more a 4 kB page, and
+// each page's address translation missed.  On 2 MB pages a walk misses it once a page; the
+// kernel takes the advice only where it offers such pages on request.  Given before any slot
+// is touched, and slots are taken from the table's start, so at most one page past the slots
+// in use becomes resident.
+template <class POOL>
+static bool advise_large_pages() {
+    constexpr uintptr_t PAGE = uintptr_t{1} << 21;
+    const auto first = reinterpret_cast<uintptr_t>(&POOL::RECS[0]);
+    const auto end = first + sizeof(POOL::RECS);
+    const uintptr_t from = (first + PAGE - 1) & ~(PAGE - 1), to = end & ~(PAGE - 1);
+    return from < to && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
+}
+[[maybe_unused]] static const bool large_object_pages = advise_large_pages<decltype(object_pool)>();
+[[maybe_unused]] static const bool large_particle_pages = advise_large_pages<decltype(particle_pool)>();
 
 free_list_pool<SPRINGTYP, MAXSPRINGS> spring_pool;
 

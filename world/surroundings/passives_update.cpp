@@ -146,9 +146,10 @@ void rotate_items(PASSIVEPARTTYP& S) {
 // chain links, hubs and ghosted wrecks drift unfiled.
 bool lone_in_grid(int32_t OBJ) {
     const IOBJTYP& O = IOBJS[OBJ];
-    if (!in_table(O.QUADRANT, MAXQOBJS)) return false;
+    // Its own link first: the cell's record is further away.
+    if (!in_table(O.QUADRANT, MAXQOBJS) || O.SAMEOBJNEXT != QOBJLIMIT) return false;
     const QOBJTYP& Q = QOBJS[O.QUADRANT];
-    if (Q.ASTEROIDLIST != OBJ || O.SAMEOBJNEXT != QOBJLIMIT) return false;
+    if (Q.ASTEROIDLIST != OBJ) return false;
     for (int32_t k = 0; k < QNEIGHBORN; k++)
         if (Q.QNEIGHBOR[k] != QOBJLIMIT) return false;
     return true;

@@ -107,11 +107,18 @@ TEST_F(GunTest, AimStateStopsAtTheFirstTestFailed) {
         bool NOPROJECTILE;
         int32_t STATE;
         int32_t SHOTS;
+        bool FRONTONLY = false;  // with the target where it is
+        int32_t FOEY = 0;        // the target moved off the gun's axis
+        double FIRESLOPE = 0;    // 0: the model's own
     };
-    for (const CASE& c : std::vector<CASE>{{"clear", NOLINK, false, false, AIINLOF, 1},
-                                           {"friend nearer than the target", 300, false, false, AIINFRONT, 0},
-                                           {"target behind a front-only gun", NOLINK, true, false, AIINRANGE, 0},
-                                           {"gun without projectile", NOLINK, false, true, AITARGET, 0}}) {
+    for (const CASE& c : std::vector<CASE>{
+             {"clear", NOLINK, false, false, AIINLOF, 1},
+             {"friend nearer than the target", 300, false, false, AIINFRONT, 0},
+             {"target behind a front-only gun", NOLINK, true, false, AIINRANGE, 0},
+             {"gun without projectile", NOLINK, false, true, AITARGET, 0},
+             {"target ahead of a front-only gun", NOLINK, false, false, AIINLOF, 1, true},
+             {"shot off its line of fire", NOLINK, false, false, AINOBLOCK, 0, false, 100, 1e9},
+             {"front-only shot off its line of fire", NOLINK, false, false, AINOBLOCK, 0, true, 100, 1e9}}) {
         SCOPED_TRACE(c.WHAT);
         reset_test_world();
         SetUp();
@@ -119,6 +126,12 @@ TEST_F(GunTest, AimStateStopsAtTheFirstTestFailed) {
         if (c.FRONTONLY_BEHIND) {
             WEAPONARRAY[w].FRONTONLY = true;
             IOBJS[foe].X = -600;
+            CHECK_QUADRANT(foe);
+        }
+        if (c.FRONTONLY) WEAPONARRAY[w].FRONTONLY = true;
+        if (c.FIRESLOPE > 0) WEAPONARRAY[w].FIRESLOPE = c.FIRESLOPE;
+        if (c.FOEY != 0) {
+            IOBJS[foe].Y = c.FOEY;
             CHECK_QUADRANT(foe);
         }
         if (c.NOPROJECTILE) WEAPONARRAY[w].MISSLETYP = NONE;
