@@ -133,7 +133,8 @@ void move_free(int32_t OBJ) {
             break;
         case MISSLE: {
             bool CONTROLLED = O.mis.PMISSLETYP != nullptr && O.mis.PMISSLETYP->CONTROL > 0;
-            if (O.mis.STARTCOUNT == 0 && (O.ACCEL != 0 || CONTROLLED)) add_drive(O.RX, O.RY, O.SPEED, O.ANGLE, 1);
+            // STARTCOUNT last: a plain shot then need not wait for that line of its record.
+            if ((O.ACCEL != 0 || CONTROLLED) && O.mis.STARTCOUNT == 0) add_drive(O.RX, O.RY, O.SPEED, O.ANGLE, 1);
             // The hit test sweeps from here.
             O.mis.LASTX = O.X;
             O.mis.LASTY = O.Y;
@@ -167,6 +168,76 @@ void move_free(int32_t OBJ) {
     O.Y += O.ABSY;
     if ((O.ABSX != 0 || O.ABSY != 0) && is_filed_kind(O.TYP)) CHECK_QUADRANT(OBJ);
 }
+
+// The lines of O's kind part its motion reads.
+void ask_kind_lines(const IOBJTYP& O) {
+    switch (O.TYP) {
+        case SHIP:
+            __builtin_prefetch(&O.ship.ELECTRICVAL);
+            __builtin_prefetch(&O.ship.GUIDINGOBJ);
+            __builtin_prefetch(&O.ship.SIDESPEED);
+            break;
+        case STRUCT: __builtin_prefetch(&O.strc.DRIVEOBJ); break;
+        case GUN:
+            __builtin_prefetch(&O.gun.GTYP);
+            __builtin_prefetch(&O.gun.TURNTYP);
+            break;
+        case MISSLE:
+            __builtin_prefetch(&O.mis.PMISSLETYP);
+            if (O.ACCEL != 0) __builtin_prefetch(&O.mis.STARTCOUNT);
+            if (is_object(O.ATTACHOBJ)) __builtin_prefetch(&O.mis.MISBEAMTYP);
+            break;
+        case EFFECT: __builtin_prefetch(&O.eff.EFFECTTYP); break;
+        case ASTEROID: __builtin_prefetch(&O.pas.CHAINED); break;
+        default: break;
+    }
+}
+
+// The lines of carrier C that moving what hangs on it reads (its position, stretch and heading
+// pair), and the common ones that moving C itself from inside reads.
+void ask_carrier_lines(const IOBJTYP& C) {
+    __builtin_prefetch(&C.PRED);
+    __builtin_prefetch(&C.RX);
+    __builtin_prefetch(&C.VANGLESET);
+    __builtin_prefetch(&C.ATTACHX);
+    __builtin_prefetch(&C.HEADINGSINCOS);
+}
+
+// A cursor some steps ahead of the motion walk, along the pool's look-ahead table.  Unlike
+// ahead_walk it reads records: those a cursor farther ahead has asked for, so it can ask for
+// the lines that depend on a record's kind and carrier.  Cursor LINKS goes that many carrier
+// links up from the slot it stands on; it asks for the kind part of the record it reaches and
+// the common lines of that one's carrier.  Only a hint: a slot it names may be one the walk
+// never reaches.
+template <int32_t LINKS>
+struct carrier_cursor {
+    int32_t AT = IOBJHEAD;
+
+    explicit carrier_cursor(int32_t STEPS) {
+        for (int32_t k = 0; k < STEPS; k++) step();
+    }
+
+    void step() {
+        if (!is_object(AT)) return;
+        int32_t I = AT;
+        AT = object_pool.AHEAD[AT];
+        for (int32_t k = 0; k < LINKS; k++) {
+            I = IOBJS[I].ATTACHOBJ;
+            if (!is_object(I)) return;
+        }
+        const IOBJTYP& R = IOBJS[I];
+        ask_kind_lines(R);
+        if (is_object(R.ATTACHOBJ)) {
+            __builtin_prefetch(&R.ATTACHX);
+            ask_carrier_lines(IOBJS[R.ATTACHOBJ]);
+        }
+    }
+};
+
+// Steps ahead of the motion walk of the cursors that go up no carrier link, one and two.  The
+// walk's own look-ahead asks for the common lines AHEADSTEPS on; each cursor reads what the one
+// before it asked for.
+constexpr int32_t OWNSTEPS = 16, CARRIERSTEPS = 10, SECONDCARRIERSTEPS = 4;
 
 }  // namespace
 
@@ -223,12 +294,20 @@ void MOVE_IOBJS() {
         O.MOVED = false;
         O.MOVING = false;
         bool TURNS = O.TYP == SHIP || O.TYP == STRUCT || O.TYP == GUN || O.TYP == MISSLE || O.TYP == ASTEROID;
-        if (TURNS && !is_immobile(O) && O.VANGLE != O.VANGLESET) ramp_turn_rate(O);
+        // The rates before the kind's part: most objects hold their rate and need not read it.
+        if (TURNS && O.VANGLE != O.VANGLESET && !is_immobile(O)) ramp_turn_rate(O);
     }
-    // Chain links are left to the spring pass.
-    object_walk_common<> moving(object_pool);
+    // Chain links are left to the spring pass.  The motion reads the first three lines of every
+    // record; the rest it reads by kind and carrier, asked for by the cursors.
+    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, RX), offsetof(IOBJTYP, VANGLESET)> moving(object_pool);
+    carrier_cursor<0> own(OWNSTEPS);
+    carrier_cursor<1> carrier(CARRIERSTEPS);
+    carrier_cursor<2> second_carrier(SECONDCARRIERSTEPS);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         moving.step();
+        own.step();
+        carrier.step();
+        second_carrier.step();
         const IOBJTYP& O = IOBJS[i];
         if (!O.MOVED && !(O.TYP == ASTEROID && O.pas.CHAINED)) MOVE_OBJ(i);
     }

@@ -137,8 +137,9 @@ void DELETE_QENTRY(int32_t OBJ) {
 void grid_reference_xy(int32_t OBJ, double& X, double& Y) {
     const IOBJTYP& O = IOBJS[OBJ];
     int32_t at = OBJ;
-    // A beam is filed where its carrier is: that is where the beam starts.
-    if (O.TYP == MISSLE && O.mis.MISBEAMTYP != NONE && in_table(O.ATTACHOBJ, MAXIOBJS)) at = O.ATTACHOBJ;
+    // A beam is filed where its carrier is: that is where the beam starts.  A free projectile
+    // is told apart before its kind's part is read.
+    if (O.TYP == MISSLE && in_table(O.ATTACHOBJ, MAXIOBJS) && O.mis.MISBEAMTYP != NONE) at = O.ATTACHOBJ;
     X = IOBJS[at].X;
     Y = IOBJS[at].Y;
 }
