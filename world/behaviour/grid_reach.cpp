@@ -20,6 +20,8 @@ constexpr double CELLMARGIN = 2;
 // answers a lookup with one read, and a reach is cut to the box before its places are asked.
 constexpr int64_t DENSEPLACEMAXN = 16384;
 
+constexpr int32_t CELLSAHEAD = 4;  // how far ahead the walk over the cells asks for their lists
+
 struct REACHTYP {
     std::array<int32_t, PLACESLOTN> SLOT{};    // a cell
     std::array<uint32_t, PLACESLOTN> STAMP{};  // the slot is taken when it equals PASS
@@ -103,7 +105,16 @@ void grid_reach_prepare() {
     reach.ALL.reserve(MAXQOBJS);
     reach.FOUND.reserve(MAXQOBJS);
     reach.SOUND = true;
+    // The check walks the lists of every cell: the first object of each list a few cells on is
+    // asked for meanwhile, since the records lie scattered far beyond the cache.
+    int32_t ahead = QOBJHEAD;
+    for (int32_t k = 0; k < CELLSAHEAD && in_table(ahead, MAXQOBJS); k++) ahead = QOBJS[ahead].PRED;
     for (int32_t q = QOBJHEAD; in_table(q, MAXQOBJS) && reach.ALL.size() < MAXQOBJS; q = QOBJS[q].PRED) {
+        if (in_table(ahead, MAXQOBJS)) {
+            for (int32_t T : {QOBJS[ahead].SHIPLIST, QOBJS[ahead].ASTEROIDLIST})
+                if (in_table(T, MAXIOBJS)) __builtin_prefetch(&IOBJS[T]);
+            ahead = QOBJS[ahead].PRED;
+        }
         reach.RANK[q] = static_cast<int32_t>(reach.ALL.size());
         reach.ALL.push_back(q);
         if (!reach.SOUND) continue;

@@ -252,15 +252,8 @@ void scan_targets_over(CELLSWITHINPROC CELLS) {
     // can be listed before the first is scanned.
     grid_reach_prepare();
     scanning.clear();
-    int32_t ahead = QOBJHEAD;  // the cell whose first ship is asked for
-    for (size_t k = 0; k < SCANAHEAD && ahead != QOBJLIMIT; k++) ahead = QOBJS[ahead].PRED;
-    for (int32_t q = QOBJHEAD; q != QOBJLIMIT; q = QOBJS[q].PRED) {
-        if (ahead != QOBJLIMIT) {
-            if (in_table(QOBJS[ahead].SHIPLIST, MAXIOBJS)) ask_for_lines<0>(IOBJS[QOBJS[ahead].SHIPLIST]);
-            ahead = QOBJS[ahead].PRED;
-        }
+    for (int32_t q = QOBJHEAD; q != QOBJLIMIT; q = QOBJS[q].PRED)
         for (int32_t S = QOBJS[q].SHIPLIST; S != QOBJLIMIT; S = IOBJS[S].SAMEOBJNEXT) scanning.push_back(S);
-    }
     for (size_t k = 0; k < scanning.size(); k++) {
         if (k + SCANAHEAD < scanning.size()) ask_for_ship(scanning[k + SCANAHEAD]);
         const int32_t S = scanning[k];
