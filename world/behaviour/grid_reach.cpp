@@ -20,6 +20,8 @@ constexpr double CELLMARGIN = 2;
 // answers a lookup with one read, and a reach is cut to the box before its places are asked.
 constexpr int64_t DENSEPLACEMAXN = 16384;
 
+constexpr int32_t CELLSAHEAD = 4;  // how far ahead the walk over the cells asks for their lists
+
 struct REACHTYP {
     std::array<int32_t, PLACESLOTN> SLOT{};    // a cell
     std::array<uint32_t, PLACESLOTN> STAMP{};  // the slot is taken when it equals PASS
@@ -32,6 +34,9 @@ struct REACHTYP {
     int32_t MINX = 0, MINY = 0, MAXX = -1, MAXY = -1;
     bool DENSE = false;
     std::vector<int32_t> PLACE;
+    // The span of places FOUND was made for: the ships of one cell mostly ask for the same.
+    double LASTX0 = 0, LASTX1 = -1, LASTY0 = 0, LASTY1 = -1;
+    bool LASTSET = false;
 };
 
 REACHTYP reach;
@@ -100,7 +105,16 @@ void grid_reach_prepare() {
     reach.ALL.reserve(MAXQOBJS);
     reach.FOUND.reserve(MAXQOBJS);
     reach.SOUND = true;
+    // The check walks the lists of every cell: the first object of each list a few cells on is
+    // asked for meanwhile, since the records lie scattered far beyond the cache.
+    int32_t ahead = QOBJHEAD;
+    for (int32_t k = 0; k < CELLSAHEAD && in_table(ahead, MAXQOBJS); k++) ahead = QOBJS[ahead].PRED;
     for (int32_t q = QOBJHEAD; in_table(q, MAXQOBJS) && reach.ALL.size() < MAXQOBJS; q = QOBJS[q].PRED) {
+        if (in_table(ahead, MAXQOBJS)) {
+            for (int32_t T : {QOBJS[ahead].SHIPLIST, QOBJS[ahead].ASTEROIDLIST})
+                if (in_table(T, MAXIOBJS)) __builtin_prefetch(&IOBJS[T]);
+            ahead = QOBJS[ahead].PRED;
+        }
         reach.RANK[q] = static_cast<int32_t>(reach.ALL.size());
         reach.ALL.push_back(q);
         if (!reach.SOUND) continue;
@@ -108,6 +122,7 @@ void grid_reach_prepare() {
         reach.SOUND = enter_place(q) && list_inside(C, C.SHIPLIST) && list_inside(C, C.ASTEROIDLIST);
     }
     reach.DENSE = false;
+    reach.LASTSET = false;
     if (!reach.SOUND || reach.ALL.empty()) return;
     reach.MINX = reach.MAXX = QOBJS[reach.ALL[0]].X;
     reach.MINY = reach.MAXY = QOBJS[reach.ALL[0]].Y;
@@ -130,15 +145,22 @@ const std::vector<int32_t>& grid_reach_cells(double X, double Y, double REACH) {
     double X0, X1, Y0, Y1;
     axis_span(X, REACH, X0, X1);
     axis_span(Y, REACH, Y0, Y1);
-    reach.FOUND.clear();
     if (reach.DENSE) {
         // No cell lies outside the box of their places.
         X0 = std::max(X0, static_cast<double>(reach.MINX));
         X1 = std::min(X1, static_cast<double>(reach.MAXX));
         Y0 = std::max(Y0, static_cast<double>(reach.MINY));
         Y1 = std::min(Y1, static_cast<double>(reach.MAXY));
-        if (X0 > X1 || Y0 > Y1) return reach.FOUND;
     }
+    if (reach.LASTSET && X0 == reach.LASTX0 && X1 == reach.LASTX1 && Y0 == reach.LASTY0 && Y1 == reach.LASTY1)
+        return reach.FOUND;
+    reach.LASTSET = true;
+    reach.LASTX0 = X0;
+    reach.LASTX1 = X1;
+    reach.LASTY0 = Y0;
+    reach.LASTY1 = Y1;
+    reach.FOUND.clear();
+    if (X0 > X1 || Y0 > Y1) return reach.FOUND;
     if ((X1 - X0 + 1) * (Y1 - Y0 + 1) > static_cast<double>(reach.ALL.size())) {
         // More places than cells: the live list filtered, in its own order.
         for (int32_t q : reach.ALL)

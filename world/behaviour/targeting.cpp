@@ -6,6 +6,7 @@
 #include "world/behaviour/targeting.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -210,16 +211,54 @@ void scan_ship(int32_t SHIPOBJ, CELLSWITHINPROC CELLS_WITHIN) {
     }
 }
 
+// The ships of one scan, in the order of the cells and their lists.
+std::vector<int32_t> scanning;
+
+// The records of the ships lie far apart, and a scan reads some ten cache lines of each, most
+// of them out of memory at 10,000 objects: the lines of a ship some scans ahead are asked for
+// at once, so that they arrive together while the ships before it are scanned.
+constexpr size_t SCANAHEAD = 8;
+
+// Always inlined: a call doing nothing but prefetches counts as free of effects to the
+// compiler, which would drop it whole.
+template <size_t... OFFSETS>
+[[gnu::always_inline]] inline void ask_for_lines(const IOBJTYP& R) {
+    (__builtin_prefetch(reinterpret_cast<const char*>(&R) + OFFSETS), ...);
+}
+
+// The lines of ship S that its scan reads, and the first ship and passive of its own cell,
+// which it likely sees.
+[[gnu::always_inline]] inline void ask_for_ship(int32_t S) {
+    const int32_t q = IOBJS[S].QUADRANT;
+    if (in_table(q, MAXQOBJS)) {
+        if (in_table(QOBJS[q].SHIPLIST, MAXIOBJS))
+            ask_for_lines<offsetof(IOBJTYP, ATTACHCODE), offsetof(IOBJTYP, FADEFAK)>(IOBJS[QOBJS[q].SHIPLIST]);
+        if (in_table(QOBJS[q].ASTEROIDLIST, MAXIOBJS))
+            ask_for_lines<0, offsetof(IOBJTYP, CREATEDBY)>(IOBJS[QOBJS[q].ASTEROIDLIST]);
+    }
+    ask_for_lines<offsetof(IOBJTYP, ATTACHCODE), offsetof(IOBJTYP, ship.MAXALLWEAPONDIST),
+                  offsetof(IOBJTYP, ship.SECTORFRIENDDIST), offsetof(IOBJTYP, ship.SECTORFOEDIST),
+                  offsetof(IOBJTYP, ship.ALTTARGETOBJ) + sizeof(int32_t) * (ALTTARGETN - 1),
+                  offsetof(IOBJTYP, ship.TARGETDIST), offsetof(IOBJTYP, ship.PASSIVE_TARGET),
+                  offsetof(IOBJTYP, TARGPRIOR), offsetof(IOBJTYP, TARGPRIOR) + sizeof(VALPRIORTYP) - 1>(IOBJS[S]);
+}
+
 }  // namespace
 
 void SCAN_TARGET() { scan_targets_over(grid_reach_cells); }
 
 void scan_targets_over(CELLSWITHINPROC CELLS) {
-    // The scan files and moves nothing: one index of the cells serves every ship.
+    // The scan files and moves nothing: one index of the cells serves every ship, and the ships
+    // can be listed before the first is scanned.
     grid_reach_prepare();
+    scanning.clear();
     for (int32_t q = QOBJHEAD; q != QOBJLIMIT; q = QOBJS[q].PRED)
-        for (int32_t S = QOBJS[q].SHIPLIST; S != QOBJLIMIT; S = IOBJS[S].SAMEOBJNEXT)
-            if (!IOBJS[S].ship.PASSIVE_TARGET) scan_ship(S, CELLS);
+        for (int32_t S = QOBJS[q].SHIPLIST; S != QOBJLIMIT; S = IOBJS[S].SAMEOBJNEXT) scanning.push_back(S);
+    for (size_t k = 0; k < scanning.size(); k++) {
+        if (k + SCANAHEAD < scanning.size()) ask_for_ship(scanning[k + SCANAHEAD]);
+        const int32_t S = scanning[k];
+        if (!IOBJS[S].ship.PASSIVE_TARGET) scan_ship(S, CELLS);
+    }
     // Every ship has now chosen anew once; left set, no ship would ever keep a target again.
     PLAY.DROPALLTARGETS = false;
 }

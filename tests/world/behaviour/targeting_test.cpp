@@ -615,6 +615,68 @@ TEST_F(Targeting, TheScanOverTheCellsWithinReachChoosesAsTheWalkOverEveryCell) {
     }
 }
 
+// The cells handed out for a point hold every ship and passive within reach, in live-list
+// order.  The ships of one cell ask for the same cells one after the other, and the first ship
+// of the next scan may ask as the last of this one did: every answer, asked once, twice in a
+// row or again after the world changed and the index was made anew, is the world's as it is.
+TEST_F(Targeting, TheCellsWithinReachHoldEveryShipAndPassiveWithinReachInLiveListOrder) {
+    struct Case {
+        const char* what;
+        double X, Y, REACH;
+    };
+    const std::vector<Case> cases = {
+        {"far beyond every cell", 1e6, -1e6, 3000},
+        {"within one cell", 100, 100, 50},
+        {"across a cell border", 1023.5, 0, 10},
+        {"over several cells", -2000, 500, 2500},
+        {"the whole world", 0, 0, 1e5},
+        {"no limit", 0, 0, -1},
+    };
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int32_t> pos(-6000, 6000);
+    for (int32_t k = 0; k < 150; k++) make(k % 3 == 0 ? ASTEROID : SHIP, pos(rng), pos(rng), FOESIDE, RANK3);
+    auto check = [&](const Case& c, const char* when) {
+        SCOPED_TRACE(std::string(c.what) + ", " + when);
+        const std::vector<int32_t> got = grid_reach_cells(c.X, c.Y, c.REACH);
+        std::vector<int32_t> rank(MAXQOBJS, NONE);
+        int32_t n = 0;
+        for (int32_t q = QOBJHEAD; q != QOBJLIMIT; q = QOBJS[q].PRED) rank[q] = n++;
+        for (size_t i = 0; i < got.size(); i++) {
+            ASSERT_TRUE(in_table(got[i], MAXQOBJS) && rank[got[i]] != NONE) << "not a live cell: " << got[i];
+            if (i > 0) {
+                EXPECT_LT(rank[got[i - 1]], rank[got[i]]) << "out of live-list order";
+            }
+        }
+        const std::set<int32_t> cells(got.begin(), got.end());
+        for (int32_t T = IOBJHEAD; T != IOBJLIMIT; T = IOBJS[T].PRED) {
+            if (IOBJS[T].TYP != SHIP && IOBJS[T].TYP != ASTEROID) continue;
+            if (c.REACH >= 0 && std::hypot(IOBJS[T].X - c.X, IOBJS[T].Y - c.Y) > c.REACH) continue;
+            EXPECT_EQ(cells.count(IOBJS[T].QUADRANT), 1u)
+                << "object " << T << " at " << IOBJS[T].X << ", " << IOBJS[T].Y;
+        }
+        if (c.REACH < 0) {
+            EXPECT_EQ(static_cast<int32_t>(got.size()), QOBJN);
+        }
+    };
+    // Rounds over a world that grows a ship within reach of every point between them (the one
+    // far out in a new cell each time): the first round's cells lie in a small box with a table
+    // of places, the later ones in a box far too wide for one.  Each round ends with the
+    // question the next one starts with.
+    for (int32_t round = 0; round < 3; round++) {
+        grid_reach_prepare();
+        for (const Case& c : cases) {
+            check(c, "asked once");
+            check(c, "asked again at once");
+        }
+        for (const Case& c : cases) check(c, "asked after the others");
+        check(cases[0], "asked last");
+        for (const Case& c : cases)
+            if (c.REACH >= 0)
+                make(SHIP, static_cast<int32_t>(c.X + c.REACH * (round + 1) / 4), static_cast<int32_t>(c.Y), FOESIDE,
+                     RANK3);
+    }
+}
+
 TEST_F(Targeting, SetAndDropCountTheAttackersOfHostileShipsOnly) {
     struct Case {
         const char* what;
