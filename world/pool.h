@@ -128,6 +128,14 @@ struct free_list_pool {
     }
 };
 
+// Asks for the cache lines of record R that hold the fields at OFFSETS (offsetof in REC): only
+// a hint, no result depends on it.  Always inlined: g++ counts a routine that does nothing but
+// prefetch as free of effects and drops its calls whole.
+template <size_t... OFFSETS, class REC>
+[[gnu::always_inline]] inline void ask_for_lines(const REC& R) {
+    (__builtin_prefetch(reinterpret_cast<const char*>(&R) + OFFSETS), ...);
+}
+
 // The steps a walk asks ahead: far enough that a record's lines arrive from memory before the
 // walk reaches it, near enough that they are still in the cache when it does.  Of 6, 12, 24 and
 // 40, the 10,000-object fight ran best at 12 and 24 alike; 24 serves the particles' short
@@ -150,8 +158,7 @@ struct ahead_walk {
 
     void step() {
         if (static_cast<uint32_t>(AT) >= static_cast<uint32_t>(POOL::CAPACITY)) return;
-        const char* R = reinterpret_cast<const char*>(&POOL::RECS[AT]);
-        (__builtin_prefetch(R + LINES), ...);
+        ask_for_lines<LINES...>(POOL::RECS[AT]);
         AT = POOL::AHEAD[AT];
     }
 };

@@ -219,13 +219,6 @@ std::vector<int32_t> scanning;
 // at once, so that they arrive together while the ships before it are scanned.
 constexpr size_t SCANAHEAD = 8;
 
-// Always inlined: a call doing nothing but prefetches counts as free of effects to the
-// compiler, which would drop it whole.
-template <size_t... OFFSETS>
-[[gnu::always_inline]] inline void ask_for_lines(const IOBJTYP& R) {
-    (__builtin_prefetch(reinterpret_cast<const char*>(&R) + OFFSETS), ...);
-}
-
 // The lines of ship S that its scan reads, and the first ship and passive of its own cell,
 // which it likely sees.
 [[gnu::always_inline]] inline void ask_for_ship(int32_t S) {

@@ -262,14 +262,11 @@ void update_object(int32_t OBJ) {
 
 // ---- the look-ahead of the kinds ----
 
-// Asks for the cache lines of object I that hold the fields at OFFSETS (offsetof in IOBJTYP).
-// g++ takes a routine that only prefetches for one without effect and drops its calls, so the
-// asking is inlined into the cursor's step, which moves the cursor.
+// Asks for the cache lines of object I that hold the fields at OFFSETS (offsetof in IOBJTYP);
+// inlined into the cursor's step like the asking itself (world/pool.h says why).
 template <size_t... OFFSETS>
 [[gnu::always_inline]] inline void ask_for(int32_t I) {
-    if (!in_table(I, MAXIOBJS)) return;
-    const char* R = reinterpret_cast<const char*>(&IOBJS[I]);
-    (__builtin_prefetch(R + OFFSETS), ...);
+    if (in_table(I, MAXIOBJS)) ask_for_lines<OFFSETS...>(IOBJS[I]);
 }
 
 // The lines of its own record and of the objects it names that object I's behaviour reads past

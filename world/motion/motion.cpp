@@ -169,8 +169,8 @@ void move_free(int32_t OBJ) {
     if ((O.ABSX != 0 || O.ABSY != 0) && is_filed_kind(O.TYP)) CHECK_QUADRANT(OBJ);
 }
 
-// The lines of O's kind part its motion reads.
-void ask_kind_lines(const IOBJTYP& O) {
+// The lines of O's kind part its motion reads; inlined, as world/pool.h's asking is.
+[[gnu::always_inline]] inline void ask_kind_lines(const IOBJTYP& O) {
     switch (O.TYP) {
         case SHIP:
             __builtin_prefetch(&O.ship.ELECTRICVAL);
@@ -195,12 +195,9 @@ void ask_kind_lines(const IOBJTYP& O) {
 
 // The lines of carrier C that moving what hangs on it reads (its position, stretch and heading
 // pair), and the common ones that moving C itself from inside reads.
-void ask_carrier_lines(const IOBJTYP& C) {
-    __builtin_prefetch(&C.PRED);
-    __builtin_prefetch(&C.RX);
-    __builtin_prefetch(&C.VANGLESET);
-    __builtin_prefetch(&C.ATTACHX);
-    __builtin_prefetch(&C.HEADINGSINCOS);
+[[gnu::always_inline]] inline void ask_carrier_lines(const IOBJTYP& C) {
+    ask_for_lines<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, RX), offsetof(IOBJTYP, VANGLESET),
+                  offsetof(IOBJTYP, ATTACHX), offsetof(IOBJTYP, HEADINGSINCOS)>(C);
 }
 
 // A cursor some steps ahead of the motion walk, along the pool's look-ahead table.  Unlike
