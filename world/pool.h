@@ -162,3 +162,24 @@ struct ahead_walk {
         AT = POOL::AHEAD[AT];
     }
 };
+
+// A cursor STEPS records ahead of a walk of POOL's live list, nearer than ahead_walk and, unlike
+// it, reading the records it passes: those ahead_walk asked for some steps before, so they are
+// in the cache by then.  ASK(I) asks for what record I's kind and links show the walk will
+// read; it must be always inlined too (see ask_for_lines).  Call step() once for every record
+// the walk visits; only a hint, like ahead_walk.
+template <class POOL, void (*ASK)(int32_t)>
+struct reading_cursor {
+    int32_t AT;  // the slot the next step passes; outside the pool once past the oldest
+
+    reading_cursor(const POOL& P, int32_t STEPS) : AT(P.HEAD) {
+        for (int32_t k = 0; k < STEPS; k++) step();
+    }
+
+    void step() {
+        if (static_cast<uint32_t>(AT) >= static_cast<uint32_t>(POOL::CAPACITY)) return;
+        const int32_t I = AT;
+        AT = POOL::AHEAD[AT];
+        ASK(I);
+    }
+};

@@ -321,19 +321,7 @@ constexpr int32_t KINDSTEPS = AHEADSTEPS / 2;
 
 // A second cursor KINDSTEPS steps on, following the pool's table of older links like the
 // far look-ahead.
-struct kind_ahead {
-    int32_t AT = IOBJHEAD;
-
-    kind_ahead() {
-        for (int32_t k = 0; k < KINDSTEPS; k++) step();
-    }
-
-    void step() {
-        if (!in_table(AT, MAXIOBJS)) return;
-        ask_for_kind(AT);
-        AT = object_pool.AHEAD[AT];
-    }
-};
+using kind_ahead = reading_cursor<decltype(object_pool), ask_for_kind>;
 
 }  // namespace
 
@@ -351,7 +339,7 @@ void AUTO_IOBJS() {
     object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, COUNTER), offsetof(IOBJTYP, IMAGE),
                       offsetof(IOBJTYP, KINDSTORE), offsetof(IOBJTYP, WARPVAL), offsetof(IOBJTYP, SFAKTOR)>
         ahead(object_pool);
-    kind_ahead kinds;
+    kind_ahead kinds(object_pool, KINDSTEPS);
     for (int32_t OBJ = IOBJHEAD; in_table(OBJ, MAXIOBJS); OBJ = IOBJS[OBJ].PRED) {
         ahead.step();
         kinds.step();

@@ -200,36 +200,23 @@ void move_free(int32_t OBJ) {
                   offsetof(IOBJTYP, ATTACHX), offsetof(IOBJTYP, HEADINGSINCOS)>(C);
 }
 
-// A cursor some steps ahead of the motion walk, along the pool's look-ahead table.  Unlike
-// ahead_walk it reads records: those a cursor farther ahead has asked for, so it can ask for
-// the lines that depend on a record's kind and carrier.  Cursor LINKS goes that many carrier
-// links up from the slot it stands on; it asks for the kind part of the record it reaches and
-// the common lines of that one's carrier.  Only a hint: a slot it names may be one the walk
-// never reaches.
+// What the motion walk reads past the first lines of the record LINKS carrier links up from I
+// (a cursor's slot): the kind part of the record reached and the common lines of its carrier.
 template <int32_t LINKS>
-struct carrier_cursor {
-    int32_t AT = IOBJHEAD;
-
-    explicit carrier_cursor(int32_t STEPS) {
-        for (int32_t k = 0; k < STEPS; k++) step();
+[[gnu::always_inline]] inline void ask_motion_lines(int32_t I) {
+    for (int32_t k = 0; k < LINKS; k++) {
+        I = IOBJS[I].ATTACHOBJ;
+        if (!is_object(I)) return;
     }
-
-    void step() {
-        if (!is_object(AT)) return;
-        int32_t I = AT;
-        AT = object_pool.AHEAD[AT];
-        for (int32_t k = 0; k < LINKS; k++) {
-            I = IOBJS[I].ATTACHOBJ;
-            if (!is_object(I)) return;
-        }
-        const IOBJTYP& R = IOBJS[I];
-        ask_kind_lines(R);
-        if (is_object(R.ATTACHOBJ)) {
-            __builtin_prefetch(&R.ATTACHX);
-            ask_carrier_lines(IOBJS[R.ATTACHOBJ]);
-        }
+    const IOBJTYP& R = IOBJS[I];
+    ask_kind_lines(R);
+    if (is_object(R.ATTACHOBJ)) {
+        ask_for_lines<offsetof(IOBJTYP, ATTACHX)>(R);
+        ask_carrier_lines(IOBJS[R.ATTACHOBJ]);
     }
-};
+}
+template <int32_t LINKS>
+using carrier_cursor = reading_cursor<decltype(object_pool), ask_motion_lines<LINKS>>;
 
 // Steps ahead of the motion walk of the cursors that go up no carrier link, one and two.  The
 // walk's own look-ahead asks for the common lines AHEADSTEPS on; each cursor reads what the one
@@ -297,9 +284,9 @@ void MOVE_IOBJS() {
     // Chain links are left to the spring pass.  The motion reads the first three lines of every
     // record; the rest it reads by kind and carrier, asked for by the cursors.
     object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, RX), offsetof(IOBJTYP, VANGLESET)> moving(object_pool);
-    carrier_cursor<0> own(OWNSTEPS);
-    carrier_cursor<1> carrier(CARRIERSTEPS);
-    carrier_cursor<2> second_carrier(SECONDCARRIERSTEPS);
+    carrier_cursor<0> own(object_pool, OWNSTEPS);
+    carrier_cursor<1> carrier(object_pool, CARRIERSTEPS);
+    carrier_cursor<2> second_carrier(object_pool, SECONDCARRIERSTEPS);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         moving.step();
         own.step();
