@@ -158,6 +158,26 @@ bool trace_inview(const POBJTYP& END) {
     return l < 0 && in_table(-static_cast<int64_t>(l), MAXIOBJS) && IOBJS[-l].INVIEW;
 }
 
+// The object walk's second look-ahead, EFFECTSTEPS behind the first: by then a record's kind has
+// arrived, and for an effect (about half the objects of a fight) it asks for the line of the
+// effect's kind, which the margin and the chain test read; the walk's own look-ahead would fetch
+// that line for every object.
+constexpr int32_t EFFECTSTEPS = 12;
+struct effect_ahead {
+    int32_t AT = IOBJHEAD;  // the slot the next step looks at; outside the pool once past the oldest
+
+    effect_ahead() {
+        for (int32_t k = 0; k < EFFECTSTEPS; k++) step();
+    }
+
+    void step() {
+        if (!in_table(AT, MAXIOBJS)) return;
+        const IOBJTYP& O = IOBJS[AT];
+        if (O.TYP == EFFECT) __builtin_prefetch(&O.eff.EFFECTTYP);
+        AT = object_pool.AHEAD[AT];
+    }
+};
+
 }  // namespace
 
 bool is_trace_end(int32_t P) {
@@ -177,8 +197,10 @@ void CALC_VIEW() {
     bool chain_out = false;
     object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, EDGEDIST), offsetof(IOBJTYP, XVIEW)> objects_ahead(
         object_pool);
+    effect_ahead effects_ahead;
     for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
         objects_ahead.step();
+        effects_ahead.step();
         IOBJTYP& O = IOBJS[i];
         store(O, view_of(O.X, O.Y, object_margin(O)));
         chain_out = chain_out || (!O.INVIEW && O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN);
