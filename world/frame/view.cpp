@@ -184,13 +184,15 @@ struct effect_ahead {
     }
 };
 
-}  // namespace
-
-bool is_trace_end(int32_t P) {
-    if (!in_table(P, MAXPOBJS)) return false;
-    const POBJTYP& Q = POBJS[P];
+// Q ends a trace: is_trace_end's test, inlined into the particle walk so that the walk keeps
+// the frame's view in its registers instead of setting it aside for a call.
+inline bool trace_end(const POBJTYP& Q) {
     return Q.IMAGE == NONE && Q.ANGLEA == NONE && Q.PREDLINK != POBJLIMIT && Q.NEXTLINK == POBJLIMIT;
 }
+
+}  // namespace
+
+bool is_trace_end(int32_t P) { return in_table(P, MAXPOBJS) && trace_end(POBJS[P]); }
 
 void CALC_VIEW() {
     view_edges();
@@ -233,7 +235,7 @@ void CALC_VIEW() {
             RELTOABS(O, O.X, O.Y, P.ATX, P.ATY, P.X, P.Y);
         }
         store(P, view_of(F, P.X, P.Y, P.SIZE * P.SIZEFAK));
-        trace_out = trace_out || (!P.INVIEW && is_trace_end(i));
+        trace_out = trace_out || (!P.INVIEW && trace_end(P));
     }
     for (int32_t i = POBJHEAD; trace_out && in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
         POBJTYP& P = POBJS[i];
