@@ -501,11 +501,52 @@ void run_source(int32_t OBJ, int32_t MODEL, double& LX, double& LY, int32_t& C, 
 
 }  // namespace
 
+namespace {
+
+// A source of O runs this frame.
+bool source_on(const IOBJTYP& O) { return (O.PSOURCEA > NONE && O.PSASWITCH) || (O.PSOURCEB > NONE && O.PSBSWITCH); }
+
+// The walk's second look-ahead, SOURCESTEPS behind the first: by then a record's switches have
+// arrived, and for the few objects whose source will run it asks for the lines a source reads
+// beyond them (the position, the fade and first image, the heading pair, the kind's first
+// fields, and the sources' counters and last points at the record's end), which the walk cannot
+// ask for every object without fetching far more than it reads.
+constexpr int32_t SOURCESTEPS = 12;
+struct source_ahead {
+    int32_t AT = IOBJHEAD;  // the slot the next step looks at; outside the pool once past the oldest
+
+    source_ahead() {
+        for (int32_t k = 0; k < SOURCESTEPS; k++) step();
+    }
+
+    void step() {
+        if (!in_table(AT, MAXIOBJS)) return;
+        const IOBJTYP& O = IOBJS[AT];
+        if (source_on(O)) {
+            const char* R = reinterpret_cast<const char*>(&O);
+            __builtin_prefetch(R + offsetof(IOBJTYP, X));
+            __builtin_prefetch(R + offsetof(IOBJTYP, FADEFAK));
+            __builtin_prefetch(R + offsetof(IOBJTYP, HEADINGSINCOS));
+            __builtin_prefetch(R + offsetof(IOBJTYP, KINDSTORE));
+            __builtin_prefetch(R + offsetof(IOBJTYP, PSACOUNT));
+            __builtin_prefetch(R + offsetof(IOBJTYP, PSBIMGNR));
+        }
+        AT = object_pool.AHEAD[AT];
+    }
+};
+
+}  // namespace
+
 void DO_PSOURCES() {
     const int32_t now = WATCH[1].COUNT;
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, PSOURCEA)> ahead(object_pool);
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
+    // The walk steps along the pool's table of links, which holds every live object's PRED (the
+    // world's validation checks it), so an object without a running source costs the walk only
+    // the line of its switches.  Nothing here links or frees an object.
+    object_walk_ahead<offsetof(IOBJTYP, PSOURCEA)> ahead(object_pool);
+    source_ahead sources;
+    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = object_pool.AHEAD[i]) {
         ahead.step();
+        sources.step();
         IOBJTYP& O = IOBJS[i];
         if (O.PSOURCEA > NONE && O.PSASWITCH)
             run_source(i, O.PSOURCEA, O.PSALASTX, O.PSALASTY, O.PSACOUNT, O.PSAIMGNR, now);

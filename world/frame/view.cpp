@@ -79,22 +79,28 @@ void SET_CXY(int32_t XADJUST, int32_t YADJUST, bool HARD) {
 
 namespace {
 
-// The frame's rotation about the camera, computed once.
-long double view_sin = 0, view_cos = 1;
+// The frame's view, computed once: the camera's position, its rotation and the screen's edges,
+// held by value so that the walks keep them at hand instead of reading them anew for every
+// record.
+struct VIEWFRAME {
+    long double X = 0, Y = 0;
+    long double S = 0, C = 1;
+    double H1 = 0, H2 = 0, W1 = 0, W2 = 0;
+};
 
 struct VIEWPOS {
     double XVIEW, YVIEW;
     bool POSINVIEW, INVIEW;
 };
 
-VIEWPOS view_of(double X, double Y, double MARGIN) {
-    const long double DX = static_cast<long double>(VIEW.X) - X, DY = static_cast<long double>(VIEW.Y) - Y;
+inline VIEWPOS view_of(const VIEWFRAME& F, double X, double Y, double MARGIN) {
+    const long double DX = F.X - X, DY = F.Y - Y;
     VIEWPOS p;
-    p.XVIEW = static_cast<double>(DX * view_cos + DY * view_sin);
-    p.YVIEW = static_cast<double>(-DX * view_sin + DY * view_cos);
-    p.POSINVIEW = ZOOMEDGEH1 <= p.XVIEW && p.XVIEW <= ZOOMEDGEH2 && ZOOMEDGEW1 <= p.YVIEW && p.YVIEW <= ZOOMEDGEW2;
-    p.INVIEW = p.XVIEW + MARGIN >= ZOOMEDGEH1 && p.XVIEW - MARGIN <= ZOOMEDGEH2 && p.YVIEW + MARGIN >= ZOOMEDGEW1 &&
-               p.YVIEW - MARGIN <= ZOOMEDGEW2;
+    p.XVIEW = static_cast<double>(DX * F.C + DY * F.S);
+    p.YVIEW = static_cast<double>(-DX * F.S + DY * F.C);
+    p.POSINVIEW = F.H1 <= p.XVIEW && p.XVIEW <= F.H2 && F.W1 <= p.YVIEW && p.YVIEW <= F.W2;
+    p.INVIEW =
+        p.XVIEW + MARGIN >= F.H1 && p.XVIEW - MARGIN <= F.H2 && p.YVIEW + MARGIN >= F.W1 && p.YVIEW - MARGIN <= F.W2;
     return p;
 }
 
@@ -158,29 +164,59 @@ bool trace_inview(const POBJTYP& END) {
     return l < 0 && in_table(-static_cast<int64_t>(l), MAXIOBJS) && IOBJS[-l].INVIEW;
 }
 
-}  // namespace
+// The object walk's second look-ahead, EFFECTSTEPS behind the first: by then a record's kind has
+// arrived, and for an effect (about half the objects of a fight) it asks for the line of the
+// effect's kind, which the margin and the chain test read; the walk's own look-ahead would fetch
+// that line for every object.
+constexpr int32_t EFFECTSTEPS = 12;
+struct effect_ahead {
+    int32_t AT = IOBJHEAD;  // the slot the next step looks at; outside the pool once past the oldest
 
-bool is_trace_end(int32_t P) {
-    if (!in_table(P, MAXPOBJS)) return false;
-    const POBJTYP& Q = POBJS[P];
+    effect_ahead() {
+        for (int32_t k = 0; k < EFFECTSTEPS; k++) step();
+    }
+
+    void step() {
+        if (!in_table(AT, MAXIOBJS)) return;
+        const IOBJTYP& O = IOBJS[AT];
+        if (O.TYP == EFFECT) __builtin_prefetch(&O.eff.EFFECTTYP);
+        AT = object_pool.AHEAD[AT];
+    }
+};
+
+// Q ends a trace: is_trace_end's test, inlined into the particle walk so that the walk keeps
+// the frame's view in its registers instead of setting it aside for a call.
+inline bool trace_end(const POBJTYP& Q) {
     return Q.IMAGE == NONE && Q.ANGLEA == NONE && Q.PREDLINK != POBJLIMIT && Q.NEXTLINK == POBJLIMIT;
 }
+
+}  // namespace
+
+bool is_trace_end(int32_t P) { return in_table(P, MAXPOBJS) && trace_end(POBJS[P]); }
 
 void CALC_VIEW() {
     view_edges();
     const long double a = (360.0L - VIEW.ANGLE) * DEG_TO_RAD;
-    view_sin = std::sin(a);
-    view_cos = std::cos(a);
+    const VIEWFRAME F{.X = VIEW.X,
+                      .Y = VIEW.Y,
+                      .S = std::sin(a),
+                      .C = std::cos(a),
+                      .H1 = ZOOMEDGEH1,
+                      .H2 = ZOOMEDGEH2,
+                      .W1 = ZOOMEDGEW1,
+                      .W2 = ZOOMEDGEW2};
 
     // The linking passes walk the pools again only when the first pass left a chain or a trace
     // end out of view: in a frame without one they would change nothing.
     bool chain_out = false;
     object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, EDGEDIST), offsetof(IOBJTYP, XVIEW)> objects_ahead(
         object_pool);
+    effect_ahead effects_ahead;
     for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
         objects_ahead.step();
+        effects_ahead.step();
         IOBJTYP& O = IOBJS[i];
-        store(O, view_of(O.X, O.Y, object_margin(O)));
+        store(O, view_of(F, O.X, O.Y, object_margin(O)));
         chain_out = chain_out || (!O.INVIEW && O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN);
     }
     for (int32_t i = IOBJHEAD; chain_out && in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
@@ -198,8 +234,8 @@ void CALC_VIEW() {
             const IOBJTYP& O = IOBJS[P.PARENT];
             RELTOABS(O, O.X, O.Y, P.ATX, P.ATY, P.X, P.Y);
         }
-        store(P, view_of(P.X, P.Y, P.SIZE * P.SIZEFAK));
-        trace_out = trace_out || (!P.INVIEW && is_trace_end(i));
+        store(P, view_of(F, P.X, P.Y, P.SIZE * P.SIZEFAK));
+        trace_out = trace_out || (!P.INVIEW && trace_end(P));
     }
     for (int32_t i = POBJHEAD; trace_out && in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
         POBJTYP& P = POBJS[i];
@@ -210,6 +246,6 @@ void CALC_VIEW() {
     for (int32_t i = 0; i < n; i++) {
         TRIGGERTYP& T = MISSION.TRIGGERS[i];
         if ((PLAY.SHOWTRIGGERS >> i & 1) == 0 || T.LOCK || !T.PLAYERFLAG || !T.DIRECTION) continue;
-        store(T, view_of(T.X, T.Y, T.DIST));
+        store(T, view_of(F, T.X, T.Y, T.DIST));
     }
 }
