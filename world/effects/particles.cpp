@@ -512,28 +512,13 @@ bool source_on(const IOBJTYP& O) { return (O.PSOURCEA > NONE && O.PSASWITCH) || 
 // fields, and the sources' counters and last points at the record's end), which the walk cannot
 // ask for every object without fetching far more than it reads.
 constexpr int32_t SOURCESTEPS = 12;
-struct source_ahead {
-    int32_t AT = IOBJHEAD;  // the slot the next step looks at; outside the pool once past the oldest
-
-    source_ahead() {
-        for (int32_t k = 0; k < SOURCESTEPS; k++) step();
-    }
-
-    void step() {
-        if (!in_table(AT, MAXIOBJS)) return;
-        const IOBJTYP& O = IOBJS[AT];
-        if (source_on(O)) {
-            const char* R = reinterpret_cast<const char*>(&O);
-            __builtin_prefetch(R + offsetof(IOBJTYP, X));
-            __builtin_prefetch(R + offsetof(IOBJTYP, FADEFAK));
-            __builtin_prefetch(R + offsetof(IOBJTYP, HEADINGSINCOS));
-            __builtin_prefetch(R + offsetof(IOBJTYP, KINDSTORE));
-            __builtin_prefetch(R + offsetof(IOBJTYP, PSACOUNT));
-            __builtin_prefetch(R + offsetof(IOBJTYP, PSBIMGNR));
-        }
-        AT = object_pool.AHEAD[AT];
-    }
-};
+[[gnu::always_inline]] inline void ask_for_source(int32_t I) {
+    const IOBJTYP& O = IOBJS[I];
+    if (source_on(O))
+        ask_for_lines<offsetof(IOBJTYP, X), offsetof(IOBJTYP, FADEFAK), offsetof(IOBJTYP, HEADINGSINCOS),
+                      offsetof(IOBJTYP, KINDSTORE), offsetof(IOBJTYP, PSACOUNT), offsetof(IOBJTYP, PSBIMGNR)>(O);
+}
+using source_ahead = reading_cursor<decltype(object_pool), ask_for_source>;
 
 }  // namespace
 
@@ -543,7 +528,7 @@ void DO_PSOURCES() {
     // world's validation checks it), so an object without a running source costs the walk only
     // the line of its switches.  Nothing here links or frees an object.
     object_walk_ahead<offsetof(IOBJTYP, PSOURCEA)> ahead(object_pool);
-    source_ahead sources;
+    source_ahead sources(object_pool, SOURCESTEPS);
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = object_pool.AHEAD[i]) {
         ahead.step();
         sources.step();

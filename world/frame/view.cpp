@@ -169,20 +169,11 @@ bool trace_inview(const POBJTYP& END) {
 // effect's kind, which the margin and the chain test read; the walk's own look-ahead would fetch
 // that line for every object.
 constexpr int32_t EFFECTSTEPS = 12;
-struct effect_ahead {
-    int32_t AT = IOBJHEAD;  // the slot the next step looks at; outside the pool once past the oldest
-
-    effect_ahead() {
-        for (int32_t k = 0; k < EFFECTSTEPS; k++) step();
-    }
-
-    void step() {
-        if (!in_table(AT, MAXIOBJS)) return;
-        const IOBJTYP& O = IOBJS[AT];
-        if (O.TYP == EFFECT) __builtin_prefetch(&O.eff.EFFECTTYP);
-        AT = object_pool.AHEAD[AT];
-    }
-};
+[[gnu::always_inline]] inline void ask_for_effect(int32_t I) {
+    const IOBJTYP& O = IOBJS[I];
+    if (O.TYP == EFFECT) ask_for_lines<offsetof(IOBJTYP, eff.EFFECTTYP)>(O);
+}
+using effect_ahead = reading_cursor<decltype(object_pool), ask_for_effect>;
 
 // Q ends a trace: is_trace_end's test, inlined into the particle walk so that the walk keeps
 // the frame's view in its registers instead of setting it aside for a call.
@@ -211,7 +202,7 @@ void CALC_VIEW() {
     bool chain_out = false;
     object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, EDGEDIST), offsetof(IOBJTYP, XVIEW)> objects_ahead(
         object_pool);
-    effect_ahead effects_ahead;
+    effect_ahead effects_ahead(object_pool, EFFECTSTEPS);
     for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
         objects_ahead.step();
         effects_ahead.step();
