@@ -215,13 +215,12 @@ void test_candidate(SWEEPTYP& S, int32_t C, double RX) {
 
 // The candidates of cell Q and its existing neighbours.
 void test_cells(SWEEPTYP& S, int32_t Q, int32_t PHASE) {
-    const uint8_t KIND = PHASE == HITSHIPS ? SHIP : ASTEROID;
+    // The phase's list of a cell, taken once for the nine cells.
+    int32_t QOBJTYP::*const LIST = PHASE == HITSHIPS ? &QOBJTYP::SHIPLIST : &QOBJTYP::ASTEROIDLIST;
     for (int32_t k = -1; k < QNEIGHBORN; k++) {
         const int32_t CQ = k < 0 ? Q : QOBJS[Q].QNEIGHBOR[k];
         if (!in_table(CQ, MAXQOBJS)) continue;
-        const int32_t* LIST = grid_list(QOBJS[CQ], KIND);
-        if (LIST == nullptr) continue;
-        for (int32_t C = *LIST; in_table(C, MAXIOBJS); C = IOBJS[C].SAMEOBJNEXT) {
+        for (int32_t C = QOBJS[CQ].*LIST; in_table(C, MAXIOBJS); C = IOBJS[C].SAMEOBJNEXT) {
             // The box first: it reads only the records' first fields, and the filter changes
             // nothing, so which is asked first does not change what is hit.
             double RX = 0;
@@ -263,6 +262,16 @@ void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE, PATHTYP& PATH) {
     }
 }
 
+// The lines of shot O that its sweeps read: the walk and the position, the size, and the
+// shot's part from its model to its start count.
+void ask_for_shot(const IOBJTYP& O) {
+    const char* R = reinterpret_cast<const char*>(&O);
+    __builtin_prefetch(R);
+    __builtin_prefetch(R + offsetof(IOBJTYP, EDGEDIST));
+    for (size_t at = offsetof(IOBJTYP, mis.PMISSLETYP); at <= offsetof(IOBJTYP, mis.STARTCOUNT); at += 64)
+        __builtin_prefetch(R + at);
+}
+
 // Both phases in one walk, each shot against the ships and then the passives: a sweep changes
 // only its own shot (and may make a cell a beam needs, which the other phase of the same beam
 // finds again), so a shot meets what it would meet in two walks, and its cells, record and
@@ -270,6 +279,9 @@ void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE, PATHTYP& PATH) {
 void run_hit_phases() {
     for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED) {
         for (int32_t M = QOBJS[Q].MISSLELIST; in_table(M, MAXIOBJS); M = IOBJS[M].SAMEOBJNEXT) {
+            // The next shot's lines are on their way while this one sweeps.
+            const int32_t NEXT = IOBJS[M].SAMEOBJNEXT;
+            if (in_table(NEXT, MAXIOBJS)) ask_for_shot(IOBJS[NEXT]);
             if (IOBJS[M].mis.STARTCOUNT != 0 || (IOBJS[M].STATE & KILL) != 0) continue;
             PATHTYP PATH;
             sweep_projectile(M, Q, HITSHIPS, PATH);
