@@ -35,20 +35,25 @@ body_frame frame_of(const IOBJTYP& O) {
     return F;
 }
 
-// K's centre and reach in the world as F places it (W.B and W.H become the scaled box).
+// The scaled box of K and its reach, for a body not drawn at the scale its knots are kept for.
 template <class KNOT>
-void place(const body_frame& F, const KNOTTYP& K, KNOT& W) {
-    double x = K.X, y = K.Y;
-    if (F.SCALED) {
-        x *= F.F;
-        y *= F.F;
-        const double B = K.B * F.F, H = K.H * F.F;
-        W.EDGEDIST = std::sqrt(B * B * 0.25 + H * H * 0.25);
-        if constexpr (requires { W.B; }) {
-            W.B = B;
-            W.H = H;
-        }
+[[gnu::noinline]] void scale_knot(const body_frame& F, const KNOTTYP& K, double& x, double& y, KNOT& W) {
+    x *= F.F;
+    y *= F.F;
+    const double B = K.B * F.F, H = K.H * F.F;
+    W.EDGEDIST = std::sqrt(B * B * 0.25 + H * H * 0.25);
+    if constexpr (requires { W.B; }) {
+        W.B = B;
+        W.H = H;
     }
+}
+
+// K's centre and reach in the world as F places it (W.B and W.H become the scaled box).  Made
+// in line: the descents place tens of knots a test.
+template <class KNOT>
+[[gnu::always_inline]] inline void place(const body_frame& F, const KNOTTYP& K, KNOT& W) {
+    double x = K.X, y = K.Y;
+    if (F.SCALED) scale_knot(F, K, x, y, W);
     W.X = F.X - x * F.C - y * F.S;
     W.Y = F.Y + x * F.S - y * F.C;
 }
@@ -68,7 +73,7 @@ struct placed_knot {
     uint8_t BORDER = 0;
 };
 
-placed_knot placed(const body_frame& F, const KNOTTYP& K) {
+[[gnu::always_inline]] inline placed_knot placed(const body_frame& F, const KNOTTYP& K) {
     placed_knot W;
     W.EDGEDIST = K.EDGEDIST;
     W.CHILD1 = K.CHILD1;
