@@ -252,12 +252,46 @@ void run_phase(int32_t PHASE) {
     for (size_t i = 0; i < phase_pairs.size(); i++) collide_pair(phase_pairs[i].first, phase_pairs[i].second, PHASE);
 }
 
+// Beside a walk of the live list: the first line of each record is asked for AHEADSTEPS steps
+// on (pool.h), and KINDSTEPS steps on, with that line (and so the kind) at hand by then, LINES
+// asks for the lines of the record's kind the walk reads.  Half the objects of a fight are
+// effects, which need none of a ship's or a shot's lines.
+constexpr int32_t KINDSTEPS = 8;
+
+template <class KINDLINES>
+struct kind_walk_ahead {
+    object_walk_ahead<offsetof(IOBJTYP, PRED)> FIRST{object_pool};
+    int32_t AT = IOBJHEAD;
+    KINDLINES LINES;
+
+    explicit kind_walk_ahead(KINDLINES L) : LINES(L) {
+        for (int32_t k = 0; k < KINDSTEPS; k++) step_kind();
+    }
+    void step() {
+        FIRST.step();
+        step_kind();
+    }
+    void step_kind() {
+        if (static_cast<uint32_t>(AT) >= static_cast<uint32_t>(MAXIOBJS)) return;
+        LINES(IOBJS[AT]);
+        AT = object_pool.AHEAD[AT];
+    }
+};
+
+void ask_for(const IOBJTYP& O, size_t OFFSET) { __builtin_prefetch(reinterpret_cast<const char*>(&O) + OFFSET); }
+
 // The per-frame fields of ships and projectiles, before any phase.
 void reset_frame_fields() {
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, LEVEL), offsetof(IOBJTYP, ship.GUIDINGOBJ),
-                      offsetof(IOBJTYP, ship.TARGETCOLLIDED), offsetof(IOBJTYP, mis.IMPACTMINDIST),
-                      offsetof(IOBJTYP, mis.MISBEAMTYP)>
-        ahead(object_pool);
+    kind_walk_ahead ahead([](const IOBJTYP& O) {
+        if (O.TYP == SHIP) {
+            ask_for(O, offsetof(IOBJTYP, LEVEL));
+            ask_for(O, offsetof(IOBJTYP, ship.GUIDINGOBJ));
+            ask_for(O, offsetof(IOBJTYP, ship.TARGETCOLLIDED));
+        } else if (O.TYP == MISSLE) {
+            ask_for(O, offsetof(IOBJTYP, mis.IMPACTMINDIST));
+            ask_for(O, offsetof(IOBJTYP, mis.MISBEAMTYP));
+        }
+    });
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         ahead.step();
         IOBJTYP& O = IOBJS[i];
@@ -304,9 +338,14 @@ void DETECT_COLLISION() {
     run_phase(PASSIVEPASSIVE);
     run_phase(SHIPPASSIVE);
     projectile_hit_phases();
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, LEVEL), offsetof(IOBJTYP, ship.GUIDINGOBJ),
-                      offsetof(IOBJTYP, mis.IMPACTOBJ)>
-        ahead(object_pool);
+    kind_walk_ahead ahead([](const IOBJTYP& O) {
+        if (O.TYP == SHIP) {
+            ask_for(O, offsetof(IOBJTYP, LEVEL));
+            ask_for(O, offsetof(IOBJTYP, ship.GUIDINGOBJ));
+        } else if (O.TYP == MISSLE) {
+            ask_for(O, offsetof(IOBJTYP, mis.IMPACTOBJ));
+        }
+    });
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         ahead.step();
         if (IOBJS[i].TYP == SHIP)

@@ -35,57 +35,98 @@ body_frame frame_of(const IOBJTYP& O) {
     return F;
 }
 
-KNOTTYP world_knot(const body_frame& F, const KNOTTYP& K) {
-    KNOTTYP W = K;
-    double x = K.X, y = K.Y;
-    if (F.SCALED) {
-        x *= F.F;
-        y *= F.F;
-        W.B = K.B * F.F;
-        W.H = K.H * F.F;
-        W.EDGEDIST = std::sqrt(W.B * W.B * 0.25 + W.H * W.H * 0.25);
+// The scaled box of K and its reach, for a body not drawn at the scale its knots are kept for.
+template <class KNOT>
+[[gnu::noinline]] void scale_knot(const body_frame& F, const KNOTTYP& K, double& x, double& y, KNOT& W) {
+    x *= F.F;
+    y *= F.F;
+    const double B = K.B * F.F, H = K.H * F.F;
+    W.EDGEDIST = std::sqrt(B * B * 0.25 + H * H * 0.25);
+    if constexpr (requires { W.B; }) {
+        W.B = B;
+        W.H = H;
     }
+}
+
+// K's centre and reach in the world as F places it (W.B and W.H become the scaled box).  Made
+// in line: the descents place tens of knots a test.
+template <class KNOT>
+[[gnu::always_inline]] inline void place(const body_frame& F, const KNOTTYP& K, KNOT& W) {
+    double x = K.X, y = K.Y;
+    if (F.SCALED) scale_knot(F, K, x, y, W);
     W.X = F.X - x * F.C - y * F.S;
     W.Y = F.Y + x * F.S - y * F.C;
+}
+
+KNOTTYP world_knot(const body_frame& F, const KNOTTYP& K) {
+    KNOTTYP W = K;
+    place(F, K, W);
     return W;
 }
 
+// What the pair tests read of a knot placed in the world: a copy of the whole knot for every
+// step of a descent cost more than the step's own sums.
+struct placed_knot {
+    double X = 0, Y = 0;
+    double EDGEDIST = 0;
+    KNOTPTR CHILD1 = nullptr, CHILD2 = nullptr;
+    uint8_t BORDER = 0;
+};
+
+[[gnu::always_inline]] inline placed_knot placed(const body_frame& F, const KNOTTYP& K) {
+    placed_knot W;
+    W.EDGEDIST = K.EDGEDIST;
+    W.CHILD1 = K.CHILD1;
+    W.CHILD2 = K.CHILD2;
+    W.BORDER = K.BORDER;
+    place(F, K, W);
+    return W;
+}
+
+KNOTTYP placed_as(const body_frame& F, const KNOTTYP& K, const KNOTTYP&) { return world_knot(F, K); }
+placed_knot placed_as(const body_frame& F, const KNOTTYP& K, const placed_knot&) { return placed(F, K); }
+
 // The knot a test starts from: the root of the object's tree, or, for an object without one,
-// a single leaf of its own size.
-KNOTTYP start_knot(int32_t OBJ, const body_frame& F) {
-    KNOTPTR T = object_tree(OBJ);
-    if (T != nullptr) return world_knot(F, *T);
+// a single leaf of its own size.  F is the object's frame where it has a tree; a leaf needs
+// none, so its heading's sine and cosine are not brought up to date for it.
+placed_knot start_knot(int32_t OBJ, body_frame& F) {
     const IOBJTYP& O = IOBJS[OBJ];
-    KNOTTYP L;
+    KNOTPTR T = object_tree(OBJ);
+    if (T != nullptr) {
+        F = frame_of(O);
+        return placed(F, *T);
+    }
+    placed_knot L;
     L.X = O.X;
     L.Y = O.Y;
-    L.B = O.SIZEB;
-    L.H = O.SIZEH;
     L.EDGEDIST = O.EDGEDIST * 0.5;
     if (O.TYP == MISSLE && O.mis.PMISSLETYP != nullptr) L.EDGEDIST += O.mis.PMISSLETYP->COLLISIONDIST;
     return L;
 }
 
-double dist2(const KNOTTYP& A, const KNOTTYP& B) {
+template <class KNOT>
+double dist2(const KNOT& A, const KNOT& B) {
     double DX = A.X - B.X, DY = A.Y - B.Y;
     return DX * DX + DY * DY;
 }
 
-double reach2(const KNOTTYP& A, const KNOTTYP& B) {
+template <class KNOT>
+double reach2(const KNOT& A, const KNOT& B) {
     double R = A.EDGEDIST + B.EDGEDIST;
     return R * R;
 }
 
 // Greedy step: K becomes the child to follow toward TOWARD.  A knot without a second child
 // has its first as its only child.
-void greedy_child(const body_frame& F, KNOTTYP& K, const KNOTTYP& TOWARD, bool AREA) {
+template <class KNOT>
+void greedy_child(const body_frame& F, KNOT& K, const KNOT& TOWARD, bool AREA) {
     KNOTPTR C1 = K.CHILD1, C2 = K.CHILD2;
     if (C1 == nullptr) return;
     if (C2 == nullptr) {
-        K = world_knot(F, *C1);
+        K = placed_as(F, *C1, K);
         return;
     }
-    KNOTTYP W1 = world_knot(F, *C1), W2 = world_knot(F, *C2);
+    KNOT W1 = placed_as(F, *C1, K), W2 = placed_as(F, *C2, K);
     bool first;
     if (AREA || (C1->BORDER != 0 && C2->BORDER != 0))
         first = dist2(W1, TOWARD) <= dist2(W2, TOWARD);
@@ -99,16 +140,17 @@ void greedy_child(const body_frame& F, KNOTTYP& K, const KNOTTYP& TOWARD, bool A
 // and said once.
 KNOTPTR STACKA[KNOTSTACKMAXN];
 KNOTPTR STACKB[KNOTSTACKMAXN];
-int32_t STACKAHEAD = 0;
-int32_t STACKBHEAD = 0;
 bool stack_full_told = false;
+
+[[gnu::cold, gnu::noinline]] void tell_stack_full() {
+    if (stack_full_told) return;
+    DOWARNING("shape test: knot tree too deep, a branch is left out");
+    stack_full_told = true;
+}
 
 void push_knot(KNOTPTR* STACK, int32_t& HEAD, KNOTPTR K) {
     if (HEAD >= KNOTSTACKMAXN) {
-        if (!stack_full_told) {
-            DOWARNING("shape test: knot tree too deep, a branch is left out");
-            stack_full_told = true;
-        }
+        tell_stack_full();
         return;
     }
     STACK[HEAD++] = K;
@@ -116,7 +158,7 @@ void push_knot(KNOTPTR* STACK, int32_t& HEAD, KNOTPTR K) {
 
 // Exhaustive step: the child to go on with; the other one goes on the stack when it is to be
 // searched too (with AREA always, for outlines only when both children are border knots).
-KNOTPTR search_child(const KNOTTYP& K, bool AREA, KNOTPTR* STACK, int32_t& HEAD) {
+KNOTPTR search_child(const placed_knot& K, bool AREA, KNOTPTR* STACK, int32_t& HEAD) {
     KNOTPTR C1 = K.CHILD1, C2 = K.CHILD2;
     if (C2 == nullptr) return C1;
     if (AREA) {
@@ -130,7 +172,7 @@ KNOTPTR search_child(const KNOTTYP& K, bool AREA, KNOTPTR* STACK, int32_t& HEAD)
     return C2;
 }
 
-void put_results(bool TOUCH, const KNOTTYP& A, const KNOTTYP& B, double D2, double R2, double& XA, double& YA,
+void put_results(bool TOUCH, const placed_knot& A, const placed_knot& B, double D2, double R2, double& XA, double& YA,
                  double& XB, double& YB, double& DIFF, uint8_t& BORDERA, uint8_t& BORDERB) {
     XA = A.X;
     YA = A.Y;
@@ -161,8 +203,8 @@ void GET_CHILD(int32_t OBJA, KNOTTYP& KNOTA, const KNOTTYP& KNOTB, bool AREA) {
 
 bool COLLIDING(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, double& XB, double& YB, double& DIFF,
                uint8_t& BORDERA, uint8_t& BORDERB) {
-    body_frame FA = frame_of(IOBJS[OBJA]), FB = frame_of(IOBJS[OBJB]);
-    KNOTTYP A = start_knot(OBJA, FA), B = start_knot(OBJB, FB);
+    body_frame FA, FB;
+    placed_knot A = start_knot(OBJA, FA), B = start_knot(OBJB, FB);
     double D2 = NOLINK, R2 = 0;
     bool touch;
     for (;;) {
@@ -182,17 +224,17 @@ bool COLLIDING(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, do
 
 bool COLLIDING_BIG(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA, double& XB, double& YB, double& DIFF,
                    uint8_t& BORDERA, uint8_t& BORDERB) {
-    body_frame FA = frame_of(IOBJS[OBJA]), FB = frame_of(IOBJS[OBJB]);
-    KNOTTYP A = start_knot(OBJA, FA);
-    const KNOTTYP ROOTB = start_knot(OBJB, FB);
-    KNOTTYP B = ROOTB;
+    body_frame FA, FB;
+    placed_knot A = start_knot(OBJA, FA);
+    const placed_knot ROOTB = start_knot(OBJB, FB);
+    placed_knot B = ROOTB;
     double D2 = 0, R2 = 0;
     bool touch = false;
-    STACKAHEAD = 0;
+    int32_t HEADA = 0;
     for (;;) {
         // Some leaf of B that overlaps the current knot of A, through overlapping ancestors.
         B = ROOTB;
-        STACKBHEAD = 0;
+        int32_t HEADB = 0;
         bool found = false;
         for (;;) {
             D2 = dist2(A, B);
@@ -202,23 +244,23 @@ bool COLLIDING_BIG(int32_t OBJA, int32_t OBJB, bool AREA, double& XA, double& YA
                     found = true;
                     break;
                 }
-                B = world_knot(FB, *search_child(B, AREA, STACKB, STACKBHEAD));
-            } else if (STACKBHEAD > 0) {
-                B = world_knot(FB, *STACKB[--STACKBHEAD]);
+                B = placed(FB, *search_child(B, AREA, STACKB, HEADB));
+            } else if (HEADB > 0) {
+                B = placed(FB, *STACKB[--HEADB]);
             } else {
                 break;
             }
         }
         if (!found) {
-            if (STACKAHEAD == 0) break;
-            A = world_knot(FA, *STACKA[--STACKAHEAD]);
+            if (HEADA == 0) break;
+            A = placed(FA, *STACKA[--HEADA]);
             continue;
         }
         if (A.CHILD1 == nullptr) {
             touch = true;
             break;
         }
-        A = world_knot(FA, *search_child(A, AREA, STACKA, STACKAHEAD));
+        A = placed(FA, *search_child(A, AREA, STACKA, HEADA));
     }
     put_results(touch, A, B, D2, R2, XA, YA, XB, YB, DIFF, BORDERA, BORDERB);
     return touch;

@@ -26,6 +26,18 @@ constexpr double BEAMSEGMENTLEN = 512;  // a beam is swept one grid-sized segmen
 
 enum HITPHASE : int32_t { HITSHIPS = 4, HITPASSIVES = 5 };
 
+// The path of a shot's frame, from its last place to where it is, as last seen: the candidates
+// of both its sweeps ask for it again and again until a hit moves the shot.  Its length is
+// measured only once some candidate lies within the box of its bound, which most shots never
+// meet.
+struct PATHTYP {
+    bool SET = false;  // the ends below are the shot's current ones
+    double X = 0, Y = 0, LASTX = 0, LASTY = 0;
+    double BOUND = 0;  // never below the length: |dx| + |dy|, grown past any rounding of hypot
+    bool MEASURED = false;
+    double LEN = 0;
+};
+
 // One projectile's sweep through the candidates of one phase.
 struct SWEEPTYP {
     int32_t M = NONE;
@@ -37,11 +49,7 @@ struct SWEEPTYP {
     double BEAMSEGMENT = 0;
     double BEAMREMAIN = 0;
     int32_t BEAMCUT = 0;
-    // The length of the shot's path last measured and the ends it was measured between: the
-    // candidates of one sweep ask for the same path again until a hit moves the shot.
-    bool PATHSET = false;
-    double PATHX = 0, PATHY = 0, PATHLASTX = 0, PATHLASTY = 0;
-    double PATHLEN = 0;
+    PATHTYP* PATH = nullptr;
 };
 
 bool has_creator(int32_t M) { return in_table(IOBJS[M].CREATEDBY, MAXIOBJS); }
@@ -81,19 +89,26 @@ void step_on(SWEEPTYP& S) {
     IOBJS[S.M].Y -= HITSTEP * S.SA;
 }
 
-// The length of the path of the shot O from its last place, measured again only when an end
-// has moved since the last candidate.
-double path_length(SWEEPTYP& S, const IOBJTYP& O) {
+// The path of the shot O taken up again, its ends checked against the ones last seen.
+void follow_path(PATHTYP& T, const IOBJTYP& O) {
     const MISSLEPARTTYP& P = O.mis;
-    if (!S.PATHSET || S.PATHX != O.X || S.PATHY != O.Y || S.PATHLASTX != P.LASTX || S.PATHLASTY != P.LASTY) {
-        S.PATHLEN = std::hypot(O.X - P.LASTX, O.Y - P.LASTY);
-        S.PATHSET = true;
-        S.PATHX = O.X;
-        S.PATHY = O.Y;
-        S.PATHLASTX = P.LASTX;
-        S.PATHLASTY = P.LASTY;
+    if (T.SET && T.X == O.X && T.Y == O.Y && T.LASTX == P.LASTX && T.LASTY == P.LASTY) return;
+    T.SET = true;
+    T.X = O.X;
+    T.Y = O.Y;
+    T.LASTX = P.LASTX;
+    T.LASTY = P.LASTY;
+    T.BOUND = (std::fabs(O.X - P.LASTX) + std::fabs(O.Y - P.LASTY)) * (1 + 1e-9) + 1e-300;
+    T.MEASURED = false;
+}
+
+double path_length(PATHTYP& T, const IOBJTYP& O) {
+    follow_path(T, O);
+    if (!T.MEASURED) {
+        T.LEN = std::hypot(O.X - O.mis.LASTX, O.Y - O.mis.LASTY);
+        T.MEASURED = true;
     }
-    return S.PATHLEN;
+    return T.LEN;
 }
 
 // Candidate C lies within the box of the shot's reach: its path of the frame grown by both
@@ -107,9 +122,18 @@ bool in_reach_box(SWEEPTYP& S, const IOBJTYP& B, double& RX) {
     }
     const IOBJTYP& O = IOBJS[S.M];
     const MISSLEPARTTYP& P = O.mis;
-    const double L = path_length(S, O);
-    const double REACH = 0.5 * L + B.EDGEDIST + O.EDGEDIST + (P.PMISSLETYP ? P.PMISSLETYP->COLLISIONDIST : 0);
-    return std::fabs(B.X - 0.5 * (O.X + P.LASTX)) < REACH && std::fabs(B.Y - 0.5 * (O.Y + P.LASTY)) < REACH;
+    PATHTYP& T = *S.PATH;
+    follow_path(T, O);
+    const double CD = P.PMISSLETYP ? P.PMISSLETYP->COLLISIONDIST : 0;
+    const double DX = std::fabs(B.X - 0.5 * (O.X + P.LASTX)), DY = std::fabs(B.Y - 0.5 * (O.Y + P.LASTY));
+    if (!T.MEASURED) {
+        // Summed in the same order as the box below, so a candidate outside the box of the
+        // bound is outside the true one too; a NaN anywhere is left to the true box.
+        const double REACHUP = 0.5 * T.BOUND + B.EDGEDIST + O.EDGEDIST + CD;
+        if (DX >= REACHUP || DY >= REACHUP) return false;
+    }
+    const double REACH = 0.5 * path_length(T, O) + B.EDGEDIST + O.EDGEDIST + CD;
+    return DX < REACH && DY < REACH;
 }
 
 // Candidate C, inside the box of the shot's reach (RX as in_reach_box left it), against
@@ -128,7 +152,7 @@ void test_candidate(SWEEPTYP& S, int32_t C, double RX) {
         CURLEN = ROUND_INT(D);
         MAXLEN = std::min(ROUND_INT(std::fabs(RX) + B.EDGEDIST), ROUND_INT(S.BEAMSEGMENT));
     } else {
-        const double L = path_length(S, O);
+        const double L = path_length(*S.PATH, O);
         O.X = P.LASTX;
         O.Y = P.LASTY;
         MAXLEN = ROUND_INT(L);
@@ -191,13 +215,12 @@ void test_candidate(SWEEPTYP& S, int32_t C, double RX) {
 
 // The candidates of cell Q and its existing neighbours.
 void test_cells(SWEEPTYP& S, int32_t Q, int32_t PHASE) {
-    const uint8_t KIND = PHASE == HITSHIPS ? SHIP : ASTEROID;
+    // The phase's list of a cell, taken once for the nine cells.
+    int32_t QOBJTYP::*const LIST = PHASE == HITSHIPS ? &QOBJTYP::SHIPLIST : &QOBJTYP::ASTEROIDLIST;
     for (int32_t k = -1; k < QNEIGHBORN; k++) {
         const int32_t CQ = k < 0 ? Q : QOBJS[Q].QNEIGHBOR[k];
         if (!in_table(CQ, MAXQOBJS)) continue;
-        const int32_t* LIST = grid_list(QOBJS[CQ], KIND);
-        if (LIST == nullptr) continue;
-        for (int32_t C = *LIST; in_table(C, MAXIOBJS); C = IOBJS[C].SAMEOBJNEXT) {
+        for (int32_t C = QOBJS[CQ].*LIST; in_table(C, MAXIOBJS); C = IOBJS[C].SAMEOBJNEXT) {
             // The box first: it reads only the records' first fields, and the filter changes
             // nothing, so which is asked first does not change what is hit.
             double RX = 0;
@@ -206,10 +229,11 @@ void test_cells(SWEEPTYP& S, int32_t Q, int32_t PHASE) {
     }
 }
 
-void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE) {
+void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE, PATHTYP& PATH) {
     IOBJTYP& O = IOBJS[M];
     SWEEPTYP S;
     S.M = M;
+    S.PATH = &PATH;
     S.BEAM = O.mis.MISBEAMTYP != NONE;
     S.A = O.ANGLE;
     if (S.BEAM) {
@@ -238,16 +262,30 @@ void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE) {
     }
 }
 
+// The lines of shot O that its sweeps read: the walk and the position, the size, and the
+// shot's part from its model to its start count.
+void ask_for_shot(const IOBJTYP& O) {
+    const char* R = reinterpret_cast<const char*>(&O);
+    __builtin_prefetch(R);
+    __builtin_prefetch(R + offsetof(IOBJTYP, EDGEDIST));
+    for (size_t at = offsetof(IOBJTYP, mis.PMISSLETYP); at <= offsetof(IOBJTYP, mis.STARTCOUNT); at += 64)
+        __builtin_prefetch(R + at);
+}
+
 // Both phases in one walk, each shot against the ships and then the passives: a sweep changes
 // only its own shot (and may make a cell a beam needs, which the other phase of the same beam
-// finds again), so a shot meets what it would meet in two walks, and its cells and record are
-// still at hand for its second phase.
+// finds again), so a shot meets what it would meet in two walks, and its cells, record and
+// path are still at hand for its second phase.
 void run_hit_phases() {
     for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED) {
         for (int32_t M = QOBJS[Q].MISSLELIST; in_table(M, MAXIOBJS); M = IOBJS[M].SAMEOBJNEXT) {
+            // The next shot's lines are on their way while this one sweeps.
+            const int32_t NEXT = IOBJS[M].SAMEOBJNEXT;
+            if (in_table(NEXT, MAXIOBJS)) ask_for_shot(IOBJS[NEXT]);
             if (IOBJS[M].mis.STARTCOUNT != 0 || (IOBJS[M].STATE & KILL) != 0) continue;
-            sweep_projectile(M, Q, HITSHIPS);
-            sweep_projectile(M, Q, HITPASSIVES);
+            PATHTYP PATH;
+            sweep_projectile(M, Q, HITSHIPS, PATH);
+            sweep_projectile(M, Q, HITPASSIVES, PATH);
         }
     }
 }

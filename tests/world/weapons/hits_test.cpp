@@ -121,6 +121,75 @@ TEST_F(HitsTest, BulletsHitRocks) {
     EXPECT_TRUE(dying(m));
 }
 
+// A fast bullet flying 200 units in any direction hits a ship or a rock anywhere along its path
+// of the frame, from its last place to where it is now, and only a body 60 units to
+// the side of the path's middle stays clear.  With a ship and a rock both on the path the
+// nearer one takes the hit, whichever kind it is (the ships are swept first, and a hit moves
+// the shot back along its path for the rocks' sweep).
+TEST_F(HitsTest, FastBulletsHitAlongTheirPathInAnyDirection) {
+    struct Case {
+        const char* name;
+        double ship_at, rock_at;  // place along the path from 0 (last place) to 1 (now); -1 none
+        double side;              // the body's offset to the side of the path
+        bool ship_hit, rock_hit;
+    };
+    const std::vector<Case> cases = {
+        {"ship at the start", 0.02, -1, 0, true, false},
+        {"ship in the middle", 0.5, -1, 0, true, false},
+        {"ship at the end", 0.98, -1, 0, true, false},
+        {"rock at the start", -1, 0.02, 0, false, true},
+        {"rock at the end", -1, 0.98, 0, false, true},
+        {"ship beside the path", 0.5, -1, 60, false, false},
+        {"rock beside the path", -1, 0.5, 60, false, false},
+        {"ship nearer than the rock", 0.3, 0.7, 0, true, false},
+        {"rock nearer than the ship", 0.7, 0.3, 0, false, true},
+    };
+    for (double heading : {0.0, 30.0, 45.0, 100.0, 135.0, 200.0, 270.0, 315.0}) {
+        const double rad = heading * M_PI / 180, CX = std::cos(rad), CY = -std::sin(rad);
+        const double FROMX = 1000, FROMY = 1000, TOX = FROMX + 200 * CX, TOY = FROMY + 200 * CY;
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + " at heading " + std::to_string(heading);
+            reset_test_world();
+            SetUp();
+            const auto along = [&](double T, double& X, double& Y) {
+                X = FROMX + 200 * T * CX - c.side * CY;
+                Y = FROMY + 200 * T * CY + c.side * CX;
+            };
+            double X = 0, Y = 0;
+            int32_t s = NONE, r = NONE;
+            if (c.ship_at >= 0) {
+                along(c.ship_at, X, Y);
+                s = ship(X, Y);
+            }
+            if (c.rock_at >= 0) {
+                along(c.rock_at, X, Y);
+                r = rock(X, Y);
+            }
+            const double rock_hp = r != NONE ? IOBJS[r].OHP : 0;
+            const int32_t m = enter_body(MISSLE, bullet, TOX, TOY, heading);
+            MISSLEPARTTYP& P = IOBJS[m].mis;
+            P.PMISSLETYP = &MISSLEARRAY[shot_model];
+            P.LASTX = FROMX;
+            P.LASTY = FROMY;
+            P.ERG = 10;
+            P.RATE = 2;
+            P.KILLCOUNT = NOLINK;
+            MAKE_SOLID(m, NONE);
+            frame(name);
+            if (s != NONE) {
+                EXPECT_EQ(IOBJS[s].OHP < 100, c.ship_hit) << name;
+            }
+            if (r != NONE) {
+                EXPECT_EQ(IOBJS[r].OHP < rock_hp, c.rock_hit) << name;
+            }
+            EXPECT_DOUBLE_EQ(IOBJS[m].mis.ERG, c.ship_hit || c.rock_hit ? 8 : 10) << name;
+            clear_test_world();
+        }
+    }
+    reset_test_world();
+    SetUp();
+}
+
 // A shot never hits its maker, the maker's structure, a see-through rock, a rock of the maker's
 // structure or a rock the same maker made; everything else it hits.
 TEST_F(HitsTest, WhatAShotNeverHits) {
