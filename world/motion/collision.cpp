@@ -253,45 +253,44 @@ void run_phase(int32_t PHASE) {
 }
 
 // Beside a walk of the live list: the first line of each record is asked for AHEADSTEPS steps
-// on (pool.h), and KINDSTEPS steps on, with that line (and so the kind) at hand by then, LINES
-// asks for the lines of the record's kind the walk reads.  Half the objects of a fight are
-// effects, which need none of a ship's or a shot's lines.
+// on (pool.h), and KINDSTEPS steps on, with that line (and so the kind) at hand by then, a
+// reading cursor asks for the lines of the record's kind the walk reads.  Half the objects of a
+// fight are effects, which need none of a ship's or a shot's lines.
 constexpr int32_t KINDSTEPS = 8;
 
-template <class KINDLINES>
+template <void (*KINDLINES)(int32_t)>
 struct kind_walk_ahead {
     object_walk_ahead<offsetof(IOBJTYP, PRED)> FIRST{object_pool};
-    int32_t AT = IOBJHEAD;
-    KINDLINES LINES;
+    reading_cursor<decltype(object_pool), KINDLINES> KIND{object_pool, KINDSTEPS};
 
-    explicit kind_walk_ahead(KINDLINES L) : LINES(L) {
-        for (int32_t k = 0; k < KINDSTEPS; k++) step_kind();
-    }
     void step() {
         FIRST.step();
-        step_kind();
-    }
-    void step_kind() {
-        if (static_cast<uint32_t>(AT) >= static_cast<uint32_t>(MAXIOBJS)) return;
-        LINES(IOBJS[AT]);
-        AT = object_pool.AHEAD[AT];
+        KIND.step();
     }
 };
 
-void ask_for(const IOBJTYP& O, size_t OFFSET) { __builtin_prefetch(reinterpret_cast<const char*>(&O) + OFFSET); }
+// What resetting the per-frame fields reads of a ship or a shot.
+[[gnu::always_inline]] inline void ask_for_reset(int32_t I) {
+    const IOBJTYP& O = IOBJS[I];
+    if (O.TYP == SHIP)
+        ask_for_lines<offsetof(IOBJTYP, LEVEL), offsetof(IOBJTYP, ship.GUIDINGOBJ),
+                      offsetof(IOBJTYP, ship.TARGETCOLLIDED)>(O);
+    else if (O.TYP == MISSLE)
+        ask_for_lines<offsetof(IOBJTYP, mis.IMPACTMINDIST), offsetof(IOBJTYP, mis.MISBEAMTYP)>(O);
+}
+
+// What settling reads of a ship or a shot.
+[[gnu::always_inline]] inline void ask_for_settling(int32_t I) {
+    const IOBJTYP& O = IOBJS[I];
+    if (O.TYP == SHIP)
+        ask_for_lines<offsetof(IOBJTYP, LEVEL), offsetof(IOBJTYP, ship.GUIDINGOBJ)>(O);
+    else if (O.TYP == MISSLE)
+        ask_for_lines<offsetof(IOBJTYP, mis.IMPACTOBJ)>(O);
+}
 
 // The per-frame fields of ships and projectiles, before any phase.
 void reset_frame_fields() {
-    kind_walk_ahead ahead([](const IOBJTYP& O) {
-        if (O.TYP == SHIP) {
-            ask_for(O, offsetof(IOBJTYP, LEVEL));
-            ask_for(O, offsetof(IOBJTYP, ship.GUIDINGOBJ));
-            ask_for(O, offsetof(IOBJTYP, ship.TARGETCOLLIDED));
-        } else if (O.TYP == MISSLE) {
-            ask_for(O, offsetof(IOBJTYP, mis.IMPACTMINDIST));
-            ask_for(O, offsetof(IOBJTYP, mis.MISBEAMTYP));
-        }
-    });
+    kind_walk_ahead<ask_for_reset> ahead;
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         ahead.step();
         IOBJTYP& O = IOBJS[i];
@@ -338,14 +337,7 @@ void DETECT_COLLISION() {
     run_phase(PASSIVEPASSIVE);
     run_phase(SHIPPASSIVE);
     projectile_hit_phases();
-    kind_walk_ahead ahead([](const IOBJTYP& O) {
-        if (O.TYP == SHIP) {
-            ask_for(O, offsetof(IOBJTYP, LEVEL));
-            ask_for(O, offsetof(IOBJTYP, ship.GUIDINGOBJ));
-        } else if (O.TYP == MISSLE) {
-            ask_for(O, offsetof(IOBJTYP, mis.IMPACTOBJ));
-        }
-    });
+    kind_walk_ahead<ask_for_settling> ahead;
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         ahead.step();
         if (IOBJS[i].TYP == SHIP)

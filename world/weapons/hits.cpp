@@ -264,10 +264,10 @@ void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE, PATHTYP& PATH) {
 
 // The lines of shot O that its sweeps read: the walk and the position, the size, and the
 // shot's part from its model to its start count.
-void ask_for_shot(const IOBJTYP& O) {
+// Inlined, as world/pool.h's asking is.
+[[gnu::always_inline]] inline void ask_for_shot(const IOBJTYP& O) {
+    ask_for_lines<0, offsetof(IOBJTYP, EDGEDIST)>(O);
     const char* R = reinterpret_cast<const char*>(&O);
-    __builtin_prefetch(R);
-    __builtin_prefetch(R + offsetof(IOBJTYP, EDGEDIST));
     for (size_t at = offsetof(IOBJTYP, mis.PMISSLETYP); at <= offsetof(IOBJTYP, mis.STARTCOUNT); at += 64)
         __builtin_prefetch(R + at);
 }
