@@ -443,11 +443,6 @@ inline constexpr int32_t& IOBJMAXN = object_pool.MAXN;
 // A walk over every object asks ahead for the lines holding the fields LINES (pool.h).
 template <size_t... LINES>
 using object_walk_ahead = ahead_walk<free_list_pool<IOBJTYP, MAXIOBJS, true>, LINES...>;
-// One over the common fields: the record's first six lines, and the lines of fields MORE.
-template <size_t... MORE>
-using object_walk_common =
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, RX), offsetof(IOBJTYP, VANGLESET),
-                      offsetof(IOBJTYP, ATTACHX), offsetof(IOBJTYP, ATTACHCODE), offsetof(IOBJTYP, IMAGE), MORE...>;
 
 // A kind's part of object I.  Debug builds check the kind.
 inline SHIPPARTTYP& as_ship(int32_t I) {

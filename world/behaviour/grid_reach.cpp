@@ -112,7 +112,7 @@ void grid_reach_prepare() {
     for (int32_t q = QOBJHEAD; in_table(q, MAXQOBJS) && reach.ALL.size() < MAXQOBJS; q = QOBJS[q].PRED) {
         if (in_table(ahead, MAXQOBJS)) {
             for (int32_t T : {QOBJS[ahead].SHIPLIST, QOBJS[ahead].ASTEROIDLIST})
-                if (in_table(T, MAXIOBJS)) __builtin_prefetch(&IOBJS[T]);
+                if (in_table(T, MAXIOBJS)) ask_for_lines<0>(IOBJS[T]);
             ahead = QOBJS[ahead].PRED;
         }
         reach.RANK[q] = static_cast<int32_t>(reach.ALL.size());

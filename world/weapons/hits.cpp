@@ -263,31 +263,12 @@ void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE, PATHTYP& PATH) {
 }
 
 // The lines of shot O that its sweeps read: the walk and the position, the size, and the
-// shot's part from its model to its start count.
-// Inlined, as world/pool.h's asking is.
+// shot's part from its model to its start count.  Inlined, as world/pool.h's asking is.
 [[gnu::always_inline]] inline void ask_for_shot(const IOBJTYP& O) {
     ask_for_lines<0, offsetof(IOBJTYP, EDGEDIST)>(O);
     const char* R = reinterpret_cast<const char*>(&O);
     for (size_t at = offsetof(IOBJTYP, mis.PMISSLETYP); at <= offsetof(IOBJTYP, mis.STARTCOUNT); at += 64)
         __builtin_prefetch(R + at);
-}
-
-// Both phases in one walk, each shot against the ships and then the passives: a sweep changes
-// only its own shot (and may make a cell a beam needs, which the other phase of the same beam
-// finds again), so a shot meets what it would meet in two walks, and its cells, record and
-// path are still at hand for its second phase.
-void run_hit_phases() {
-    for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED) {
-        for (int32_t M = QOBJS[Q].MISSLELIST; in_table(M, MAXIOBJS); M = IOBJS[M].SAMEOBJNEXT) {
-            // The next shot's lines are on their way while this one sweeps.
-            const int32_t NEXT = IOBJS[M].SAMEOBJNEXT;
-            if (in_table(NEXT, MAXIOBJS)) ask_for_shot(IOBJS[NEXT]);
-            if (IOBJS[M].mis.STARTCOUNT != 0 || (IOBJS[M].STATE & KILL) != 0) continue;
-            PATHTYP PATH;
-            sweep_projectile(M, Q, HITSHIPS, PATH);
-            sweep_projectile(M, Q, HITPASSIVES, PATH);
-        }
-    }
 }
 
 bool has_explosion(const MISSLEMODELTYP& MP) { return MP.EXPLOSION != NONE; }
@@ -442,7 +423,23 @@ void settle_hit(int32_t MISSLEOBJ) {
 
 }  // namespace
 
-void projectile_hit_phases() { run_hit_phases(); }
+// Both phases in one walk, each shot against the ships and then the passives: a sweep changes
+// only its own shot (and may make a cell a beam needs, which the other phase of the same beam
+// finds again), so a shot meets what it would meet in two walks, and its cells, record and
+// path are still at hand for its second phase.
+void projectile_hit_phases() {
+    for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED) {
+        for (int32_t M = QOBJS[Q].MISSLELIST; in_table(M, MAXIOBJS); M = IOBJS[M].SAMEOBJNEXT) {
+            // The next shot's lines are on their way while this one sweeps.
+            const int32_t NEXT = IOBJS[M].SAMEOBJNEXT;
+            if (in_table(NEXT, MAXIOBJS)) ask_for_shot(IOBJS[NEXT]);
+            if (IOBJS[M].mis.STARTCOUNT != 0 || (IOBJS[M].STATE & KILL) != 0) continue;
+            PATHTYP PATH;
+            sweep_projectile(M, Q, HITSHIPS, PATH);
+            sweep_projectile(M, Q, HITPASSIVES, PATH);
+        }
+    }
+}
 
 void settle_projectile_hit(int32_t MISSLEOBJ) {
     if (IOBJS[MISSLEOBJ].mis.IMPACTOBJ == NONE) return;
