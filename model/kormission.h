@@ -361,8 +361,7 @@ struct HORIZONTYP {
 // The loaded mission; a spare copy (the editor's undo, the debriefing) and the level builder's
 // work record.  Most runs never need the two spare records: each is made in place on first use,
 // by clear_mission or copy_mission, and must not be read or assigned before.
-extern MISSIONTYP MISSION;
-extern MISSIONTYP &BUFFMISSION, &TEMPMISSION;
+extern MISSIONTYP MISSION, &BUFFMISSION, &TEMPMISSION;
 
 // Point (X, Y) relative to a W x H rectangle turned TURNS quarter steps: each step maps (x, y)
 // to (y, w - x) with the current width w, after which width and height swap.
