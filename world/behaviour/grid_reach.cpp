@@ -1,18 +1,18 @@
-// Cells within reach: for one pass, the live cells indexed by their place and by their rank in
-// the live list.  A lookup visits only the places around the point and sorts what it finds back
-// into live-list order; a wide reach filters the whole list instead, which keeps the order.
+// Cells within reach: for one pass, the live cells ranked by their place in the live list.  A
+// lookup visits only the places around the point, in a table of the places of the cells' box
+// when it is small, else in the grid's index of places, and sorts what it finds back into
+// live-list order; a wide reach filters the whole list instead, which keeps the order.
 #include "world/behaviour/grid_reach.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "world/pools/grid.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int32_t PLACESLOTN = 8192;  // open addressing for at most MAXQOBJS cells: under a third full
-static_assert(PLACESLOTN >= 3 * MAXQOBJS && (PLACESLOTN & (PLACESLOTN - 1)) == 0);
 // How far outside its cell a filed object may lie: GET_QXY rounds the position first.
 constexpr double CELLMARGIN = 2;
 
@@ -23,11 +23,9 @@ constexpr int64_t DENSEPLACEMAXN = 16384;
 constexpr int32_t CELLSAHEAD = 4;  // how far ahead the walk over the cells asks for their lists
 
 struct REACHTYP {
-    std::array<int32_t, PLACESLOTN> SLOT{};    // a cell
-    std::array<uint32_t, PLACESLOTN> STAMP{};  // the slot is taken when it equals PASS
-    std::array<int32_t, MAXQOBJS> RANK{};      // place of a cell in the live list
-    uint32_t PASS = 0;
-    bool SOUND = false;  // one cell per place, and every filed ship and passive inside its cell
+    std::array<int32_t, MAXQOBJS> RANK{};  // place of a cell in the live list
+    // One cell per place, and every filed ship and passive inside its cell.
+    bool SOUND = false;
     std::vector<int32_t> ALL, FOUND;
     // The bounding box of the cells' places and, when it is small enough, its table of cells
     // (NONE for an empty place), row QX - MINX, column QY - MINY.
@@ -41,23 +39,8 @@ struct REACHTYP {
 
 REACHTYP reach;
 
-uint32_t place_slot(int32_t QX, int32_t QY) {
-    const uint32_t H = static_cast<uint32_t>(QX) * 0x9E3779B1u ^ static_cast<uint32_t>(QY) * 0x85EBCA77u;
-    return (H ^ H >> 15) & (PLACESLOTN - 1);
-}
-
-// Enters cell Q under its place; false when another cell has that place already.
-bool enter_place(int32_t Q) {
-    for (uint32_t s = place_slot(QOBJS[Q].X, QOBJS[Q].Y);; s = (s + 1) & (PLACESLOTN - 1)) {
-        if (reach.STAMP[s] != reach.PASS) {
-            reach.STAMP[s] = reach.PASS;
-            reach.SLOT[s] = Q;
-            return true;
-        }
-        const QOBJTYP& other = QOBJS[reach.SLOT[s]];
-        if (other.X == QOBJS[Q].X && other.Y == QOBJS[Q].Y) return false;
-    }
-}
+// No other cell has Q's place: of two, the grid's index hands out only the newer.
+bool alone_at_place(int32_t Q) { return SEARCH_QUADRANT(QOBJS[Q].X, QOBJS[Q].Y) == Q; }
 
 // The entry of place (QX, QY) inside the box in the table of places.
 size_t place_index(int32_t QX, int32_t QY) {
@@ -67,11 +50,8 @@ size_t place_index(int32_t QX, int32_t QY) {
 
 int32_t cell_at(int32_t QX, int32_t QY) {
     if (reach.DENSE) return reach.PLACE[place_index(QX, QY)];
-    for (uint32_t s = place_slot(QX, QY); reach.STAMP[s] == reach.PASS; s = (s + 1) & (PLACESLOTN - 1)) {
-        const QOBJTYP& C = QOBJS[reach.SLOT[s]];
-        if (C.X == QX && C.Y == QY) return reach.SLOT[s];
-    }
-    return NONE;
+    const int32_t Q = SEARCH_QUADRANT(QX, QY);
+    return Q == QOBJLIMIT ? NONE : Q;
 }
 
 // The objects of one list lie within the cell, grown by the margin (NaN never does).
@@ -97,10 +77,6 @@ void axis_span(double C, double R, double& LO, double& HI) {
 }  // namespace
 
 void grid_reach_prepare() {
-    if (++reach.PASS == 0) {  // the stamps have come round: start them afresh
-        reach.STAMP.fill(0);
-        reach.PASS = 1;
-    }
     reach.ALL.clear();
     reach.ALL.reserve(MAXQOBJS);
     reach.FOUND.reserve(MAXQOBJS);
@@ -119,7 +95,7 @@ void grid_reach_prepare() {
         reach.ALL.push_back(q);
         if (!reach.SOUND) continue;
         const QOBJTYP& C = QOBJS[q];
-        reach.SOUND = enter_place(q) && list_inside(C, C.SHIPLIST) && list_inside(C, C.ASTEROIDLIST);
+        reach.SOUND = alone_at_place(q) && list_inside(C, C.SHIPLIST) && list_inside(C, C.ASTEROIDLIST);
     }
     reach.DENSE = false;
     reach.LASTSET = false;

@@ -7,8 +7,11 @@
 // again; one warning per mission says so.  Nothing is ever filed into "no cell".
 #include "world/pools/grid.h"
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "framework/myerror.h"
 #include "world/pools/store.h"
@@ -16,10 +19,92 @@
 
 static bool cell_pool_warned = false;  // this mission's warning about the full cell pool
 
+// The live cells by place, kept beside the cell pool by GET_QOBJ and FREE_QOBJ: finding the cell
+// of a place, or the neighbours of a new cell, looks at the few cells of one bucket instead of
+// every live cell.  Cells are taken newest first onto the live list, so of two cells of one
+// place (a fault the world check reports) the later made is the one a walk of the list meets
+// first.
+namespace {
+constexpr int32_t PLACEBUCKETS = 4096;  // a power of two, above MAXQOBJS
+struct CELLPLACESTYP {
+    std::array<int32_t, PLACEBUCKETS> HEAD = filled<int32_t, PLACEBUCKETS>(QOBJLIMIT);  // first cell, QOBJLIMIT none
+    std::array<int32_t, MAXQOBJS> NEXT{};                                               // next cell of the same bucket
+    std::array<uint64_t, MAXQOBJS> MADE{};  // when each live cell was made, counted from the reset
+    uint64_t MADEN = 0;
+};
+CELLPLACESTYP places;  // empty before the first reset too: a test may make cells without one
+
+uint32_t bucket_of(int64_t X, int64_t Y) {
+    const uint32_t H = static_cast<uint32_t>(X) * 0x9E3779B1u ^ static_cast<uint32_t>(Y) * 0x85EBCA77u;
+    return (H ^ H >> 15) & (PLACEBUCKETS - 1);
+}
+
+void index_cell(int32_t Q) {
+    int32_t& head = places.HEAD[bucket_of(QOBJS[Q].X, QOBJS[Q].Y)];
+    places.NEXT[Q] = head;
+    head = Q;
+    places.MADE[Q] = ++places.MADEN;
+}
+
+// A bucket holds each cell once, so no walk of one takes more steps than there are cells: the
+// bound only keeps a world broken by hand from hanging.
+void unindex_cell(int32_t Q) {
+    int32_t* link = &places.HEAD[bucket_of(QOBJS[Q].X, QOBJS[Q].Y)];
+    for (int32_t steps = 0; in_table(*link, MAXQOBJS) && steps < MAXQOBJS; link = &places.NEXT[*link], steps++)
+        if (*link == Q) {
+            *link = places.NEXT[Q];
+            return;
+        }
+}
+
+// The cells at (X, Y), each handed to SEEN; none for a place outside the cell range.
+template <class SEEN>
+void cells_at(int64_t X, int64_t Y, SEEN&& seen) {
+    if (X < INT32_MIN || X > INT32_MAX || Y < INT32_MIN || Y > INT32_MAX) return;
+    int32_t steps = 0;
+    for (int32_t Q = places.HEAD[bucket_of(X, Y)]; in_table(Q, MAXQOBJS) && steps < MAXQOBJS;
+         Q = places.NEXT[Q], steps++)
+        if (QOBJS[Q].X == X && QOBJS[Q].Y == Y) seen(Q);
+}
+}  // namespace
+
+std::vector<std::string> cell_place_faults(const std::vector<uint8_t>& LIVE) {
+    std::vector<std::string> faults;
+    std::vector<int32_t> seen(MAXQOBJS, 0);
+    char line[160];
+    for (int32_t b = 0; b < PLACEBUCKETS; b++) {
+        int32_t steps = 0;
+        for (int32_t Q = places.HEAD[b]; Q != QOBJLIMIT; Q = places.NEXT[Q]) {
+            if (!in_table(Q, MAXQOBJS) || ++steps > MAXQOBJS) {
+                std::snprintf(line, sizeof line, "place index: bucket %d holds %d, or loops", b, Q);
+                faults.emplace_back(line);
+                break;
+            }
+            seen[Q]++;
+            if (!LIVE[Q]) {
+                std::snprintf(line, sizeof line, "cell %d: in the place index, but no live cell", Q);
+                faults.emplace_back(line);
+            } else if (bucket_of(QOBJS[Q].X, QOBJS[Q].Y) != static_cast<uint32_t>(b)) {
+                std::snprintf(line, sizeof line, "cell %d: in the place index under another place than (%d, %d)", Q,
+                              QOBJS[Q].X, QOBJS[Q].Y);
+                faults.emplace_back(line);
+            }
+        }
+    }
+    for (int32_t Q = 0; Q < MAXQOBJS; Q++)
+        if (LIVE[Q] && seen[Q] != 1) {
+            std::snprintf(line, sizeof line, "cell %d: in the place index %d times", Q, seen[Q]);
+            faults.emplace_back(line);
+        }
+    return faults;
+}
+
 void INIT_QOBJS() {
     cell_pool.reset();
     QCHECKCOUNTER = 0;
     cell_pool_warned = false;
+    places.HEAD.fill(QOBJLIMIT);
+    places.MADEN = 0;
 }
 
 // The neighbour slot of offset (DX, DY), each -1..1; -1 for (0, 0).
@@ -41,21 +126,27 @@ int32_t GET_QOBJ(int32_t XX, int32_t YY) {
     Q.QCHECK = 0;
     cell_pool.link_newest(N);
 
-    // Coordinates far apart may differ by more than the int32 range.
-    for (int32_t B = QOBJHEAD; B != QOBJLIMIT; B = QOBJS[B].PRED) {
-        const int64_t DX = int64_t{XX} - QOBJS[B].X, DY = int64_t{YY} - QOBJS[B].Y;
-        if (B == N || !adjacent(DX, DY)) continue;
-        const int32_t k = neighbor_slot(-DX, -DY);
-        if (k < 0) continue;  // a second cell of the same place: not a neighbour
-        Q.QNEIGHBOR[k] = B;
-        QOBJS[B].QNEIGHBOR[(k + 4) % QNEIGHBORN] = N;
-    }
+    // Each cell around links to the new one; of two at one place the older is its neighbour, as
+    // the last a walk of the live list would meet.  A cell of the same place is no neighbour.
+    for (int64_t DX = -1; DX <= 1; DX++)
+        for (int64_t DY = -1; DY <= 1; DY++) {
+            const int32_t k = neighbor_slot(DX, DY);
+            if (k < 0) continue;
+            int32_t oldest = QOBJLIMIT;
+            cells_at(int64_t{XX} + DX, int64_t{YY} + DY, [&](int32_t B) {
+                QOBJS[B].QNEIGHBOR[(k + 4) % QNEIGHBORN] = N;
+                if (oldest == QOBJLIMIT || places.MADE[B] < places.MADE[oldest]) oldest = B;
+            });
+            Q.QNEIGHBOR[k] = oldest;
+        }
+    index_cell(N);
     return N;
 }
 
 void FREE_QOBJ(int32_t AQOBJ) {
     if (!in_table(AQOBJ, MAXQOBJS)) return;
     const QOBJTYP& Q = QOBJS[AQOBJ];
+    unindex_cell(AQOBJ);
     cell_pool.give_back(AQOBJ);
     for (int32_t k = 0; k < QNEIGHBORN; k++) {
         const int32_t B = Q.QNEIGHBOR[k];
@@ -80,9 +171,11 @@ void GET_QXY(double X, double Y, int32_t& QX, int32_t& QY) {
 }
 
 int32_t SEARCH_QUADRANT(int32_t QX, int32_t QY) {
-    for (int32_t Q = QOBJHEAD; Q != QOBJLIMIT; Q = QOBJS[Q].PRED)
-        if (QOBJS[Q].X == QX && QOBJS[Q].Y == QY) return Q;
-    return QOBJLIMIT;
+    int32_t newest = QOBJLIMIT;
+    cells_at(QX, QY, [&](int32_t Q) {
+        if (newest == QOBJLIMIT || places.MADE[Q] > places.MADE[newest]) newest = Q;
+    });
+    return newest;
 }
 
 int32_t SEARCH_QNEIGHBOR(int32_t Q, int32_t QX, int32_t QY) {

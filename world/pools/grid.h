@@ -1,6 +1,9 @@
 // The quadrant grid: the cells objects are filed in, so that collisions and scans look at
 // neighbours only.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "world/world.h"
 
 // Only ships, projectiles and passives are filed.  GET_QOBJ and PROVIDE_QNEIGHBOR answer
@@ -26,3 +29,6 @@ void grid_reference_xy(int32_t OBJ, double& X, double& Y);
 int32_t* grid_list(QOBJTYP& Q, uint8_t TYP);
 // Objects of kind TYP are filed in the grid.
 bool is_filed_kind(uint8_t TYP);
+// The index of the live cells by place that GET_QOBJ and SEARCH_QUADRANT look cells up in,
+// checked against the live cells (LIVE[Q] != 0 for each live slot Q): a line per fault.
+std::vector<std::string> cell_place_faults(const std::vector<uint8_t>& LIVE);

@@ -226,7 +226,8 @@ void check_references(CHECKTYP& C) {
 
 // The grid: every filed object in the list of its kind of the cell GET_QXY gives for its
 // reference position; every cell list holding only live objects of its kind that name the
-// cell; one cell per place; and each cell linked to exactly the live cells around it, both ways.
+// cell; one cell per place, found in the place index at it; and each cell linked to exactly
+// the live cells around it, both ways.
 void check_grid(CHECKTYP& C) {
     auto cell_live = [&](int32_t Q) { return in_table(Q, MAXQOBJS) && C.LIVEQOBJ[Q]; };
     std::map<std::pair<int32_t, int32_t>, int32_t> place;
@@ -235,6 +236,7 @@ void check_grid(CHECKTYP& C) {
         auto [at, fresh] = place.try_emplace({QOBJS[q].X, QOBJS[q].Y}, q);
         if (!fresh) C.fault("cell %d: cell %d has the same place (%d, %d)", q, at->second, QOBJS[q].X, QOBJS[q].Y);
     }
+    for (const std::string& fault : cell_place_faults(C.LIVEQOBJ)) C.fault("%s", fault.c_str());
 
     std::vector<uint8_t> infound(MAXIOBJS, 0);
     for (int32_t q = 0; q < MAXQOBJS; q++) {

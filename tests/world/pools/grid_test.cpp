@@ -13,6 +13,7 @@
 
 #include "framework/mylog.h"
 #include "support/krtest.h"
+#include "world/pools/store.h"
 #include "world/testworld.h"
 #include "world/world.h"
 
@@ -434,6 +435,15 @@ TEST_F(Grid, TheWorldCheckReportsEachBrokenGridRule) {
          "cell 0: neighbour 0 names 7, which is no live cell"},
         {"two cells of one place", [](int32_t, int32_t, int32_t) { QOBJS[1].X = 0; },
          "cell 1: cell 0 has the same place (0, 0)"},
+        {"a cell moved off its place in the index", [](int32_t, int32_t, int32_t) { QOBJS[1].X = 7; },
+         "cell 1: in the place index under another place than (7, 0)"},
+        {"a cell taken from the pool by hand, not indexed",
+         [](int32_t, int32_t, int32_t) {
+             const int32_t Q = cell_pool.take();
+             cell_pool.link_newest(Q);
+             QOBJS[Q].X = 9;
+         },
+         "cell 2: in the place index 0 times"},
         {"cell count",
          [](int32_t, int32_t, int32_t) {
              QOBJN++;
@@ -451,6 +461,74 @@ TEST_F(Grid, TheWorldCheckReportsEachBrokenGridRule) {
         const std::string out = VALIDATE_WORLD();
         EXPECT_NE(out.find(c.FAULT + "\n"), std::string::npos) << out;
     }
+}
+
+// The cell a walk of every live cell meets first at a place: the newest.
+int32_t walked_cell_at(int64_t QX, int64_t QY) {
+    for (int32_t Q = QOBJHEAD; Q != NOLINK; Q = QOBJS[Q].PRED)
+        if (QOBJS[Q].X == QX && QOBJS[Q].Y == QY) return Q;
+    return NOLINK;
+}
+
+TEST_F(Grid, CellsAreFoundByPlaceAsAWalkOfEveryCellFindsThemAtTheEdgesAndForTwoCellsOfOnePlace) {
+    // Cells made straight from the pool, two of them at (0, 0), some at the ends of the range.
+    const std::vector<CELLXY> made = {{0, 0},     {1, 0},         {0, 0},         {0, 1},
+                                      {BIG, BIG}, {BIG - 1, BIG}, {SMALL, SMALL}, {SMALL, BIG}};
+    std::vector<int32_t> cells;
+    for (const CELLXY& c : made) cells.push_back(GET_QOBJ(c.X, c.Y));
+    const int32_t older = cells[0], newer = cells[2];
+    for (const CELLXY& c : made)
+        for (int64_t DX = -1; DX <= 1; DX++)
+            for (int64_t DY = -1; DY <= 1; DY++) {
+                const int64_t X = c.X + DX, Y = c.Y + DY;
+                if (X < SMALL || X > BIG || Y < SMALL || Y > BIG) continue;
+                EXPECT_EQ(SEARCH_QUADRANT(static_cast<int32_t>(X), static_cast<int32_t>(Y)), walked_cell_at(X, Y))
+                    << "at (" << X << ", " << Y << ")";
+            }
+    EXPECT_EQ(SEARCH_QUADRANT(0, 0), newer);
+    // The two at (0, 0) are not each other's neighbours.  (0, 1), made after both, links to the
+    // older, the last a walk meets, and both link to it; a new cell takes its slot in each cell
+    // around, so (1, 0) names the newer.
+    for (int32_t B : QOBJS[newer].QNEIGHBOR) EXPECT_NE(B, older);
+    EXPECT_EQ(QOBJS[cells[3]].QNEIGHBOR[4], older);
+    EXPECT_EQ(QOBJS[older].QNEIGHBOR[0], cells[3]);
+    EXPECT_EQ(QOBJS[newer].QNEIGHBOR[0], cells[3]);
+    EXPECT_EQ(QOBJS[cells[1]].QNEIGHBOR[2], newer);
+    // Neighbours at the end of the range, none across it.
+    EXPECT_EQ(QOBJS[cells[4]].QNEIGHBOR[2], cells[5]);
+    EXPECT_EQ(QOBJS[cells[5]].QNEIGHBOR[6], cells[4]);
+    int32_t linked = 0;
+    for (int32_t B : QOBJS[cells[6]].QNEIGHBOR) linked += B != NOLINK;
+    EXPECT_EQ(linked, 0);
+    // The world check names the double place and nothing of the index.
+    const std::string out = VALIDATE_WORLD();
+    EXPECT_NE(out.find("has the same place (0, 0)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("place index"), std::string::npos) << out;
+    FREE_QOBJ(newer);
+    EXPECT_EQ(SEARCH_QUADRANT(0, 0), older);
+    FREE_QOBJ(older);
+    EXPECT_EQ(SEARCH_QUADRANT(0, 0), NOLINK);
+
+    // Many cells made and freed on a small field, so that places share buckets of the index.
+    INIT_QOBJS();
+    std::mt19937 rnd(7);
+    auto coord = [&] { return std::uniform_int_distribution<int32_t>(-40, 40)(rnd); };
+    std::vector<int32_t> live;
+    for (int32_t step = 0; step < 3000; step++) {
+        if (!live.empty() && (live.size() >= 2000 || rnd() % 3 == 0)) {
+            const size_t n = rnd() % live.size();
+            FREE_QOBJ(live[n]);
+            live[n] = live.back();
+            live.pop_back();
+        } else {
+            const int32_t X = coord(), Y = coord();
+            if (SEARCH_QUADRANT(X, Y) == NOLINK) live.push_back(GET_QOBJ(X, Y));
+        }
+    }
+    ASSERT_GT(QOBJN, 500);
+    for (int32_t X = -41; X <= 41; X++)
+        for (int32_t Y = -41; Y <= 41; Y++) ASSERT_EQ(SEARCH_QUADRANT(X, Y), walked_cell_at(X, Y)) << X << ", " << Y;
+    EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
 TEST_F(Grid, TheGridStaysSoundThroughRandomMovesJumpsGhostsAndRemovals) {
