@@ -5,6 +5,8 @@
 // harpoons fasten their chain, energy becomes damage, explosive shots go off.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "framework/kornum.h"
 #include "framework/surveyor.h"
@@ -427,17 +429,24 @@ void settle_hit(int32_t MISSLEOBJ) {
 // only its own shot (and may make a cell a beam needs, which the other phase of the same beam
 // finds again), so a shot meets what it would meet in two walks, and its cells, record and
 // path are still at hand for its second phase.
+// The shots of every cell, in the order of the cells and their lists: listed first, so that the
+// lines of a shot some sweeps ahead can be asked for while the sweeps before it run.
+std::vector<std::pair<int32_t, int32_t>> sweeping;  // (shot, its cell)
+constexpr size_t SHOTSAHEAD = 6;
+
 void projectile_hit_phases() {
-    for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED) {
-        for (int32_t M = QOBJS[Q].MISSLELIST; in_table(M, MAXIOBJS); M = IOBJS[M].SAMEOBJNEXT) {
-            // The next shot's lines are on their way while this one sweeps.
-            const int32_t NEXT = IOBJS[M].SAMEOBJNEXT;
-            if (in_table(NEXT, MAXIOBJS)) ask_for_shot(IOBJS[NEXT]);
-            if (IOBJS[M].mis.STARTCOUNT != 0 || (IOBJS[M].STATE & KILL) != 0) continue;
-            PATHTYP PATH;
-            sweep_projectile(M, Q, HITSHIPS, PATH);
-            sweep_projectile(M, Q, HITPASSIVES, PATH);
-        }
+    sweeping.clear();
+    for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED)
+        for (int32_t M = QOBJS[Q].MISSLELIST; in_table(M, MAXIOBJS) && sweeping.size() < MAXIOBJS;
+             M = IOBJS[M].SAMEOBJNEXT)
+            sweeping.emplace_back(M, Q);
+    for (size_t k = 0; k < sweeping.size(); k++) {
+        if (k + SHOTSAHEAD < sweeping.size()) ask_for_shot(IOBJS[sweeping[k + SHOTSAHEAD].first]);
+        const auto [M, Q] = sweeping[k];
+        if (IOBJS[M].mis.STARTCOUNT != 0 || (IOBJS[M].STATE & KILL) != 0) continue;
+        PATHTYP PATH;
+        sweep_projectile(M, Q, HITSHIPS, PATH);
+        sweep_projectile(M, Q, HITPASSIVES, PATH);
     }
 }
 
