@@ -423,17 +423,17 @@ void settle_hit(int32_t MISSLEOBJ) {
     }
 }
 
+// The shots of every cell, in the order of the cells and their lists: listed first, so that the
+// lines of a shot some sweeps ahead can be asked for while the sweeps before it run.
+std::vector<std::pair<int32_t, int32_t>> sweeping;  // (shot, its cell)
+constexpr size_t SHOTSAHEAD = 6;
+
 }  // namespace
 
 // Both phases in one walk, each shot against the ships and then the passives: a sweep changes
 // only its own shot (and may make a cell a beam needs, which the other phase of the same beam
 // finds again), so a shot meets what it would meet in two walks, and its cells, record and
 // path are still at hand for its second phase.
-// The shots of every cell, in the order of the cells and their lists: listed first, so that the
-// lines of a shot some sweeps ahead can be asked for while the sweeps before it run.
-std::vector<std::pair<int32_t, int32_t>> sweeping;  // (shot, its cell)
-constexpr size_t SHOTSAHEAD = 6;
-
 void projectile_hit_phases() {
     sweeping.clear();
     for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED)
