@@ -143,7 +143,6 @@ int main(int argc, char** argv) {
     LEVELPOPULATEHOOKS.read_levelitems = read_bench_levelitems;
     MYRANDOMHOOKS.clock_seed_source = fixed_seed;
 
-    clear_mission(TEMPMISSION);  // the work record is made on first use
     std::vector<double> layout, populate;
     int32_t placed = 0, objects = 0;
     for (int r = 0; r < rounds; r++) {

@@ -469,7 +469,7 @@ bool import_missions(const std::string& C) {
         clip_reader rd(clip_name(C));
         LOADMISSION(name);
         if (ISERROR()) return false;
-        copy_mission(BUFFMISSION, MISSION);
+        BUFFMISSION = MISSION;
         if (!rd.search("<filename>" + MISSION.FILENAME + "</filename>")) {
             LOGENTRY("mission not found in clipboard: " + name);
             continue;

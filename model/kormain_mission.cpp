@@ -5,30 +5,7 @@
 
 #include "model/kormission.h"
 
-MISSIONTYP MISSION;
-
-namespace {
-
-// A spare record's storage: zero bytes until it is made, so its pages stay untouched in a run
-// that never needs it.
-struct spare_mission {
-    union {
-        unsigned char UNMADE = 0;
-        MISSIONTYP M;
-    };
-    bool MADE = false;
-    constexpr spare_mission() {}
-    ~spare_mission() {
-        if (MADE) std::destroy_at(&M);
-    }
-};
-
-constinit spare_mission buff_spare, temp_spare;
-
-}  // namespace
-
-MISSIONTYP& BUFFMISSION = buff_spare.M;
-MISSIONTYP& TEMPMISSION = temp_spare.M;
+MISSIONTYP MISSION, BUFFMISSION, TEMPMISSION;
 
 namespace {
 int32_t quarter_turns(int32_t TURNS) { return ((TURNS % 4) + 4) % 4; }
@@ -326,37 +303,20 @@ void set_reserved_names(MISSIONTYP& M) {
         M.SWITCHES[i].SWITCHNAME = i < SWITCHTRIGGERINDEX ? SWITCHRESERVEDNAME[i] : "";
 }
 
-// The reserved names exist from program start in the loaded mission, and in a spare record from
-// when it is made.
+// The reserved names exist from program start, in every record.
 struct reserved_names_at_start {
-    reserved_names_at_start() { set_reserved_names(MISSION); }
+    reserved_names_at_start() {
+        for (MISSIONTYP* m : {&MISSION, &BUFFMISSION, &TEMPMISSION}) set_reserved_names(*m);
+    }
 } reserved_names;
-
-spare_mission* spare_of(const MISSIONTYP& M) {
-    for (spare_mission* s : {&buff_spare, &temp_spare})
-        if (&s->M == &M) return s;
-    return nullptr;
-}
 
 }  // namespace
 
-// Made anew in place: a copy from a blank record would keep a third 2 MB record resident.
+// Made anew in place: a copy from a blank record would keep a fourth 2 MB record resident.
 void clear_mission(MISSIONTYP& M) {
-    spare_mission* spare = spare_of(M);
-    if (spare == nullptr || spare->MADE) std::destroy_at(&M);
+    std::destroy_at(&M);
     std::construct_at(&M);
-    if (spare != nullptr) spare->MADE = true;
     set_reserved_names(M);
-}
-
-void copy_mission(MISSIONTYP& TO, const MISSIONTYP& FROM) {
-    spare_mission* spare = spare_of(TO);
-    if (spare == nullptr || spare->MADE) {
-        TO = FROM;
-        return;
-    }
-    std::construct_at(&TO, FROM);
-    spare->MADE = true;
 }
 
 int32_t marked_object() {

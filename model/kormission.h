@@ -3,8 +3,7 @@
 // name; mission play turns the names into the index fields when a mission starts.
 //
 // A record is about 2 MB: records live in static storage only (MISSION, BUFFMISSION,
-// TEMPMISSION and the like), never on the stack.  Copies are taken by plain assignment, into a
-// spare record by copy_mission.
+// TEMPMISSION and the like), never on the stack.  Copies are taken by plain assignment.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -359,9 +358,8 @@ struct HORIZONTYP {
 };
 
 // The loaded mission; a spare copy (the editor's undo, the debriefing) and the level builder's
-// work record.  Most runs never need the two spare records: each is made in place on first use,
-// by clear_mission or copy_mission, and must not be read or assigned before.
-extern MISSIONTYP MISSION, &BUFFMISSION, &TEMPMISSION;
+// work record.
+extern MISSIONTYP MISSION, BUFFMISSION, TEMPMISSION;
 
 // Point (X, Y) relative to a W x H rectangle turned TURNS quarter steps: each step maps (x, y)
 // to (y, w - x) with the current width w, after which width and height swap.
@@ -373,11 +371,8 @@ int32_t turn_angle(int32_t ANG, int32_t TURNS);
 // plus its new origin (X, Y).  Shared by the builder and the mission start's asteroid fields.
 void place_in_region(const WAVETYP& W, int32_t& X, int32_t& Y);
 
-// Empties M: no elements, every field at its start value, the reserved names in place.  A spare
-// record not made yet is made so.
+// Empties M: no elements, every field at its start value, the reserved names in place.
 void clear_mission(MISSIONTYP& M);
-// TO = FROM; a spare record TO not made yet is made as a copy of FROM.
-void copy_mission(MISSIONTYP& TO, const MISSIONTYP& FROM);
 
 // A count from a file or a hand-made record held to its table: 0 .. MAXN.
 constexpr int32_t count_within(int32_t N, int32_t MAXN) { return std::clamp(N, 0, MAXN); }

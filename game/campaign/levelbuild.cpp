@@ -288,7 +288,7 @@ int32_t BUILD_LEVEL(void*) {
     LOADMISSION(file);
     if (ISERROR()) return FAILED;
     LOGENTRY("level mission loaded");
-    copy_mission(TEMPMISSION, MISSION);
+    TEMPMISSION = MISSION;
 
     // 3 - 5: the raster and the start element
     INITRASTER();

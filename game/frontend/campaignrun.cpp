@@ -130,7 +130,7 @@ bool play_campaign_level() {
         if (ISERROR()) return false;
     }
 
-    copy_mission(BUFFMISSION, MISSION);
+    BUFFMISSION = MISSION;
     // A scripted run waits for this line before it answers the debriefing.
     LOGENTRY("debriefing at level " + std::to_string(AGAME.PLAYERLEVEL));
     run_screen(CAMPAIGNRUNHOOKS.DEBRIEFING != nullptr ? CAMPAIGNRUNHOOKS.DEBRIEFING : debriefing_standin, BG_SCREEN);

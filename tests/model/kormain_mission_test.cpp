@@ -250,6 +250,7 @@ TEST_F(MissionTest, ReservedEntriesComeFirstAndUserEntriesFollowThem) {
     EXPECT_EQ(CLOCKTABLEN, 105);  // 50 regions and 50 user clocks fit
     EXPECT_EQ(MISSION.SWITCHTRIGGERINDEX, 76 - 60);
     EXPECT_EQ(BUFFMISSION.COUNTERS[1].COUNTERNAME, "prime enemies kills");
+    EXPECT_EQ(TEMPMISSION.SWITCHES[0].SWITCHNAME, "autopilot");
 
     // A mission's own entries land behind the reserved ones, which no file touches.
     fill_rich(MISSION);
@@ -326,22 +327,6 @@ TEST_F(MissionTest, RichMissionReadsBackFieldIdentical) {
 
 // The escaped form shows in the file only where a text needs it; the file says so in its
 // version line.
-// The level builder's work record is made on its first use (each test runs in a process of its
-// own, so here it is): a copy then a clear, each both ways, leave the same record as in MISSION.
-TEST_F(MissionTest, ASpareRecordMadeOnFirstUseHoldsWhatWasCopiedOrCleared) {
-    fill_rich(MISSION);
-    copy_mission(TEMPMISSION, MISSION);
-    expect_same_mission(TEMPMISSION, MISSION);
-    clear_mission(TEMPMISSION);
-    EXPECT_EQ(TEMPMISSION.SWITCHES[0].SWITCHNAME, "autopilot");
-    EXPECT_EQ(TEMPMISSION.COUNTERS[1].COUNTERNAME, "prime enemies kills");
-    clear_mission(MISSION);
-    expect_same_mission(TEMPMISSION, MISSION);
-    fill_rich(MISSION);
-    copy_mission(TEMPMISSION, MISSION);
-    expect_same_mission(TEMPMISSION, MISSION);
-}
-
 TEST_F(MissionTest, TrickyTextsAreStoredEscaped) {
     fill_rich(MISSION);
     save_ok();

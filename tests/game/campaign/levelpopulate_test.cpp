@@ -33,7 +33,7 @@ uint32_t fixed_seed() { return 4711; }
 struct Populate : ::testing::Test {
     TempDir dir;
     void SetUp() override {
-        clear_mission(TEMPMISSION);
+        TEMPMISSION = MISSIONTYP{};
         GET_STRINGLIST(SHIPNAMELIST, 3, false);
         SHIPNAMELIST.LIST = {"sh_guard", "sh_other", ITEMPLACEHOLDERMODEL};
         reset_items();
@@ -86,7 +86,7 @@ TEST_F(Populate, SelectionRulesKeepDeleteOrMarkTheObjectsOfTheirModel) {
                           {"guard", 0, 0},   {"", 0, 0},        {"guard_9", 4, 0}};
     for (const rule& r : rules) {
         SCOPED_TRACE(r.NAME);
-        clear_mission(TEMPMISSION);
+        TEMPMISSION = MISSIONTYP{};
         WAVETYP& ship = add_region("SHIP", false);
         add_object(ship, GUARD, r.NAME);
         WAVETYP& a = add_region("E00_1_1_0000", true);
@@ -258,7 +258,7 @@ TEST_F(Populate, LevelItemsAreDealtToTheFewPlaceholdersTheirNumberAllows) {
     };
     for (const itemcase& c : cases) {
         SCOPED_TRACE(c.WHAT);
-        clear_mission(TEMPMISSION);
+        TEMPMISSION = MISSIONTYP{};
         RESETWARNING();
         add_region("SHIP", false);
         WAVETYP& a = add_region("E00_1_1_0000", true);

@@ -18,7 +18,7 @@ namespace {
 struct Raster : ::testing::Test {
     TempDir dir;
     void SetUp() override {
-        clear_mission(TEMPMISSION);
+        TEMPMISSION = MISSIONTYP{};
         TEMPMISSION.WAVEN = WAVEMAXN;
         RESETWARNING();
         LOGCREATE(dir.path, "log.txt");
