@@ -227,13 +227,12 @@ void attack_run(int32_t OBJ, const SHIPMODELTYP& M) {
     if (!SH.TARGETINFRONT) SH.SPEEDSET = 0;
 }
 
-// True when the ship hunts: its control mode is then HUNT.
-bool hunt(int32_t OBJ, const SHIPMODELTYP& M) {
+void hunt(int32_t OBJ, const SHIPMODELTYP& M) {
     IOBJTYP& O = IOBJS[OBJ];
     SHIPPARTTYP& SH = O.ship;
-    if ((SH.BEHAVE & HUNT) == 0 || !is_object(SH.TARGETOBJ) || hunt_given_up(O)) return false;
+    if ((SH.BEHAVE & HUNT) == 0 || !is_object(SH.TARGETOBJ) || hunt_given_up(O)) return;
     const uint32_t MANNER = member_prior(O.TARGPRIOR, SH.TARGETOBJ) & PRIORHUNTBITS;
-    if (MANNER == 0) return false;
+    if (MANNER == 0) return;
     if (MANNER == 1) {
         turn_toward(OBJ, IOBJS[SH.TARGETOBJ].X, IOBJS[SH.TARGETOBJ].Y);
         SH.SPEEDSET = 0;
@@ -243,7 +242,6 @@ bool hunt(int32_t OBJ, const SHIPMODELTYP& M) {
     SH.CONTROLMODE = HUNT;
     // After the hunt the course goes on from the point nearest to where the hunt ended.
     if (SH.COURSE >= 0) SH.COURSE = COURSEREJOIN;
-    return true;
 }
 
 void cruise(int32_t OBJ) {
@@ -313,9 +311,8 @@ void CONTROL_SHIP(int32_t OBJ) {
     static const SHIPMODELTYP no_model{};
     const SHIPMODELTYP& M =
         in_table(SH.SHIPTYPUS, static_cast<int64_t>(SHIPARRAY.size())) ? SHIPARRAY[SH.SHIPTYPUS] : no_model;
-    // The mode was cleared above and only a hunt sets it here; asked of the hunt, not read
-    // back, as that read would wait for the clearing store to land.
-    if (!hunt(OBJ, M) && (SH.BEHAVE & CRUISE) != 0) cruise(OBJ);
+    hunt(OBJ, M);
+    if (SH.CONTROLMODE == 0 && (SH.BEHAVE & CRUISE) != 0) cruise(OBJ);
 
     if ((SH.BEHAVE & AVOID) != 0 && SH.DESTINATIONTYP > NONE) {
         if (avoid_on_way(OBJ, false)) return;
