@@ -17,6 +17,7 @@
 #include "model/play.h"
 #include "world/behaviour/grid_reach.h"
 #include "world/behaviour/steering.h"
+#include "world/pools/grid.h"
 #include "world/world.h"
 
 namespace {
@@ -212,7 +213,7 @@ void scan_ship(int32_t SHIPOBJ, CELLSWITHINPROC CELLS_WITHIN) {
 }
 
 // The ships of one scan, in the order of the cells and their lists.
-std::vector<int32_t> scanning;
+std::vector<FILEDTYP> scanning;
 
 // The records of the ships lie far apart, and a scan reads some ten cache lines of each, most
 // of them out of memory at 10,000 objects: the lines of a ship some scans ahead are asked for
@@ -244,12 +245,10 @@ void scan_targets_over(CELLSWITHINPROC CELLS) {
     // The scan files and moves nothing: one index of the cells serves every ship, and the ships
     // can be listed before the first is scanned.
     grid_reach_prepare();
-    scanning.clear();
-    for (int32_t q = QOBJHEAD; q != QOBJLIMIT; q = QOBJS[q].PRED)
-        for (int32_t S = QOBJS[q].SHIPLIST; S != QOBJLIMIT; S = IOBJS[S].SAMEOBJNEXT) scanning.push_back(S);
+    list_filed(SHIP, scanning);
     for (size_t k = 0; k < scanning.size(); k++) {
-        if (k + SCANAHEAD < scanning.size()) ask_for_ship(scanning[k + SCANAHEAD]);
-        const int32_t S = scanning[k];
+        if (k + SCANAHEAD < scanning.size()) ask_for_ship(scanning[k + SCANAHEAD].OBJ);
+        const int32_t S = scanning[k].OBJ;
         if (!IOBJS[S].ship.PASSIVE_TARGET) scan_ship(S, CELLS);
     }
     // Every ship has now chosen anew once; left set, no ship would ever keep a target again.

@@ -198,6 +198,16 @@ static int32_t QOBJTYP::*list_member(uint8_t TYP) {
 
 bool is_filed_kind(uint8_t TYP) { return list_member(TYP) != nullptr; }
 
+void list_filed(uint8_t TYP, std::vector<FILEDTYP>& OUT) {
+    OUT.clear();
+    int32_t QOBJTYP::*const LIST = list_member(TYP);
+    if (LIST == nullptr) return;
+    // No object is on two lists: more than the pool holds is a looped list.
+    for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED)
+        for (int32_t I = QOBJS[Q].*LIST; in_table(I, MAXIOBJS) && OUT.size() < MAXIOBJS; I = IOBJS[I].SAMEOBJNEXT)
+            OUT.push_back({I, Q});
+}
+
 int32_t* grid_list(QOBJTYP& Q, uint8_t TYP) {
     int32_t QOBJTYP::*M = list_member(TYP);
     return M ? &(Q.*M) : nullptr;

@@ -29,6 +29,12 @@ void grid_reference_xy(int32_t OBJ, double& X, double& Y);
 int32_t* grid_list(QOBJTYP& Q, uint8_t TYP);
 // Objects of kind TYP are filed in the grid.
 bool is_filed_kind(uint8_t TYP);
+// Every filed object of kind TYP with its cell, cell by cell along the live list of cells and
+// each cell's list in its order: for a pass that lists them before it visits them.
+struct FILEDTYP {
+    int32_t OBJ, CELL;
+};
+void list_filed(uint8_t TYP, std::vector<FILEDTYP>& OUT);
 // The index of the live cells by place that GET_QOBJ and SEARCH_QUADRANT look cells up in,
 // checked against the live cells (LIVE[Q] != 0 for each live slot Q): a line per fault.
 std::vector<std::string> cell_place_faults(const std::vector<uint8_t>& LIVE);

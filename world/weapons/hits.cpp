@@ -5,7 +5,6 @@
 // harpoons fasten their chain, energy becomes damage, explosive shots go off.
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "framework/kornum.h"
@@ -425,7 +424,7 @@ void settle_hit(int32_t MISSLEOBJ) {
 
 // The shots of every cell, in the order of the cells and their lists: listed first, so that the
 // lines of a shot some sweeps ahead can be asked for while the sweeps before it run.
-std::vector<std::pair<int32_t, int32_t>> sweeping;  // (shot, its cell)
+std::vector<FILEDTYP> sweeping;
 constexpr size_t SHOTSAHEAD = 6;
 
 }  // namespace
@@ -435,13 +434,9 @@ constexpr size_t SHOTSAHEAD = 6;
 // finds again), so a shot meets what it would meet in two walks, and its cells, record and
 // path are still at hand for its second phase.
 void projectile_hit_phases() {
-    sweeping.clear();
-    for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED)
-        for (int32_t M = QOBJS[Q].MISSLELIST; in_table(M, MAXIOBJS) && sweeping.size() < MAXIOBJS;
-             M = IOBJS[M].SAMEOBJNEXT)
-            sweeping.emplace_back(M, Q);
+    list_filed(MISSLE, sweeping);
     for (size_t k = 0; k < sweeping.size(); k++) {
-        if (k + SHOTSAHEAD < sweeping.size()) ask_for_shot(IOBJS[sweeping[k + SHOTSAHEAD].first]);
+        if (k + SHOTSAHEAD < sweeping.size()) ask_for_shot(IOBJS[sweeping[k + SHOTSAHEAD].OBJ]);
         const auto [M, Q] = sweeping[k];
         if (IOBJS[M].mis.STARTCOUNT != 0 || (IOBJS[M].STATE & KILL) != 0) continue;
         PATHTYP PATH;
