@@ -13,6 +13,7 @@ PACKAGES=(
   librsvg2-bin libpng-dev            # our sprite pack builder: SVG sources rasterised, PNG read
   libfreetype-dev fonts-dejavu-core  # our font tool renders DejaVu Sans Bold into glyph sprites
   xvfb xauth                         # a display for the OpenGL tests
+  time                               # the menu memory benchmark's peak resident set
   locales                            # a German locale, to prove numbers ignore the user's locale
   clang libclang-rt-14-dev           # the fuzz targets: clang's libFuzzer and sanitizers
 )

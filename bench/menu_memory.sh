@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Resident memory of the game at its main menu: starts korvath RUNS times (5 by default) on a
+# scratch copy of the normal demo tree under an Xvfb of its own, breaks the first intro off with
+# Escape, waits for the main menu, lets it run 120 frames and closes the window; prints each
+# run's peak resident set (/usr/bin/time -v) and their median.  One more run then stays at the
+# menu while its mappings are read, and prints where the resident memory lies.
+#
+# Uses the optimised build of scripts/run.sh (build/, or the build folder KR_BUILD_DIR names);
+# builds it when asked with --build.
+# Sound goes to OpenAL's null device and Mesa keeps no shader cache on disk, so no run finds
+# a previous run's state.  The figures move with the machine's load by several MB: compare
+# medians of runs made side by side.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+runs=5
+if [ "${1:-}" = "--build" ]; then
+  shift
+  scripts/install-deps.sh
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+  cmake --build build -j "$(nproc)" --target korvath datatree
+fi
+[ $# -gt 0 ] && runs=$1
+build=${KR_BUILD_DIR:-$root/build}
+game=$build/app/korvath
+tree=$build/tree/normal
+for need in "$game" "$tree" /usr/bin/time; do
+  [ -e "$need" ] || { echo "menu_memory: $need is missing (run with --build)" >&2; exit 1; }
+done
+
+scratch=$(mktemp -d /tmp/korvath-menu-memory.XXXXXX)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb names a free one.
+exec 3<> "$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
+  sleep 0.1
+done
+display=:$(head -n1 "$scratch/display")
+[ "$display" != ":" ] || { echo "menu_memory: Xvfb did not start" >&2; exit 1; }
+
+# $1: the lines after the menu's 120 frames.
+write_script() {
+  printf 'wait_log INTRO1.MIS read\nkey Escape\nwait_log MNU_MAIN.MIS read\nframes 120\n%s' "$1" >"$scratch/input.txt"
+}
+
+# $1: the scratch tree's name; the game's output stays in it.
+fresh_tree() {
+  rm -rf "${scratch:?}/$1"
+  cp -r "$tree" "$scratch/$1"
+}
+
+game_env=(DISPLAY="$display" ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true KR_FIXED_TICK=20 KR_SEED=1
+          KR_SCRIPT="$scratch/input.txt")
+
+write_script $'close\n'
+figures=()
+for r in $(seq "$runs"); do
+  fresh_tree run
+  (cd "$scratch/run" && env "${game_env[@]}" /usr/bin/time -v -o "$scratch/time.txt" "$game" >/dev/null 2>&1) || {
+    echo "menu_memory: run $r failed; its log is in the scratch tree" >&2
+    trap - EXIT
+    kill "$xvfb_pid" 2>/dev/null || true
+    echo "menu_memory: kept $scratch" >&2
+    exit 1
+  }
+  kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$scratch/time.txt")
+  figures+=("$kb")
+  awk -v r="$r" -v kb="$kb" 'BEGIN { printf "run %d: %.1f MB resident at most\n", r, kb / 1024 }'
+done
+printf '%s\n' "${figures[@]}" | sort -n | awk '{v[NR]=$1} END {
+  m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+  printf "median of %d runs: %.1f MB (least %.1f, most %.1f)\n", NR, m / 1024, v[1] / 1024, v[NR] / 1024 }'
+
+# Where it lies: one run held at the menu, its mappings read once its shot is written.
+write_script "shot $scratch/menu.ppm"$'\nframes 200\nclose\n'
+fresh_tree held
+(cd "$scratch/held" && exec env "${game_env[@]}" "$game" >/dev/null 2>&1) &
+pid=$!
+for _ in $(seq 600); do
+  [ -s "$scratch/menu.ppm" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+if [ -s "$scratch/menu.ppm" ] && cp "/proc/$pid/smaps" "$scratch/smaps" 2>/dev/null; then
+  awk '
+    /^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6) ? $6 : "[anonymous]"; next }
+    /^Rss:/ { rss[name] += $2 }
+    END {
+      for (n in rss) {
+        g = "other libraries"
+        if (n ~ /libLLVM|swrast_dri|libgallium|libGL|libglapi/) g = "GL driver (Mesa, LLVM)"
+        else if (n ~ /libopenal/) g = "sound library (OpenAL)"
+        else if (n ~ /korvath$/) g = "the program image"
+        else if (n == "[heap]") g = "heap (the program, the GL driver and the sound library)"
+        else if (n ~ /^\[anonymous\]|^\/SYSV|^\[stack/) g = "anonymous (static tables, large blocks, stacks, shared images)"
+        group[g] += rss[n]; total += rss[n]
+      }
+      printf "at the menu: %.1f MB resident\n", total / 1024
+      # largest first
+      n = 0
+      for (g in group) names[++n] = g
+      for (i = 1; i <= n; i++)
+        for (j = i + 1; j <= n; j++)
+          if (group[names[j]] > group[names[i]]) { t = names[i]; names[i] = names[j]; names[j] = t }
+      for (i = 1; i <= n; i++) printf "  %7.1f MB  %s\n", group[names[i]] / 1024, names[i]
+    }' "$scratch/smaps"
+else
+  echo "menu_memory: the held run ended before its memory was read" >&2
+  wait "$pid" || true
+  exit 1
+fi
+wait "$pid" || { echo "menu_memory: the held run failed" >&2; exit 1; }
