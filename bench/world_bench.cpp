@@ -61,6 +61,7 @@ struct FIGHTSIZE {
 };
 constexpr FIGHTSIZE FIGHTSIZES[] = {{100, 0.35}, {1000, 0.35}, {MAXIOBJS, 0.40}};
 constexpr int32_t SKIRMISHSPACING = 8000;  // between the centres of the separate skirmishes
+constexpr int32_t ROUNDS = 3;              // plays of each fight, for the median time of each frame
 constexpr int32_t POOLHEADROOM = 500;  // a fight this close to the full pool stops: one more frame could end the game
 
 // N objects (MAXIOBJS: a full pool): the placeholder in slot 0, then blocks of ten objects of
@@ -206,6 +207,8 @@ struct STEPCLOCKTYP {
 };
 STEPCLOCKTYP STEPCLOCK;
 
+MISSIONTYP MISSIONATSTART;  // the loaded mission as a fight found it; too big for the stack
+
 void step_mark(const char* PASS) {
     const auto now = std::chrono::steady_clock::now();
     if (STEPCLOCK.CUR != nullptr) {
@@ -327,11 +330,12 @@ int main(int argc, char** argv) {
                   "Fills the world object pool (%d objects of mixed kinds), runs the motion pass with its\n"
                   "grid refiling for FRAMES frames of %d ms game time (default 1000), then runs the\n"
                   "whole world step as long on busy fights of our demo ships growing to 100, 1000 and\n"
-                  "10000 objects; prints for each fight the mean and medians (even and odd frames) per\n"
+                  "10000 objects, each fight played %d times (a frame's time is its median over the\n"
+                  "plays); prints for each fight the mean and medians (even and odd frames) per\n"
                   "frame and per object, each step's time, the peak use of the pools and any pool that\n"
                   "filled and the world checksum at its end, then the 10000/1000 ratio and the growth of\n"
                   "the cost per object.\n",
-                  MAXIOBJS, FRAMEMS);
+                  MAXIOBJS, FRAMEMS, ROUNDS);
     const int32_t FRAMES = benchkit::frames_argument(argc, argv, usage);
     if (FRAMES <= 0) return FRAMES == 0 ? 0 : 1;
     world_sound = silent_sound();
@@ -366,28 +370,60 @@ int main(int argc, char** argv) {
     };
     std::vector<FIGHTFIGURES> fights;
     for (const auto& [N, START] : FIGHTSIZES) {
-        fill_fight(N, START);
         STEPCLOCK = STEPCLOCKTYP{};
-        const int32_t startn = IOBJN;
-        ms.clear();
-        int64_t livesum = 0, particlesum = 0;
-        int32_t frames = 0, particlesfull = 0;
-        bool stopped = false;
-        for (; frames < FRAMES; frames++) {
-            if (IOBJN > MAXIOBJS - POOLHEADROOM) {
-                stopped = true;
-                break;
+        // Each fight is played ROUNDS times from its start; a frame's time is its median over
+        // the rounds, so one interruption of the machine does not move the figures.  Every
+        // round must end in the same world.
+        struct ROUNDTYP {
+            std::vector<double> MS;
+            int32_t STARTN = 0, FRAMES = 0, PARTICLESFULL = 0;
+            int64_t LIVESUM = 0, PARTICLESUM = 0;
+            bool STOPPED = false;
+            uint64_t CHECKSUM = 0;
+        };
+        std::vector<ROUNDTYP> rounds(ROUNDS);
+        // The mission's run-time fields (the kill and loss counters) carry over from fight to
+        // fight, as they always did here; each round starts from what the fight found.
+        MISSIONATSTART = MISSION;
+        for (ROUNDTYP& R : rounds) {
+            MISSION = MISSIONATSTART;
+            fill_fight(N, START);
+            R.STARTN = IOBJN;
+            R.MS.reserve(FRAMES);
+            for (; R.FRAMES < FRAMES; R.FRAMES++) {
+                if (IOBJN > MAXIOBJS - POOLHEADROOM) {
+                    R.STOPPED = true;
+                    break;
+                }
+                WATCH[1].COUNT += FRAMEMS;
+                WATCH[1].FCOUNT = WATCH[1].COUNT;
+                auto t0 = std::chrono::steady_clock::now();
+                world_frame();
+                auto t1 = std::chrono::steady_clock::now();
+                R.MS.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                R.LIVESUM += IOBJN;
+                R.PARTICLESUM += POBJN;
+                // A full particle pool makes no more particles, without a word to the game.
+                if (POBJN >= MAXPOBJS) R.PARTICLESFULL++;
             }
-            WATCH[1].COUNT += FRAMEMS;
-            WATCH[1].FCOUNT = WATCH[1].COUNT;
-            auto t0 = std::chrono::steady_clock::now();
-            world_frame();
-            auto t1 = std::chrono::steady_clock::now();
-            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            livesum += IOBJN;
-            particlesum += POBJN;
-            // A full particle pool makes no more particles, without a word to the game.
-            if (POBJN >= MAXPOBJS) particlesfull++;
+            step_mark(nullptr);  // the last pass's clock stops with the round
+            R.CHECKSUM = world_checksum();
+        }
+        const ROUNDTYP& first = rounds.front();
+        for (const ROUNDTYP& R : rounds)
+            if (R.CHECKSUM != first.CHECKSUM || R.FRAMES != first.FRAMES || R.LIVESUM != first.LIVESUM ||
+                R.PARTICLESUM != first.PARTICLESUM) {
+                std::printf("the rounds of the fight of up to %d objects ended in different worlds\n", N);
+                return 1;
+            }
+        const int32_t startn = first.STARTN, frames = first.FRAMES, particlesfull = first.PARTICLESFULL;
+        const int64_t livesum = first.LIVESUM, particlesum = first.PARTICLESUM;
+        const bool stopped = first.STOPPED;
+        ms.clear();
+        for (int32_t f = 0; f < frames; f++) {
+            std::vector<double> times;
+            for (const ROUNDTYP& R : rounds) times.push_back(R.MS[static_cast<size_t>(f)]);
+            ms.push_back(benchkit::median(times));
         }
         faults = VALIDATE_WORLD();
         const double live = frames > 0 ? static_cast<double>(livesum) / frames : 0.0;
@@ -404,7 +440,8 @@ int main(int argc, char** argv) {
             "check) median %.3f ms, odd frames (target scan) median %.3f ms\n",
             frames, m, m * perobj, benchkit::median(ms), median_of(ms, 0), median_of(ms, 1));
         // The world the fight ended in: a speed-up must leave it the same.
-        std::printf("  world checksum at the end: %s\n", world_checksum_text(world_checksum()).c_str());
+        std::printf("  world checksum at the end: %s (the same in each of %d rounds)\n",
+                    world_checksum_text(first.CHECKSUM).c_str(), ROUNDS);
         if (stopped)
             std::printf("  the object pool nearly filled: stopped after %d frames at %d objects\n", frames, IOBJN);
         if (particlesfull > 0)
@@ -421,8 +458,9 @@ int main(int argc, char** argv) {
                 "  (the cap is the game's own: a mission's particle pool holds %d too and drops new particles "
                 "when full, objects unchanged)\n",
                 MAXPOBJS);
+        // A pass's time is its mean over the rounds.
         for (const auto& [name, total] : STEPCLOCK.MS) {
-            const double per = frames > 0 ? total / frames : 0.0;
+            const double per = frames > 0 ? total / (static_cast<double>(frames) * ROUNDS) : 0.0;
             std::printf("    %-22s %8.4f ms per frame %8.1f ns per object\n", name.c_str(), per, per * perobj);
         }
         if (!faults.empty()) {
