@@ -207,8 +207,6 @@ struct STEPCLOCKTYP {
 };
 STEPCLOCKTYP STEPCLOCK;
 
-MISSIONTYP MISSIONATSTART;  // the loaded mission as a fight found it; too big for the stack
-
 void step_mark(const char* PASS) {
     const auto now = std::chrono::steady_clock::now();
     if (STEPCLOCK.CUR != nullptr) {
@@ -330,8 +328,8 @@ int main(int argc, char** argv) {
                   "Fills the world object pool (%d objects of mixed kinds), runs the motion pass with its\n"
                   "grid refiling for FRAMES frames of %d ms game time (default 1000), then runs the\n"
                   "whole world step as long on busy fights of our demo ships growing to 100, 1000 and\n"
-                  "10000 objects, each fight played %d times (a frame's time is its median over the\n"
-                  "plays); prints for each fight the mean and medians (even and odd frames) per\n"
+                  "10000 objects, the fights played %d times in turn (a frame's time is its median\n"
+                  "over the plays); prints for each fight the mean and medians (even and odd frames) per\n"
                   "frame and per object, each step's time, the peak use of the pools and any pool that\n"
                   "filled and the world checksum at its end, then the 10000/1000 ratio and the growth of\n"
                   "the cost per object.\n",
@@ -368,26 +366,36 @@ int main(int argc, char** argv) {
         int32_t N;
         double mean, live;
     };
-    std::vector<FIGHTFIGURES> fights;
-    for (const auto& [N, START] : FIGHTSIZES) {
-        STEPCLOCK = STEPCLOCKTYP{};
-        // Each fight is played ROUNDS times from its start; a frame's time is its median over
-        // the rounds, so one interruption of the machine does not move the figures.  Every
-        // round must end in the same world.
-        struct ROUNDTYP {
-            std::vector<double> MS;
-            int32_t STARTN = 0, FRAMES = 0, PARTICLESFULL = 0;
-            int64_t LIVESUM = 0, PARTICLESUM = 0;
-            bool STOPPED = false;
-            uint64_t CHECKSUM = 0;
-        };
-        std::vector<ROUNDTYP> rounds(ROUNDS);
-        // The mission's run-time fields (the kill and loss counters) carry over from fight to
-        // fight, as they always did here; each round starts from what the fight found.
-        MISSIONATSTART = MISSION;
-        for (ROUNDTYP& R : rounds) {
-            MISSION = MISSIONATSTART;
+    // One play of one fight: each frame's time and what the play ended with.
+    struct PLAYTYP {
+        std::vector<double> MS;
+        int32_t STARTN = 0, FRAMES = 0, PARTICLESFULL = 0, ENDN = 0;
+        int64_t LIVESUM = 0, PARTICLESUM = 0;
+        bool STOPPED = false;
+        uint64_t CHECKSUM = 0;
+        int32_t PEAKOBJECTS = 0, PEAKPARTICLES = 0, PEAKSPRINGS = 0, PEAKCELLS = 0;
+        std::string FAULTS;
+    };
+    constexpr size_t FIGHTN = std::size(FIGHTSIZES);
+    // The fights are played ROUNDS times one after the other, each from its start; a frame's
+    // time is its median over the rounds, so neither an interruption nor a slow spell of the
+    // machine moves one fight's figures against another's.  Every round of a fight must end in
+    // the same world.  The mission's run-time fields (the kill and loss counters) carry over
+    // from fight to fight, as they always did here: each play starts from what its fight found
+    // in the first round.
+    std::vector<MISSIONTYP> missions(FIGHTN);  // too big for the stack, one a fight
+    std::vector<std::vector<PLAYTYP>> plays(FIGHTN, std::vector<PLAYTYP>(ROUNDS));
+    std::vector<STEPCLOCKTYP> clocks(FIGHTN);
+    for (int32_t r = 0; r < ROUNDS; r++)
+        for (size_t k = 0; k < FIGHTN; k++) {
+            const auto& [N, START] = FIGHTSIZES[k];
+            PLAYTYP& R = plays[k][static_cast<size_t>(r)];
+            if (r == 0)
+                missions[k] = MISSION;
+            else
+                MISSION = missions[k];
             fill_fight(N, START);
+            STEPCLOCK = clocks[k];
             R.STARTN = IOBJN;
             R.MS.reserve(FRAMES);
             for (; R.FRAMES < FRAMES; R.FRAMES++) {
@@ -406,35 +414,43 @@ int main(int argc, char** argv) {
                 // A full particle pool makes no more particles, without a word to the game.
                 if (POBJN >= MAXPOBJS) R.PARTICLESFULL++;
             }
-            step_mark(nullptr);  // the last pass's clock stops with the round
+            step_mark(nullptr);  // the last pass's clock stops with the play
+            clocks[k] = STEPCLOCK;
             R.CHECKSUM = world_checksum();
+            R.ENDN = IOBJN;
+            R.PEAKOBJECTS = IOBJMAXN;
+            R.PEAKPARTICLES = POBJMAXN;
+            R.PEAKSPRINGS = SPRINGMAXN;
+            R.PEAKCELLS = QOBJMAXN;
+            R.FAULTS = VALIDATE_WORLD();
         }
-        const ROUNDTYP& first = rounds.front();
-        for (const ROUNDTYP& R : rounds)
+
+    std::vector<FIGHTFIGURES> fights;
+    for (size_t k = 0; k < FIGHTN; k++) {
+        const int32_t N = FIGHTSIZES[k].SIZE;
+        const PLAYTYP& first = plays[k].front();
+        for (const PLAYTYP& R : plays[k])
             if (R.CHECKSUM != first.CHECKSUM || R.FRAMES != first.FRAMES || R.LIVESUM != first.LIVESUM ||
-                R.PARTICLESUM != first.PARTICLESUM) {
+                R.PARTICLESUM != first.PARTICLESUM || R.PEAKOBJECTS != first.PEAKOBJECTS) {
                 std::printf("the rounds of the fight of up to %d objects ended in different worlds\n", N);
                 return 1;
             }
-        const int32_t startn = first.STARTN, frames = first.FRAMES, particlesfull = first.PARTICLESFULL;
-        const int64_t livesum = first.LIVESUM, particlesum = first.PARTICLESUM;
-        const bool stopped = first.STOPPED;
+        const int32_t frames = first.FRAMES, particlesfull = first.PARTICLESFULL;
         ms.clear();
         for (int32_t f = 0; f < frames; f++) {
             std::vector<double> times;
-            for (const ROUNDTYP& R : rounds) times.push_back(R.MS[static_cast<size_t>(f)]);
+            for (const PLAYTYP& R : plays[k]) times.push_back(R.MS[static_cast<size_t>(f)]);
             ms.push_back(benchkit::median(times));
         }
-        faults = VALIDATE_WORLD();
-        const double live = frames > 0 ? static_cast<double>(livesum) / frames : 0.0;
+        const double live = frames > 0 ? static_cast<double>(first.LIVESUM) / frames : 0.0;
         const double perobj = live > 0 ? 1e6 / live : 0.0;  // ns per object of one ms a frame
         const double m = mean(ms);
         fights.push_back({N, m, live});
         std::printf(
             "fight of up to %5d objects: %5d at the start, %7.1f on average, %5.0f particles on average; "
             "peak use %d of %d objects, %d of %d particles, %d springs, %d cells\n",
-            N, startn, live, frames > 0 ? static_cast<double>(particlesum) / frames : 0.0, IOBJMAXN, MAXIOBJS, POBJMAXN,
-            MAXPOBJS, SPRINGMAXN, QOBJMAXN);
+            N, first.STARTN, live, frames > 0 ? static_cast<double>(first.PARTICLESUM) / frames : 0.0,
+            first.PEAKOBJECTS, MAXIOBJS, first.PEAKPARTICLES, MAXPOBJS, first.PEAKSPRINGS, first.PEAKCELLS);
         std::printf(
             "  %d frames: mean %.3f ms per frame (%.1f ns per object), median %.3f ms; even frames (trigger "
             "check) median %.3f ms, odd frames (target scan) median %.3f ms\n",
@@ -442,31 +458,32 @@ int main(int argc, char** argv) {
         // The world the fight ended in: a speed-up must leave it the same.
         std::printf("  world checksum at the end: %s (the same in each of %d rounds)\n",
                     world_checksum_text(first.CHECKSUM).c_str(), ROUNDS);
-        if (stopped)
-            std::printf("  the object pool nearly filled: stopped after %d frames at %d objects\n", frames, IOBJN);
+        if (first.STOPPED)
+            std::printf("  the object pool nearly filled: stopped after %d frames at %d objects\n", frames, first.ENDN);
         if (particlesfull > 0)
             std::printf("  the particle pool was full at the end of %d of %d frames (new particles were dropped)\n",
                         particlesfull, frames);
-        if (POBJMAXN >= MAXPOBJS && particlesfull == 0)
+        if (first.PEAKPARTICLES >= MAXPOBJS && particlesfull == 0)
             std::printf("  the particle pool filled during a frame (new particles were dropped)\n");
         // The fight measures the game's own world, whose particle pool is fixed at MAXPOBJS: a
         // larger cap would time a world no mission plays.  A full particle pool is the game's
         // ordinary limit, not a fault: GET_PARTICLE makes no more particles until some expire,
         // the objects and their rules go on unchanged.
-        if (POBJMAXN >= MAXPOBJS)
+        if (first.PEAKPARTICLES >= MAXPOBJS)
             std::printf(
                 "  (the cap is the game's own: a mission's particle pool holds %d too and drops new particles "
                 "when full, objects unchanged)\n",
                 MAXPOBJS);
         // A pass's time is its mean over the rounds.
-        for (const auto& [name, total] : STEPCLOCK.MS) {
+        for (const auto& [name, total] : clocks[k].MS) {
             const double per = frames > 0 ? total / (static_cast<double>(frames) * ROUNDS) : 0.0;
             std::printf("    %-22s %8.4f ms per frame %8.1f ns per object\n", name.c_str(), per, per * perobj);
         }
-        if (!faults.empty()) {
-            std::printf("the world is not sound after the fight:\n%s", faults.c_str());
-            return 1;
-        }
+        for (const PLAYTYP& R : plays[k])
+            if (!R.FAULTS.empty()) {
+                std::printf("the world is not sound after the fight:\n%s", R.FAULTS.c_str());
+                return 1;
+            }
     }
     WORLDHOOKS.PASS_MARK = nullptr;
     const auto per_object = [](const FIGHTFIGURES& F) { return F.live > 0 ? F.mean * 1e6 / F.live : 0.0; };
