@@ -19,7 +19,7 @@ if [ "${1:-}" = "--build" ]; then
   shift
   scripts/install-deps.sh
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-  cmake --build build -j "$(nproc)" --target korvath datatree
+  cmake --build build -j "$(nproc)" --target korvath datatree_normal
 fi
 [ $# -gt 0 ] && runs=$1
 build=${KR_BUILD_DIR:-$root/build}
