@@ -136,6 +136,15 @@ template <size_t... OFFSETS, class REC>
     (__builtin_prefetch(reinterpret_cast<const char*>(&R) + OFFSETS), ...);
 }
 
+// Asks for the cache lines of record R from the one at offset FROM to the one at offset TO, every
+// 64 bytes: for a run of fields a pass reads together.  Always inlined, as ask_for_lines.
+template <size_t FROM, size_t TO, class REC>
+[[gnu::always_inline]] inline void ask_for_span(const REC& R) {
+    static_assert(FROM <= TO && TO < sizeof(REC));
+    const char* at = reinterpret_cast<const char*>(&R);
+    for (size_t L = FROM; L <= TO; L += 64) __builtin_prefetch(at + L);
+}
+
 // The steps a walk asks ahead: far enough that a record's lines arrive from memory before the
 // walk reaches it, near enough that they are still in the cache when it does.  Of 6, 12, 24 and
 // 40, the 10,000-object fight ran best at 12 and 24 alike; 24 serves the particles' short

@@ -282,10 +282,7 @@ template <size_t... OFFSETS>
     switch (O.TYP) {
         case SHIP: {
             // Its behaviour reads across the whole of its part, and its target priorities.
-            const char* R = reinterpret_cast<const char*>(&O);
-            for (size_t L = offsetof(IOBJTYP, KINDSTORE) + 64; L < offsetof(IOBJTYP, KINDSTORE) + sizeof(SHIPPARTTYP);
-                 L += 64)
-                __builtin_prefetch(R + L);
+            ask_for_span<offsetof(IOBJTYP, KINDSTORE) + 64, offsetof(IOBJTYP, KINDSTORE) + sizeof(SHIPPARTTYP) - 1>(O);
             ask_for<offsetof(IOBJTYP, TARGPRIOR) + sizeof(VALPRIORTYP) - 1>(I);
             break;
         }

@@ -21,16 +21,14 @@ static bool cell_pool_warned = false;  // this mission's warning about the full 
 
 // The live cells by place, kept beside the cell pool by GET_QOBJ and FREE_QOBJ: finding the cell
 // of a place, or the neighbours of a new cell, looks at the few cells of one bucket instead of
-// every live cell.  Cells are taken newest first onto the live list, so of two cells of one
-// place (a fault the world check reports) the later made is the one a walk of the list meets
-// first.
+// every live cell.  A bucket holds its cells newest first, as the live list does (a new cell goes
+// in front, a freed one leaves the rest in order), so of two cells of one place (a fault the
+// world check reports) the bucket meets first the one a walk of the live list meets first.
 namespace {
 constexpr int32_t PLACEBUCKETS = 4096;  // a power of two, above MAXQOBJS
 struct CELLPLACESTYP {
-    std::array<int32_t, PLACEBUCKETS> HEAD = filled<int32_t, PLACEBUCKETS>(QOBJLIMIT);  // first cell, QOBJLIMIT none
-    std::array<int32_t, MAXQOBJS> NEXT{};                                               // next cell of the same bucket
-    std::array<uint64_t, MAXQOBJS> MADE{};  // when each live cell was made, counted from the reset
-    uint64_t MADEN = 0;
+    std::array<int32_t, PLACEBUCKETS> HEAD = filled<int32_t, PLACEBUCKETS>(QOBJLIMIT);  // newest cell, QOBJLIMIT none
+    std::array<int32_t, MAXQOBJS> NEXT{};  // next older cell of the same bucket
 };
 CELLPLACESTYP places;  // empty before the first reset too: a test may make cells without one
 
@@ -43,7 +41,6 @@ void index_cell(int32_t Q) {
     int32_t& head = places.HEAD[bucket_of(QOBJS[Q].X, QOBJS[Q].Y)];
     places.NEXT[Q] = head;
     head = Q;
-    places.MADE[Q] = ++places.MADEN;
 }
 
 // A bucket holds each cell once, so no walk of one takes more steps than there are cells: the
@@ -57,7 +54,8 @@ void unindex_cell(int32_t Q) {
         }
 }
 
-// The cells at (X, Y), each handed to SEEN; none for a place outside the cell range.
+// The cells at (X, Y), newest first, each handed to SEEN; none for a place outside the cell
+// range.
 template <class SEEN>
 void cells_at(int64_t X, int64_t Y, SEEN&& seen) {
     if (X < INT32_MIN || X > INT32_MAX || Y < INT32_MIN || Y > INT32_MAX) return;
@@ -104,7 +102,6 @@ void INIT_QOBJS() {
     QCHECKCOUNTER = 0;
     cell_pool_warned = false;
     places.HEAD.fill(QOBJLIMIT);
-    places.MADEN = 0;
 }
 
 // The neighbour slot of offset (DX, DY), each -1..1; -1 for (0, 0).
@@ -135,7 +132,7 @@ int32_t GET_QOBJ(int32_t XX, int32_t YY) {
             int32_t oldest = QOBJLIMIT;
             cells_at(int64_t{XX} + DX, int64_t{YY} + DY, [&](int32_t B) {
                 QOBJS[B].QNEIGHBOR[(k + 4) % QNEIGHBORN] = N;
-                if (oldest == QOBJLIMIT || places.MADE[B] < places.MADE[oldest]) oldest = B;
+                oldest = B;
             });
             Q.QNEIGHBOR[k] = oldest;
         }
@@ -173,7 +170,7 @@ void GET_QXY(double X, double Y, int32_t& QX, int32_t& QY) {
 int32_t SEARCH_QUADRANT(int32_t QX, int32_t QY) {
     int32_t newest = QOBJLIMIT;
     cells_at(QX, QY, [&](int32_t Q) {
-        if (newest == QOBJLIMIT || places.MADE[Q] > places.MADE[newest]) newest = Q;
+        if (newest == QOBJLIMIT) newest = Q;
     });
     return newest;
 }
@@ -186,8 +183,7 @@ int32_t SEARCH_QNEIGHBOR(int32_t Q, int32_t QX, int32_t QY) {
     return k < 0 ? Q : QOBJS[Q].QNEIGHBOR[k];
 }
 
-// The list member of the kind's objects; nullptr for kinds that are never filed.
-static int32_t QOBJTYP::*list_member(uint8_t TYP) {
+int32_t QOBJTYP::*grid_list_member(uint8_t TYP) {
     switch (TYP) {
         case SHIP: return &QOBJTYP::SHIPLIST;
         case MISSLE: return &QOBJTYP::MISSLELIST;
@@ -196,11 +192,11 @@ static int32_t QOBJTYP::*list_member(uint8_t TYP) {
     }
 }
 
-bool is_filed_kind(uint8_t TYP) { return list_member(TYP) != nullptr; }
+bool is_filed_kind(uint8_t TYP) { return grid_list_member(TYP) != nullptr; }
 
 void list_filed(uint8_t TYP, std::vector<FILEDTYP>& OUT) {
     OUT.clear();
-    int32_t QOBJTYP::*const LIST = list_member(TYP);
+    int32_t QOBJTYP::*const LIST = grid_list_member(TYP);
     if (LIST == nullptr) return;
     // No object is on two lists: more than the pool holds is a looped list.
     for (int32_t Q = QOBJHEAD; in_table(Q, MAXQOBJS); Q = QOBJS[Q].PRED)
@@ -209,7 +205,7 @@ void list_filed(uint8_t TYP, std::vector<FILEDTYP>& OUT) {
 }
 
 int32_t* grid_list(QOBJTYP& Q, uint8_t TYP) {
-    int32_t QOBJTYP::*M = list_member(TYP);
+    int32_t QOBJTYP::*M = grid_list_member(TYP);
     return M ? &(Q.*M) : nullptr;
 }
 

@@ -25,6 +25,9 @@ void MAKE_GHOST(int32_t OBJ);
 int32_t PROVIDE_QNEIGHBOR(int32_t Q, double X, double Y);
 // The position that decides an object's cell: its own, or a beam's carrier's.
 void grid_reference_xy(int32_t OBJ, double& X, double& Y);
+// The list of a cell that objects of kind TYP are filed in, as a member of every cell, for a
+// pass that takes it from many cells; nullptr for kinds never filed.
+int32_t QOBJTYP::*grid_list_member(uint8_t TYP);
 // The list of cell Q that objects of kind TYP are filed in; nullptr for kinds never filed.
 int32_t* grid_list(QOBJTYP& Q, uint8_t TYP);
 // Objects of kind TYP are filed in the grid.

@@ -217,7 +217,7 @@ void test_candidate(SWEEPTYP& S, int32_t C, double RX) {
 // The candidates of cell Q and its existing neighbours.
 void test_cells(SWEEPTYP& S, int32_t Q, int32_t PHASE) {
     // The phase's list of a cell, taken once for the nine cells.
-    int32_t QOBJTYP::*const LIST = PHASE == HITSHIPS ? &QOBJTYP::SHIPLIST : &QOBJTYP::ASTEROIDLIST;
+    int32_t QOBJTYP::*const LIST = grid_list_member(PHASE == HITSHIPS ? SHIP : ASTEROID);
     for (int32_t k = -1; k < QNEIGHBORN; k++) {
         const int32_t CQ = k < 0 ? Q : QOBJS[Q].QNEIGHBOR[k];
         if (!in_table(CQ, MAXQOBJS)) continue;
@@ -267,9 +267,7 @@ void sweep_projectile(int32_t M, int32_t Q, int32_t PHASE, PATHTYP& PATH) {
 // shot's part from its model to its start count.  Inlined, as world/pool.h's asking is.
 [[gnu::always_inline]] inline void ask_for_shot(const IOBJTYP& O) {
     ask_for_lines<0, offsetof(IOBJTYP, EDGEDIST)>(O);
-    const char* R = reinterpret_cast<const char*>(&O);
-    for (size_t at = offsetof(IOBJTYP, mis.PMISSLETYP); at <= offsetof(IOBJTYP, mis.STARTCOUNT); at += 64)
-        __builtin_prefetch(R + at);
+    ask_for_span<offsetof(IOBJTYP, mis.PMISSLETYP), offsetof(IOBJTYP, mis.STARTCOUNT)>(O);
 }
 
 bool has_explosion(const MISSLEMODELTYP& MP) { return MP.EXPLOSION != NONE; }
