@@ -8,6 +8,8 @@
 #include "framework/fontx.h"
 #include "framework/kornum.h"
 #include "framework/timer.h"
+#include "framework/myinput.h"
+#include "model/gamectrl.h"
 #include "model/hud.h"
 #include "model/items.h"
 #include "model/kormain.h"
@@ -52,6 +54,26 @@ struct CURSORLINE {
     bool ON = false;
     int32_t Y = 0, LEN = 0;
 };
+
+// Lettering lines of the key hints, after the game's own words.
+constexpr int32_t HINTCRAFT = 4, HINTUSE = 5, HINTFIRE = 6;
+
+// "Key: verb" for control F as the player has bound it; nothing for an unbound control or a
+// strings file without the hint line, so a hint never names a key that does not do it.
+std::string key_hint(int32_t F, int32_t VERB) {
+    const std::string key = GET_KEYNAME(GAMECTRLKEY[binding_row()][F]);
+    const std::string& verb = LTR[IL_GAME + VERB];
+    if (key.empty() || verb.empty()) return "";
+    return " " + key + ": " + verb;
+}
+
+// What the fire control does with the focused item, or else that the item is material for the
+// crafting list.
+std::string item_hint(const ITEMTYP& T) {
+    if (T.ITEMCLASS == IWEAPON) return key_hint(GAMECTRL_FIRE, HINTFIRE);
+    if (T.ITEMCLASS == IONESHOT || T.ITEMCLASS == ICONSUME) return key_hint(GAMECTRL_FIRE, HINTUSE);
+    return key_hint(GAMECTRL_CRAFTING, HINTCRAFT);
+}
 
 void draw_description(const ITEMTYP& T, int32_t X, int32_t& Y) {
     outlined(X, Y, ICOLORS[6], " " + T.DESC[std::clamp(LANGUAGE, 0, LANGUAGEN - 1)]);
@@ -200,6 +222,9 @@ void DRAW_INVENTORY() {
             if (r == RECIPEFOCUS) cursor = {true, Y, TEXT_LENGTH(text)};
             Y -= FONTH;
         }
+        // The list's last line says how to craft, while a line of the list is left for it.
+        const std::string hint = key_hint(GAMECTRL_FIRE, HINTCRAFT);
+        if (Y < C3.Y1 - FONTH && Y >= C3.Y2 && !hint.empty()) outlined(C3.X1, Y, ICOLORS[6], hint);
         if (cursor.ON) {
             QUAD(C1.X2 + 3, cursor.Y + FH2 + 1, C3.X1, cursor.Y + FH2 - 1, C_GRAY8);
             OUTERFRAME(C3.X1, cursor.Y + FONTH, C3.X1 + cursor.LEN, cursor.Y, 1.0, -1, -1, C_WHITE);
@@ -220,6 +245,10 @@ void DRAW_INVENTORY() {
         draw_description(*T, C.X1, Y);
         outlined(C.X1, Y, C_GRAY8, dots(T->STACKMAXSIZE));
         outlined(C.X1, Y, C_WHITE, dots(S.STACKSIZE));
+        Y += FONTH;
+        // One line above the capacity bar, inside the panel: what the player does with it.
+        const std::string hint = item_hint(*T);
+        if (Y + FONTH <= C.Y1 + 1 && !hint.empty()) outlined(C.X1, Y, ICOLORS[6], hint);
     } else if (focus) {
         draw_description(ITEMS[focus->ITEM], C.X1, Y);
         if (focus->WARNING > 0 && focus->WARNING <= 3) outlined(C.X1, Y, ICOLORS[2], WARNINGTEXT[focus->WARNING]);

@@ -12,9 +12,11 @@
 
 #include "framework/drawx_recorder.h"
 #include "framework/fontx.h"
+#include "framework/myinput.h"
 #include "framework/mystringlist.h"
 #include "framework/myview.h"
 #include "framework/timer.h"
+#include "model/gamectrl.h"
 #include "model/hud.h"
 #include "model/items.h"
 #include "model/kormain.h"
@@ -362,6 +364,102 @@ TEST_F(Inventory, CraftingListsOnlyCraftableRecipesTiedToTheirIngredients) {
     DRAW_INVENTORY();
     EXPECT_EQ(texts(rec).size(), 20u + 2u + 2u);
     EXPECT_TRUE(boxes(rec, C_WHITE).empty());
+}
+
+// The hints name the keys as the player has bound them: the focused item's line says what fire
+// does with it (or that it is for crafting), the recipe list's last line how to craft; an
+// unbound key or a panel without room for one more line shows no hint.
+struct KeyHints : Inventory {
+    int32_t saved_game = IL_GAME;
+    void SetUp() override {
+        Inventory::SetUp();
+        element(4, 300, 80, 0, 1, {0, 0, 299, 79});  // room for a fourth line at 60
+        IL_GAME = 0;
+        LETTERINGLIST.LIST[4] = "craft", LETTERINGLIST.LIST[5] = "use", LETTERINGLIST.LIST[6] = "fire";
+        NONKBDKEYNAMES[40] = "Left button", NONKBDKEYNAMES[41] = "Tab";
+        GAMECTRLKEY[0][GAMECTRL_FIRE] = FIRSTNONKBDINDEX + 40;
+        GAMECTRLKEY[0][GAMECTRL_CRAFTING] = FIRSTNONKBDINDEX + 41;
+        ITEMN = 5;
+        ITEMS[3].NAME[0] = "Kit", ITEMS[3].ITEMCLASS = ICONSUME;
+        ITEMS[4].NAME[0] = "Mine", ITEMS[4].ITEMCLASS = IONESHOT;
+        INVENTORY[5] = {.ITEM = 3, .STACKSIZE = 1, .PICKUPCOUNTER = 0, .MAGAZINE = 0, .RELOADCOUNTER = 0};
+        INVENTORY[6] = {.ITEM = 4, .STACKSIZE = 1, .PICKUPCOUNTER = 0, .MAGAZINE = 0, .RELOADCOUNTER = 0};
+    }
+    void TearDown() override {
+        reset_keybindings();
+        NONKBDKEYNAMES[40].clear(), NONKBDKEYNAMES[41].clear();
+        IL_GAME = saved_game;
+        Inventory::TearDown();
+    }
+    // The text drawn on the line at height Y of the description panel (x 250), or "".
+    std::string panel_line(double Y) {
+        for (const TEXT& t : texts(rec))
+            if (t.x == 250 && t.y == Y) return t.text;
+        return "";
+    }
+};
+
+TEST_F(KeyHints, TheFocusedItemSaysWhatItsKeyDoes) {
+    struct CASE {
+        int32_t slot;
+        std::string hint;
+    };
+    for (const CASE& c : {CASE{0, " Left button: fire"}, CASE{1, " Tab: craft"}, CASE{5, " Left button: use"},
+                          CASE{6, " Left button: use"}}) {
+        INVENTORYFOCUS = c.slot;
+        rec.clear();
+        DRAW_INVENTORY();
+        EXPECT_EQ(panel_line(60), c.hint) << "slot " << c.slot;
+    }
+    // Unbound, the hint goes rather than name no key; so does a panel of three lines.
+    INVENTORYFOCUS = 0;
+    GAMECTRLKEY[0][GAMECTRL_FIRE] = -1;
+    rec.clear();
+    DRAW_INVENTORY();
+    EXPECT_EQ(panel_line(60), "");
+    GAMECTRLKEY[0][GAMECTRL_FIRE] = FIRSTNONKBDINDEX + 40;
+    element(4, 300, 60, 0, 1, {0, 0, 299, 59});
+    rec.clear();
+    DRAW_INVENTORY();
+    EXPECT_EQ(panel_line(60), "");
+    EXPECT_EQ(panel_line(40), " \x95\x95\x95");  // the capacity bar is still the top line
+}
+
+TEST_F(KeyHints, TheRecipeListEndsWithHowToCraft) {
+    RECIPEN = 2;
+    RECIPES[0] = RECIPETYP{};
+    RECIPES[0].ITEM = 1, RECIPES[0].CRAFTABLE = true;
+    RECIPES[1] = RECIPETYP{};
+    RECIPES[1].ITEM = 0, RECIPES[1].CRAFTABLE = true;
+    CRAFTINGMODE = true;
+    RECIPEFOCUS = 0;
+    auto recipe_texts = [this] {
+        std::vector<std::string> out;
+        for (const TEXT& t : texts(rec))
+            if (t.x == 160) out.push_back(t.text);
+        return out;
+    };
+    DRAW_INVENTORY();
+    EXPECT_EQ(recipe_texts(), (std::vector<std::string>{" Scrap ", " Gun ", " Left button: craft"}));
+    for (const TEXT& t : texts(rec)) {
+        if (t.text != " Left button: craft") continue;
+        EXPECT_EQ(t.y, 359);  // the line after the last recipe
+    }
+    // Nothing to craft: no list, no hint.
+    RECIPES[0].CRAFTABLE = RECIPES[1].CRAFTABLE = false;
+    rec.clear();
+    DRAW_INVENTORY();
+    EXPECT_TRUE(recipe_texts().empty());
+    // A full list leaves no line for it: the recipes keep the panel to themselves.
+    RECIPEN = RECIPEMAXN;
+    for (int32_t r = 0; r < RECIPEN; r++) {
+        RECIPES[r] = RECIPETYP{};
+        RECIPES[r].ITEM = 1, RECIPES[r].CRAFTABLE = true;
+    }
+    rec.clear();
+    DRAW_INVENTORY();
+    const std::vector<std::string> full = recipe_texts();
+    EXPECT_EQ(std::count(full.begin(), full.end(), " Left button: craft"), 0);
 }
 
 }  // namespace
