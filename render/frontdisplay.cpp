@@ -7,8 +7,8 @@
 
 #include "framework/fontx.h"
 #include "framework/kornum.h"
-#include "framework/timer.h"
 #include "framework/myinput.h"
+#include "framework/timer.h"
 #include "model/gamectrl.h"
 #include "model/hud.h"
 #include "model/items.h"
