@@ -385,6 +385,12 @@ void DIVIDE_STRING(int32_t DIALOGOBJ);
 // ---- looks and text entry the constructors install ----
 
 void DRAW_CURSOR_STD();
+// Where the tooltip of element DIALOGOBJ stands, in the dialog's pixels from the top left, its
+// halo not counted: its hook is called to fill the lines; W 0 when it has none.
+struct TOOLTIPBOXTYP {
+    int32_t X = 0, Y = 0, W = 0, H = 0;
+};
+TOOLTIPBOXTYP TOOLTIP_BOX(int32_t DIALOGOBJ);
 void DRAW_TOOLTIPS_STD(int32_t DIALOGOBJ);
 // The toolkit's cursor and tooltips; a program may draw its own.
 struct DIALOGX_HOOKS {

@@ -144,14 +144,14 @@ void DRAW_CURSOR_STD() {
     PUT_SPRITE(I_ARROW, MOUSEX, vy(MOUSEY), 0.3, 0.3, 45, C_WHITE, false);
 }
 
-void DRAW_TOOLTIPS_STD(int32_t DIALOGOBJ) {
-    if (!dialog_valid(DIALOGOBJ)) return;
+TOOLTIPBOXTYP TOOLTIP_BOX(int32_t DIALOGOBJ) {
+    if (!dialog_valid(DIALOGOBJ)) return {};
     const DIALOGOBJTYP& e = DIALOGOBJARRAY[DIALOGOBJ];
     for (std::string& s : TOOLTIPTEXT) s.clear();
     TOOLTIPTEXTN = 0;
     dialog_call(e.FORMTOOLTIPS, DIALOGOBJ);
     const int32_t n = std::clamp(TOOLTIPTEXTN, 0, TOOLTIPTEXTMAXN);
-    if (n == 0) return;
+    if (n == 0) return {};
 
     CHANGE_FONT(0.4, 0.4);
     int32_t widest = 0;
@@ -174,7 +174,16 @@ void DRAW_TOOLTIPS_STD(int32_t DIALOGOBJ) {
         y = TOOLTIPSIDE == 0 ? y1 - bh - m : y2 + m;
         x = along(TOOLTIPALIGN, x1, x2, bw);
     }
+    RECHANGE_FONT();
+    return {x, y, bw, bh};
+}
 
+void DRAW_TOOLTIPS_STD(int32_t DIALOGOBJ) {
+    const TOOLTIPBOXTYP box = TOOLTIP_BOX(DIALOGOBJ);
+    if (box.W <= 0) return;
+    const int32_t n = std::clamp(TOOLTIPTEXTN, 0, TOOLTIPTEXTMAXN);
+    const int32_t x = box.X, y = box.Y, bw = box.W, bh = box.H;
+    CHANGE_FONT(0.4, 0.4);
     const int32_t halo = FONTH / 2;
     COLORTYP rim = C_TOOLTIP_BG;
     rim.A = 0;

@@ -47,7 +47,7 @@ void build_credits() {
     INSERT_CR(-1, -1, -1, -1, false);
     INSERT_BUTTON(CREDITS_BACK, LTR[IL_BACK], true);
     END_FRAME();
-    INSERT_CR(0, -1, -1, -1, false);
+    INSERT_CR(0, 0, -1, -1, false);  // the panel in the middle of the canvas
     END_DIALOG(0, 0);
     ASSIGN_RETESC(CREDITS_BACK, CREDITS_BACK);
 }

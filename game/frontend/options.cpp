@@ -363,6 +363,11 @@ void build_keys() {
     separator(9);
     const int32_t row = binding_row();
     uint64_t blocked = 0;
+    // The buttons stand above the list: the list's help opens below it and would hide them.
+    const bool differ = bindings_differ(row);
+    INSERT_BUTTON(OPT_KEYRESET, txt(10), differ);
+    if (DEVMODE) INSERT_BUTTON(OPT_KEYSTORE, txt(11), differ);
+    line();
     const int32_t first = TEXTBUFFN;
     const int32_t n = add_key_rows(row, blocked);
     INSERT_LIST(OPT_KEYLIST, key_title(), &TEXTBUFF[first], n, FOCUS, 16, LISTW, nullptr);
@@ -372,10 +377,6 @@ void build_keys() {
     list.ONCLICK = CLICK_LIST_KEYMAP;
     INSERT_SLIDEBAR(OPT_KEYSCROLL, false, 0);
     SET_BLOCKBITS(OPT_KEYLIST, blocked);
-    line();
-    const bool differ = bindings_differ(row);
-    INSERT_BUTTON(OPT_KEYRESET, txt(10), differ);
-    if (DEVMODE) INSERT_BUTTON(OPT_KEYSTORE, txt(11), differ);
     line();
     end_separator();
     END_FRAME();

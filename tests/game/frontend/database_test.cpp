@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,30 @@ TEST_F(Database, CreditsFileReadWithoutCommentsAndCutAtTheBuffer) {
     EXPECT_EQ(TEXTBUFFN, 1000);
     EXPECT_EQ(TEXTBUFF[999], " line 1000{M400}");
     EXPECT_EQ(WARNINGCOUNTER() - before, 1);
+    TEXTBUFFN = 0;
+}
+
+// The panel stands in the middle of the canvas whatever the window's shape: the views of a
+// 1024 x 640, a 1253 x 703 and a 2560 x 1440 window.
+TEST_F(Database, TheCreditsPanelStandsInTheMiddleOfTheView) {
+    write_file("objectdef/credits.txt", "#Team\r\n>Code\r\nA. Person\r\n");
+    for (const int32_t w : {960, 1069, 1067}) {
+        SCOPED_TRACE(w);
+        VIEW.W = w;
+        DIALOGBEGIN(DO_CREDITS);
+        DO_CREDITS();
+        const DIALOGOBJTYP* panel = nullptr;
+        for (int32_t i = 0; i < DIALOGOBJN; i++)
+            if (DIALOGOBJARRAY[i].DRAWCNTBG == MY_DRAW_BG) panel = &DIALOGOBJARRAY[i];
+        ASSERT_NE(panel, nullptr);
+        ASSERT_GT(panel->H, 0);
+        EXPECT_LE(std::abs(panel->Y - (VIEW.H - panel->Y - panel->H)), 1)
+            << "top " << panel->Y << " height " << panel->H;
+        EXPECT_LE(std::abs(panel->X - (VIEW.W - panel->X - panel->W)), 1)
+            << "left " << panel->X << " width " << panel->W;
+        DIALOGEND();
+    }
+    VIEW.W = 960;
     TEXTBUFFN = 0;
 }
 

@@ -365,6 +365,30 @@ TEST_F(Options, ResetAndDeveloperButtonsFollowTheDifferenceFromTheDefaults) {
     EXPECT_EQ(GAMECTRLKEY[2], GAMECTRLKEYSTD[1]);
 }
 
+// The key list's help opens below the list (its side, as the hook sets it): on the views of a
+// 1024 x 640, a 1253 x 703 and a 2560 x 1440 window it covers none of the page's buttons.
+TEST_F(Options, TheKeyListsHelpCoversNoButton) {
+    DEVMODE = true;  // both buttons
+    GAMECTRLKEY[0][GAMECTRL_MENU] = 99;
+    for (const int32_t w : {960, 1069, 1067}) {
+        SCOPED_TRACE(w);
+        VIEW.W = w;
+        open();
+        show_page(OPTPAGE_KEYS);
+        const TOOLTIPBOXTYP box = TOOLTIP_BOX(FIND_OBJ(OPT_KEYLIST));
+        ASSERT_GT(box.W, 0);
+        EXPECT_GE(box.Y, element(OPT_KEYLIST).Y + element(OPT_KEYLIST).H) << "below the list";
+        for (const int32_t id : {OPT_KEYRESET, OPT_KEYSTORE, OPT_BACK, OPT_TABS}) {
+            const DIALOGOBJTYP& b = element(id);
+            const bool apart = box.X + box.W <= b.X || b.X + b.W <= box.X || box.Y + box.H <= b.Y || b.Y + b.H <= box.Y;
+            EXPECT_TRUE(apart) << "element " << id << " at " << b.X << "," << b.Y << " under the help at " << box.X
+                               << "," << box.Y << " " << box.W << "x" << box.H;
+        }
+        DIALOGEND();
+    }
+    VIEW.W = 960;
+}
+
 TEST_F(Options, TheAudioPageComesFirstAndAPageChangeKeepsTheDeviceByte) {
     steer_with_pad();
     open();
