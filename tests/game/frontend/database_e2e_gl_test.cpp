@@ -64,10 +64,13 @@ TEST(DatabaseScreen, TheRecordedEnemyShowsItsMissionTheCreditsTheirHeadingsAndTh
     const Picture items = read_ppm(dir.path + "/items.ppm");
     ASSERT_EQ(items.w, 1280);
     EXPECT_GT(items.count(0, 0, 1280, 800, at_least(200)), 500);
-    // The credits: the heading "Korvath" in the list's first row, centred.
+    // The credits: the heading "Korvath" in the list's first row, centred; the panel stands in
+    // the middle of the screen, its frame's top at 157 of 800 and its bottom at 642.
     const Picture credits = read_ppm(dir.path + "/credits.ppm");
     ASSERT_EQ(credits.w, 1280);
-    EXPECT_GT(credits.count(560, 8, 720, 32, [](Picture::Rgb c) { return c.r + c.g + c.b > 250; }), 40);
+    EXPECT_GT(credits.count(560, 168, 720, 192, [](Picture::Rgb c) { return c.r + c.g + c.b > 250; }), 40);
+    EXPECT_GT(credits.count(560, 157, 720, 160, [](Picture::Rgb c) { return c.r + c.g + c.b > 250; }), 400)
+        << "the frame's top edge";
     // The overlay's right column, the histogram, is white text at the right edge.
     const Picture overlay = read_ppm(dir.path + "/overlay.ppm");
     ASSERT_EQ(overlay.w, 1280);

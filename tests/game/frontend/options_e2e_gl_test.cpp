@@ -50,7 +50,7 @@ const std::string BIND_KEY = TO_OPTIONS +
                              "shot started.ppm\n"
                              "click 515 49\n"  // key page
                              "frames 5\n"
-                             "click 337 152\n"  // the row of "back"
+                             "click 337 176\n"  // the row of "back", under the reset button
                              "frames 3\n"
                              "key X\n"
                              "wait_log key bound\n"
