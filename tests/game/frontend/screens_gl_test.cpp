@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/dialogx.h"
+#include "framework/fontx.h"
 #include "framework/gl_screen.h"
 #include "framework/timer.h"
 #include "game/campaign/runrecord.h"
@@ -148,6 +150,80 @@ TEST_F(ScreensGl, TheDebriefingsBarFillsAndGivesWayToTheButtons) {
         EXPECT_GT(lettered_pixels(done, *element(id)), 20) << id;
     }
     DIALOGEND();
+}
+
+// Our strings files' texts of the two screens, both languages, measured with the demo font at
+// the scale each screen draws them, on the views of the smallest window the options allow that
+// is still a common shape (1024 x 640) and of a 2560 x 1440 one: every button's and text line's
+// caption fits its cell with the toolkit's margin, every element lies on the view, and the
+// debriefing's column captions and row labels fit their columns uncut.
+TEST_F(ScreensGl, EveryCaptionOfTheNewGameScreenAndTheDebriefingFitsItsCell) {
+    auto fits_cells = [](double SCALE, const std::string& WHERE) {
+        CHANGE_FONT(SCALE, SCALE);
+        for (int32_t i = 0; i < DIALOGOBJN; i++) {
+            const DIALOGOBJTYP& e = DIALOGOBJARRAY[i];
+            if (e.TYP != DLGBUTTON && e.TYP != DLGTXTLINE && e.TYP != DLGHEADLINE) continue;
+            EXPECT_LE(TEXT_LENGTH(e.NAME) + EXTRAW, e.TITLEW) << WHERE << ": \"" << e.NAME << "\" (" << e.DLGID << ")";
+            EXPECT_TRUE(e.X >= 0 && e.Y >= 0 && e.X + e.W <= VIEW.W && e.Y + e.H <= VIEW.H)
+                << WHERE << ": element " << e.DLGID << " off the view";
+        }
+        CHANGE_FONT(0.5, 0.5);
+    };
+    SHIPARRAY.assign(1, SHIPMODELTYP{});
+    SHIPARRAY[0].DISCOVERSTATE = 1;
+    SHIPARRAY[0].EXITUS[0] = SHIPARRAY[0].EXITUS[1] = SHIPARRAY[0].EXITUS[2] = 1;
+    set_list(SHIPNAMELIST, {"sh_one"});
+    ENEMYN = 1;
+    ENEMIES[0] = {};
+    ENEMIES[0].NAME[0] = ENEMIES[0].NAME[1] = "Raider";
+    ENEMIES[0].ENEMYCLASS = 1;
+    ENEMIES[0].DEFS = "sh_one";
+    ITEMN = 1;
+    ITEMS[0].NAME[0] = ITEMS[0].NAME[1] = "Kit";
+    ITEMS[0].DISCOVERSTATE = 1;
+    for (const char* language : {"en", "de"}) {
+        std::vector<std::string> l =
+            split_lines(read_file(std::string(KR_BINARY_DIR) + "/tree/dev/objectdef/strings_" + language + ".txt"));
+        for (std::string& line : l)
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+        set_list(LETTERINGLIST, l);
+        const auto tag = [&](const char* T) { return SEARCH_STRINGLIST(LETTERINGLIST, T); };
+        IL_LEVELS = tag("tag_levels"), IL_NEWGAME = tag("tag_newgame"), IL_DEBRIEFING = tag("tag_debriefing");
+        IL_CANCEL = tag("tag_dialogmulti") + 3;
+        ASSERT_GE(std::min({IL_LEVELS, IL_NEWGAME, IL_DEBRIEFING, IL_CANCEL}), 0) << language;
+        for (const int32_t w : {960, 1067}) {
+            const std::string where = std::string(language) + " " + std::to_string(w) + " wide";
+            VIEW.W = w;
+            for (const int32_t reached : {0, 10}) {
+                MAXLEVEL = reached;
+                DIALOGBEGIN(DO_NEWGAME);
+                DO_NEWGAME();
+                fits_cells(0.7, where + ", new game, " + std::to_string(reached) + " levels reached");
+                DIALOGEND();
+            }
+            AGAME.PLAYERLEVEL = 1;
+            MAXLEVEL = 0;
+            DIALOGBEGIN(DEBRIEFING);
+            for (int32_t f = 0; f < 400 && DIALOGINOUT == 0; f++) {
+                frame_clock();
+                DEBRIEFING();
+                if (f == 0) fits_cells(0.5, where + ", debriefing");
+            }
+            ASSERT_EQ(DIALOGINOUT, 1);
+            fits_cells(0.5, where + ", debriefing's buttons");
+            AGAME.PLAYERLEVEL = LASTLEVEL;
+            DIALOGSTATE = D_REINIT;
+            DEBRIEFING();
+            fits_cells(0.5, where + ", last debriefing");
+            DIALOGEND();
+            CHANGE_FONT(0.5, 0.5);
+            for (int32_t k = 14; k <= 16; k++)
+                EXPECT_EQ(SHORTEN_STRING(LTR[IL_DEBRIEFING + k], "", 75), LTR[IL_DEBRIEFING + k]) << where;
+            for (int32_t k : {8, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26})
+                EXPECT_LE(TEXT_LENGTH(LTR[IL_DEBRIEFING + k]), 200) << where << ": " << LTR[IL_DEBRIEFING + k];
+        }
+    }
+    VIEW.W = glscreen::WIDTH;
 }
 
 // The load screen that turns while a level is built: the warp field as a disc of sparse grey
