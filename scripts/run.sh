@@ -22,8 +22,8 @@ if [ "$status" -ne 0 ]; then
   if grep -q "no appropriate audiodevice available" <<<"$report"; then
     echo "run: the game needs a sound device and found none; to play without sound, start it on" \
          "OpenAL Soft's silent device: ALSOFT_DRIVERS=null scripts/run.sh" >&2
-  elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    echo "run: the game needs a display and this shell has none (DISPLAY is not set); start it" \
+  elif grep -q "no appropriate displays available" <<<"$report"; then
+    echo "run: the game needs a display and found none (DISPLAY is ${DISPLAY:-not set}); start it" \
          "from a desktop session, or on a virtual screen: xvfb-run -s '-screen 0 1920x1080x24' scripts/run.sh" >&2
   fi
 fi
