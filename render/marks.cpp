@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/fontx.h"
 #include "framework/kornum.h"
 #include "framework/myview.h"
 #include "framework/timer.h"
@@ -145,6 +146,65 @@ std::string scan_text(int32_t I) {
     std::string s = ITEMS[it].NAME[std::clamp(LANGUAGE, 0, LANGUAGEN - 1)];
     if (O.pas.ITEMINDEX[1] != NONE) s += " [...]";
     return s;
+}
+
+namespace {
+
+double distance2_to_reference(const IOBJTYP& O) {
+    const IOBJTYP* R = reference();
+    const double dx = O.X - R->X, dy = O.Y - R->Y;
+    return dx * dx + dy * dy;
+}
+
+// The box a near flotsam's name takes on the screen (y up): centred on the object, from its
+// middle upward by a line, as the upright pixel frame draws it.
+struct NAMEBOX {
+    double X1, Y1, X2, Y2;
+};
+NAMEBOX name_box(int32_t I) {
+    const IOBJTYP& O = IOBJS[I];
+    const double x = VIEW.CX - O.YVIEW * VIEW.ZOOMDRAW, y = VIEW.CY - O.XVIEW * VIEW.ZOOMDRAW;
+    const int32_t w = TEXT_LENGTH(scan_text(I));
+    return {x - (w / 2), y, x - (w / 2) + w, y + FONTH};
+}
+
+bool boxes_cross(const NAMEBOX& A, const NAMEBOX& B) {
+    return A.X1 < B.X2 && B.X1 < A.X2 && A.Y1 < B.Y2 && B.Y1 < A.Y2;
+}
+
+}  // namespace
+
+FLOTSAMNAMESTYP flotsam_names() {
+    FLOTSAMNAMESTYP t;
+    if (!reference()) return t;
+    double d[FLOTSAMNAMEMAXN];
+    for (int32_t j = IOBJHEAD; in_table(j, MAXIOBJS); j = IOBJS[j].PRED) {
+        if (!shows_flotsam(j) || !flotsam_near(j)) continue;
+        const double dj = distance2_to_reference(IOBJS[j]);
+        // Nearest first, the lower number first at the same distance; beyond the table's end
+        // the farthest fall out.
+        int32_t at = t.N;
+        while (at > 0 && (dj < d[at - 1] || (dj == d[at - 1] && j < t.OBJ[at - 1]))) at--;
+        if (at >= FLOTSAMNAMEMAXN) continue;
+        const int32_t last = std::min(t.N, FLOTSAMNAMEMAXN - 1);
+        for (int32_t k = last; k > at; k--) t.OBJ[k] = t.OBJ[k - 1], d[k] = d[k - 1];
+        t.OBJ[at] = j, d[at] = dj;
+        t.N = last + 1;
+    }
+    NAMEBOX shown[FLOTSAMNAMEMAXN];
+    int32_t n = 0;
+    for (int32_t k = 0; k < t.N; k++) {
+        const NAMEBOX b = name_box(t.OBJ[k]);
+        t.SHOWN[k] = std::none_of(shown, shown + n, [&](const NAMEBOX& S) { return boxes_cross(S, b); });
+        if (t.SHOWN[k]) shown[n++] = b;
+    }
+    return t;
+}
+
+bool FLOTSAMNAMESTYP::shows(int32_t I) const {
+    for (int32_t k = 0; k < N; k++)
+        if (OBJ[k] == I) return SHOWN[k];
+    return false;
 }
 
 int32_t scan_typed(int32_t LEN, int32_t SCANCOUNTER, int32_t NOW) {

@@ -65,6 +65,17 @@ bool flotsam_near(int32_t I);  // within 100 of the reference object's edge
 // The name a flotsam shows ("NAME [...]" for two or more items) and how much of it is typed.
 std::string scan_text(int32_t I);
 int32_t scan_typed(int32_t LEN, int32_t SCANCOUNTER, int32_t NOW);
+// The near flotsam of this frame, nearest to the reference object first, and which of them
+// show their name: one whose name would cover the box of a nearer one's shown name is left
+// without, so items drifting together stay readable.  Past the table the farthest go nameless.
+constexpr int32_t FLOTSAMNAMEMAXN = 64;
+struct FLOTSAMNAMESTYP {
+    int32_t N = 0;
+    int32_t OBJ[FLOTSAMNAMEMAXN] = {};
+    bool SHOWN[FLOTSAMNAMEMAXN] = {};
+    bool shows(int32_t I) const;
+};
+FLOTSAMNAMESTYP flotsam_names();
 
 // ---- triggers ----
 // Shown: its bit in SHOWTRIGGERS, unlocked, waiting for the player in one direction, not fired.

@@ -91,7 +91,7 @@ void draw_launcher_pulse(const IOBJTYP& O, const IOBJTYP& R, int32_t NOW) {
     draw_backend.POPMATRIX();
 }
 
-void draw_flotsam(int32_t I, int32_t NOW) {
+void draw_flotsam(int32_t I, int32_t NOW, const FLOTSAMNAMESTYP& NAMES) {
     const IOBJTYP& O = IOBJS[I];
     const int32_t item = O.pas.ITEMINDEX[0];
     draw_backend.PUSHMATRIX();
@@ -102,7 +102,7 @@ void draw_flotsam(int32_t I, int32_t NOW) {
             FRAMECORNERS(40 - 2 * k, 8, 2, C_ORANGE);
         else
             FRAMECORNERS(20 - k, 4, 1, item_colour(item));
-    } else {
+    } else if (NAMES.shows(I)) {
         const std::string S = scan_text(I);
         // Before the rule's first frame the timer is still 0: the name waits untyped.
         const int32_t counter = O.pas.ITEMSCANCOUNTER == 0 ? NOW + SCANDURATION : O.pas.ITEMSCANCOUNTER;
@@ -275,10 +275,11 @@ void DRAW_FRONTOBJMARKS() {
     const int32_t now = WATCH[1].COUNT;
     if (is_alive(VIEW.REFOBJ)) {
         const IOBJTYP& R = IOBJS[VIEW.REFOBJ];
+        const FLOTSAMNAMESTYP names = flotsam_names();
         for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
             if (shows_blip(i)) draw_blip(IOBJS[i], now);
             if (shows_launcher_pulse(i)) draw_launcher_pulse(IOBJS[i], R, now);
-            if (shows_flotsam(i)) draw_flotsam(i, now);
+            if (shows_flotsam(i)) draw_flotsam(i, now, names);
         }
         draw_nav_rings(now);
         draw_hull_readout(R, now);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/drawx_recorder.h"
+#include "framework/fontx.h"
 #include "framework/myview.h"
 #include "framework/timer.h"
 #include "model/hud.h"
@@ -325,6 +326,43 @@ TEST_F(Marks, FlotsamConditionsAndScanText) {
     IOBJS[one].pas.ITEMINDEX[0] = NONE;
     EXPECT_FALSE(shows_flotsam(one));
     EXPECT_FALSE(shows_flotsam(player));
+}
+
+// Near items whose names would lie over each other: the nearest keeps its name, one that would
+// cover a shown name goes without, and one that only covers a name left out keeps its own.
+TEST_F(Marks, ANameThatWouldCoverANearerOnesIsLeftOut) {
+    reset_fontx();
+    for (int16_t& w : FONTS[0].FONTDAT) w = 10;
+    FONTS[0].FONTABSH = 40;
+    CHANGE_FONT(0.4, 0.4);  // glyphs 4 wide, lines 16 high: "Bolt" is 16 wide
+    const int32_t it = add_item("it_a", IWEAPON);
+    ITEMS[it].NAME[0] = ITEMS[it].NAME[1] = "Bolt";
+    struct CASE {
+        const char* what;
+        double x, y;          // world place: the order of nearness
+        double xview, yview;  // where the view puts it: screen x 400 - YVIEW, y 300 - XVIEW
+        bool named;
+    };
+    const CASE cases[] = {
+        {"nearest", 30, 0, 0, -30, true},                      // name box x 422 .. 438, y 300 .. 316
+        {"over the nearest", 34, 0, 0, -33, false},            // 425 .. 441
+        {"over the one left out only", 50, 0, 0, -47, true},   // 439 .. 455
+        {"a line lower", 0, 40, -40, 0, true},                 // y 340 .. 356
+        {"touching the nearest's edge", 0, 60, 0, -14, true},  // 406 .. 422
+    };
+    std::vector<int32_t> objs;
+    for (const CASE& c : cases) {
+        const int32_t f = flotsam(c.x, c.y, it);
+        IOBJS[f].XVIEW = c.xview, IOBJS[f].YVIEW = c.yview;
+        objs.push_back(f);
+    }
+    const int32_t far = flotsam(500, 0, it);  // not near: brackets, no name
+    const FLOTSAMNAMESTYP names = flotsam_names();
+    EXPECT_EQ(names.N, 5);
+    EXPECT_EQ(names.OBJ[0], objs[0]);
+    for (size_t k = 0; k < objs.size(); k++) EXPECT_EQ(names.shows(objs[k]), cases[k].named) << cases[k].what;
+    EXPECT_FALSE(names.shows(far));
+    reset_fontx();
 }
 
 TEST_F(Marks, FocusedNoteTieKeepsTheLowerNumber) {
