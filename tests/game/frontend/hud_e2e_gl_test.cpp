@@ -77,6 +77,7 @@ const Part DESCPANEL{"description", 10, 89, 479, 10};
 const Part DESCLINE{"description line", 10, 25, 479, 10};
 const Part CLASSLINE{"class line", 10, 41, 479, 26};
 const Part THIRDLINE{"third line", 10, 57, 479, 42};
+const Part FOURTHLINE{"fourth line", 10, 73, 479, 58};
 
 int count(const Picture& P, const Part& A, const std::function<bool(Rgb)>& HOLDS) {
     const Box b = in_pixels(P, A.x1, A.ytop, A.x2, A.ybottom);
@@ -189,6 +190,7 @@ TEST(HudOnScreen, ALevelShowsItsPartsWhereTheLayoutPlacesThem) {
                 {"its class", CLASSLINE, DESCRIPTION, 100, ANY},
                 {"its stack of three", THIRDLINE, WHITE, 10, ANY},
                 {"and room for two more", THIRDLINE, GREY, 25, ANY},
+                {"above them, what the fire key does with it", FOURTHLINE, DESCRIPTION, 60, ANY},
                 {"no recipes outside crafting", RECIPELIST, ONESHOT, 0, 0}});
 
     expect_all(shot("second.ppm"), "second.ppm",
@@ -217,7 +219,8 @@ TEST(HudOnScreen, ALevelShowsItsPartsWhereTheLayoutPlacesThem) {
     expect_all(shot("craft.ppm"), "craft.ppm",
                {{"the barrel gun recipe first", recipe_row(0), ONESHOT, 60, ANY},
                 {"the chisel rail second", recipe_row(1), WEAPON, 60, ANY},
-                {"nothing more", recipe_row(2), [](Rgb c) { return c.r + c.g + c.b > 300; }, 0, 0},
+                {"then how to craft", recipe_row(2), DESCRIPTION, 60, ANY},
+                {"nothing more", recipe_row(3), [](Rgb c) { return c.r + c.g + c.b > 300; }, 0, 0},
                 {"the oil drums' bar to the recipe", row(0, 160, 249), GREY, 60, ANY},
                 {"no bar from the barrel guns", row(1, 170, 240), GREY, 0, 0},
                 {"no item cursor while crafting", frame_edge(0), WHITE, 0, 0},
@@ -292,8 +295,9 @@ TEST(HudOnScreen, ThePlayersFirstScrapFlashesInItsSlotAndCanBeCrafted) {
                 {"the dot gone", row(2, 10, 30), DESCRIPTION, 0, 0}});
     expect_all(shot("craft.ppm"), "craft.ppm",
                {{"the hull patch, made of the scrap", recipe_row(0), CONSUMABLE, 60, ANY},
+                {"then how to craft", recipe_row(1), DESCRIPTION, 60, ANY},
                 {"nothing more",
-                 {"inside recipe row 1", 250, 465 - 16 - 3, 479, 465 - 32 + 4},
+                 {"inside recipe row 2", 250, 465 - 32 - 3, 479, 465 - 48 + 4},
                  [](Rgb c) { return c.r + c.g + c.b > 300; },
                  0,
                  0},
