@@ -281,6 +281,10 @@ bool starts_with_ignoring_case(const std::string& S, const std::string& PREFIX) 
 
 // ---- names ----
 
+bool header_text_ok(const std::string& S, bool HASHOK) {
+    return S.find("//") == std::string::npos && (HASHOK || S.find('#') == std::string::npos);
+}
+
 bool campaign_folder_ok(const std::string& NAME) {
     if (NAME.empty() || NAME.size() > STRLISTLEN) return false;
     for (char c : NAME) {
