@@ -53,7 +53,7 @@ constexpr int32_t DESCEDITORROWS = 5;
 constexpr int32_t SMALLLISTROWS = 5;
 constexpr int32_t IMAGELISTW = 150;
 constexpr int32_t RACELISTW = 100;
-constexpr int32_t OPTIONW = 150;
+constexpr int32_t OPTIONW = 100;
 constexpr int32_t NEWCAMPAIGNTYP = 2;
 
 std::string num(int64_t V) { return std::to_string(V); }
@@ -80,7 +80,7 @@ bool listed_ignoring_case(const std::string& NAME) {
 
 // Whether PATH names anything on disk, found as the game finds names (letter case aside).
 bool exists_on_disk(const std::string& PATH) {
-    struct stat st{};
+    struct stat st {};
     return lstat(text_resolve_path(PATH).c_str(), &st) == 0;
 }
 
@@ -114,18 +114,25 @@ bool copy_entries(int32_t P) {
     return true;
 }
 
-// Rewrites the list file of FOCUS: its first P entries, then EDIT (which reads and writes on),
-// then the rest.
-void rewrite_list(const std::function<bool(int32_t FID)>& EDIT) {
+// Rewrites the list file of FOCUS: its first P entries, then EDIT, which copies the rest.
+void rewrite_list(const std::function<bool(const std::string& PATH)>& EDIT) {
     int32_t p = 0;
     const int32_t fid = list_of_focus(p);
     const std::string path = FILES[fid].DIRNAME + "/" + FILES[fid].FNAME;
     rewrite_file(fid, FID_TMP1, fid == FID_CMPFAN, [&]() {
-        if (!copy_entries(p)) return rewrite_fail("file " + path + " lists fewer than " + num(p + 1) + " campaigns");
-        if (!EDIT(fid)) return false;
-        rewrite_rest();
-        return true;
+        if (!copy_entries(p)) return rewrite_fail("file " + path + " lists fewer than " + num(p) + " campaigns");
+        return EDIT(path);
     });
+}
+
+// The old file's lines not yet copied, comments included.
+std::vector<std::string> rest_of_file() {
+    std::vector<std::string> rest;
+    while (!TEXT_EOF(FIDCOPY)) {
+        TEXT_READLN(FIDCOPY);
+        rest.push_back(TEXT_LASTLINE);
+    }
+    return rest;
 }
 
 // ---- the refusals ----
@@ -141,7 +148,7 @@ void refuse(int32_t ALERTLINE, const std::string& WHAT = "") {
 // campaign/ (no link, nothing else).
 bool real_campaign_folder(const std::string& C) {
     if (!campaign_folder_ok(C) || campaign_index(C) < 0) return false;
-    struct stat st{};
+    struct stat st {};
     return lstat((CAMPAIGNDIR + "/" + C).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -191,8 +198,7 @@ bool make_folder(const std::string& PATH) {
 void fill_list() {
     TEXTBUFFN = 0;
     for (int32_t i = 0; i < CAMPAIGNDEFNAMELIST.N; i++) {
-        const std::string name =
-            i < CAMPAIGNNAMELIST.N ? CAMPAIGNNAMELIST.LIST[static_cast<size_t>(i)] : std::string();
+        const std::string name = i < CAMPAIGNNAMELIST.N ? CAMPAIGNNAMELIST.LIST[static_cast<size_t>(i)] : std::string();
         TEXTBUFF_ADD(std::string(i < FIRSTFANCAMPAIGN ? "" : "[U.C.]") + "{50}" + name + "{250}");
     }
 }
@@ -312,21 +318,28 @@ void DO_EDITOR() {
 // ---- the list files ----
 
 void PUT_CAMPAIGN(const std::string& S) {
-    rewrite_list([&](int32_t) {
-        rewrite_line(S);
+    rewrite_list([&](const std::string&) {
+        // Before the comments of the entry that follows, which belong to it; at the end of the
+        // file when none follows.
+        const std::vector<std::string> rest = rest_of_file();
+        bool entryfollows = false;
+        for (const std::string& l : rest)
+            entryfollows = entryfollows || (l.find("//") == std::string::npos && is_entry(l));
+        if (entryfollows) rewrite_line(S);
+        for (const std::string& l : rest) rewrite_line(l);
+        if (!entryfollows) rewrite_line(S);
         return true;
     });
 }
 
 void DELETE_CAMPAIGN() {
-    rewrite_list([&](int32_t FID) {
+    rewrite_list([&](const std::string& PATH) {
         std::string line;
         do {
-            if (!rewrite_next(line))
-                return rewrite_fail("file " + FILES[FID].DIRNAME + "/" + FILES[FID].FNAME + " lists no campaign " +
-                                    folder_at(FOCUS));
+            if (!rewrite_next(line)) return rewrite_fail("file " + PATH + " lists no campaign " + folder_at(FOCUS));
             if (!is_entry(line)) rewrite_line(line);
         } while (!is_entry(line));
+        rewrite_rest();
         return true;
     });
 }
@@ -399,7 +412,7 @@ bool new_campaign(const std::string& NAME) {
     // Both templates before anything is made, so a missing one leaves no half campaign.
     for (const char* t : {"episode.txt", "dummy.txt"}) {
         const std::string path = "template/" + std::string(t);
-        struct stat st{};
+        struct stat st {};
         if (stat(text_resolve_path(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             ALERT(path, txt(11), "");
             return false;
@@ -450,7 +463,7 @@ bool delete_campaign_files() {
     const std::string missions = dir + "/" + MISSIONDIR;
     std::vector<std::string> missionfiles, topfiles;
     std::string other;
-    struct stat st{};
+    struct stat st {};
     const bool hasmissions = lstat(missions.c_str(), &st) == 0;
     if ((hasmissions && !plain_files(missions, "", missionfiles, other)) ||
         !plain_files(dir, hasmissions ? MISSIONDIR : "", topfiles, other)) {
@@ -515,8 +528,8 @@ void build_campaign_dialog(campaign_edit& E) {
     INSERT_LIST(CP_IMAGES, t(12), TEXTBUFF + DESCEDITORROWS, 0, -1, SMALLLISTROWS, IMAGELISTW, nullptr);
     INSERT_SLIDEBAR(CP_IMAGESCROLL, false, 0);
     const int32_t racen = RACENAMELIST.N;
-    INSERT_LIST(CP_RACE, t(13), racen > 0 ? RACENAMELIST.LIST.data() : nullptr, racen, E.RACE, SMALLLISTROWS,
-                RACELISTW, nullptr);
+    INSERT_LIST(CP_RACE, t(13), racen > 0 ? RACENAMELIST.LIST.data() : nullptr, racen, E.RACE, SMALLLISTROWS, RACELISTW,
+                nullptr);
     INSERT_SLIDEBAR(CP_RACESCROLL, false, 0);
     line();
     INSERT_BUTTON(CP_OK, LTR[IL_OK], true);

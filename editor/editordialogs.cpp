@@ -29,7 +29,8 @@ void after_nested_dialog(EDITORLOOPTYP& L) {
     RESETFOCUSFADING = true;
 }
 
-void RUN_EDITORDIALOG(const std::function<void()>& BUILD, const std::function<void(int32_t ID, EDITORLOOPTYP& L)>& ACT) {
+void RUN_EDITORDIALOG(const std::function<void()>& BUILD,
+                      const std::function<void(int32_t ID, EDITORLOOPTYP& L)>& ACT) {
     EDITORLOOPTYP loop;
     RESETFOCUSFADING = true;
     do {
@@ -111,8 +112,7 @@ bool EDIT_DESCRIPTION() {
     LITERALTYP& desc = MISSION.DESCRIPTION[lang];
     int32_t& linen = MISSION.DESCLINEN[lang];
     const int32_t had = linen < 0 ? 0 : (linen > DESCEDITLINEN ? DESCEDITLINEN : linen);
-    for (int32_t k = 0; k < DESCEDITLINEN; k++)
-        TEXTBUFF[k] = k < had ? desc[static_cast<size_t>(k)] : std::string();
+    for (int32_t k = 0; k < DESCEDITLINEN; k++) TEXTBUFF[k] = k < had ? desc[static_cast<size_t>(k)] : std::string();
     bool ok = false;
     RUN_EDITORDIALOG(
         [&]() {
