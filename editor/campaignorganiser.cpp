@@ -319,15 +319,16 @@ void DO_EDITOR() {
 
 void PUT_CAMPAIGN(const std::string& S) {
     rewrite_list([&](const std::string&) {
-        // Before the comments of the entry that follows, which belong to it; at the end of the
-        // file when none follows.
+        // Right before the entry that follows, below the comments over it (a list's heading
+        // stays on top); at the end of the file when none follows.
         const std::vector<std::string> rest = rest_of_file();
-        bool entryfollows = false;
-        for (const std::string& l : rest)
-            entryfollows = entryfollows || (l.find("//") == std::string::npos && is_entry(l));
-        if (entryfollows) rewrite_line(S);
-        for (const std::string& l : rest) rewrite_line(l);
-        if (!entryfollows) rewrite_line(S);
+        size_t next = 0;
+        while (next < rest.size() && (rest[next].find("//") != std::string::npos || !is_entry(rest[next]))) next++;
+        for (size_t i = 0; i < rest.size(); i++) {
+            if (i == next) rewrite_line(S);
+            rewrite_line(rest[i]);
+        }
+        if (next == rest.size()) rewrite_line(S);
         return true;
     });
 }
@@ -456,7 +457,7 @@ bool new_campaign(const std::string& NAME) {
 bool delete_campaign_files() {
     const std::string c = folder_at(FOCUS);
     if (!real_campaign_folder(c)) {
-        refuse(12, "\"" + c + "\"");
+        ALERT("\"" + c + "\"", txt(12), "");
         return false;
     }
     const std::string dir = CAMPAIGNDIR + "/" + c;
