@@ -6,6 +6,7 @@
 #include "editor/clipboards.h"  // misdesc_editor_width
 #include "framework/dialogx.h"
 #include "framework/myerror.h"
+#include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/myvideo.h"
 #include "framework/timer.h"
@@ -78,6 +79,8 @@ bool enter_name(const std::string& TITLE, const std::string& EDITNAME, std::stri
 }  // namespace
 
 void ALERT(const std::string& TEXT1, const std::string& TEXT2, const std::string& TEXT3) {
+    // In the log too, where a designer finds later what was refused.
+    LOGENTRY("alert: " + TEXT1 + (TEXT2.empty() ? "" : " " + TEXT2 + (TEXT3.empty() ? "" : " " + TEXT3)));
     RUN_EDITORDIALOG(
         [&]() {
             BEGIN_DIALOG(LTR[IL_WARNING], nullptr, false, 0, 0);

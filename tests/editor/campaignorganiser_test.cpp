@@ -2,6 +2,8 @@
 // through the loop's DO_DIALOG hook and never drawn.  The list files, the new campaign from the
 // templates, deleting and switching, what is refused and leaves the tree as it was, and the
 // small dialogs every editor shares.
+#include "editor/campaignorganiser.h"
+
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/campaignorganiser.h"
 #include "editor/editordialogs.h"
 #include "editordir_fixture.h"
 #include "game/frontend/menuframe.h"
@@ -23,7 +24,7 @@ MISSIONTYP saved_mission;  // records are too big for the stack
 
 // The answers the dialogs get, in order: each sees the built dialog and gives the id activated.
 std::deque<std::function<int32_t()>> answers;
-std::vector<lines> alerts;  // the lines of every alert shown, each confirmed at once
+std::vector<lines> alerts;      // the lines of every alert shown, each confirmed at once
 std::deque<int32_t> questions;  // answers of the yes/no question
 std::vector<std::string> asked;
 int32_t idle_frames = 0;
@@ -189,50 +190,58 @@ TEST_F(Organiser, TheListFilesAreRewrittenEntryByEntryAndKeepTheirComments) {
              FOCUS = 0;
              PUT_CAMPAIGN("new");
          },
-         {"// system campaigns", "new", "main", "// between", "menus", "// end"}, FANLIST},
+         {"// system campaigns", "new", "main", "// between", "menus", "// end"},
+         FANLIST},
         {"put at the end of the system list",
          [] {
              FOCUS = 2;
              FIRSTFANCAMPAIGN = 3;  // as a switch leaves it: the place after the last system entry
              PUT_CAMPAIGN("new");
          },
-         {"// system campaigns", "main", "// between", "menus", "// end", "new"}, FANLIST},
+         {"// system campaigns", "main", "// between", "menus", "// end", "new"},
+         FANLIST},
         {"put before the second user entry, below the comment over it",
          [] {
              FOCUS = 3;
              PUT_CAMPAIGN("new");
          },
-         SYSTEMLIST, {"// user campaigns", "fan1", "", "// between", "new", "fan2", "// end"}},
+         SYSTEMLIST,
+         {"// user campaigns", "fan1", "", "// between", "new", "fan2", "// end"}},
         {"appended to the user list",
          [] {
              FOCUS = 4;
              PUT_CAMPAIGN("new");
          },
-         SYSTEMLIST, {"// user campaigns", "fan1", "", "// between", "fan2", "// end", "new"}},
+         SYSTEMLIST,
+         {"// user campaigns", "fan1", "", "// between", "fan2", "// end", "new"}},
         {"delete the second system entry",
          [] {
              FOCUS = 1;
              DELETE_CAMPAIGN();
          },
-         {"// system campaigns", "main", "// between", "// end"}, FANLIST},
+         {"// system campaigns", "main", "// between", "// end"},
+         FANLIST},
         {"delete the first user entry",
          [] {
              FOCUS = 2;
              DELETE_CAMPAIGN();
          },
-         SYSTEMLIST, {"// user campaigns", "", "// between", "fan2", "// end"}},
+         SYSTEMLIST,
+         {"// user campaigns", "", "// between", "fan2", "// end"}},
         {"move the second user entry up",
          [] {
              FOCUS = 3;
              MOVE_CAMPAIGN();
          },
-         SYSTEMLIST, {"// user campaigns", "fan2", "fan1", "", "// between", "// end"}},
+         SYSTEMLIST,
+         {"// user campaigns", "fan2", "fan1", "", "// between", "// end"}},
         {"move the second system entry up",
          [] {
              FOCUS = 1;
              MOVE_CAMPAIGN();
          },
-         {"// system campaigns", "menus", "main", "// between", "// end"}, FANLIST},
+         {"// system campaigns", "menus", "main", "// between", "// end"},
+         FANLIST},
         {"the first user entry is not moved into the system list",
          [] {
              FOCUS = 2;
@@ -249,8 +258,7 @@ TEST_F(Organiser, TheListFilesAreRewrittenEntryByEntryAndKeepTheirComments) {
         ASSERT_FALSE(ISERROR()) << error_message();
         EXPECT_EQ(list("campaign.txt"), c.system);
         EXPECT_EQ(list("campaignfan.txt"), c.fan);
-        EXPECT_EQ(names_in("campaign"),
-                  (lines{"campaign.txt", "campaignfan.txt", "fan1", "fan2", "main", "menus"}));
+        EXPECT_EQ(names_in("campaign"), (lines{"campaign.txt", "campaignfan.txt", "fan1", "fan2", "main", "menus"}));
     }
 }
 
@@ -354,14 +362,15 @@ TEST_F(Organiser, TheButtonsOfSystemAndUserCampaignsInAndOutOfDeveloperMode) {
         bool devmode;
         std::vector<int32_t> selectable;
     };
-    const std::vector<int32_t> all = {EC_NEW, EC_DELETE, EC_MOVE, EC_SWITCH, EC_EDIT, EC_EPISODES, EC_MISSIONS, EC_LEAVE};
+    const std::vector<int32_t> all = {EC_NEW,  EC_DELETE,   EC_MOVE,     EC_SWITCH,
+                                      EC_EDIT, EC_EPISODES, EC_MISSIONS, EC_LEAVE};
     const std::vector<button_case> cases = {
         {"main", true, {EC_NEW, EC_DELETE, EC_SWITCH, EC_EDIT, EC_EPISODES, EC_MISSIONS, EC_LEAVE}},
         {"main", false, {EC_NEW, EC_LEAVE}},
         {"menus", true, {EC_NEW, EC_DELETE, EC_MOVE, EC_SWITCH, EC_EDIT, EC_EPISODES, EC_MISSIONS, EC_LEAVE}},
         {"fan1", true, {EC_NEW, EC_DELETE, EC_SWITCH, EC_EDIT, EC_EPISODES, EC_MISSIONS, EC_LEAVE}},
         {"fan1", false, {EC_NEW, EC_DELETE, EC_EPISODES, EC_MISSIONS, EC_LEAVE}},  // editable, first user
-        {"fan2", false, {EC_NEW, EC_LEAVE}},                                         // not editable
+        {"fan2", false, {EC_NEW, EC_LEAVE}},                                       // not editable
     };
     for (const button_case& c : cases) {
         SCOPED_TRACE(std::string(c.campaign) + (c.devmode ? " developer" : " player"));
@@ -418,15 +427,19 @@ TEST_F(Organiser, WhatCannotBeDeletedSafelyIsRefusedAndLeftWhole) {
     };
     const std::vector<refusal_case> cases = {
         {"the system campaign", "main", [] {}, {"\"main\"", "alert+5"}},
-        {"the main campaign outside the system list", "fan1",
+        {"the main campaign outside the system list",
+         "fan1",
          [] {
              // "main" is needed by name wherever it is listed.
              CAMPAIGNDEFNAMELIST.LIST[static_cast<size_t>(campaign_index("fan1"))] = "main";
          },
          {"\"main\"", "alert+5"}},
-        {"a folder with a folder of its own", "fan2", [] { fs::create_directories("campaign/fan2/extra"); },
+        {"a folder with a folder of its own",
+         "fan2",
+         [] { fs::create_directories("campaign/fan2/extra"); },
          {"campaign/fan2/extra", "alert+6"}},
-        {"a file that cannot be deleted", "fan2",
+        {"a file that cannot be deleted",
+         "fan2",
          [] {
              TEXTFILEHOOKS.remove = [](const char*) {
                  errno = EACCES;
@@ -434,7 +447,8 @@ TEST_F(Organiser, WhatCannotBeDeletedSafelyIsRefusedAndLeftWhole) {
              };
          },
          {"campaign/fan2/mission/m01.mis", "alert+6"}},
-        {"a link in place of the folder", "fan2",
+        {"a link in place of the folder",
+         "fan2",
          [] {
              fs::rename("campaign/fan2", "fan2_elsewhere");
              fs::create_directory_symlink("../fan2_elsewhere", "campaign/fan2");
