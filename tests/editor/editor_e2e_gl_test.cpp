@@ -36,37 +36,37 @@ std::string start_and_close() { return TO_MAIN_MENU + "close\n" + NOTENDED; }
 // New, the name typed and Return; Edit, the author typed, OK; a look at the screen; leave.
 std::string make_nova() {
     return to_editor() +
-                              "click_id 3\n"
-                              "frames 5\n"
-                              "text Nova\n"
-                              "frames 2\n"
-                              "key Return\n"
-                              "frames 10\n"
-                              "click_id 10\n"
-                              "frames 5\n"
-                              "click_id 40\n"
-                              "frames 2\n"
-                              "text Jane Doe\n"
-                              "frames 2\n"
-                              "click_id 4\n"
-                              "frames 10\n"
-                              "shot editor.ppm\n" +
-                              leave();
+           "click_id 3\n"
+           "frames 5\n"
+           "text Nova\n"
+           "frames 2\n"
+           "key Return\n"
+           "frames 10\n"
+           "click_id 10\n"
+           "frames 5\n"
+           "click_id 40\n"
+           "frames 2\n"
+           "text Jane Doe\n"
+           "frames 2\n"
+           "click_id 4\n"
+           "frames 10\n"
+           "shot editor.ppm\n" +
+           leave();
 }
 
 // A name the lists have already, in another letter case: the alert, confirmed by Return.
 std::string refused() {
     return to_editor() +
-                            "click_id 3\n"
-                            "frames 5\n"
-                            "text MAIN\n"
-                            "frames 2\n"
-                            "key Return\n"
-                            "frames 10\n"
-                            "shot alert.ppm\n"
-                            "key Return\n"
-                            "frames 5\n" +
-                            leave();
+           "click_id 3\n"
+           "frames 5\n"
+           "text MAIN\n"
+           "frames 2\n"
+           "key Return\n"
+           "frames 10\n"
+           "shot alert.ppm\n"
+           "key Return\n"
+           "frames 5\n" +
+           leave();
 }
 
 struct EditorRun : EditorDir {
@@ -80,7 +80,8 @@ struct EditorRun : EditorDir {
         for (const auto& e : fs::recursive_directory_iterator(dir.path + "/campaign"))
             if (e.is_regular_file()) t[e.path().string()] = read_file(e.path().string());
         for (const auto& e : fs::directory_iterator(dir.path))
-            if (e.path().filename().string().rfind("clipboard_", 0) == 0) t[e.path().string()] = read_file(e.path().string());
+            if (e.path().filename().string().rfind("clipboard_", 0) == 0)
+                t[e.path().string()] = read_file(e.path().string());
         return t;
     }
 };
