@@ -508,7 +508,9 @@ void build_wrappers() {
 }  // namespace
 
 void EXPORT_CLIPBOARDS() {
-    if (!TEXTCHANGES) return;
+    // After a fatal error (the exit procedures of a failed run) every step would stop at its
+    // first check, but only once the old files were deleted: they are left alone instead.
+    if (!TEXTCHANGES || ISERROR()) return;
     DELETE_CLIPBOARDS();
     if (ISERROR()) return;
     std::vector<std::string> scratches;

@@ -6,6 +6,7 @@
 #include "editor/clipboards.h"  // misdesc_editor_width
 #include "framework/dialogx.h"
 #include "framework/myerror.h"
+#include "framework/myinput.h"
 #include "framework/mylog.h"
 #include "framework/mystringlist.h"
 #include "framework/myvideo.h"
@@ -30,8 +31,8 @@ void after_nested_dialog(EDITORLOOPTYP& L) {
     RESETFOCUSFADING = true;
 }
 
-void RUN_EDITORDIALOG(const std::function<void()>& BUILD,
-                      const std::function<void(int32_t ID, EDITORLOOPTYP& L)>& ACT) {
+void RUN_EDITORDIALOG(const std::function<void()>& BUILD, const std::function<void(int32_t ID, EDITORLOOPTYP& L)>& ACT,
+                      bool CLEARMOUSE) {
     EDITORLOOPTYP loop;
     RESETFOCUSFADING = true;
     do {
@@ -45,6 +46,7 @@ void RUN_EDITORDIALOG(const std::function<void()>& BUILD,
         EDITORDIALOGSHOOKS.SHOW();
         ACT(id, loop);
     } while (!loop.FINISH && !ISERROR());
+    if (CLEARMOUSE) MOUSEBUT = 0;
 }
 
 namespace {

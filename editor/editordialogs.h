@@ -21,8 +21,11 @@ void after_nested_dialog(EDITORLOOPTYP& L);
 // Runs an editor dialog until its handler sets FINISH (or a fatal error stops it): each frame
 // the event pump and the clock, BUILD (BEGIN_DIALOG .. END_DIALOG) while a rebuild is due,
 // DO_DIALOG, the screen cleared, the dialog and the cursor drawn, shown, then ACT with the id
-// DO_DIALOG gave (negative: none).  The dialog opens without focus, drag or fading.
-void RUN_EDITORDIALOG(const std::function<void()>& BUILD, const std::function<void(int32_t ID, EDITORLOOPTYP& L)>& ACT);
+// DO_DIALOG gave (negative: none).  The dialog opens without focus, drag or fading.  With
+// CLEARMOUSE the mouse buttons are let go after the loop, so the click that closed the dialog
+// does not reach the one below (the list editors, the object dialog, the message editors).
+void RUN_EDITORDIALOG(const std::function<void()>& BUILD, const std::function<void(int32_t ID, EDITORLOOPTYP& L)>& ACT,
+                      bool CLEARMOUSE = false);
 
 // The frame's calls that need a window, and the yes/no question's runner; tests answer the
 // dialogs through DO_DIALOG and show nothing.

@@ -539,6 +539,20 @@ TEST_F(Clipboards, AMarkedChangeIsExportedAtOnce) {
     EXPECT_EQ(MISSION.FILENAME, "m01.mis");
 }
 
+// The exit procedures of a run that failed: the export leaves the files as they are instead of
+// deleting them and stopping at its next check.
+TEST_F(Clipboards, AnExportAfterAFatalErrorLeavesTheFilesAlone) {
+    export_all();
+    const lines alpha = clipboard("alpha");
+    run_on_worker([] { DOERROR("a failure before the exit"); });
+    ASSERT_TRUE(ISERROR());
+    TEXTCHANGES = true;
+    EXPORT_CLIPBOARDS();
+    reset_myerror();
+    EXPECT_EQ(clipboard_names(), (lines{"clipboard_alpha.xml", "clipboard_beta.xml"}));
+    EXPECT_EQ(clipboard("alpha"), alpha);
+}
+
 TEST_F(Clipboards, AFailedExportLeavesNoExchangeFile) {
     export_all();
     write_file("campaign/beta/mission/bad.mis", "not a mission\r\n");

@@ -107,14 +107,31 @@ TEST_F(EditorRun, ACampaignMadeInTheEditorHasItsHeaderItsDummyMissionAndItsExcha
     const Picture shot = read_ppm(dir.path + "/editor.ppm");
     ASSERT_GT(shot.w, 0);
     EXPECT_GT(shot.share(light, 0.3, 0.7), 0.002);
+}
 
-    // Killed before the exit export of an older editor: the next start goes on without the
-    // file, and its own exit writes it.
-    fs::remove("clipboard_Nova.xml");
+TEST_F(EditorRun, ACampaignsExchangeFileIsWrittenAtOnceAndAMissingOneIsWrittenAtTheNextExit) {
+    // A campaign made, then the program ended by a fatal error (a script line that cannot be
+    // done): its exchange file was written when the campaign was made.
+    ProgramRun broken = run_korvath(dir, to_editor() +
+                                             "click_id 3\n"
+                                             "frames 5\n"
+                                             "text Vega\n"
+                                             "key Return\n"
+                                             "frames 10\n"
+                                             "click_id 999\n" +
+                                             NOTENDED);
+    ASSERT_EQ(broken.result.status, 1) << all_of(broken);
+    EXPECT_NE(broken.report.find("the shown dialog has no element 999"), std::string::npos) << broken.report;
+    EXPECT_EQ(split_lines(read_file("campaign/campaignfan.txt")).back(), "Vega");
+    EXPECT_TRUE(fs::exists("clipboard_Vega.xml"));
+
+    // As an editor that exported only at exit would have left it: the next start goes on
+    // without the file, and its own exit writes it.
+    fs::remove("clipboard_Vega.xml");
     ProgramRun next = run_korvath(dir, start_and_close());
     ASSERT_EQ(next.result.status, 0) << next.result.out << next.report << all_of(next);
-    EXPECT_GE(in_order(next, {"no exchange file for Nova", "text import done", "text export done"}), 0) << all_of(next);
-    EXPECT_TRUE(fs::exists("clipboard_Nova.xml"));
+    EXPECT_GE(in_order(next, {"no exchange file for Vega", "text import done", "text export done"}), 0) << all_of(next);
+    EXPECT_TRUE(fs::exists("clipboard_Vega.xml"));
 }
 
 TEST_F(EditorRun, ARefusedNameShowsTheAlertAndChangesNoFile) {
