@@ -345,31 +345,52 @@ void DELETE_CAMPAIGN() {
     });
 }
 
+// Moving and switching write the entry at its new place before they take it from the old one:
+// should the second write fail, the campaign is listed twice rather than not at all.
 void MOVE_CAMPAIGN() {
     if (FOCUS <= 0 || FOCUS == FIRSTFANCAMPAIGN || FOCUS >= CAMPAIGNDEFNAMELIST.N) return;
     const std::string s = folder_at(FOCUS);
-    DELETE_CAMPAIGN();
-    if (ISERROR()) return;
-    FOCUS--;
+    const int32_t from = FOCUS;
+    FOCUS = from - 1;
     PUT_CAMPAIGN(s);
+    if (ISERROR()) return;
+    // The entry above it moved one down, and the list holds one more meanwhile.
+    const bool systemlist = from < FIRSTFANCAMPAIGN;
+    if (systemlist) FIRSTFANCAMPAIGN++;
+    FOCUS = from + 1;
+    DELETE_CAMPAIGN();
+    if (systemlist) FIRSTFANCAMPAIGN--;
+    FOCUS = from - 1;
 }
 
 void SWITCH_CAMPAIGN() {
     if (FOCUS < 0 || FOCUS >= CAMPAIGNDEFNAMELIST.N) return;
     const std::string s = folder_at(FOCUS);
-    const bool fromsystem = FOCUS < FIRSTFANCAMPAIGN;
-    DELETE_CAMPAIGN();
-    if (ISERROR()) return;
+    const int32_t from = FOCUS;
+    const bool fromsystem = from < FIRSTFANCAMPAIGN;
     bool lock = false;
     if (fromsystem) {
+        // The end of the user list; the system list keeps its places.
         FOCUS = CAMPAIGNDEFNAMELIST.N;
+        PUT_CAMPAIGN(s);
+        if (ISERROR()) return;
+        FOCUS = from;
+        DELETE_CAMPAIGN();
+        if (ISERROR()) return;
+        FIRSTFANCAMPAIGN--;
+        FOCUS = CAMPAIGNDEFNAMELIST.N - 1;
     } else {
+        // The end of the system list, which now holds one more: the user entries move one on.
         FOCUS = FIRSTFANCAMPAIGN;
         FIRSTFANCAMPAIGN++;
+        PUT_CAMPAIGN(s);
+        if (ISERROR()) return;
+        FOCUS = from + 1;
+        DELETE_CAMPAIGN();
+        if (ISERROR()) return;
+        FOCUS = FIRSTFANCAMPAIGN - 1;
         lock = true;
     }
-    PUT_CAMPAIGN(s);
-    if (ISERROR()) return;
 
     // The missions of the campaign switched: the file table still points at its folder.
     const std::string folder = FILES[FID_MIS].DIRNAME;

@@ -670,3 +670,40 @@ TEST_F(Organiser, TheNameEntriesAndTheDescriptionEditor) {
     EXPECT_FALSE(EDIT_DESCRIPTION());
     EXPECT_EQ(MISSION.DESCLINEN[1], 4);
 }
+
+// Moving and switching write the new place first: when the second write fails the campaign is
+// listed twice, never lost.
+TEST_F(Organiser, AMoveOrSwitchWhoseSecondWriteFailsKeepsTheCampaignListed) {
+    struct second_case {
+        const char* name;
+        const char* campaign;
+        void (*change)();
+    };
+    const std::vector<second_case> cases = {
+        {"moving the last system entry", "menus", MOVE_CAMPAIGN},
+        {"moving a user entry", "fan2", MOVE_CAMPAIGN},
+        {"switching a system campaign", "menus", SWITCH_CAMPAIGN},
+        {"switching a user campaign", "fan1", SWITCH_CAMPAIGN},
+    };
+    for (const second_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("campaign/campaign.txt", crlf(SYSTEMLIST));
+        write_file("campaign/campaignfan.txt", crlf(FANLIST));
+        GET_CAMPAIGNS(0);
+        focus(c.campaign);
+        static int renames = 0;
+        renames = 0;
+        TEXTFILEHOOKS.rename = [](const char* FROM, const char* TO) {
+            if (++renames == 1) return ::rename(FROM, TO);
+            errno = EACCES;
+            return -1;
+        };
+        TEXTFILEHOOKS.sleep = [](int32_t) {};
+        EXPECT_NE(fatal_of(c.change), "");
+        reset_textfile();
+        int32_t listed = 0;
+        for (const std::string& l : joined_lines(list("campaign.txt"), list("campaignfan.txt")))
+            listed += l == c.campaign;
+        EXPECT_EQ(listed, 2);
+    }
+}
