@@ -669,6 +669,21 @@ TEST_F(Organiser, TheNameEntriesAndTheDescriptionEditor) {
     answers = {press(DESC_CANCEL)};
     EXPECT_FALSE(EDIT_DESCRIPTION());
     EXPECT_EQ(MISSION.DESCLINEN[1], 4);
+
+    // One paragraph of 35 words wraps into four lines of ten words at most (the editor is
+    // 210 pixels wide, a character 4).
+    MISSION.DESCLINEN = {1, 0};
+    answers = {[] {
+        TEXTBUFF[0].clear();
+        for (int32_t k = 0; k < 35; k++) TEXTBUFF[0] += "word ";
+        return DESC_OK;
+    }};
+    EXPECT_TRUE(EDIT_DESCRIPTION());
+    EXPECT_EQ(MISSION.DESCLINEN[1], 4);
+    std::string ten;
+    for (int32_t k = 0; k < 10; k++) ten += "word ";
+    EXPECT_EQ(MISSION.DESCRIPTION[1][0], ten);
+    EXPECT_EQ(MISSION.DESCRIPTION[1][3], "word word word word word ");
 }
 
 // Moving and switching write the new place first: when the second write fails the campaign is
