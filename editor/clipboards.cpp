@@ -530,7 +530,8 @@ void mark_text_change() {
     TEXTCHANGES = true;
     const int32_t campaign = CAMPAIGN, focus = FOCUS, textn = TEXTBUFFN;
     std::vector<std::string> texts(TEXTBUFF, TEXTBUFF + TEXTBUFFSIZE);
-    const MISSIONTYP mission = MISSION;
+    static MISSIONTYP mission;  // too big for the stack
+    mission = MISSION;
     EXPORT_CLIPBOARDS();
     if (ISERROR()) return;
     MISSION = mission;

@@ -20,8 +20,6 @@ namespace {
 using lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-MISSIONTYP saved_mission;  // records are too big for the stack
-
 // The answers the dialogs get, in order: each sees the built dialog and gives the id activated.
 std::deque<std::function<int32_t()>> answers;
 std::vector<lines> alerts;      // the lines of every alert shown, each confirmed at once

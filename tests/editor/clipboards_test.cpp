@@ -524,7 +524,7 @@ TEST_F(Clipboards, AMarkedChangeIsExportedAtOnce) {
     FOCUS = 7;
     TEXTBUFF[3] = "kept";
     TEXTBUFFN = 4;
-    const MISSIONTYP saved = MISSION;
+    before_mission = MISSION;
     mark_text_change();
     ASSERT_FALSE(ISERROR()) << error_message();
     EXPECT_TRUE(TEXTCHANGES);
@@ -535,7 +535,7 @@ TEST_F(Clipboards, AMarkedChangeIsExportedAtOnce) {
     EXPECT_EQ(FOCUS, 7);
     EXPECT_EQ(TEXTBUFF[3], "kept");
     EXPECT_EQ(TEXTBUFFN, 4);
-    EXPECT_EQ(MISSION.NAM, saved.NAM);
+    EXPECT_EQ(MISSION.NAM, before_mission.NAM);
     EXPECT_EQ(MISSION.FILENAME, "m01.mis");
 }
 
