@@ -54,7 +54,8 @@ std::string make_nova() {
            leave();
 }
 
-// A name the lists have already, in another letter case: the alert, confirmed by Return.
+// A name the lists have already, in another letter case: the alert, confirmed by Return; then
+// the system campaign's row clicked and Delete, refused as well.
 std::string refused() {
     return to_editor() +
            "click_id 3\n"
@@ -64,6 +65,13 @@ std::string refused() {
            "key Return\n"
            "frames 10\n"
            "shot alert.ppm\n"
+           "key Return\n"
+           "frames 5\n"
+           // The first row of the list, the system campaign, and Delete: refused too.
+           "click_id 1 0\n"
+           "frames 3\n"
+           "click_id 4\n"
+           "frames 5\n"
            "key Return\n"
            "frames 5\n" +
            leave();
@@ -141,7 +149,9 @@ TEST_F(EditorRun, ARefusedNameShowsTheAlertAndChangesNoFile) {
     const auto before = saved();
     ProgramRun run = run_korvath(dir, refused());
     ASSERT_EQ(run.result.status, 0) << run.result.out << run.report << all_of(run);
-    EXPECT_TRUE(logged_part(run, "alert: \"MAIN\" is listed already")) << all_of(run);
+    EXPECT_GE(in_order(run, {"alert: \"MAIN\" is listed already", "alert: \"main\" is needed by the game and stays"}),
+              0)
+        << all_of(run);
     EXPECT_EQ(saved(), before);
     const Picture shot = read_ppm(dir.path + "/alert.ppm");
     ASSERT_GT(shot.w, 0);
