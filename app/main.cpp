@@ -1,11 +1,13 @@
 // Korvath's entry routine.
 #include <malloc.h>
 
+#include "editor/campaignorganiser.h"
 #include "editor/clipboards.h"
 #include "framework/exitchain.h"
 #include "game/frontend/campaignrun.h"
 #include "game/frontend/debriefing.h"
 #include "game/frontend/ingame.h"
+#include "game/frontend/mainloop.h"
 #include "game/frontend/startup.h"
 #include "game/play/controls.h"
 
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     CAMPAIGNRUNHOOKS.DEBRIEFING = DEBRIEFING;
     STARTUPHOOKS.import_clipboards_proc = IMPORT_CLIPBOARDS;
     STARTUPHOOKS.export_clipboards_proc = EXPORT_CLIPBOARDS;
+    // The main menu's editor entry opens the editor's start screen.
+    MAINLOOPHOOKS.DO_EDITOR = DO_EDITOR;
     // The menu key of a played level opens the front end's in-game menu.
     CONTROLSHOOKS.INGAMEDIALOG = INGAMEDIALOG;
     int status = KORVATH_MAIN(argc, argv);

@@ -3,6 +3,9 @@
 // read line by line in one fixed order: every tag and every text on a line of its own.
 #include "editor/clipboards.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -487,6 +490,12 @@ bool import_missions(const std::string& C) {
     return true;
 }
 
+// The exchange file of campaign C is there, found as the reader finds it.
+bool clip_file_exists(const std::string& C) {
+    struct stat st {};
+    return stat(text_resolve_path(CLIPFOLDER + "/" + clip_name(C)).c_str(), &st) == 0;
+}
+
 // A dialog that is never drawn: its two editors only wrap the texts read.
 void build_wrappers() {
     BEGIN_DIALOG("", nullptr, false, 0, 0);
@@ -499,7 +508,9 @@ void build_wrappers() {
 }  // namespace
 
 void EXPORT_CLIPBOARDS() {
-    if (!TEXTCHANGES) return;
+    // After a fatal error (the exit procedures of a failed run) every step would stop at its
+    // first check, but only once the old files were deleted: they are left alone instead.
+    if (!TEXTCHANGES || ISERROR()) return;
     DELETE_CLIPBOARDS();
     if (ISERROR()) return;
     std::vector<std::string> scratches;
@@ -515,6 +526,21 @@ void EXPORT_CLIPBOARDS() {
     LOGENTRY("text export done");
 }
 
+void mark_text_change() {
+    TEXTCHANGES = true;
+    const int32_t campaign = CAMPAIGN, focus = FOCUS, textn = TEXTBUFFN;
+    std::vector<std::string> texts(TEXTBUFF, TEXTBUFF + TEXTBUFFSIZE);
+    static MISSIONTYP mission;  // too big for the stack
+    mission = MISSION;
+    EXPORT_CLIPBOARDS();
+    if (ISERROR()) return;
+    MISSION = mission;
+    std::copy(texts.begin(), texts.end(), TEXTBUFF);
+    TEXTBUFFN = textn;
+    FOCUS = focus;
+    if (campaign >= 0 && campaign < CAMPAIGNDEFNAMELIST.N) SET_CAMPAIGN(campaign);
+}
+
 void IMPORT_CLIPBOARDS() {
     TEXTCHANGES = false;
     if (clipboard_files().empty()) {
@@ -525,11 +551,20 @@ void IMPORT_CLIPBOARDS() {
     }
     build_wrappers();
     if (ISERROR()) return;
+    bool missing = false;
     for (int32_t i = 0; i < CAMPAIGNDEFNAMELIST.N; i++) {
         SET_CAMPAIGN(i);
         if (ISERROR()) return;
         const std::string c = CAMPAIGNDEFNAMELIST.LIST[static_cast<size_t>(i)];
+        // A campaign made by an editor that was stopped before its exit procedures: nothing
+        // to take in, and the export at exit writes its file.
+        if (!clip_file_exists(c)) {
+            LOGENTRY("no exchange file for " + c);
+            missing = true;
+            continue;
+        }
         if (!import_campaign_texts(c) || !import_missions(c)) return;
     }
+    if (missing) TEXTCHANGES = true;
     LOGENTRY("text import done");
 }

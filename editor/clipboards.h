@@ -15,6 +15,12 @@ extern MULTILITERALTYP BUFFCMPDESCRIPTION;
 // No text changed, the campaign buffer blank.
 void reset_clipboards();
 
+// Every editor calls this once a translatable text is saved: TEXTCHANGES is set and the
+// exchange files are written at once, so they never fall behind the saved files, not even when
+// the program is killed before its exit procedures.  The selection, FOCUS, the string table and
+// the loaded mission are as they were afterwards.
+void mark_text_change();
+
 // Both are plain routines for the loading thread and the exit chain: after a failure they
 // return with ISERROR set (on a worker DOERROR does not halt).
 // When TEXTCHANGES: deletes every exchange file and writes one per campaign.  The files appear

@@ -2,6 +2,8 @@
 // file, and the editor's small file utilities.
 #include "game/campaign/campaigns.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 
@@ -52,18 +54,33 @@ std::string header_text(std::string S, bool HASHOK) {
     return S;
 }
 
-// A number of the header; one that is no number reads as 0, with a warning.
-int32_t header_int(const std::string& C, const std::string& TEXT, const std::string& WHAT) {
-    int32_t v = 0;
-    if (parse_int32(trim_blanks(TEXT), v)) return v;
-    DOWARNING("file " + episode_path(C) + ": " + WHAT + " \"" + TEXT + "\" is not a number");
-    return 0;
+// The number of the line the episode file's entry read last.
+int32_t episode_line() {
+    const FILETYP& e = FILES[FID_EPI];
+    return e.RMODE == MNORMAL ? e.NF.LINE : e.CF.LINE;
 }
 
-int32_t next_int_field(const std::string& C, std::string& LINE, const std::string& WHAT) {
+// A number of the header into V; for one that is no number the message naming file and line
+// (nothing is taken for it: a header read wrong would be written back wrong).
+std::string bad_header_int(const std::string& C, const std::string& TEXT, const std::string& WHAT, int32_t& V) {
+    V = 0;
+    if (parse_int32(trim_blanks(TEXT), V)) return "";
+    return "file " + episode_path(C) + " line " + num(episode_line()) + ": " + WHAT + " \"" + TEXT +
+           "\" is not a number";
+}
+
+// The same while reading the header: false after the fatal error.
+bool header_int(const std::string& C, const std::string& TEXT, const std::string& WHAT, int32_t& V) {
+    const std::string bad = bad_header_int(C, TEXT, WHAT, V);
+    if (bad.empty()) return true;
+    DOERROR(bad);
+    return false;
+}
+
+bool next_int_field(const std::string& C, std::string& LINE, const std::string& WHAT, int32_t& V) {
     std::string field;
     GETS(LINE, field);
-    return header_int(C, field, WHAT);
+    return header_int(C, field, WHAT, V);
 }
 
 // The header as read, and the file's language count.
@@ -81,8 +98,7 @@ bool read_header(const std::string& C, header_rec& H) {
         return false;
     };
     if (!next()) return false;  // the format version, not used
-    if (!next()) return false;
-    H.L = header_int(C, line, "language count");
+    if (!next() || !header_int(C, line, "language count", H.L)) return false;
     if (H.L < 1) {
         DOERROR("file " + episode_path(C) + ": language count " + num(H.L));
         return false;
@@ -94,19 +110,24 @@ bool read_header(const std::string& C, header_rec& H) {
     }
 
     if (!next()) return false;
-    int32_t classtyp = next_int_field(C, line, "class");
+    int32_t classtyp = 0;
+    if (!next_int_field(C, line, "class", classtyp)) return false;
     H.HEAD.CMPCLASS = classtyp >> 8;
     H.HEAD.CMPTYP = classtyp & 255;
     std::string placeholder;
     GETS(line, placeholder);
-    H.HEAD.CMPIMAGE = next_int_field(C, line, "image");
+    if (!next_int_field(C, line, "image", H.HEAD.CMPIMAGE)) return false;
     GETS(line, H.HEAD.CMPRACENAME);
     H.HEAD.CMPRACENAME = short_text(H.HEAD.CMPRACENAME);
     H.HEAD.CMPRACE = SEARCH_STRINGLIST(RACEDEFNAMELIST, H.HEAD.CMPRACENAME);
 
     if (!next()) return false;
     bool* flags[4] = {&H.HEAD.CMPSYSTEM, &H.HEAD.CMPPLAYABLE, &H.HEAD.CMPAVAILABLE, &H.HEAD.CMPEDITABLE};
-    for (bool* f : flags) *f = (next_int_field(C, line, "flag") & 255) != 0;
+    for (bool* f : flags) {
+        int32_t v = 0;
+        if (!next_int_field(C, line, "flag", v)) return false;
+        *f = (v & 255) != 0;
+    }
     if (!next()) return false;
     H.HEAD.CMPAUTHOR = short_text(line);
 
@@ -135,9 +156,7 @@ bool read_header(const std::string& C, header_rec& H) {
         H.HEAD.CMPDESCLINEN[static_cast<size_t>(l)] = 1;
     }
 
-    if (!next()) return false;
-    H.HEAD.EPIN = header_int(C, line, "episode count");
-    return true;
+    return next() && header_int(C, line, "episode count", H.HEAD.EPIN);
 }
 
 // The file-table folders a selection points at, restored unless the selection succeeds.
@@ -179,7 +198,8 @@ bool rewrite_header(const std::string& C) {
     if (!next()) return false;
     rewrite_line("0");
     if (!next()) return false;
-    const int32_t oldl = header_int(C, line, "language count");
+    int32_t oldl = 0;
+    if (std::string bad = bad_header_int(C, line, "language count", oldl); !bad.empty()) return rewrite_fail(bad);
     if (oldl < 1) return rewrite_fail("file " + episode_path(C) + ": language count " + num(oldl));
     rewrite_line(num(LANGUAGEN));
     for (int32_t l = 0; l < oldl; l++) {
@@ -220,7 +240,8 @@ bool rewrite_header(const std::string& C) {
     if (oldl != LANGUAGEN) {
         if (!next()) return false;
         rewrite_line(line);
-        const int32_t epin = header_int(C, line, "episode count");
+        int32_t epin = 0;
+        if (std::string bad = bad_header_int(C, line, "episode count", epin); !bad.empty()) return rewrite_fail(bad);
         for (int32_t e = 0; e < epin; e++) {
             for (int32_t l = 0; l < oldl; l++) {
                 for (;;) {
@@ -237,6 +258,9 @@ bool rewrite_header(const std::string& C) {
     rewrite_rest();
     return true;
 }
+
+// Where each entry of CAMPAIGNDEFNAMELIST was read: list file and line.
+std::vector<std::string> listed_at;
 
 // Appends the valid entries of a list file to CAMPAIGNDEFNAMELIST.
 void read_campaign_list(int32_t FID, bool SYSTEMLIST) {
@@ -258,6 +282,8 @@ void read_campaign_list(int32_t FID, bool SYSTEMLIST) {
             }
             GET_STRINGLIST(CAMPAIGNDEFNAMELIST, 1, true);
             CAMPAIGNDEFNAMELIST.LIST.back() = name;
+            const FILETYP& e = FILES[FID];
+            listed_at.push_back(path + " line " + num(e.RMODE == MNORMAL ? e.NF.LINE : e.CF.LINE));
         }
     } catch (const TextIoError& e) {
         TEXT_CLOSE(FID);
@@ -280,6 +306,10 @@ bool starts_with_ignoring_case(const std::string& S, const std::string& PREFIX) 
 }  // namespace
 
 // ---- names ----
+
+bool header_text_ok(const std::string& S, bool HASHOK) {
+    return S.find("//") == std::string::npos && (HASHOK || S.find('#') == std::string::npos);
+}
 
 bool campaign_folder_ok(const std::string& NAME) {
     if (NAME.empty() || NAME.size() > STRLISTLEN) return false;
@@ -356,6 +386,7 @@ void CHANGE_CAMPAIGN(const std::string& CNAME) {
 }
 
 void GET_CAMPAIGNS(int32_t SETCAMPAIGN) {
+    listed_at.clear();
     FREE_STRINGLIST(CAMPAIGNDEFNAMELIST);
     FREE_STRINGLIST(CAMPAIGNNAMELIST);
     read_campaign_list(FID_CMP, true);
@@ -372,6 +403,15 @@ void GET_CAMPAIGNS(int32_t SETCAMPAIGN) {
     SYSCAMPAIGN = NONE;
     const int32_t lang = (LANGUAGE >= 0 && LANGUAGE < LANGUAGEN) ? LANGUAGE : 0;
     for (int32_t i = 0; i < CAMPAIGNDEFNAMELIST.N; i++) {
+        // A name the list holds but the disk does not (a list cut inside a line, a folder
+        // gone): the message says where the list names it.
+        const std::string c = CAMPAIGNDEFNAMELIST.LIST[static_cast<size_t>(i)];
+        struct stat st {};
+        if (stat(text_resolve_path(campaign_folder(c)).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            DOERROR("file " + listed_at[static_cast<size_t>(i)] + ": campaign folder " + campaign_folder(c) +
+                    " not found");
+            return;
+        }
         SET_CAMPAIGN(i);
         if (ISERROR()) return;
         CAMPAIGNNAMELIST.LIST[static_cast<size_t>(i)] = CMPHEAD.CMPNAME[lang];

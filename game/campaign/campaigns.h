@@ -55,6 +55,11 @@ std::vector<std::string> clipboard_files();
 void DELETE_CLIPBOARDS();
 void COPY_TEMPLATE(const std::string& CNAME, const std::string& TNAME, const std::string& EXT);
 
+// A text the header keeps as it is: no "//" (the line would become a comment) and, unless
+// HASHOK (the names), no "#" (the readers count the header's "#" lines).  The editors refuse
+// any other text for a header line.
+bool header_text_ok(const std::string& S, bool HASHOK);
+
 // A campaign folder name that stays inside campaign/: letters, digits, "_" and "-" only.
 bool campaign_folder_ok(const std::string& NAME);
 // A mission file name that stays inside its folder.

@@ -85,6 +85,7 @@ int32_t script_wait = 0;
 bool script_waiting = false;  // a wait_log has begun; its start is in script_wait_since
 uint32_t script_wait_since = 0;
 std::vector<pending_release> releases;
+size_t script_text_pos = 0;  // the next byte of a text being typed
 
 // ---- the fixed tick ----
 
@@ -163,8 +164,15 @@ bool parse_script_line(const std::string& LINE, int32_t NR, script_command& C) {
         C.KIND = S_CLICK;
         ok = parse_int32(a, C.A) && parse_int32(b, C.B) && parse_button(c, C.C);
     } else if (word == "click_id") {
+        // click_id ID [N] [button]: B is the row, cell or option, -1 for the whole element.
         C.KIND = S_CLICKID;
-        ok = parse_int32(a, C.A) && parse_button(b, C.C) && c.empty();
+        C.B = NONE;
+        std::string extra;
+        args >> extra;
+        if (parse_count(b, C.B))
+            ok = parse_int32(a, C.A) && parse_button(c, C.C) && extra.empty();
+        else
+            ok = b != "-" && parse_int32(a, C.A) && parse_button(b, C.C) && c.empty();
     } else if (word == "move") {
         C.KIND = S_MOVE;
         ok = parse_int32(a, C.A) && parse_int32(b, C.B) && c.empty();
@@ -262,11 +270,32 @@ void push_click(int32_t X, int32_t Y, int32_t BUTTON) {
     releases.push_back({true, BUTTON, 1});
 }
 
-void push_text(const std::string& T) {
+// One character of T from byte POS on, as the keyboard types it: one UTF-8 character per event,
+// and the input takes one typed character per frame.  POS moves past it.
+void push_character(const std::string& T, size_t& POS) {
+    size_t n = 1;
+    while (POS + n < T.size() && (static_cast<unsigned char>(T[POS + n]) & 0xC0) == 0x80) n++;
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
-    T.copy(e.text.text, sizeof(e.text.text) - 1);
+    T.copy(e.text.text, n, POS);
     push(e);
+    POS += n;
+}
+
+// The centre of item N of the celled element I (a list's row, an image list's cell, a radio
+// group's option), which must be in view; false when it is not.
+bool item_place(int32_t I, int32_t N, int32_t& X, int32_t& Y) {
+    const DIALOGOBJTYP& o = DIALOGOBJARRAY[I];
+    if (!o.CELLED || N < 0 || N >= o.N || N < o.FIRST || (o.VIEWN > 0 && N >= o.FIRST + o.VIEWN)) return false;
+    GET_CELLXY(I, N - o.FIRST, X, Y);
+    if (o.HV) {
+        X += o.CELLW / 2;
+        Y += o.CELLSIZE / 2;
+    } else {
+        X += o.CELLSIZE / 2;
+        Y += o.CELLH / 2;
+    }
+    return true;
 }
 
 // The last presented frame as a binary PPM, top row first.  Read from the back buffer: a GLX
@@ -355,7 +384,17 @@ void perform_script() {
                 return;
             }
             const DIALOGOBJTYP& o = DIALOGOBJARRAY[e];
-            push_click(o.X + o.W / 2, o.Y + o.H / 2, c.C);
+            if (c.B == NONE) {
+                push_click(o.X + o.W / 2, o.Y + o.H / 2, c.C);
+                break;
+            }
+            int32_t x = 0, y = 0;
+            if (!item_place(e, c.B, x, y)) {
+                script_error(c.LINE, "element " + num(c.A) + " of the shown dialog has no item " + num(c.B) +
+                                         " in view (" + num(o.N) + " items, " + num(o.FIRST) + " the first shown)");
+                return;
+            }
+            push_click(x, y, c.C);
             break;
         }
         case S_MOVE: push_motion(c.A, c.B); break;
@@ -366,7 +405,11 @@ void perform_script() {
             push(e);
             break;
         }
-        case S_TEXT: push_text(c.TEXT); break;
+        case S_TEXT:
+            push_character(c.TEXT, script_text_pos);
+            if (script_text_pos < c.TEXT.size()) return;  // the next character in the next frame
+            script_text_pos = 0;
+            break;
         case S_SHOT: write_shot(c.TEXT); break;
         case S_CLOSE: {
             SDL_Event e{};
@@ -543,6 +586,7 @@ void reset_eventpump() {
     script_waiting = false;
     script_wait_since = 0;
     releases.clear();
+    script_text_pos = 0;
     if (fixed_step > 0 && TIMERHOOKS.tick_source == fixed_ticks) TIMERHOOKS.tick_source = TIMER_HOOKS{}.tick_source;
     if (fixed_step > 0 && MYRANDOMHOOKS.clock_seed_source == fixed_seed_source)
         MYRANDOMHOOKS.clock_seed_source = MYRANDOM_HOOKS{}.clock_seed_source;

@@ -1,5 +1,6 @@
 // The campaign text exchange files: what the export writes, what the import takes back into the
 // episode and mission files, and what a missing, short or broken file does.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -457,8 +458,6 @@ TEST_F(Clipboards, AFailureStopsTheImportOnTheMainThreadAndOnTheLoadingThread) {
     const lines two_missions = joined_lines(header_lines("Alpha", {"Erste Zeile^", "zweiter Absatz "}, {"Only line "}),
                                             {"1", "#de#Anfang", "#en#Start", "2", "M01.MIS", "M02.MIS"});
     const std::vector<stop_case> cases = {
-        // Every listed campaign needs its file; the later campaign's changes are not taken.
-        {"a listed campaign without its file", {"beta", "alpha"}, false, {}, "file clipboard_beta.xml 2"},
         // The episodes fail, so the missions of the same campaign are not taken either.
         {"an episode listing a missing mission", {"alpha", "beta"}, true, two_missions, "file M02.MIS 2"},
     };
@@ -487,6 +486,71 @@ TEST_F(Clipboards, AFailureStopsTheImportOnTheMainThreadAndOnTheLoadingThread) {
         EXPECT_EQ(logged_with("text"), lines{});
         EXPECT_FALSE(TEXTCHANGES);
     }
+}
+
+// A campaign made by an editor that was killed before its exit export: the start goes on, the
+// other campaigns' texts come in, and the exit export writes the missing file.
+TEST_F(Clipboards, ACampaignWithoutItsFileIsLoggedAndWrittenByTheExitExport) {
+    export_all();
+    lines f = clipboard("alpha");
+    replace_line(f, "<filename>m01.mis</filename>", "Erste", {"Die Erste"});
+    write_clipboard("alpha", f);
+    std::filesystem::remove("clipboard_beta.xml");
+    set_list(CAMPAIGNDEFNAMELIST, {"beta", "alpha"});
+    LOGCREATE(dir.path, "log.txt");
+
+    run_on_worker(IMPORT_CLIPBOARDS);
+    ASSERT_FALSE(ISERROR()) << error_message();
+    EXPECT_EQ(logged_with("no exchange file"), lines{"no exchange file for beta"});
+    EXPECT_EQ(logged_with("text changed"), lines{"text changed: campaign/alpha/mission/m01.mis"});
+    EXPECT_TRUE(logged("text import done"));
+    EXPECT_TRUE(TEXTCHANGES);
+    EXPECT_EQ(clipboard_names(), lines{"clipboard_alpha.xml"});
+
+    EXPORT_CLIPBOARDS();
+    ASSERT_FALSE(ISERROR()) << error_message();
+    EXPECT_EQ(clipboard_names(), (lines{"clipboard_alpha.xml", "clipboard_beta.xml"}));
+    EXPECT_EQ(clipboard("alpha"), f);
+}
+
+// The editor's saves are in the exchange files at once, and its selection, cursor, string
+// table and mission are as they were.
+TEST_F(Clipboards, AMarkedChangeIsExportedAtOnce) {
+    export_all();
+    select(1);
+    load(0, "m01.mis");
+    MISSION.NAM[1] = "First of all";
+    SAVEMISSION();
+    FOCUS = 7;
+    TEXTBUFF[3] = "kept";
+    TEXTBUFFN = 4;
+    before_mission = MISSION;
+    mark_text_change();
+    ASSERT_FALSE(ISERROR()) << error_message();
+    EXPECT_TRUE(TEXTCHANGES);
+    const lines f = clipboard("alpha");
+    EXPECT_NE(std::find(f.begin(), f.end(), "First of all"), f.end());
+    EXPECT_EQ(CAMPAIGN, 0);
+    EXPECT_EQ(FILES[FID_MIS].DIRNAME, "campaign/alpha/mission");
+    EXPECT_EQ(FOCUS, 7);
+    EXPECT_EQ(TEXTBUFF[3], "kept");
+    EXPECT_EQ(TEXTBUFFN, 4);
+    EXPECT_EQ(MISSION.NAM, before_mission.NAM);
+    EXPECT_EQ(MISSION.FILENAME, "m01.mis");
+}
+
+// The exit procedures of a run that failed: the export leaves the files as they are instead of
+// deleting them and stopping at its next check.
+TEST_F(Clipboards, AnExportAfterAFatalErrorLeavesTheFilesAlone) {
+    export_all();
+    const lines alpha = clipboard("alpha");
+    run_on_worker([] { DOERROR("a failure before the exit"); });
+    ASSERT_TRUE(ISERROR());
+    TEXTCHANGES = true;
+    EXPORT_CLIPBOARDS();
+    reset_myerror();
+    EXPECT_EQ(clipboard_names(), (lines{"clipboard_alpha.xml", "clipboard_beta.xml"}));
+    EXPECT_EQ(clipboard("alpha"), alpha);
 }
 
 TEST_F(Clipboards, AFailedExportLeavesNoExchangeFile) {

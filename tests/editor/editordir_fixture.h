@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/campaignorganiser.h"
 #include "editor/clipboards.h"
+#include "editor/editordialogs.h"
 #include "editor/episodeblocks.h"
 #include "framework/dialogx.h"
 #include "framework/fontx.h"
@@ -37,6 +39,8 @@ struct EditorDir : GameDir {
         reset_campaigns();
         reset_episodeblocks();
         reset_clipboards();
+        reset_campaignorganiser();
+        reset_editordialogs();
         reset_dialogx();
         reset_fontx();
     }

@@ -319,9 +319,46 @@ TEST_F(Campaigns, GetCampaignsFailures) {
     EXPECT_EQ(error_message(), "no system campaign found");
     reset_myerror();
 
-    list_campaigns({"plain", "missing"});
+    // A list cut inside a line names a folder that is not there: the message says where.
+    list_campaigns({"plain", "// cut short", "mis"});
     EXPECT_THROW(GET_CAMPAIGNS(0), HalvornError);
-    EXPECT_EQ(error_message(), "file episode.txt 3");
+    EXPECT_EQ(error_message(), "file campaign/campaign.txt line 3: campaign folder campaign/mis not found");
+}
+
+// A number of the header that is no number stops the selection with the file and the line, and
+// a header rewrite refuses the file, which stays as it was.
+TEST_F(Campaigns, AHeaderNumberThatIsNoNumberNamesTheFileAndTheLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> file;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"language count",
+         {"// version", "0", "two", "#de#A", "#en#A"},
+         "file campaign/alpha/episode.txt line 3: language count \"two\" is not a number"},
+        {"class",
+         {"0", "2", "#de#A", "#en#A", "x, dummy, 0, terran", "1, 1, 1, 1"},
+         "file campaign/alpha/episode.txt line 5: class \"x\" is not a number"},
+        {"flag",
+         {"0", "2", "#de#A", "#en#A", "0, dummy, 0, terran", "1, yes, 1, 1"},
+         "file campaign/alpha/episode.txt line 6: flag \"yes\" is not a number"},
+        {"episode count",
+         {"0", "2", "#de#A", "#en#A", "0, dummy, 0, terran", "1, 1, 1, 1", "me", "#de#", "#de#", "#en#", "#en#",
+          "// episodes", "3x"},
+         "file campaign/alpha/episode.txt line 13: episode count \"3x\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make_campaign("alpha", c.file);
+        const std::string before = read_file("campaign/alpha/episode.txt");
+        set_list(CAMPAIGNDEFNAMELIST, {"alpha"});
+        EXPECT_THROW(SET_CAMPAIGN(0), HalvornError);
+        EXPECT_EQ(error_message(), c.message);
+        reset_myerror();
+        EXPECT_EQ(read_file("campaign/alpha/episode.txt"), before);
+        EXPECT_EQ(names_in("campaign/alpha"), (std::vector<std::string>{"episode.txt", "mission"}));
+    }
 }
 
 TEST_F(Campaigns, MissionFileNamesOfTheEpisodeList) {

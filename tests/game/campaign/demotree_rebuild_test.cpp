@@ -116,3 +116,41 @@ TEST_F(TreeRebuild, ARebuildAfterADataChangeKeepsTheStoredRunTheSettingsAndTheSt
         EXPECT_FALSE(file_exists(dir.path + "/" + tree + ".player")) << "nothing is left aside";
     }
 }
+
+// A campaign made with the editor in the developer tree is the developer's, like the player's
+// files: a rebuild keeps its folder, its exchange file and its line of the fan list, listed
+// after the source's own entries, also when the source's fan list adds one of its own; what
+// the editor changed in a campaign of the source is replaced.
+TEST_F(TreeRebuild, ARebuildKeepsTheCampaignsTheEditorMadeAndTheirFanListLines) {
+    ASSERT_EQ(build(), 0);
+    const std::string dev = dir.path + "/dev";
+    std::filesystem::create_directories(dev + "/campaign/Nova/mission");
+    std::filesystem::create_directories(dev + "/campaign/Empty/mission");
+    write_file(dev + "/campaign/Nova/episode.txt", "made in the editor\r\n");
+    write_file(dev + "/campaign/Nova/mission/dummy.mis", "the seed\r\n");
+    write_file(dev + "/clipboard_Nova.xml", "<campaign>\r\n");
+    write_file(dev + "/campaign/campaignfan.txt", read_file(dev + "/campaign/campaignfan.txt") + "Nova\r\nEmpty\r\n");
+    write_file(dev + "/campaign/main/episode.txt", "changed in the editor\r\n");
+    const std::string sourcemain = read_file(dir.path + "/src/campaign/main/episode.txt");
+
+    // The source gets a user campaign of its own, and its tuning changes so the trees are made again.
+    std::filesystem::create_directories(dir.path + "/src/campaign/demo2/mission");
+    write_file(dir.path + "/src/campaign/demo2/episode.txt", sourcemain);
+    write_file(dir.path + "/src/campaign/campaignfan.txt",
+               "// campaigns made with the editor: one folder of campaign/ per line\r\ndemo2");  // no line break
+    write_file(dir.path + "/src/objectdef/tuning.txt",
+               read_file(dir.path + "/src/objectdef/tuning.txt") + "// retuned\r\n");
+    ASSERT_EQ(build(), 0);
+
+    EXPECT_EQ(read_file(dev + "/campaign/Nova/episode.txt"), "made in the editor\r\n");
+    EXPECT_EQ(read_file(dev + "/campaign/Nova/mission/dummy.mis"), "the seed\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dev + "/campaign/Empty/mission"));
+    EXPECT_EQ(read_file(dev + "/clipboard_Nova.xml"), "<campaign>\r\n");
+    EXPECT_EQ(split_lines(read_file(dev + "/campaign/campaignfan.txt")),
+              (std::vector<std::string>{"// campaigns made with the editor: one folder of campaign/ per line", "demo2",
+                                        "Nova", "Empty"}));
+    EXPECT_EQ(read_file(dev + "/campaign/main/episode.txt"), sourcemain);
+    EXPECT_TRUE(std::filesystem::is_directory(dev + "/campaign/demo2"));
+    EXPECT_FALSE(file_exists(dev + ".fanlist"));
+    EXPECT_FALSE(file_exists(dev + ".player"));
+}

@@ -106,6 +106,8 @@ TEST(PumpProcess, FollowsAScriptAndEndsCleanlyOnTheCloseRequestItPushes) {
                "frames 3\n"
                "click_id 5\n"
                "frames 3\n"
+               "click_id 7 2\n"  // the second row shown
+               "frames 3\n"
                "shot shot.ppm\n"
                "close\n");
     // A script runs only while the window has the input focus: a display of its own.
@@ -120,27 +122,42 @@ TEST(PumpProcess, FollowsAScriptAndEndsCleanlyOnTheCloseRequestItPushes) {
     ASSERT_EQ(r.status, 0) << r.out << all;
     // The exit procedures ran and saw what the script did.
     ASSERT_TRUE(file_exists(dir.path + "/seen.txt")) << all;
-    EXPECT_EQ(read_file(dir.path + "/seen.txt"), "return\nclick 100 50\nclick 100 50\n");
+    EXPECT_EQ(read_file(dir.path + "/seen.txt"), "return\nclick 100 50\nclick 100 50\nclick 225 115\n");
     EXPECT_NE(std::find(log.begin(), log.end(), "close request"), log.end()) << all;
     std::string shot = read_file(dir.path + "/shot.ppm");
     EXPECT_TRUE(shot.starts_with("P6\n640 480\n255\n")) << shot.substr(0, 20);
     EXPECT_EQ(shot.size(), std::string("P6\n640 480\n255\n").size() + 640u * 480u * 3u);
 }
 
-TEST(PumpProcess, AClickOnAnIdTheDialogLacksEndsTheRunNamingTheLine) {
-    TempDir dir;
-    write_icon("korvath.bmp");
-    write_file("input.txt", "wait_log pump running\nclick_id 6\nframes 50\nclose\n");
-    OwnDisplay x;
-    ASSERT_FALSE(x.name.empty());
-    ProcessResult r =
-        run_process(helper_path("pump_script_helper"), {}, dir.path,
-                    {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"});
-    std::string all;
-    for (const std::string& l : log_texts(dir.path + "/output/log.txt")) all += l + "\n";
-    EXPECT_EQ(r.status, 1) << r.out << all;
-    EXPECT_NE((r.out + all).find("script input.txt line 2: the shown dialog has no element 6"), std::string::npos)
-        << r.out << all;
+TEST(PumpProcess, AClickOnWhatTheDialogLacksEndsTheRunNamingTheLine) {
+    struct click_case {
+        const char* command;
+        const char* message;
+    };
+    const click_case cases[] = {
+        {"click_id 6", "script input.txt line 2: the shown dialog has no element 6"},
+        {"click_id 7 5 right",
+         "script input.txt line 2: element 7 of the shown dialog has no item 5 in view (5 items, 1 the first shown)"},
+        {"click_id 7 0", "script input.txt line 2: element 7 of the shown dialog has no item 0 in view"},
+        {"click_id 7 4", "script input.txt line 2: element 7 of the shown dialog has no item 4 in view"},
+        {"click_id 5 0", "script input.txt line 2: element 5 of the shown dialog has no item 0 in view"},
+        {"click_id 7 -1", "script input.txt line 2: bad arguments \"7 -1\" for click_id"},
+    };
+    for (const click_case& c : cases) {
+        SCOPED_TRACE(c.command);
+        TempDir dir;
+        write_icon("korvath.bmp");
+        write_file("input.txt", std::string("wait_log pump running\n") + c.command + "\nframes 50\nclose\n");
+        OwnDisplay x;
+        ASSERT_FALSE(x.name.empty());
+        ProcessResult r =
+            run_process(helper_path("pump_script_helper"), {}, dir.path,
+                        {"DISPLAY=" + x.name, "KR_SCRIPT=input.txt", "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null"});
+        std::string all;
+        for (const std::string& l : log_texts(dir.path + "/output/log.txt")) all += l + "\n";
+        EXPECT_EQ(r.status, 1) << r.out << all;
+        EXPECT_NE((r.out + all).find(c.message), std::string::npos) << r.out << all;
+    }
 }
 
 TEST_F(Window, TheDialogRunnerRunsAProcedureToItsEnd) {

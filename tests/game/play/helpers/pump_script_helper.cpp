@@ -2,7 +2,8 @@
 // it opens a 640x480 window (korvath.bmp must be there), logs "pump running", and draws
 // frames until a close request ends it.  What it saw (the Return key, left clicks with the
 // cursor's place) is written to seen.txt by an exit procedure, so the file exists only when
-// the exit procedures ran.  The shown dialog is one element, id 5, centred on (100, 50).
+// the exit procedures ran.  The shown dialog is two elements: id 5 centred on (100, 50), and
+// id 7, a list of 5 rows 10 high and 50 wide at (200, 100) showing rows 1 to 3.
 #include <SDL.h>
 
 #include <cstdio>
@@ -51,7 +52,21 @@ int main() {
     DIALOGOBJARRAY[0].Y = 40;
     DIALOGOBJARRAY[0].W = 40;
     DIALOGOBJARRAY[0].H = 20;
-    DIALOGOBJN = 1;
+    DIALOGOBJARRAY[1] = DIALOGOBJTYP{};
+    DIALOGOBJTYP& list = DIALOGOBJARRAY[1];
+    list.DLGID = 7;
+    list.TYP = DLGLIST;
+    list.CELLED = list.HV = true;
+    list.X = 200;
+    list.Y = 100;
+    list.W = 50;
+    list.H = 30;
+    list.CELLSIZE = list.CELLH = 10;
+    list.CELLW = 50;
+    list.N = 5;
+    list.FIRST = 1;
+    list.VIEWN = 3;
+    DIALOGOBJN = 2;
     LOGENTRY("pump running");
     bool clicked = false;
     for (int frame = 0; frame < 2000; frame++) {
