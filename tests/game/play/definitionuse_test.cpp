@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int32_t LEVELFRAMES = 1500;   // 30 s of each built level at 20 ms a frame
+constexpr int32_t LEVELFRAMES = 1500;    // 30 s of each built level at 20 ms a frame
 constexpr int32_t MISSIONFRAMES = 1500;  // 30 s: the intros and the outro end by their script before
 constexpr uint32_t FRAMEMS = 20;
 constexpr int32_t LEVELS[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 99};
@@ -51,7 +51,8 @@ constexpr int32_t CHECKEDKINDS[] = {DKSHIP,  DKWEAPON, DKROCKET,   DKMISSILE, DK
 const std::map<std::string, std::string> EXCEPTIONS = {
     {"ship sh_sonstige_item_placeholder",
      "the level templates' item placeholder: the builder names it after an item or deletes it, so it never flies"},
-    {"rocket rk_terran_dart", "no part of the game launches rockets yet: the ships' rocket mounts are read, never fired"},
+    {"rocket rk_terran_dart",
+     "no part of the game launches rockets yet: the ships' rocket mounts are read, never fired"},
     {"rocket rk_terran_lance", "no part of the game launches rockets yet"},
     {"explosion ex_rocket", "the lance rocket's explosion, so it waits for rockets too"},
     {"weapon wp_terran_emp",
@@ -59,9 +60,10 @@ const std::map<std::string, std::string> EXCEPTIONS = {
     {"missile ms_terran_emp", "the pulse of that one-shot gun"},
     {"missile ms_rock_impact",
      "no projectile: the damage rocks and wrecks deal on contact, read as the hit's strength, never launched"},
-    {"effect fx_shield_flash", "the ships' shield effect: the world reads it, nothing shows it yet"},
+    {"effect fx_shield_flash",
+     "the ships' shield effect: read with the ship models, nothing in the world makes it yet"},
     {"particle pt_engine_exhaust",
-     "the exhaust of the main engines' flames: their direction mask 0001 fires them astern, so no ship flying ahead puffs"},
+     "the main engines' exhaust: their direction mask 0001 fires them astern, so no ship flying ahead puffs"},
     {"effect fx_warp_field",
      "the warp-in of a hidden ship: a gun behaviour that plays in levels only, on guns no demo ship carries"},
 };
@@ -199,8 +201,8 @@ TEST_F(DefinitionUse, EveryDefinitionOfTheDemoDataIsMadeInPlay) {
     for (const std::string& name : unmade) std::cout << "  never made: " << name << "\n";
     EXPECT_TRUE(unmade.empty()) << unmade.size() << " definitions of the demo data are never made in play";
     for (const auto& [name, why] : EXCEPTIONS)
-        EXPECT_EQ(excused.count(name), 1u) << name << " is made in play now (or no longer exists): take it off the list";
+        EXPECT_EQ(excused.count(name), 1u)
+            << name << " is made in play now (or no longer exists): take it off the list";
 }
 
 }  // namespace
-
