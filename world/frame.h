@@ -80,6 +80,7 @@ using TRIGGERCHECKPROC = void (*)();
 using SIGHTINGPROC = void (*)();
 using EMERGENCYKITPROC = void (*)();
 using PASSMARKPROC = void (*)(const char* PASS);
+using MADEPROC = void (*)(int32_t KIND, int32_t DEF);
 // The stand-ins the hooks start as (defined in frame/frame.cpp).
 namespace world_standins {
 void nothing();
@@ -100,6 +101,11 @@ struct WORLD_HOOKS {
     // Called with a step's name where each step of the frame begins, and with nullptr where the
     // last one ends, so the world benchmark times the steps of the one frame.  Nothing by default.
     PASSMARKPROC PASS_MARK = nullptr;
+    // Called by the factories with the kind (TDEFKIND, model/defkinds.h) and the index of every
+    // definition they make something of: a ship, gun, rocket, missile, explosion, beam, chain,
+    // effect, particle, passive or spawner.  So a check of the demo data can tell which
+    // definitions play ever makes.  Nothing by default.
+    MADEPROC MADE = nullptr;
 };
 extern WORLD_HOOKS WORLDHOOKS;
 // Every hook back to its default.

@@ -3,7 +3,7 @@
 #include "model/loadsteps.h"
 
 const FUZZTARGETTYP FUZZ_TARGET = {
-    .FILE = "objectdef/chain/ch_harpoon_line.txt",
+    .FILE = "objectdef/chain/ch_towline.txt",
     .NORMAL = false,
     .RUN = [] { load_steps_through(LOAD_DEFINITIONS); },
 };

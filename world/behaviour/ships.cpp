@@ -168,6 +168,7 @@ int32_t GET_SHIP(const SHIPARGTYP& ARGS) {
                                 .TTYP = static_cast<uint8_t>(M.TARGTYP),
                                 .FORF = FOF});
     if (S == NONE) return NONE;  // the store was full
+    note_made(DKSHIP, SHIPTYP);
     IOBJTYP& O = IOBJS[S];
     O.ship = SHIPPARTTYP{};
     SHIPPARTTYP& SH = O.ship;

@@ -12,6 +12,7 @@
 #include "world/behaviour/update.h"
 #include "world/effects/particles.h"
 #include "world/effects/springs.h"
+#include "world/pools/store.h"
 #include "world/weapons/missiles.h"
 #include "world/world.h"
 
@@ -64,6 +65,7 @@ int32_t GET_EFFECT(const EFFECTARGTYP& ARGS) {
                                 .COLADD = E.COLORADD,
                                 .FORF = 255});
     if (N == NONE) return NONE;  // the store was full
+    note_made(DKEFFECT, TYP);
     IOBJTYP& O = IOBJS[N];
     EFFECTPARTTYP& F = O.eff;
     F = EFFECTPARTTYP{};

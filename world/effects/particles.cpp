@@ -86,6 +86,7 @@ int32_t GET_POBJ(const POBJARGTYP& ARGS) {
     if (particle_pool.full()) return NONE;
     const int32_t N = particle_pool.take();
     if (PARTICLEMODELTYP* D = particle_model(PSRC)) {
+        note_made(DKPARTICLE, PSRC);
         D->STATN++;
         if (D->STATN > D->STATMAXN) D->STATMAXN = D->STATN;
     }

@@ -12,6 +12,7 @@
 #include "framework/timer.h"
 #include "world/effects/effects.h"
 #include "world/pools/grid.h"
+#include "world/pools/store.h"
 #include "world/world.h"
 
 namespace {
@@ -350,6 +351,7 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
     if (!in_table(CHAINDEF, static_cast<int64_t>(CHAINARRAY.size())) || !obj_ok(OBJ1)) return NONE;
     if (OBJ2 != NONE && !obj_ok(OBJ2)) return NONE;
     const CHAINMODELTYP& D = CHAINARRAY[CHAINDEF];
+    note_made(DKCHAIN, CHAINDEF);
     const int32_t code = CURCHAINCODE;
     const bool ENGAGE = D.SPRINGMODE == SPSPRING;
 

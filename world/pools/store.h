@@ -1,8 +1,14 @@
 // The object store's own routines: the pool resets and the size and area of an object's sprite.
 #pragma once
+#include "model/defkinds.h"  // the kinds the MADE hook hears
 #include "world/world.h"
 
 // ---- the object store ----
+
+// Tells the MADE hook that a factory made something of definition DEF of kind KIND.
+inline void note_made(int32_t KIND, int32_t DEF) {
+    if (WORLDHOOKS.MADE != nullptr && DEF >= 0) WORLDHOOKS.MADE(KIND, DEF);
+}
 
 // Every slot free, no live object.
 void INIT_IOBJS();

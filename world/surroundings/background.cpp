@@ -12,6 +12,7 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/korcommon.h"  // spawn_image
+#include "world/pools/store.h"
 #include "world/world.h"
 
 namespace {
@@ -157,6 +158,7 @@ int32_t GET_SOBJ(int32_t TYPUS, double XX, double YY, int32_t SIZ) {
     const SPAWNMODELTYP* D = model_at(SPAWNARRAY, TYPUS);
     if (D == nullptr || spawner_pool.full()) return NONE;
     const int32_t N = spawner_pool.take();
+    note_made(DKSPAWN, TYPUS);
     SOBJTYP& S = SOBJS[N];
     S.X = XX;
     S.Y = YY;

@@ -61,6 +61,7 @@ int32_t GET_ASTEROID(const ASTEROIDARGTYP& ARGS) {
                                 .TTYP = TARGASTEROID,
                                 .FORF = passive_side});
     if (N == NONE) return NONE;  // the store was full
+    note_made(DKPASSIVE, TYPUS);
     IOBJTYP& O = IOBJS[N];
     MAKE_SOLID(N, NONE);
 

@@ -143,6 +143,7 @@ int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL) {
                                 .STATUS = INVISIBEL,
                                 .FORF = O.FRIENDORFOE});
     if (X == NONE) return NONE;  // the store was full
+    note_made(DKEXPLOSION, EXPTYP);
     IOBJTYP& XO = IOBJS[X];
     EXPLOSIONPARTTYP& XP = XO.expl;
     XP = EXPLOSIONPARTTYP{};

@@ -14,6 +14,7 @@
 #include "world/effects/particles.h"
 #include "world/effects/springs.h"
 #include "world/pools/grid.h"
+#include "world/pools/store.h"
 #include "world/weapons/missiles.h"
 #include "world/world.h"
 
@@ -193,6 +194,7 @@ int32_t make_beam_effect(int32_t P, int32_t PIPE, int32_t BULLET, int32_t SBEAM,
     const int32_t LVL = first != nullptr ? first->LEVEL : NONE;
     const int32_t BE = GET_EFFECT({.EFFTYP = EFFECTRAY, .PAROBJ = P, .TYP = BEAMEFFECT, .LEVELOVERRIDE = LVL});
     if (!in_table(BE, MAXIOBJS)) return NONE;
+    note_made(DKBEAM, SBEAM);
     CHANGE_ATTACHDATA(BE, PIPE, 0, 0, 0);
     IOBJS[BE].COUNTER = 0;
     RAYPARTTYP& R = IOBJS[BE].eff.ray;
@@ -245,6 +247,7 @@ int32_t GET_WEAPON(const WEAPONARGTYP& ARGS) {
 
     const int32_t G = make_gun_object(P, W, GUNLEVEL, GUNX, GUNY, GUNANG);
     if (G == NONE) return NONE;
+    note_made(DKWEAPON, GUNTYP);
     IOBJS[G].gun = GUNPARTTYP{};
 
     if (const PASSIVEMODELTYP* C = model_at(PASSIVEARRAY, W.CARRIERPASSIVE)) mount_on_carrier(G, P, W, *C, GUNLEVEL);

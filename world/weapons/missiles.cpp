@@ -3,6 +3,7 @@
 #include "world/weapons/missiles.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
@@ -10,6 +11,7 @@
 #include "world/behaviour/steering.h"
 #include "world/behaviour/targeting.h"
 #include "world/effects/particles.h"
+#include "world/pools/store.h"
 #include "world/world.h"
 
 namespace {
@@ -45,6 +47,17 @@ int32_t creator_of(int32_t SRC) {
     return SRC;
 }
 
+// A projectile model lives in the rocket or the missile array; the MADE hook hears which.
+void note_made_projectile(const MISSLEMODELTYP& M) {
+    const auto index_in = [&M](const auto& ARRAY) -> int64_t {
+        const std::less<const MISSLEMODELTYP*> before;
+        if (ARRAY.empty() || before(&M, ARRAY.data()) || !before(&M, ARRAY.data() + ARRAY.size())) return NONE;
+        return &M - ARRAY.data();
+    };
+    if (const int64_t r = index_in(ROCKETARRAY); r != NONE) note_made(DKROCKET, static_cast<int32_t>(r));
+    if (const int64_t m = index_in(MISSLEARRAY); m != NONE) note_made(DKMISSILE, static_cast<int32_t>(m));
+}
+
 // One projectile heading HEADING (the fan's direction for its bit); returns it, or -1 when
 // none could be made.
 int32_t launch_one(const MISSLEMODELTYP& M, double X, double Y, double ANG, double HEADING, int32_t CLAS, int32_t SRC,
@@ -71,6 +84,7 @@ int32_t launch_one(const MISSLEMODELTYP& M, double X, double Y, double ANG, doub
                                 .COLADD = M.COLORADD,
                                 .FORF = S ? S->FRIENDORFOE : uint8_t{255}});
     if (N == NONE) return NONE;  // the store was full
+    note_made_projectile(M);
     IOBJTYP& O = IOBJS[N];
     O.mis = MISSLEPARTTYP{};
     MISSLEPARTTYP& P = O.mis;

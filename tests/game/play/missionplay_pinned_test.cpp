@@ -94,13 +94,15 @@ public:
 
 // Seed 1 is the benchmark's run; under seed 3 the world has particles too (seed 1's has none), so
 // a change to their pass shows.  Both values were taken at 8d11a54 (main),
-// before the world step's speed-ups, and are the same in the optimised and the sanitizer build.
+// before the world step's speed-ups, and are the same in the optimised and the sanitizer build;
+// seed 3's was taken again when a chain left the demo definitions and two guns joined them,
+// which moves the indices the checksum hashes (with the old definitions the old value returns).
 TEST_F(PinnedPlay, TheDemoMissionEndsInThePinnedWorld) {
     struct CASETYP {
         const char* SEED;
         uint64_t PINNED;
     };
-    for (const CASETYP& c : {CASETYP{"1", 0x5612e6ceb42a5e1f}, CASETYP{"3", 0x6f764add3344aee4}}) {
+    for (const CASETYP& c : {CASETYP{"1", 0x5612e6ceb42a5e1f}, CASETYP{"3", 0x1e28da8b084ff3fa}}) {
         SCOPED_TRACE(std::string("KR_SEED ") + c.SEED);
         EXPECT_EQ(play(c.SEED),
                   "world checksum " + world_checksum_text(c.PINNED) + " after " + std::to_string(FRAMES) + " frames")
