@@ -51,3 +51,9 @@ std::string READ_INI(int32_t FID, const std::string& KEY, const std::string& DEF
 void WRITE_INI(int32_t FID, const std::string& KEY, const std::string& VALUE);
 // An integer value; a value that is no number gives DEFAULT, with a warning naming the key.
 int32_t read_ini_int(int32_t FID, const std::string& KEY, int32_t DEFAULT);
+// read_ini_int held to LO .. HI as held_value holds it.
+int32_t read_ini_held(int32_t FID, const std::string& KEY, int32_t DEFAULT, int32_t LO, int32_t HI);
+
+// V held to LO .. HI; a value outside gives one warning naming the file of FID, the line LINE
+// and FIELD: "file stats.txt line 2: maxlevel -1 held to 0".
+int32_t held_value(int32_t FID, int32_t LINE, const std::string& FIELD, int32_t V, int32_t LO, int32_t HI);
