@@ -5,8 +5,9 @@
 const FUZZTARGETTYP FUZZ_TARGET = {
     .FILE = "objectdef/credits.txt",
     .NORMAL = false,
-    .RUN = [] {
-        load_tree_once();
-        read_credits();
-    },
+    .RUN =
+        [] {
+            load_tree_once();
+            read_credits();
+        },
 };

@@ -123,9 +123,8 @@ TEST_F(ExtremeDefinitions, AreHeldWhenReadAndTheDemoMissionPlaysSoundly) {
             const std::string file = std::filesystem::path(f.FILE).filename().string();
             // A real field says its values with three decimals.
             const bool real = std::string(f.LOW).find('.') != std::string::npos;
-            const std::string warning = "WARNING:  - " + file + " - line " + std::to_string(lines[k]) + ": " +
-                                        f.FIELD + " " + value + (real ? ".000" : "") + " held to " +
-                                        (low ? f.LOW : f.HIGH);
+            const std::string warning = "WARNING:  - " + file + " - line " + std::to_string(lines[k]) + ": " + f.FIELD +
+                                        " " + value + (real ? ".000" : "") + " held to " + (low ? f.LOW : f.HIGH);
             int32_t seen = 0;
             for (const std::string& l : log) seen += l == warning;
             EXPECT_EQ(seen, 1) << "one warning: " << warning;
