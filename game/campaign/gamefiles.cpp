@@ -2,6 +2,7 @@
 #include "game/campaign/gamefiles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -118,11 +119,31 @@ bool open_data_file(int32_t FID, bool CREATEMISSING) {
     return true;
 }
 
+std::string scratch_name(int32_t FID) { return file_name(FID) + ".tmp"; }
+
+void remove_stale_scratches(const std::vector<int32_t>& FIDS) {
+    for (const int32_t fid : FIDS) {
+        FILETYP scratch = FILES[fid];
+        scratch.FNAME = scratch_name(fid);
+        for (const std::string& path : {text_plain_path(scratch), text_crypt_path(scratch)}) {
+            std::string found = text_resolve_path(path);
+            if (found.rfind("./", 0) == 0) found.erase(0, 2);
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(found, ec)) continue;
+            if (std::filesystem::remove(found, ec))
+                LOGENTRY("stale scratch file " + found + " removed");
+            else
+                DOWARNING("stale scratch file " + found + " cannot be removed " +
+                          num(text_error_code(ec.value(), found)));
+        }
+    }
+}
+
 bool rewrite_file(int32_t FID, int32_t SCRATCH, bool CREATEMISSING, const std::function<bool()>& BODY) {
     scratch_guard guard(SCRATCH);
     // Named after its file: two files of one folder never share a scratch, and a file of the
     // user's that happens to be called like a fixed scratch name is never overwritten.
-    FILES[SCRATCH].FNAME = file_name(FID) + ".tmp";
+    FILES[SCRATCH].FNAME = scratch_name(FID);
     int32_t err = FID;
     int32_t r = TEXT_COPYSTART(FID, SCRATCH, err);
     if (r != 0 && CREATEMISSING && err == FID && not_found(r)) {

@@ -345,6 +345,24 @@ TEST_F(Run, SavedValuesOutsideTheirRangeAreHeldWithOneWarning) {
     }
 }
 
+// The scratch files of the rewrites, plain and scrambled ("stats.txt.ctx" is the twin of the
+// scratch "stats.txt.tmp", the file's own is "stats.ctx"), are removed and logged; files of other
+// names stay, however like them they look.
+TEST_F(Run, StaleScratchFilesOfTheRewritesAreRemoved) {
+    const std::vector<std::string> stale = {"campaign/savegame.txt.tmp", "campaign/stats.txt.ctx", "config.txt.tmp"};
+    const std::vector<std::string> kept = {"campaign/savegame.txt.tmpx", "campaign/savegame.tmp", "campaign/x.txt.tmp",
+                                           "campaign/savegame.txt", "campaign/stats.ctx"};
+    for (const std::string& f : stale) write_file(f, "broken off");
+    for (const std::string& f : kept) write_file(f, "mine");
+    remove_stale_scratches({FID_SPL, FID_STS, FID_CFG});
+    for (const std::string& f : stale) {
+        EXPECT_FALSE(file_exists(f)) << f;
+        EXPECT_TRUE(logged("stale scratch file " + f + " removed")) << f;
+    }
+    for (const std::string& f : kept) EXPECT_EQ(read_file(f), "mine") << f;
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+}
+
 TEST_F(Run, ANewRunStartsFromTheFirstMissionOfTheCampaign) {
     std::filesystem::create_directories("campaign/main/mission");
     write_file("campaign/main/episode.txt",

@@ -52,16 +52,16 @@ TEST(MachineFaults, AFullDiskAndAFolderNotWritableAreSaidPlainlyAndChangeNothing
             plain = "the game's folder " + folder +
                     " is not writable: nothing was saved; let the game write there and start again";
             // Nobody may enter the temporary folder and read the tree, not write in it.
-            std::filesystem::permissions(dir.path, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+            std::filesystem::permissions(dir.path,
+                                         std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
                                          std::filesystem::perm_options::add);
             if (asnobody.empty()) set_writable(dir.path, false);
         }
         SCOPED_TRACE(message);
         const std::map<std::string, std::string> before = tree_files(dir.path);
-        const ProcessResult r =
-            run_process("/bin/sh",
-                        {"-c", shell + " exec timeout 120 " + (readonly ? asnobody : "") + "\"$0\" 2>&1", KORVATH},
-                        dir.path, {"KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "DISPLAY="});
+        const ProcessResult r = run_process(
+            "/bin/sh", {"-c", shell + " exec timeout 120 " + (readonly ? asnobody : "") + "\"$0\" 2>&1", KORVATH},
+            dir.path, {"KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "DISPLAY="});
         if (readonly && asnobody.empty()) set_writable(dir.path, true);
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find(message + "\n" + plain + "\n"), std::string::npos) << r.out;
@@ -69,5 +69,26 @@ TEST(MachineFaults, AFullDiskAndAFolderNotWritableAreSaidPlainlyAndChangeNothing
         EXPECT_EQ(r.out.find("mailing"), std::string::npos) << r.out;
         EXPECT_FALSE(std::filesystem::exists(dir.path + "/error.txt"));
         EXPECT_TRUE(tree_files(dir.path) == before) << "no file of the tree changed";
+    }
+}
+
+// A kill during a save leaves its scratch file beside the file; the next start removes it, says
+// so in the log, and plays on with the whole file.  A file of the player's with a name like it
+// stays.
+TEST(MachineFaults, AScratchFileLeftByAKilledSaveIsRemovedAtTheNextStart) {
+    for (const char* tree : {"dev", "normal"}) {
+        SCOPED_TRACE(tree);
+        TempDir dir;
+        copy_demo_tree(dir, tree);
+        const bool scrambled = std::string(tree) == "normal";
+        const std::string left = scrambled ? "campaign/savegame.txt.ctx" : "campaign/savegame.txt.tmp";
+        write_file(dir.path + "/" + left, "3, 0.5\r\nit_weapon_pu");  // broken off mid-line
+        write_file(dir.path + "/campaign/stats.txt.tmp.old", "mine\r\n");
+        const ProgramRun r = run_korvath(dir, TO_MAIN_MENU + "key Escape\n" + NOTENDED);
+        EXPECT_EQ(r.result.status, 0) << all_of(r);
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "/" + left));
+        EXPECT_TRUE(logged(r, "stale scratch file " + left + " removed")) << all_of(r);
+        EXPECT_EQ(read_file(dir.path + "/campaign/stats.txt.tmp.old"), "mine\r\n");
+        EXPECT_FALSE(logged_part(r, "WARNING")) << all_of(r);
     }
 }
