@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <exception>
 #include <mutex>
+#include <string>
 
 #include "framework/exitchain.h"
 #include "framework/mylog.h"
@@ -133,6 +135,8 @@ void add_stamp(report_text& t) {
 
 // Appends the block to error.txt, with one back-trace line per frame between the head and the
 // final empty line.  A report that cannot be written in whole goes to standard error instead.
+// A write that fails part way leaves the report as it was before: cut back to its old length, or
+// removed when this write made it, so no empty or broken report stays behind.
 void append_report(const report_text& head, void* const* frames, int nframes) {
     int fd = open(REPORTNAME, O_WRONLY | O_APPEND | O_CREAT, 0644);
     if (fd < 0) {
@@ -140,6 +144,8 @@ void append_report(const report_text& head, void* const* frames, int nframes) {
         report_to_stderr(head);
         return;
     }
+    struct stat before {};
+    const off_t oldsize = fstat(fd, &before) == 0 ? before.st_size : 0;
     bool ok = write_all(fd, head.buf, head.len);
     for (int i = 0; i < nframes; i++) {
         // The formatter writes to a descriptor and ends with LF; report lines end with CR LF.
@@ -156,8 +162,12 @@ void append_report(const report_text& head, void* const* frames, int nframes) {
         ok = write_all(fd, "\r\n", 2) && ok;
     }
     ok = write_all(fd, "\r\n", 2) && ok;
+    if (!ok && oldsize > 0 && ftruncate(fd, oldsize) != 0) {
+        // what could not be cut stays; the block goes to standard error all the same
+    }
     if (close(fd) != 0) ok = false;
     if (!ok) {
+        if (oldsize == 0) unlink(REPORTNAME);
         report_failed = true;
         report_to_stderr(head);
     }
@@ -177,11 +187,14 @@ void print_apology(bool shown) {
         t.add(" contains the error message.\n");
     }
     t.add("\n");
-    t.add("You can help me to fix this by mailing\n");
-    t.add("the text file to " KR_CONTACT "\n");
-    t.add("\n");
-    t.add("Thanks!\n");
-    t.add("\n");
+    // No file to mail when none could be written.
+    if (!report_failed) {
+        t.add("You can help me to fix this by mailing\n");
+        t.add("the text file to " KR_CONTACT "\n");
+        t.add("\n");
+        t.add("Thanks!\n");
+        t.add("\n");
+    }
     write_all(STDOUT_FILENO, t.buf, t.len);
 }
 
@@ -384,10 +397,32 @@ void ERROREXIT() {
     }
 }
 
+std::string plain_cause(const std::string& MESSAGE, const std::string& FOLDER) {
+    // The text layer's codes are Windows error codes; a scrambled twin's carry 1000 more.
+    constexpr long DISKFULL = 112, HANDLEDISKFULL = 39, ACCESSDENIED = 5, TWINOFFSET = 1000;
+    const size_t space = MESSAGE.rfind(' ');
+    if (MESSAGE.rfind("file ", 0) != 0 || space == std::string::npos || space + 1 >= MESSAGE.size()) return "";
+    // Only "file <name> <code>": a message that quotes a file's text says more than a code.
+    const std::string name = MESSAGE.substr(5, space - 5), digits = MESSAGE.substr(space + 1);
+    if (name.empty() || name.find_first_of(" :\"") != std::string::npos) return "";
+    if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return "";
+    const long code = std::strtol(digits.c_str(), nullptr, 10) % TWINOFFSET;
+    if (code == DISKFULL || code == HANDLEDISKFULL)
+        return "the disk is full: nothing was saved; free some space and start again";
+    if (code != ACCESSDENIED) return "";
+    if (access(FOLDER.c_str(), W_OK) != 0)
+        return "the game's folder " + FOLDER +
+               " is not writable: nothing was saved; let the game write there and start again";
+    return "the game may not write or read " + name + " in its folder " + FOLDER + ": check who owns the files there";
+}
+
 void MYERRORMESSAGE(const std::string& MESSAGE) {
     report_text head;
     add_stamp(head);
     head.line(log_text(MESSAGE).c_str());
+    char cwd[4096];
+    const std::string plain = plain_cause(MESSAGE, getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
+    if (!plain.empty()) head.line(plain.c_str());
     append_report(head, nullptr, 0);
     report_written = true;
     SHOWERRORMESSAGE();

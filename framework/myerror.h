@@ -44,6 +44,12 @@ struct MYERROR_HOOKS {
 };
 extern MYERROR_HOOKS MYERRORHOOKS;
 
+// The line said after the fatal error MESSAGE when its code ("file savegame.txt.tmp 112", the
+// scrambled twin's 1112 too) means the player's machine rather than the game: a full disk, a
+// game folder that is not writable (FOLDER, checked as it stands), a file access refused; ""
+// for every other message.
+std::string plain_cause(const std::string& MESSAGE, const std::string& FOLDER);
+
 // The message of the recorded error, read under the error mutex.
 std::string error_message();
 // Forgets a recorded error and the version; for tests that run several cases in one process.

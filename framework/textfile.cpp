@@ -533,6 +533,12 @@ bool TEXT_EOF(int32_t FILEID) {
     return !fill(FILEID, ch);
 }
 
+int32_t TEXT_LINENR(int32_t FILEID) {
+    const FILETYP* e = entry_of(FILEID);
+    if (e == nullptr) return 0;
+    return (e->OMODE & MCRYPT) ? e->CF.LINE : e->NF.LINE;
+}
+
 int32_t TEXT_ERASE(int32_t FILEID) {
     FILETYP* e = entry_of(FILEID);
     if (e == nullptr) return CODE_BADHANDLE;

@@ -78,6 +78,9 @@ int32_t TEXT_OPENWRITE(int32_t FILEID);  // appends; the files must exist
 int32_t TEXT_CREATE(int32_t FILEID);
 void TEXT_CLOSE(int32_t FILEID);
 bool TEXT_EOF(int32_t FILEID);
+// The lines the open entry has read so far in the form it reads: the number of the line read
+// last, for messages; 0 for an entry that is not open.
+int32_t TEXT_LINENR(int32_t FILEID);
 int32_t TEXT_ERASE(int32_t FILEID);
 // Renames the entry's files to NAME (a path) and NAME with ".ctx"; an existing file of that
 // name is replaced in one step.

@@ -136,16 +136,10 @@ bool item_list(std::string LINE, int32_t* LIST, int32_t MAXN, int32_t& N) {
     return true;
 }
 
-// The number of the line of file FID read last.
-int32_t line_read(int32_t FID) {
-    const FILETYP& F = FILES[FID];
-    return F.RMODE == MNORMAL ? F.NF.LINE : F.CF.LINE;
-}
-
 // An ammunition type the store has no place for: the item keeps it and uses no ammunition.
 void check_ammo_type(const ITEMTYP& IT, int32_t A) {
     if (ammo_type_valid(A)) return;
-    DOWARNING("file " + file_name(FID_ITM) + " line " + std::to_string(line_read(FID_ITM)) + ": item " + IT.DEFNAME +
+    DOWARNING("file " + file_name(FID_ITM) + " line " + std::to_string(TEXT_LINENR(FID_ITM)) + ": item " + IT.DEFNAME +
               " has ammunition type " + std::to_string(A) + ", outside 0.." + std::to_string(AMMOSTOREMAXN - 1) +
               ": it uses no ammunition");
 }

@@ -1,6 +1,7 @@
 #include "model/korcommon.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -63,9 +64,7 @@ int32_t int_field(const DEFREADER& R) {
     int32_t v = 0;
     if (parse_int32(R.S, v)) return v;
     if (names_number(R.S)) {
-        const FILETYP& e = FILES[R.FID];
-        const int32_t line = (e.OMODE & MCRYPT) ? e.CF.LINE : e.NF.LINE;
-        DOWARNING(" - " + R.FILENAME + " - line " + std::to_string(line) + ": " + R.S +
+        DOWARNING(" - " + R.FILENAME + " - line " + std::to_string(TEXT_LINENR(R.FID)) + ": " + R.S +
                   " is no whole number within 32 bits, 0 taken");
     }
     return 0;
@@ -100,6 +99,31 @@ int32_t def_count(DEFREADER& R) {
     def_next(R);
     if (R.S == "endless") return NOLINK;
     return int_field(R);
+}
+
+namespace {
+
+void warn_held(const DEFREADER& R, const char* FIELD, const std::string& V, const std::string& H) {
+    DOWARNING(" - " + R.FILENAME + " - line " + std::to_string(TEXT_LINENR(R.FID)) + ": " + FIELD + " " + V +
+              " held to " + H);
+}
+
+}  // namespace
+
+int32_t def_int_held(DEFREADER& R, int32_t LO, int32_t HI, const char* FIELD) {
+    const int32_t v = def_int(R);
+    if (v >= LO && v <= HI) return v;
+    const int32_t h = std::clamp(v, LO, HI);
+    warn_held(R, FIELD, std::to_string(v), std::to_string(h));
+    return h;
+}
+
+double def_real_held(DEFREADER& R, double LO, double HI, const char* FIELD) {
+    const double v = def_real(R);
+    if (v >= LO && v <= HI) return v;
+    const double h = std::clamp(std::isnan(v) ? 0.0 : v, LO, HI);
+    warn_held(R, FIELD, trimmed(real_text(v)), trimmed(real_text(h)));
+    return h;
 }
 
 void warn_not_found(const DEFREADER& R, const std::string& TEXT) {

@@ -109,6 +109,10 @@ float def_single(DEFREADER& R);
 bool def_flag(DEFREADER& R);
 int32_t def_keyword(DEFREADER& R, const STRINGLIST& TABLE);
 int32_t def_count(DEFREADER& R);  // "endless" gives NOLINK
+// def_int and def_real held to LO .. HI, for the fields whose value play multiplies into places
+// and counts: a value outside (NaN too) gives one warning naming file, line and FIELD.
+int32_t def_int_held(DEFREADER& R, int32_t LO, int32_t HI, const char* FIELD);
+double def_real_held(DEFREADER& R, double LO, double HI, const char* FIELD);
 // A name in LIST (exact, first match); an empty text gives -1 silently, an unknown one -1 and
 // the not-found warning unless SILENT.
 int32_t def_name(DEFREADER& R, const STRINGLIST& LIST, bool SILENT = false);

@@ -8,9 +8,13 @@
 
 // ---- explosions ----
 
+// An explosion is drawn SIZE pixels wide (-1: the size of what blew up); its fragments are
+// spread over that size, so a size beyond any sprite's only makes fragments without end.
+constexpr int32_t EXPLOSIONSIZEMAX = 4096;
+
 bool read_explosion_def(DEFREADER& R, EXPLOSIONMODELTYP& M) {
     M.REFAREA = def_int(R);
-    M.SIZE = def_int(R);
+    M.SIZE = def_int_held(R, NONE, EXPLOSIONSIZEMAX, "Size");
     M.DURATION = def_int(R);
     for (int32_t& t : M.MISTYP) t = def_name(R, MISSLENAMELIST);
     for (double& n : M.MISN) n = def_real(R);

@@ -3,6 +3,10 @@
 #include "model/korcommon.h"
 #include "model/kormain.h"
 
+// The recoil pushes the firing ship back, and shakes the view by twice as much: beyond this a
+// single shot throws a ship past what the world holds.
+constexpr double RECOILMAX = 1000;
+
 bool read_gun_def(DEFREADER& R, WEAPONMODELTYP& M) {
     def_names(R, M.NAM);
     M.RACE = def_name(R, RACEDEFNAMELIST, true);
@@ -31,7 +35,7 @@ bool read_gun_def(DEFREADER& R, WEAPONMODELTYP& M) {
     M.SALVO = def_int(R);
     M.GUNREP = def_int(R);
     M.KICK = def_int(R);
-    M.RECOIL = def_real(R);
+    M.RECOIL = def_real_held(R, -RECOILMAX, RECOILMAX, "RECOIL");
     M.MISSLEPOS = def_real(R);
     M.FIRSTIMAGE = def_name(R, SPRITENAMELIST);
     M.IMAGEN = def_int(R);

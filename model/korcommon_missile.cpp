@@ -26,6 +26,13 @@ void check_projectile_energy(const DEFREADER& R, MISSLEMODELTYP& M, bool ROCKET)
     }
 }
 
+// Play adds the scatter to the launch speed, the source's speed times the impulse to the
+// projectile's and the offset times the size to the chain's anchor: values beyond these drive a
+// place past what the world holds.  Every projectile we know stays far inside them.
+constexpr int32_t SPEEDSCATTERMAX = 10000;
+constexpr double SRCIMPULSEMAX = 100;
+constexpr double CHAINOFSMAX = 100;
+
 bool read_projectile(DEFREADER& R, MISSLEMODELTYP& M, bool ROCKET) {
     def_names(R, M.NAM);
     M.RACE = def_name(R, RACEDEFNAMELIST, true);
@@ -35,9 +42,9 @@ bool read_projectile(DEFREADER& R, MISSLEMODELTYP& M, bool ROCKET) {
     M.SIZECLASS = ROCKET ? sizeclass : -1;
     M.VALUE = def_int(R);
     M.MAXSPEED = def_int(R);
-    M.SPEEDSCATTER = def_int(R);
+    M.SPEEDSCATTER = def_int_held(R, 0, SPEEDSCATTERMAX, "SPEEDSCATTER");
     M.ACCEL = def_int(R);
-    M.SRCIMPULSE = def_real(R);
+    M.SRCIMPULSE = def_real_held(R, -SRCIMPULSEMAX, SRCIMPULSEMAX, "SRCIMPULSE");
     M.MAXANGRATE = def_int(R);
     M.OPTICANGRATE = def_int(R);
     M.BLOCK = def_real(R);
@@ -76,7 +83,7 @@ bool read_projectile(DEFREADER& R, MISSLEMODELTYP& M, bool ROCKET) {
     M.CONTROL = def_keyword(R, CONTROLMODENAMELIST);
     M.CONTROLSTARTTIME = def_int(R);
     M.CHAIN = def_name(R, CHAINNAMELIST);
-    M.CHAINOFS = def_real(R);
+    M.CHAINOFS = def_real_held(R, -CHAINOFSMAX, CHAINOFSMAX, "CHAINOFS");
     M.RETRACTFACTOR = def_real(R);
     M.RETRACTSTEP = def_int(R);
     M.MASS = def_real(R);

@@ -171,6 +171,10 @@ bool read_beam_def(DEFREADER& R, BEAMMODELTYP& M) {
 
 // ---- chains ----
 
+// The friction damps the links' speeds against each other: above 1 a step would turn them
+// round and the chain swings up without bound.
+constexpr double CHAINFRICTIONMAX = 1;
+
 bool read_chain_def(DEFREADER& R, CHAINMODELTYP& M) {
     M.PASSIVETYP = def_name(R, PASSIVENAMELIST);
     M.EFFECTTYP = def_name(R, EFFECTNAMELIST);
@@ -179,7 +183,7 @@ bool read_chain_def(DEFREADER& R, CHAINMODELTYP& M) {
     M.SPRINGN = def_int(R);
     M.SPRINGMODE = def_keyword(R, SPTYPNAMELIST);
     M.OFFSET = def_int(R);
-    M.CHAINFRICTION = def_real(R);
+    M.CHAINFRICTION = def_real_held(R, 0, CHAINFRICTIONMAX, "CHAINFRICTION");
     M.COLLIDE = def_flag(R);
     M.PERMANENT = def_flag(R);
     M.CUTSPRINGDUR = def_int(R);

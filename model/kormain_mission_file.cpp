@@ -88,10 +88,7 @@ struct reader {
     std::string line;  // the data line read last
 };
 
-int32_t line_number() {
-    const FILETYP& e = FILES[FID_MIS];
-    return (e.OMODE & MCRYPT) ? e.CF.LINE : e.NF.LINE;
-}
+int32_t line_number() { return TEXT_LINENR(FID_MIS); }
 
 void warn(const reader& R, const std::string& WHAT) {
     DOWARNING("mission " + R.file + " line " + std::to_string(line_number()) + ": " + WHAT);
@@ -398,8 +395,8 @@ void GETPTVALS(const reader& R, std::string S, COURSEPTTYP& P) {
     } else {
         P.ANG = 0;
     }
-    P.SPEED = get_int(S);
-    P.DIST = get_int(S);
+    P.SPEED = get_held(R, S, -MISSIONSPEEDMAX, MISSIONSPEEDMAX, "course point speed");
+    P.DIST = get_pos(R, S, "course point distance");
     P.ACTION = get_int(S);
     P.ACTIONPT = get_int(S);
 }

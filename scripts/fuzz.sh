@@ -40,11 +40,12 @@ run_one() {
   KR_FUZZ_SEEDS="$corpus" "$bin"
   local dirs=("$corpus")
   [ -d "tests/fixtures/fuzz/$name" ] && dirs+=("$PWD/tests/fixtures/fuzz/$name")
-  # The slow targets get a share of the inputs: mission play plays frames, the text import
-  # rewrites the campaign's files, the definitions are completed after each reading (and
-  # played, for defplay).
+  # The slow targets get a share of the inputs: mission play plays frames, the level builder
+  # lays out and populates a whole level before it plays, the text import rewrites the
+  # campaign's files, the definitions are completed after each reading (and played, for defplay).
   local n=$runs
   case "$name" in
+    levelbuild) n=$((runs / 20)) ;;
     missionplay) n=$((runs / 20)) ;;
     defplay) n=$((runs / 10)) ;;
     clipboards) n=$((runs / 4)) ;;

@@ -1,6 +1,8 @@
 // The line files of the game: comments, key/value lines, and rewrites through a scratch file.
 #include "game/campaign/gamefiles.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -117,11 +119,31 @@ bool open_data_file(int32_t FID, bool CREATEMISSING) {
     return true;
 }
 
+std::string scratch_name(int32_t FID) { return file_name(FID) + ".tmp"; }
+
+void remove_stale_scratches(const std::vector<int32_t>& FIDS) {
+    for (const int32_t fid : FIDS) {
+        FILETYP scratch = FILES[fid];
+        scratch.FNAME = scratch_name(fid);
+        for (const std::string& path : {text_plain_path(scratch), text_crypt_path(scratch)}) {
+            std::string found = text_resolve_path(path);
+            if (found.rfind("./", 0) == 0) found.erase(0, 2);
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(found, ec)) continue;
+            if (std::filesystem::remove(found, ec))
+                LOGENTRY("stale scratch file " + found + " removed");
+            else
+                DOWARNING("stale scratch file " + found + " cannot be removed " +
+                          num(text_error_code(ec.value(), found)));
+        }
+    }
+}
+
 bool rewrite_file(int32_t FID, int32_t SCRATCH, bool CREATEMISSING, const std::function<bool()>& BODY) {
     scratch_guard guard(SCRATCH);
     // Named after its file: two files of one folder never share a scratch, and a file of the
     // user's that happens to be called like a fixed scratch name is never overwritten.
-    FILES[SCRATCH].FNAME = file_name(FID) + ".tmp";
+    FILES[SCRATCH].FNAME = scratch_name(FID);
     int32_t err = FID;
     int32_t r = TEXT_COPYSTART(FID, SCRATCH, err);
     if (r != 0 && CREATEMISSING && err == FID && not_found(r)) {
@@ -198,7 +220,11 @@ void rewrite_line(const std::string& S) { TEXT_WRITELN(FIDTEMP, S); }
 
 // ---- key/value access ----
 
-std::string READ_INI(int32_t FID, const std::string& KEY, const std::string& DEFAULT) {
+namespace {
+
+// READ_INI, and the line the value stood on (0 for the default).
+std::string read_ini_at(int32_t FID, const std::string& KEY, const std::string& DEFAULT, int32_t& LINE) {
+    LINE = 0;
     if (KEY.empty() || !open_data_file(FID, true)) return DEFAULT;
     std::string value = DEFAULT;
     try {
@@ -206,6 +232,7 @@ std::string READ_INI(int32_t FID, const std::string& KEY, const std::string& DEF
         while (read_data_line(FID, line)) {
             if (line_key(line) == KEY) {
                 value = line_value(line);
+                LINE = TEXT_LINENR(FID);
                 break;
             }
         }
@@ -216,6 +243,13 @@ std::string READ_INI(int32_t FID, const std::string& KEY, const std::string& DEF
     }
     TEXT_CLOSE(FID);
     return value;
+}
+
+}  // namespace
+
+std::string READ_INI(int32_t FID, const std::string& KEY, const std::string& DEFAULT) {
+    int32_t line = 0;
+    return read_ini_at(FID, KEY, DEFAULT, line);
 }
 
 void WRITE_INI(int32_t FID, const std::string& KEY, const std::string& VALUE) {
@@ -239,10 +273,32 @@ void WRITE_INI(int32_t FID, const std::string& KEY, const std::string& VALUE) {
     });
 }
 
-int32_t read_ini_int(int32_t FID, const std::string& KEY, int32_t DEFAULT) {
-    std::string text = READ_INI(FID, KEY, num(DEFAULT));
+namespace {
+
+int32_t read_ini_int_at(int32_t FID, const std::string& KEY, int32_t DEFAULT, int32_t& LINE) {
+    std::string text = read_ini_at(FID, KEY, num(DEFAULT), LINE);
     int32_t v = 0;
     if (parse_int32(text, v)) return v;
     DOWARNING("file " + file_name(FID) + ": " + KEY + " \"" + text + "\" is not a number, " + num(DEFAULT) + " taken");
     return DEFAULT;
+}
+
+}  // namespace
+
+int32_t read_ini_int(int32_t FID, const std::string& KEY, int32_t DEFAULT) {
+    int32_t line = 0;
+    return read_ini_int_at(FID, KEY, DEFAULT, line);
+}
+
+int32_t read_ini_held(int32_t FID, const std::string& KEY, int32_t DEFAULT, int32_t LO, int32_t HI) {
+    int32_t line = 0;
+    const int32_t v = read_ini_int_at(FID, KEY, DEFAULT, line);
+    return held_value(FID, line, KEY, v, LO, HI);
+}
+
+int32_t held_value(int32_t FID, int32_t LINE, const std::string& FIELD, int32_t V, int32_t LO, int32_t HI) {
+    if (V >= LO && V <= HI) return V;
+    const int32_t h = std::clamp(V, LO, HI);
+    DOWARNING("file " + file_name(FID) + " line " + num(LINE) + ": " + FIELD + " " + num(V) + " held to " + num(h));
+    return h;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/textfile.h"
 
@@ -26,6 +27,12 @@ std::string line_value(const std::string& LINE);
 // when CREATEMISSING.  BODY returns false when the old file cannot be rewritten: through
 // rewrite_fail, whose message becomes the fatal error once the scratch file is gone.
 bool rewrite_file(int32_t FID, int32_t SCRATCH, bool CREATEMISSING, const std::function<bool()>& BODY);
+// The name of the scratch file a rewrite of entry FID writes beside it.
+std::string scratch_name(int32_t FID);
+// Removes the scratch files of the rewrites of FIDS (plain and scrambled) that a write broken off
+// (a kill, a power cut) left behind, each removal logged.  At start-up, before any rewrite: no
+// write of this program holds one then.  A scratch that cannot be removed is a warning.
+void remove_stale_scratches(const std::vector<int32_t>& FIDS);
 bool rewrite_fail(const std::string& MESSAGE);
 // Runs WRITE (rewrites, WRITE_INI, whole-file writers) with a failed rewrite logged as a warning
 // instead of being fatal: the file stays as it was and the caller goes on.  False when one of
@@ -51,3 +58,9 @@ std::string READ_INI(int32_t FID, const std::string& KEY, const std::string& DEF
 void WRITE_INI(int32_t FID, const std::string& KEY, const std::string& VALUE);
 // An integer value; a value that is no number gives DEFAULT, with a warning naming the key.
 int32_t read_ini_int(int32_t FID, const std::string& KEY, int32_t DEFAULT);
+// read_ini_int held to LO .. HI as held_value holds it.
+int32_t read_ini_held(int32_t FID, const std::string& KEY, int32_t DEFAULT, int32_t LO, int32_t HI);
+
+// V held to LO .. HI; a value outside gives one warning naming the file of FID, the line LINE
+// and FIELD: "file stats.txt line 2: maxlevel -1 held to 0".
+int32_t held_value(int32_t FID, int32_t LINE, const std::string& FIELD, int32_t V, int32_t LO, int32_t HI);

@@ -3,6 +3,7 @@
 #include "game/campaign/runrecord.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 
@@ -154,15 +155,27 @@ void READ_INVENTORY(int32_t F, INVTYP& INV, AMMOTYP& AMMO) {
         }
         slot.STACKSIZE = field_int(F, line);
         slot.MAGAZINE = field_int(F, line);
-        // An item that does not exist leaves a clean empty slot, not a stack of nothing.
-        if (unknown) slot.STACKSIZE = slot.MAGAZINE = 0;
+        if (unknown) {
+            // An item that does not exist leaves a clean empty slot, not a stack of nothing.
+            slot.STACKSIZE = slot.MAGAZINE = 0;
+        } else {
+            // An empty slot holds nothing; a stack holds no more than its item allows, and no
+            // count is below none.
+            const int32_t lineno = TEXT_LINENR(F);
+            const ITEMTYP* item = !name.empty() && slot.ITEM >= 0 && slot.ITEM < ITEMN ? &ITEMS[slot.ITEM] : nullptr;
+            const int32_t most = item == nullptr ? 0 : INT32_MAX;
+            const int32_t stackmax = item != nullptr && item->STACKMAXSIZE > 0 ? item->STACKMAXSIZE : most;
+            slot.STACKSIZE = held_value(F, lineno, "stack", slot.STACKSIZE, 0, stackmax);
+            slot.MAGAZINE = held_value(F, lineno, "magazine", slot.MAGAZINE, 0, most);
+        }
         discover_item(slot.ITEM);
     }
     if (!read_data_line(F, line)) {
         DOWARNING("file " + file_name(F) + " ends before its ammunition line");
         return;
     }
-    for (int32_t& rounds : AMMO) rounds = field_int(F, line);
+    const int32_t lineno = TEXT_LINENR(F);
+    for (int32_t& rounds : AMMO) rounds = held_value(F, lineno, "ammunition", field_int(F, line), 0, INT32_MAX);
     discover_ammo(AMMO);
 }
 
@@ -229,7 +242,7 @@ void READ_ITEMPRESETS(int32_t LEVEL) {
 }
 
 // A broken statistics file cannot reach more levels than the campaign has, nor fewer than none.
-void READ_MAXLEVEL() { MAXLEVEL = std::clamp(read_ini_int(FID_STS, "maxlevel", 0), 0, MAXLEVELN); }
+void READ_MAXLEVEL() { MAXLEVEL = read_ini_held(FID_STS, "maxlevel", 0, 0, MAXLEVELN); }
 
 void READ_DISCOVERSTATE() {
     if (!open_data_file(FID_STS, true)) return;

@@ -339,6 +339,8 @@ int KORVATH_MAIN(int ARGC, const char* const* ARGV) {
 
     set_installation(std::filesystem::exists("devflag.txt"));
     TEXT_INIT(FILES, FILEN);
+    // A save broken off by a kill leaves its scratch file; the files are whole without it.
+    remove_stale_scratches({FID_CFG, FID_KEY, FID_SPL, FID_STS});
 
     INPUTFOCUS = true;
     LOAD_STDKEYS();

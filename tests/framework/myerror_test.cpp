@@ -32,16 +32,18 @@ struct HelperRun {
     std::string viewer;               // what the report viewer was asked to show
 };
 
-// Runs the helper in DIR; standard error joins standard output.
-HelperRun run_helper(const TempDir& dir, const std::string& mode, std::vector<std::string> env = {}) {
+// Runs the helper in DIR; standard error joins standard output.  SHELL runs before it in the
+// same shell (limits, signal dispositions).
+HelperRun run_helper(const TempDir& dir, const std::string& mode, std::vector<std::string> env = {},
+                     const std::string& SHELL = "") {
     std::filesystem::create_directories(dir.path + "/output");
     HelperRun run;
     // The crash signal must reach the program's own handler, not the sanitizer's.
     env.push_back(
         "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
         "handle_sigill=0:handle_abort=0:detect_leaks=0");
-    run.result =
-        run_process("/bin/sh", {"-c", "exec \"$0\" \"$1\" 2>&1", helper_path("error_helper"), mode}, dir.path, env);
+    run.result = run_process("/bin/sh", {"-c", SHELL + " exec \"$0\" \"$1\" 2>&1", helper_path("error_helper"), mode},
+                             dir.path, env);
     if (file_exists(dir.path + "/error.txt")) run.report = split_lines(read_file(dir.path + "/error.txt"));
     run.log = split_lines(read_file(dir.path + "/output/log.txt"));
     run.userdata = file_exists(dir.path + "/userdata.txt");
@@ -127,7 +129,13 @@ TEST(FatalEnd, TheApologySaysWhereTheMessageIs) {
         EXPECT_EQ(run.result.status, 1);
         const std::string path = std::filesystem::canonical(dir.path).string() + "/error.txt";
         if (c.report_blocked) {
-            EXPECT_EQ(apology_of(run.result.out), apology("The error message is printed above."));
+            // No request to mail a report that was never written.
+            std::vector<std::string> said = apology("The error message is printed above."),
+                                     shown = apology_of(run.result.out);
+            said.resize(3);
+            shown.resize(3);
+            EXPECT_EQ(shown, said);
+            EXPECT_EQ(run.result.out.find("mailing"), std::string::npos) << run.result.out;
             // The message and where the report should have been, before the apology.
             const size_t boom = run.result.out.find("\nboom\n");
             const size_t where = run.result.out.find("The error report could not be written to " + path + ".");
@@ -172,6 +180,59 @@ TEST(FatalEnd, ExistingReportKeepsItsBlocks) {
     EXPECT_EQ(run.report[1], "");
     EXPECT_TRUE(std::regex_match(run.report[2], STAMP));
     EXPECT_EQ(run.report[4], "boom");
+}
+
+// A disk with no room (the file size limit of 0 answers every write as a full disk does): the
+// message and the plain line reach the terminal, and no report is left empty or changed.
+TEST(FatalEnd, AFullDiskIsSaidPlainlyAndLeavesNoEmptyReport) {
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "a report of an earlier run" : "no report before");
+        TempDir dir;
+        std::filesystem::create_directories(dir.path + "/output");
+        if (earlier) write_file(dir.path + "/error.txt", "old block\r\n\r\n");
+        HelperRun run = run_helper(dir, "diskfull", {}, "ulimit -f 0; trap '' XFSZ;");
+        EXPECT_EQ(run.result.status, 1);
+        EXPECT_EQ(file_exists(dir.path + "/error.txt"), earlier);
+        if (earlier) {
+            EXPECT_EQ(read_file(dir.path + "/error.txt"), "old block\r\n\r\n");
+        }
+        const std::string said =
+            "file savegame.txt.tmp 112\nthe disk is full: nothing was saved; free some space and start again\n";
+        EXPECT_NE(run.result.out.find(said), std::string::npos) << run.result.out;
+        EXPECT_NE(run.result.out.find("The error message is printed above."), std::string::npos);
+        EXPECT_EQ(run.result.out.find("mailing"), std::string::npos);
+    }
+}
+
+// The line said after a fatal error whose code means the player's machine, and none after any
+// other message.
+TEST(FatalEnd, ThePlainCauseOfAnErrorCode) {
+    TempDir writable;
+    const std::string folder = writable.path;
+    const std::string gone = writable.path + "/not-there";  // no folder to write to
+    struct Case {
+        const char* message;
+        std::string folder, said;
+    };
+    const std::vector<Case> cases = {
+        {"file savegame.txt.tmp 112", folder, "the disk is full: nothing was saved; free some space and start again"},
+        {"file stats.txt.tmp 1112", folder, "the disk is full: nothing was saved; free some space and start again"},
+        {"file log.txt 39", folder, "the disk is full: nothing was saved; free some space and start again"},
+        {"file config.txt.tmp 5", gone,
+         "the game's folder " + gone + " is not writable: nothing was saved; let the game write there and start again"},
+        {"file config.txt 5", folder,
+         "the game may not write or read config.txt in its folder " + folder + ": check who owns the files there"},
+        {"file credits.txt 2", folder, ""},
+        {"file tuning.txt: value 5", folder, ""},
+        {"file a b 112", folder, ""},
+        {"file x.txt 1120000", folder, ""},
+        {"boom 112", folder, ""},
+        {"file  112", folder, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(plain_cause(c.message, c.folder), c.said);
+    }
 }
 
 TEST(FatalEnd, CleanEndLogsNoErrorAndWritesNoReport) {

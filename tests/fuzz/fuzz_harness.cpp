@@ -3,11 +3,14 @@
 // exception so the process survives a clean error.
 #include "fuzz_harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "framework/exitchain.h"
 #include "framework/myerror.h"
@@ -40,9 +43,37 @@ void remove_work_dir() {
     fs::remove_all(work_dir, ec);
 }
 
+std::string file_bytes(const fs::path& PATH) {
+    std::ifstream in(PATH, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::string& PATH, std::string_view BYTES) {
+    std::ofstream f(PATH, std::ios::binary | std::ios::trunc);
+    f.write(BYTES.data(), static_cast<std::streamsize>(BYTES.size()));
+}
+
+// The input over FILE and, cut at the marks, over the files of ALSO; a part it lacks is put
+// back from the pristine tree, so nothing of an earlier input stays.
 void write_input(const uint8_t* DATA, size_t SIZE) {
-    std::ofstream f(tree_dir + "/" + FUZZ_TARGET.FILE, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(DATA), static_cast<std::streamsize>(SIZE));
+    std::string_view rest(reinterpret_cast<const char*>(DATA), SIZE);
+    std::string_view part = rest;
+    const std::string_view mark = FILEMARK;
+    auto cut = [&] {
+        const size_t at = rest.find(mark);
+        part = rest.substr(0, at);
+        rest = at == std::string_view::npos ? std::string_view{} : rest.substr(at + mark.size());
+    };
+    if (FUZZ_TARGET.ALSO != nullptr) cut();
+    write_file(tree_dir + "/" + FUZZ_TARGET.FILE, part);
+    for (const char* const* also = FUZZ_TARGET.ALSO; also != nullptr && *also != nullptr; also++) {
+        const bool given = rest.data() != nullptr;
+        cut();
+        if (given)
+            write_file(tree_dir + "/" + *also, part);
+        else
+            fs::copy_file(pristine_tree() + "/" + *also, tree_dir + "/" + *also, fs::copy_options::overwrite_existing);
+    }
 }
 
 // The seed corpus: the files of the pristine tree beside the target's file with its extension
@@ -52,8 +83,13 @@ void write_seeds(const std::string& DIR) {
     fs::create_directories(DIR);
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(file.parent_path(), ec))
-        if (e.is_regular_file() && e.path().extension() == file.extension())
-            fs::copy_file(e.path(), fs::path(DIR) / e.path().filename(), fs::copy_options::overwrite_existing);
+        if (e.is_regular_file() && e.path().extension() == file.extension() &&
+            e.path().filename().string().rfind(FUZZ_TARGET.SEEDPREFIX, 0) == 0) {
+            std::string seed = file_bytes(e.path());
+            for (const char* const* also = FUZZ_TARGET.ALSO; also != nullptr && *also != nullptr; also++)
+                seed += FILEMARK + file_bytes(fs::path(pristine_tree()) / *also);
+            write_file((fs::path(DIR) / e.path().filename()).string(), seed);
+        }
 }
 
 }  // namespace
@@ -109,7 +145,6 @@ void load_tree_once() {
 
 namespace {
 
-constexpr int32_t FRAMES = 200;
 int32_t frames_left = 0;
 uint32_t fake_ticks = 0;
 
@@ -128,16 +163,21 @@ void checked_frames() {
 
 }  // namespace
 
-void play_mission(const char* FILE) {
-    load_tree_once();
-    if (!LOADMISSION(FILE, true)) return;
+void play_loaded_mission(int32_t MODE, int32_t FRAMES) {
     reset_mission_hooks();
     MISSIONHOOKS.CONTROL_MISSIONSCOPE = checked_frames;
     TIMERHOOKS.tick_source = next_tick;
     MYRANDOMHOOKS.clock_seed_source = fixed_seed;
     fake_ticks = 1000;
     frames_left = FRAMES;
-    GAME(M_DEMO);
+    GAME(MODE);
+    if (std::getenv("KR_FUZZ_VERBOSE") != nullptr)
+        std::fprintf(stderr, "fuzz: %d of %d frames played\n", FRAMES - std::max(frames_left, 0), FRAMES);
+}
+
+void play_mission(const char* FILE) {
+    load_tree_once();
+    if (LOADMISSION(FILE, true)) play_loaded_mission(M_DEMO, 200);
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

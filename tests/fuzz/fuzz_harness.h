@@ -15,7 +15,15 @@ struct FUZZTARGETTYP {
     // Writes FILE in the tree with the program's own writer, for a target whose file the demo
     // tree does not hold (the exchange files appear at the first start); it becomes the seed.
     void (*MAKESEED)() = nullptr;
+    // Further files of the tree the input carries after FILE, each behind a line FILEMARK, so
+    // that one input varies files that are read together; a part the input lacks is the
+    // pristine file.  The seeds carry the pristine ones.  nullptr-ended; nullptr for none.
+    const char* const* ALSO = nullptr;
+    // The seeds are the files beside FILE whose names begin with this; "" for all of them.
+    const char* SEEDPREFIX = "";
 };
+// The line between the parts of an input that carries several files.
+inline constexpr const char* FILEMARK = "\n%%next file%%\n";
 // Each target defines its one record.
 extern const FUZZTARGETTYP FUZZ_TARGET;
 
@@ -29,5 +37,7 @@ void load_tree_once();
 // warnings plays too), builds the world and plays a few frames headless, the world checked
 // after every frame (an unsound one aborts: a finding).
 void play_mission(const char* FILE);
+// Plays the loaded MISSION in MODE for FRAMES frames headless, checked as play_mission does.
+void play_loaded_mission(int32_t MODE, int32_t FRAMES);
 // Forgets what the loading read (definitions, lists, items, pack, samples).
 void forget_loading();

@@ -874,6 +874,37 @@ TEST_F(MissionTest, DataBeyondATableIsCutAndWarned) {
     }
 }
 
+// A course point's speed and distance beyond what play's arithmetic carries are held when read,
+// with the warning naming file, line and field; the packed branch target keeps all 32 bits.
+TEST_F(MissionTest, ACoursePointsSpeedAndDistanceAreHeldWhenRead) {
+    const std::string at = "mission " + FOLDER + "/far.mis line 16: ";
+    struct Case {
+        const char* point;
+        std::string warning;
+        int32_t speed, dist;
+    };
+    const Case cases[] = {
+        {"1, 2, 3, 2147483647, 5, 0, -1", at + "course point speed 2147483647 held to 1000000", 1000000, 5},
+        {"1, 2, 3, -2147483648, 5, 0, -1", at + "course point speed -2147483648 held to -1000000", -1000000, 5},
+        {"1, 2, 3, 4, 2147483647, 0, -1", at + "course point distance 2147483647 held to 100000000", 4, 100000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        FileParts f;
+        f.courses = {"1", "c, 1, 0", c.point, "#de#", "#en#"};
+        write_file(dir.path + "/log.txt", "");
+        write_file(path("far.mis"), f.text());
+        clear_mission(MISSION);
+        EXPECT_TRUE(fatal_of([] { LOADMISSION("far.mis"); }).ends_with("/far.mis has 1 warnings"));
+        ASSERT_EQ(warnings().size(), 1u);
+        EXPECT_EQ(warnings()[0], c.warning);
+        const COURSEPTTYP& p = MISSION.COURSES[0].PTS[0];
+        EXPECT_EQ(p.SPEED, c.speed);
+        EXPECT_EQ(p.DIST, c.dist);
+        EXPECT_EQ(p.ACTIONPT, -1);
+    }
+}
+
 TEST_F(MissionTest, PriorityWordsReadBackAsWritten) {
     struct Case {
         std::string field;

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     // A message quoting a broken data file: controls, a tab, line ends and a Latin-1 letter.
     if (mode == "baddata") DOERROR("file tuning.txt: value \"1\x01\t2\r\n\xe9\x7f\x85\" is not a number");
     if (mode == "clean") halt_program(0);
+    // What a save on a full disk ends with.
+    if (mode == "diskfull") DOERROR("file savegame.txt.tmp 112");
     if (mode == "segv") {
         // A real invalid write; the address comes through a volatile so the compiler cannot
         // see (and warn about) the constant.

@@ -285,6 +285,84 @@ TEST_F(Run, TheLevelsReachedStayWithinTheCampaign) {
     }
 }
 
+// A saved value outside its sound range is held to it with one warning naming file, line and
+// field, whichever of the files carries it: the saved run, the start equipment, the statistics.
+TEST_F(Run, SavedValuesOutsideTheirRangeAreHeldWithOneWarning) {
+    ITEMS[2].STACKMAXSIZE = 5;  // the kit stacks to five; the gun's stack has no limit
+    struct CASE {
+        const char* FILE;  // savegame.txt, itempresets.txt or stats.txt
+        int32_t LINE;      // of the run's lines (0 the level and hull, 21 the ammunition)
+        const char* TEXT;
+        const char* WARNING;
+        int32_t (*HELD)();
+        int32_t WANT;
+    };
+    const CASE cases[] = {
+        {"savegame.txt", 21, "-2147483648, 0, 7", "file savegame.txt line 22: ammunition -2147483648 held to 0",
+         [] { return KRGAME.AMMO[0] + KRGAME.AMMO[2]; }, 7},
+        {"savegame.txt", 3, ", 2147483647, 0", "file savegame.txt line 4: stack 2147483647 held to 0",
+         [] { return KRGAME.INV[2].STACKSIZE; }, 0},
+        {"savegame.txt", 3, ", 0, 2147483647", "file savegame.txt line 4: magazine 2147483647 held to 0",
+         [] { return KRGAME.INV[2].MAGAZINE; }, 0},
+        {"savegame.txt", 1, "it_kit, 9, 0", "file savegame.txt line 2: stack 9 held to 5",
+         [] { return KRGAME.INV[0].STACKSIZE; }, 5},
+        {"savegame.txt", 1, "it_gun, 2147483647, -1", "file savegame.txt line 2: magazine -1 held to 0",
+         [] { return KRGAME.INV[0].STACKSIZE + (KRGAME.INV[0].MAGAZINE == 0 ? 0 : 1); }, 2147483647},
+        {"itempresets.txt", 21, "0, -1", "file itempresets.txt line 23: ammunition -1 held to 0",
+         [] { return AMMOSTORE[1]; }, 0},
+        {"itempresets.txt", 20, ", 1, 0", "file itempresets.txt line 22: stack 1 held to 0",
+         [] { return INVENTORY[19].STACKSIZE; }, 0},
+        {"stats.txt", 0, "maxlevel: -1", "file stats.txt line 1: maxlevel -1 held to 0", [] { return MAXLEVEL; }, 0},
+        {"stats.txt", 0, "maxlevel: 2147483647", "file stats.txt line 1: maxlevel 2147483647 held to 10",
+         [] { return MAXLEVEL; }, MAXLEVELN},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.TEXT);
+        RESETWARNING();
+        RESET_KRGAME();
+        INIT_INV(INVENTORY);
+        INIT_AMMO(AMMOSTORE);
+        MAXLEVEL = 3;
+        const std::string file = c.FILE;
+        std::vector<std::string> lines = empty_run_lines();
+        lines[static_cast<size_t>(c.LINE)] = c.TEXT;
+        if (file == "savegame.txt") {
+            write_file("campaign/savegame.txt", crlf(lines));
+            LOAD_KRGAME();
+        } else if (file == "itempresets.txt") {
+            lines[0] = "level00";
+            lines.insert(lines.begin(), "// start equipment");
+            write_file("objectdef/itempresets.txt", crlf(lines));
+            READ_ITEMPRESETS(0);
+        } else {
+            write_file("campaign/stats.txt", crlf({c.TEXT, "sh_scout: 1"}));
+            READ_MAXLEVEL();
+        }
+        ASSERT_FALSE(ISERROR()) << error_message();
+        EXPECT_EQ(c.HELD(), c.WANT);
+        EXPECT_EQ(WARNINGCOUNTER(), 1);
+        EXPECT_TRUE(logged("WARNING: " + std::string(c.WARNING)));
+    }
+}
+
+// The scratch files of the rewrites, plain and scrambled ("stats.txt.ctx" is the twin of the
+// scratch "stats.txt.tmp", the file's own is "stats.ctx"), are removed and logged; files of other
+// names stay, however like them they look.
+TEST_F(Run, StaleScratchFilesOfTheRewritesAreRemoved) {
+    const std::vector<std::string> stale = {"campaign/savegame.txt.tmp", "campaign/stats.txt.ctx", "config.txt.tmp"};
+    const std::vector<std::string> kept = {"campaign/savegame.txt.tmpx", "campaign/savegame.tmp", "campaign/x.txt.tmp",
+                                           "campaign/savegame.txt", "campaign/stats.ctx"};
+    for (const std::string& f : stale) write_file(f, "broken off");
+    for (const std::string& f : kept) write_file(f, "mine");
+    remove_stale_scratches({FID_SPL, FID_STS, FID_CFG});
+    for (const std::string& f : stale) {
+        EXPECT_FALSE(file_exists(f)) << f;
+        EXPECT_TRUE(logged("stale scratch file " + f + " removed")) << f;
+    }
+    for (const std::string& f : kept) EXPECT_EQ(read_file(f), "mine") << f;
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+}
+
 TEST_F(Run, ANewRunStartsFromTheFirstMissionOfTheCampaign) {
     std::filesystem::create_directories("campaign/main/mission");
     write_file("campaign/main/episode.txt",

@@ -190,6 +190,38 @@ TEST_F(Actions, RegionsSpawnOnceChooseAmongTheInactiveAndOverwriteMinionsForOneM
 
 // ---- messages ----
 
+// The value of "activate region object" counts the region's objects from 1: over a region of
+// three, 1 to 3 bring that one object alive and nothing else, 0 and 4 none.
+TEST_F(Actions, ActivateRegionObjectCountsTheObjectsFromOne) {
+    WAVETYP& W = MISSION.WAVES[FXRAIDNORTH];
+    W.OBJN = 3;
+    for (int32_t l = 0; l < 3; l++) {
+        W.OBJS[l] = W.OBJS[0];
+        W.OBJS[l].RND = false;
+        W.OBJS[l].X = 100 * l;  // apart, so no two collide at birth
+    }
+    const struct {
+        int32_t VAL;
+        int32_t ALIVE;  // the object that comes alive, NONE for none
+    } cases[] = {{0, NONE}, {1, 0}, {2, 1}, {3, 2}, {4, NONE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.VAL);
+        init_world_pools();
+        make_placeholder_object();
+        std::fill(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST), NONE);
+        W.ACTIVATED = false;
+        act(ACTACTIVATEREGIONOBJECT, FXRAIDNORTH, c.VAL);
+        for (int32_t l = 0; l < 3; l++) {
+            const int32_t s = MISSION.STARTNRLIST[FXRAIDERNR + l];
+            EXPECT_EQ(s != NONE, l == c.ALIVE) << "object " << l;
+            if (s != NONE) {
+                EXPECT_EQ(IOBJS[s].TYP, SHIP);
+            }
+        }
+        EXPECT_FALSE(W.ACTIVATED) << "one object, not the region";
+    }
+}
+
 TEST_F(Actions, MessagesArePostedJoinedAndCutAndTheQueueKeepsTheNineNewest) {
     TEXTSERIESTYP& S = MISSION.TEXTSERIES[FXBRIEFING];
     TEXTTYP& m = S.TEXTS[0];

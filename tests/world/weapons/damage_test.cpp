@@ -196,6 +196,47 @@ TEST_F(DamageTest, ShipsDieAtZeroAndTheKillIsCounted) {
     }
 }
 
+// A repair by a share of the hull never lifts it past its full strength, and retires one smoke
+// per stage won back; a damage by a share that empties the hull blows the ship up unless it is
+// protected, which keeps it in the world at 0.
+TEST_F(DamageTest, RepairStopsAtAFullHullAndAProtectedShipSurvivesAnEmptyOne) {
+    struct Case {
+        const char* name;
+        double hp, percent;  // before; the share repaired (> 0) or taken (< 0)
+        bool protect;
+        double hp_after;
+        int32_t smokes_after;  // of 4 stages over 100 hit points
+        bool dies;
+    };
+    const std::vector<Case> cases = {
+        {"a repair within the hull", 30, 40, false, 70, 1, false},
+        {"a repair past the hull stops at it", 80, 50, false, 100, 0, false},
+        {"a repair of a full hull", 100, 1000, false, 100, 0, false},
+        {"damage emptying the hull", 30, -50, false, 0, 4, true},
+        {"the same damage to a protected ship", 30, -50, true, 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t s = ship(100);
+        damage_ship(s, 100 - c.hp);  // the smokes of the hull before
+        ASSERT_DOUBLE_EQ(IOBJS[s].OHP, c.hp);
+        IOBJS[s].ship.PROTECT = c.protect;
+        if (c.percent > 0)
+            repair_ship(s, c.percent);
+        else
+            damage_ship(s, -c.percent);
+        EXPECT_EQ(VALIDATE_WORLD(), "");
+        EXPECT_DOUBLE_EQ(IOBJS[s].OHP, c.hp_after);
+        int32_t lasting = 0;  // the smokes not fading out
+        for (int32_t e = IOBJS[s].ship.HEADDAMAGE; in_table(e, MAXIOBJS); e = IOBJS[e].eff.PREDEFFECT)
+            lasting += IOBJS[e].eff.EFFECTPHASE != 2;
+        EXPECT_EQ(lasting, c.smokes_after);
+        EXPECT_EQ((IOBJS[s].STATE & KILL) != 0, c.dies);
+        for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) IOBJS[i].STATE |= KILL;
+        PURGE_IOBJS();
+    }
+}
+
 // A free passive loses hit points and ends at 0; a structure's passive shows scrap and loses
 // nothing.
 TEST_F(DamageTest, PassivesLoseHitPointsUnlessTheyAreInAStructure) {
