@@ -290,13 +290,36 @@ struct CONTROLTYP {  // a control block
     bool operator==(const CONTROLTYP&) const = default;
 };
 
-// How a mission ended (MISSION.OUTCOME).
+// How a mission ended (MISSION.RUN.OUTCOME).
 enum TOUTCOME : int32_t {
     OUTCOME_NONE = 0,
     OUTCOME_WON = 1,
     OUTCOME_LOST = -1,
     OUTCOME_BROKENOFF = 2,
     OUTCOME_PLAYERGONE = -3
+};
+
+// The mission's run-time part that a mission start puts back whole (MISSION.RUN =
+// MISSIONRUNTYP{}): how the mission ends, the landing, the start numbers of the objects in the
+// world, the script's marks, course spawning, the message series and the interrupts.  Each
+// initialiser is the value a mission starts from.  Mission play writes it; the world writes
+// OUTCOME (the player's ship lost) and STARTNRLIST (objects leaving the world) from its purge,
+// and mark_object OBJMARK for the script.
+struct MISSIONRUNTYP {
+    bool BREAK = false, LEAVE = false, TOLAND = false;
+    int32_t OUTCOME = OUTCOME_NONE;  // a TOUTCOME
+    int32_t UNLOCKEDCAMPAIGN = NOLINK, REVEALEDGALLERY = NOLINK;
+    int32_t LANDINGSTATE = 0, LANDINGCOUNTER = 0;
+    int32_t STARTNRLIST[STARTNRLISTN] = {};  // world object of each start number (filled with -1 below)
+    // The marked object by its start number, so a mark outlives no object: read it through
+    // marked_object().  NONE: nothing marked.
+    int32_t OBJMARK = NONE;
+    int32_t TARGETTYPEMARK = NONE;
+    int32_t SPAWNCOURSE = NONE, SPAWNPT = 0, SPAWNDX = 0, SPAWNDY = 0;
+    int32_t CURTEXTSERIE = NONE, TEXTPHASE = NONE;
+    int32_t INTERRUPTNR = NONE, CONTROLJUMPNR = NONE;
+    MISSIONRUNTYP() { std::fill(std::begin(STARTNRLIST), std::end(STARTNRLIST), NONE); }
+    bool operator==(const MISSIONRUNTYP&) const = default;
 };
 
 struct MISSIONTYP {
@@ -306,17 +329,11 @@ struct MISSIONTYP {
     MULTILITERALTYP DESCRIPTION;  // briefing text per language
     bool DEMO = false, NOBRIEFING = false, NORETURN = false, CAMERAMODE = false, LOCK = false;
     int32_t DIFFICULTY = 0;
-    // run time: the end of the mission
+    // Run time that a mission start leaves as it is: the mission that follows (loading sets
+    // NONE, only the script's actions change it) and whether the player came through.
     int32_t NEXTMISSION = NONE;
-    bool BREAK = false, LEAVE = false, SURVIVED = false, TOLAND = false;
-    int32_t OUTCOME = 0;  // a TOUTCOME
-    int32_t UNLOCKEDCAMPAIGN = 0, REVEALEDGALLERY = 0, LANDINGSTATE = 0, LANDINGCOUNTER = 0;
-    int32_t STARTNRLIST[STARTNRLISTN] = {};  // run time: world object of each start number
-    // The marked object by its start number, so a mark outlives no object: read it through
-    // marked_object().  NONE: nothing marked.
-    int32_t OBJMARK = NONE;
-    int32_t TARGETTYPEMARK = NONE;
-    int32_t SPAWNCOURSE = NONE, SPAWNPT = 0, SPAWNDX = 0, SPAWNDY = 0;
+    bool SURVIVED = false;
+    MISSIONRUNTYP RUN;  // the run-time part a mission start resets whole
     // run time: the course that follows the player, set by the level builder in the level it
     // builds; a mission start hands it to the play record.  NONE in every mission read from a file.
     int32_t COURSETOPLAYER = NONE;
@@ -332,7 +349,6 @@ struct MISSIONTYP {
     COURSETYP COURSES[COURSEMAXN];
     int32_t TRIGGERN = 0;
     TRIGGERTYP TRIGGERS[TRIGGERMAXN];
-    int32_t CURTEXTSERIE = NONE, TEXTPHASE = NONE;  // run time
     int32_t TEXTSERIESN = 0;
     TEXTSERIESTYP TEXTSERIES[TEXTSERIESMAXN];
     int32_t AVATARNAMEN = 0;
@@ -346,7 +362,6 @@ struct MISSIONTYP {
     SWITCHTYP SWITCHES[SWITCHMAXN];
     int32_t CONTROLN = 0;
     CONTROLTYP CONTROLS[CONTROLMAXN];
-    int32_t INTERRUPTNR = NONE, CONTROLJUMPNR = NONE;  // run time
     bool operator==(const MISSIONTYP&) const = default;
 };
 
@@ -377,7 +392,7 @@ void clear_mission(MISSIONTYP& M);
 // A count from a file or a hand-made record held to its table: 0 .. MAXN.
 constexpr int32_t count_within(int32_t N, int32_t MAXN) { return std::clamp(N, 0, MAXN); }
 
-// The world object MISSION.OBJMARK marks, NONE when nothing is marked or the marked object has
+// The world object MISSION.RUN.OBJMARK marks, NONE when nothing is marked or the marked object has
 // left the world (its slot may hold another object by now).
 int32_t marked_object();
 // Marks the mission object of start number STARTNR, or nothing when it is not in the world.

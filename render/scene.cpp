@@ -50,7 +50,7 @@ bool reference_guided() {
 // guided by nothing else and the player's ship is not lost.
 bool action_view_shown() {
     return GAMEMODE == M_ACTION && PLAY.INGAMESTATE == IGS_RUNNING && !reference_guided() &&
-           MISSION.OUTCOME != OUTCOME_PLAYERGONE;
+           MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE;
 }
 
 bool zoom_at_rest() { return VIEW.ZOOMCUR == VIEW.ZOOMSTEP[std::clamp(VIEW.ZOOMSET, 0, ZOOMSTEPN - 1)]; }
@@ -125,7 +125,7 @@ void draw_fade_texts() {
 void draw_break_off_hint() {
     const bool final_phase =
         GAMEMODE == M_ACTION && PLAY.INGAMESTATE == IGS_FINAL && PLAY.FADESTATE < FINAL_FADEIN_COVER;
-    const bool demo = GAMEMODE == M_DEMO && MISSION.OUTCOME != OUTCOME_BROKENOFF;
+    const bool demo = GAMEMODE == M_DEMO && MISSION.RUN.OUTCOME != OUTCOME_BROKENOFF;
     if (!PLAY.ABORTKEYPRESS || (!final_phase && !demo)) return;
     const std::string key = GET_KEYNAME(GAMECTRLKEY[binding_row()][GAMECTRL_MENU]);
     const std::string hint = (key + " = " + LTR[IL_CANCEL]).substr(0, KEYHINTMAXLEN);

@@ -111,7 +111,7 @@ bool play_campaign_level() {
     record_lore();
     if (ISERROR()) return false;
 
-    if (MISSION.OUTCOME != OUTCOME_WON || level == ONEOFFLEVEL) {
+    if (MISSION.RUN.OUTCOME != OUTCOME_WON || level == ONEOFFLEVEL) {
         RESET_KRGAME();
         WRITE_KRGAME();
         return false;

@@ -117,7 +117,7 @@ void play_intro() {
         MENUFRAMEHOOKS.LOAD_MISSIONCEM(SYSCAMPAIGN, SCREENBG[BG_INTRO].EPI, SCREENBG[BG_INTRO].MIS + i);
         if (ISERROR()) return;
         play_self_running();
-        if (MISSION.OUTCOME == OUTCOME_BROKENOFF) return;
+        if (MISSION.RUN.OUTCOME == OUTCOME_BROKENOFF) return;
     }
 }
 

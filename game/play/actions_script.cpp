@@ -76,10 +76,10 @@ void unlock_block_random(int32_t, const ACTTYP& A) {
 }
 
 void enable_jump(int32_t, const ACTTYP& A) {
-    if (block(A.ACTINDEX) != nullptr) MISSION.CONTROLJUMPNR = A.ACTINDEX;
+    if (block(A.ACTINDEX) != nullptr) MISSION.RUN.CONTROLJUMPNR = A.ACTINDEX;
 }
 
-void disable_jump(int32_t, const ACTTYP&) { MISSION.CONTROLJUMPNR = NONE; }
+void disable_jump(int32_t, const ACTTYP&) { MISSION.RUN.CONTROLJUMPNR = NONE; }
 
 // The interpreter reads INTERRUPTNR at the start of a frame only, so the blocks after this one
 // still run in this frame.
@@ -87,7 +87,7 @@ void interrupt(int32_t, const ACTTYP& A) {
     CONTROLTYP* b = block(A.ACTINDEX);
     if (b == nullptr) return;
     b->LOCK = false;
-    MISSION.INTERRUPTNR = A.ACTINDEX;
+    MISSION.RUN.INTERRUPTNR = A.ACTINDEX;
 }
 
 // ---- triggers ----

@@ -30,7 +30,7 @@ namespace {
 // The world object filed under start number NR, NONE when there is none (or NR is no start
 // number at all).
 int32_t live_object(int32_t NR) {
-    const int32_t o = in_table(NR, STARTNRLISTN) ? MISSION.STARTNRLIST[NR] : NONE;
+    const int32_t o = in_table(NR, STARTNRLISTN) ? MISSION.RUN.STARTNRLIST[NR] : NONE;
     return in_table(o, MAXIOBJS) ? o : NONE;
 }
 
@@ -119,8 +119,8 @@ bool condition_holds(const CONDTYP& C) {
 }  // namespace
 
 void CONTROL_MISSION() {
-    if (MISSION.INTERRUPTNR != NONE) {
-        HANDLE_CONTROLBLOCK(MISSION.INTERRUPTNR);
+    if (MISSION.RUN.INTERRUPTNR != NONE) {
+        HANDLE_CONTROLBLOCK(MISSION.RUN.INTERRUPTNR);
         return;
     }
     const int32_t n = count_within(MISSION.CONTROLN, CONTROLMAXN);
@@ -136,7 +136,7 @@ void HANDLE_CONTROLBLOCK(int32_t NR) {
     for (int32_t j = 0; j < condn; j++)
         if (!condition_holds(B.CONDS[j])) return;
 
-    if (M.CONTROLJUMPNR == NR) M.CONTROLJUMPNR = NONE;
+    if (M.RUN.CONTROLJUMPNR == NR) M.RUN.CONTROLJUMPNR = NONE;
     const int32_t actn = count_within(B.ACTN, ACTMAXN);
     for (int32_t j = 0; j < actn; j++) {
         const ACTTYP& A = B.ACTS[j];
@@ -147,5 +147,5 @@ void HANDLE_CONTROLBLOCK(int32_t NR) {
     // After the actions, so a block's own unlock cannot keep a "once" block open, and an
     // interrupt the block handed on to another block stays.
     if (B.LOCKPOST) B.LOCK = true;
-    if (M.INTERRUPTNR == NR) M.INTERRUPTNR = NONE;
+    if (M.RUN.INTERRUPTNR == NR) M.RUN.INTERRUPTNR = NONE;
 }

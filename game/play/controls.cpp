@@ -90,7 +90,7 @@ bool break_off_possible() {
 void break_keys() {
     if (KEYDOWN <= 0) return;
     if (FETCH_KEY(SCANCODE_ESCAPE, true))
-        MISSION.BREAK = true;
+        MISSION.RUN.BREAK = true;
     else
         PLAY.ABORTKEYPRESS = true;
 }
@@ -100,7 +100,7 @@ void break_keys() {
 void open_menu() {
     // The script may have decided the level earlier in this frame: its end sequence lifts every
     // pause and would end the mission under the open menu, which then outlives it.
-    if (MISSION.OUTCOME != OUTCOME_NONE) return;
+    if (MISSION.RUN.OUTCOME != OUTCOME_NONE) return;
     if (!action_view() || !pressed(GAMECTRL_MENU)) return;
     START_BREAK(BRIGD);
     CURSOR_RESET(CMDIALOG, VIEW.W, VIEW.H, 0, 0, VIEW.W - 1, VIEW.H - 1, -1, -1, -1);
@@ -361,7 +361,7 @@ void DEV_KEYS() {
 
 void PLAY_KEYS() {
     open_menu();
-    if (GAMEPAUSED != 0 || MISSION.OUTCOME == OUTCOME_PLAYERGONE) return;
+    if (GAMEPAUSED != 0 || MISSION.RUN.OUTCOME == OUTCOME_PLAYERGONE) return;
     slow_motion();
     map_toggle();
     autopilot_request();

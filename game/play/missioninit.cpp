@@ -231,19 +231,8 @@ void INIT_MISSION() {
     PLAY.SHOWTRIGGERS = 0;
     for (int32_t i = 0; i < triggern; i++) PLAY.HORIZONTRIGGERS[i].CODE = NOLINK;
 
-    M.BREAK = false;
-    M.LEAVE = false;
-    M.LANDINGSTATE = 0;
-    M.LANDINGCOUNTER = 0;
-    M.CURTEXTSERIE = NONE;
-    M.TEXTPHASE = NONE;
-    M.TOLAND = false;
-    M.OUTCOME = OUTCOME_NONE;
-    M.UNLOCKEDCAMPAIGN = NOLINK;
-    M.REVEALEDGALLERY = NOLINK;
-    M.OBJMARK = NONE;
-    M.TARGETTYPEMARK = NONE;
-    M.SPAWNCOURSE = NONE;
+    // The run-time part of the mission back to its starting values, whole.
+    M.RUN = MISSIONRUNTYP{};
 
     for (int32_t r = 0; r < count_within(M.WAVEN, WAVEMAXN); r++) M.WAVES[r].ACTIVATED = false;
     for (int32_t i = 0; i < triggern; i++) {
@@ -270,10 +259,6 @@ void INIT_MISSION() {
     for (int32_t i = 0; i < clocks_end(); i++) M.CLOCKS[i].LOCK = true;
     // The named reserved switches stay as they are: the play loop sets those it uses.
     for (int32_t i = SWITCHRESERVEDN; i < switches_end(); i++) M.SWITCHES[i].SWITCHVAL = false;
-
-    std::fill(std::begin(M.STARTNRLIST), std::end(M.STARTNRLIST), NONE);
-    M.INTERRUPTNR = NONE;
-    M.CONTROLJUMPNR = NONE;
 
     catalogue_answers catalogue;
     for (int32_t b = 0; b < count_within(M.CONTROLN, CONTROLMAXN); b++) {

@@ -95,7 +95,7 @@ bool make_player_ship() {
     if (S < 0) return false;
     VIEW.REFOBJ = S;
     as_ship(S).STARTNR = STARTNRPLAYER;
-    MISSION.STARTNRLIST[STARTNRPLAYER] = S;
+    MISSION.RUN.STARTNRLIST[STARTNRPLAYER] = S;
     for (int32_t i = 0; i < TARGTYPN; i++)
         if (P.TARGPRIOR[i] != PRIORNONE) IOBJS[S].TARGPRIOR[i] = P.TARGPRIOR[i];
     return true;
@@ -247,7 +247,7 @@ bool set_up_world(int32_t MODE) {
         MISSION.CLOCKS[c].CLOCKVAL = 0;
         MISSION.CLOCKS[c].LOCK = false;
     }
-    MISSION.LANDINGCOUNTER = game_total() + 20;
+    MISSION.RUN.LANDINGCOUNTER = game_total() + 20;
 
     MISSIONHOOKS.INIT_MISSIONSCOPE();
 
@@ -320,7 +320,7 @@ void step_play_timers() {
     const int32_t total = game_total();
     // Only the timed protection runs out: the one a decided level gives its ship lasts to the end.
     if (player_ship_live() && as_ship(VIEW.REFOBJ).PROTECT && total > PLAY.PLAYERSAVECOUNTER &&
-        MISSION.OUTCOME == OUTCOME_NONE)
+        MISSION.RUN.OUTCOME == OUTCOME_NONE)
         as_ship(VIEW.REFOBJ).PROTECT = false;
     if (FTIMESET != 1 && total > PLAY.SLOWMOTIONCOUNTER) FTIMESET = 1;
     if (PLAY.FREECAMERAMODE == 1) {
@@ -343,7 +343,7 @@ void run_frame() {
         PLAY.CLOCKLIST[PLAY.CLOCKLISTNR] = CLOCK;
         PLAY.CLOCKLISTNR = (PLAY.CLOCKLISTNR + 1) % CLOCKLISTN;
         set_listener();
-        if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) {
+        if (MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE) {
             MISSIONHOOKS.CONTROL_MISSION();
             report_bosses_killed();
         }
@@ -388,7 +388,7 @@ void fade_sound_out() {
 }
 
 void count_lost_ship() {
-    if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) return;
+    if (MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE) return;
     INCANDSTORE_ISTAT(1);
     switch (GET_ISTAT(1)) {
         case 1: SETANDSTORE_ACHIEVEMENT(0); break;
@@ -492,7 +492,7 @@ void step_camera_glides() {
 }
 
 void step_death_turn() {
-    if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) return;
+    if (MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE) return;
     const int32_t total = game_total();
     if (PLAY.DEATHTURNCOUNTER == 0) {
         PLAY.DEATHTURNCOUNTER = total + DEATHTURNMS;

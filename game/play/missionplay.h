@@ -41,7 +41,7 @@ struct MISSION_HOOKS {
     MISSIONHOOK EDGEWAVE_COVERPLAYER = ::EDGEWAVE_COVERPLAYER;
     void (*PLOUGH_DOORSTEP)(int32_t OBJ) = ::PLOUGH_DOORSTEP;  // for each doorstep found
     // The carrier's landing machine, called in every running frame of a played level that has a
-    // carrier; it keeps its own cadence in MISSION.LANDINGCOUNTER.
+    // carrier; it keeps its own cadence in MISSION.RUN.LANDINGCOUNTER.
     MISSIONHOOK CARRIER_LANDING = ::CARRIER_LANDING;
     MISSIONHOOK RESET_MARKERS = missionplay_standins::no_step;         // the world markers' per-mission state
     MISSIONHOOK DRAW_DEBUG = missionplay_standins::debug_if_windowed;  // the developer overlay
@@ -64,7 +64,7 @@ constexpr int32_t SHAKESTEPMS = 25;         // the shake terms halve and flip th
 // ---- the loop ----
 
 // Plays MISSION in MODE (M_ACTION, M_DEMO or M_DIALOG) until the phase machine reaches
-// IGS_STOP; the result is left in MISSION.OUTCOME.  A mission whose player ship has no model
+// IGS_STOP; the result is left in MISSION.RUN.OUTCOME.  A mission whose player ship has no model
 // is a fatal error naming the mission file, and nothing is played.
 void GAME(int32_t MODE);
 // Every ship model's kill and loss counters of the level back to 0.
@@ -77,7 +77,7 @@ void RESET_SHIP_EXITUS();
 void glide_value(double& V, double S, double& D);
 // Every camera glide of the frame, in order: zoom, offsets, object angle, viewport angle, centre.
 void step_camera_glides();
-// The view's death turn once the player's ship is lost (MISSION.OUTCOME -3).
+// The view's death turn once the player's ship is lost (MISSION.RUN.OUTCOME -3).
 void step_death_turn();
 // The damage indicator's five-bit running pattern.
 void step_damage_indicator();

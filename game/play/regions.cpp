@@ -37,15 +37,15 @@ struct placement {
 
 bool is_item_drop(const WOBJTYP& O) { return O.SHIPNAME.find("it_") != std::string::npos; }
 
-bool object_lives(int32_t NR, int32_t I) { return MISSION.STARTNRLIST[NR * WOBJMAXN + I] >= 0; }
+bool object_lives(int32_t NR, int32_t I) { return MISSION.RUN.STARTNRLIST[NR * WOBJMAXN + I] >= 0; }
 
 // The course point the script chose, when it names a point of a course.
 bool spawn_point(const COURSEPTTYP*& P) {
     const MISSIONTYP& M = MISSION;
-    if (M.SPAWNCOURSE <= NONE || !in_table(M.SPAWNCOURSE, count_within(M.COURSEN, COURSEMAXN))) return false;
-    const COURSETYP& C = M.COURSES[M.SPAWNCOURSE];
-    if (!in_table(M.SPAWNPT, count_within(C.PTN, COURSEPTSMAXN))) return false;
-    P = &C.PTS[M.SPAWNPT];
+    if (M.RUN.SPAWNCOURSE <= NONE || !in_table(M.RUN.SPAWNCOURSE, count_within(M.COURSEN, COURSEMAXN))) return false;
+    const COURSETYP& C = M.COURSES[M.RUN.SPAWNCOURSE];
+    if (!in_table(M.RUN.SPAWNPT, count_within(C.PTN, COURSEPTSMAXN))) return false;
+    P = &C.PTS[M.RUN.SPAWNPT];
     return true;
 }
 
@@ -53,8 +53,8 @@ bool spawn_point(const COURSEPTTYP*& P) {
 bool course_placement(placement& PL) {
     const COURSEPTTYP* P = nullptr;
     if (!spawn_point(P)) return false;
-    PL.LX = clamp_to_int32(static_cast<double>(int64_t{P->X} + MISSION.SPAWNDX));
-    PL.LY = clamp_to_int32(static_cast<double>(int64_t{P->Y} + MISSION.SPAWNDY));
+    PL.LX = clamp_to_int32(static_cast<double>(int64_t{P->X} + MISSION.RUN.SPAWNDX));
+    PL.LY = clamp_to_int32(static_cast<double>(int64_t{P->Y} + MISSION.RUN.SPAWNDY));
     PL.turned = true;
     PL.A = P->ANG;
     PL.COSA = COSINUS[P->ANG];
@@ -185,7 +185,7 @@ void spawn_ship(int32_t NR, int32_t I, const placement& PL, int32_t OX, int32_t 
     const int32_t startnr = NR * WOBJMAXN + I;
     as_ship(ship).REGIONNR = NR;
     as_ship(ship).STARTNR = startnr;
-    MISSION.STARTNRLIST[startnr] = ship;
+    MISSION.RUN.STARTNRLIST[startnr] = ship;
     for (int32_t j = 0; j < TARGTYPN; j++)
         if (O.TARGPRIOR[static_cast<size_t>(j)] != PRIORNONE)
             IOBJS[ship].TARGPRIOR[static_cast<size_t>(j)] = O.TARGPRIOR[static_cast<size_t>(j)];
@@ -271,7 +271,7 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
     }
 
     PLAY.DROPALLTARGETS = true;
-    if (MISSION.LANDINGSTATE == 0 && in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP) {
+    if (MISSION.RUN.LANDINGSTATE == 0 && in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP) {
         as_ship(VIEW.REFOBJ).GUIDINGOBJ = GUIDEUNDECIDED;
         as_ship(VIEW.REFOBJ).LASTGUIDINGOBJ = GUIDEUNDECIDED;
     }

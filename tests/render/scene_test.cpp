@@ -105,7 +105,7 @@ struct Scene : TestWorld {
     static void playing() {
         GAMEMODE = M_ACTION;
         PLAY.INGAMESTATE = IGS_RUNNING;
-        MISSION.OUTCOME = 0;
+        MISSION.RUN.OUTCOME = 0;
         PLAY.FREECAMERAMODE = 0;
         GAMEPAUSED = 0;
         PLAY.AUTOPILOT = 0;
@@ -150,7 +150,7 @@ TEST_F(Scene, PassesByModePhaseAndView) {
         {"autopilot: no cursor", [] { PLAY.AUTOPILOT = 2; },
          "clear bgobjs backmarks levels viewshadow frontmarks frontdisplay"},
         {"docking: no HUD", [] { IOBJS[VIEW.REFOBJ].ship.GUIDINGOBJ = 3; }, "clear bgobjs levels viewshadow"},
-        {"the player's ship is gone: no HUD", [] { MISSION.OUTCOME = -3; }, "clear bgobjs levels viewshadow"},
+        {"the player's ship is gone: no HUD", [] { MISSION.RUN.OUTCOME = -3; }, "clear bgobjs levels viewshadow"},
         {"the closing sequence: no HUD", [] { PLAY.INGAMESTATE = IGS_FINAL; }, "clear bgobjs levels viewshadow"},
         {"the opening sequence: no HUD", [] { PLAY.INGAMESTATE = IGS_INITIAL; }, "clear bgobjs levels viewshadow"},
         {"free camera: the frame and the map marks", [] { PLAY.FREECAMERAMODE = 1; },
@@ -447,7 +447,7 @@ TEST_F(Fades, BreakOffHintWhenItCanBeBrokenOff) {
         {"self-running mission broken off",
          [] {
              GAMEMODE = M_DEMO;
-             MISSION.OUTCOME = 2;
+             MISSION.RUN.OUTCOME = 2;
          },
          false,
          {}},
@@ -456,7 +456,7 @@ TEST_F(Fades, BreakOffHintWhenItCanBeBrokenOff) {
     for (const CASE& c : cases) {
         closing();
         GAMEMODE = M_ACTION;
-        MISSION.OUTCOME = 0;
+        MISSION.RUN.OUTCOME = 0;
         PLAY.FADINGCOVER = PLAY.FADINGTEXT = false;
         c.setup();
         frame();

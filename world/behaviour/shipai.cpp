@@ -294,7 +294,7 @@ void CONTROL_SHIP(int32_t OBJ) {
 
     if (SH.GUIDINGOBJ > NONE) {
         // The player's ship sits still while it is being landed.
-        if (!(OBJ == player_ship() && MISSION.LANDINGSTATE == 6)) SH.SPEEDSET = SH.MAXSPEED;
+        if (!(OBJ == player_ship() && MISSION.RUN.LANDINGSTATE == 6)) SH.SPEEDSET = SH.MAXSPEED;
         SH.CONTROLMODE = ROLLING;
         return;
     }

@@ -49,7 +49,7 @@ void simulate() {
     }
     PLAY.SCANFLAG = !PLAY.SCANFLAG;
     // A ship about to land takes no recommended target, whatever the trigger check just set.
-    if (MISSION.TOLAND) PLAY.TARGETRECOM = NONE;
+    if (MISSION.RUN.TOLAND) PLAY.TARGETRECOM = NONE;
     // The dead go before anything acts on them; a structure that lost a member is joined anew.
     mark("purge");
     PLAY.BUILDSTRUCTSFLAG = false;

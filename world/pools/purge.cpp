@@ -446,7 +446,7 @@ void make_player_ghost(int32_t i) {
     O.STATE &= ~KILL;
     MAKE_GHOST(i);
     O.STATE |= INVISIBEL;
-    MISSION.OUTCOME = OUTCOME_PLAYERGONE;
+    MISSION.RUN.OUTCOME = OUTCOME_PLAYERGONE;
     PLAY.LASTTARGETOBJ = NONE;
     SHIPPARTTYP& H = O.ship;
     H.BEHAVE = 0;
@@ -493,7 +493,7 @@ void free_the_dead() {
         if (O.TYP == GUN) unlink_gun(i);
         if (O.TYP == SHIP) {
             DROP_TARGET(i);
-            if (in_table(O.ship.STARTNR, STARTNRLISTN)) MISSION.STARTNRLIST[O.ship.STARTNR] = NONE;
+            if (in_table(O.ship.STARTNR, STARTNRLISTN)) MISSION.RUN.STARTNRLIST[O.ship.STARTNR] = NONE;
         }
         end_trail(i);
         reanchor_chains(i);

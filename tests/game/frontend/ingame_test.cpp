@@ -32,7 +32,7 @@ struct InGame : ScreensDir {
         set_list(GAMECTRLGROUPNAMELIST, {"Moving", "Combat", "Map", "Inventory", "Crafting", "Other", "Developer"});
         ship = add_plain_ship(add_ship_model(add_rect_sprite(20, 20)), 0, 0);
         VIEW.REFOBJ = ship;
-        MISSION.OUTCOME = OUTCOME_NONE;
+        MISSION.RUN.OUTCOME = OUTCOME_NONE;
         PLAY.SCREENSOVERPLAY = true;
         PLAY.INGAMESTATE = IGS_RUNNING;
         options_frames = 0;
@@ -90,7 +90,7 @@ TEST_F(InGame, EachWayOutReturnsToPlayInTheFrameItIsChosen) {
     }
     // Once the ship is gone there is nothing to destroy: the button cannot be chosen.
     EXPECT_FALSE(selfdestruct_offered());
-    MISSION.OUTCOME = OUTCOME_PLAYERGONE;
+    MISSION.RUN.OUTCOME = OUTCOME_PLAYERGONE;
     open_menu();
     frames(1, [](int32_t) {});
     ASSERT_NE(element(INGAME_SELFDESTRUCT), nullptr);

@@ -130,9 +130,9 @@ struct MenuDir : GameDir {
         self->calls.push_back("play " + std::to_string(MODE));
         self->warp_blocked_in_play = WARPFIELDBLOCKED;
         if (MODE != M_DIALOG) {
-            MISSION.OUTCOME = 0;
+            MISSION.RUN.OUTCOME = 0;
             if (!self->outcomes.empty()) {
-                MISSION.OUTCOME = self->outcomes.front();
+                MISSION.RUN.OUTCOME = self->outcomes.front();
                 self->outcomes.erase(self->outcomes.begin());
             }
             return;

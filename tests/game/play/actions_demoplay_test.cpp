@@ -100,7 +100,7 @@ void watch_and_stop() {
     if (run.NAVFRAME == NONE && fired(run.NAV)) run.NAVFRAME = WATCH[1].COUNT;
     if (run.LATEFRAME == NONE && MISSION.SWITCHES[run.LATE].SWITCHVAL) run.LATEFRAME = WATCH[1].COUNT;
     if (run.NAVFRAME != NONE) {
-        const int32_t raider = MISSION.STARTNRLIST[RAIDER1];
+        const int32_t raider = MISSION.RUN.STARTNRLIST[RAIDER1];
         const int32_t since = WATCH[1].COUNT - run.NAVFRAME;
         const double hull =
             in_table(raider, MAXIOBJS) && IOBJS[raider].OM > 0 ? IOBJS[raider].OHP / IOBJS[raider].OM : -1;
@@ -108,7 +108,7 @@ void watch_and_stop() {
         if (since >= 9000 && run.HULL9 < 0) run.HULL9 = hull;
     }
     const bool done = run.LEG >= run.ROUTE.size() && run.LATEFRAME != NONE;
-    const bool over = done || !player_live() || MISSION.OUTCOME != 0 || ++run.FRAMES >= FRAMEBOUND;
+    const bool over = done || !player_live() || MISSION.RUN.OUTCOME != 0 || ++run.FRAMES >= FRAMEBOUND;
     PLAY.INGAMESTATE = over ? IGS_STOP : IGS_RUNNING;
 }
 
@@ -161,10 +161,11 @@ TEST_F(ScriptDemoPlay, TheNavPointUnlocksOneGateEachPassCountsAndTheClockSetsThe
     GAME(M_ACTION);
     ASSERT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(run.FIRSTFAULT, "") << "the world stays sound in every frame";
-    ASSERT_NE(run.GATE, NONE) << "a gate was unlocked after " << run.FRAMES << " frames; outcome " << MISSION.OUTCOME;
+    ASSERT_NE(run.GATE, NONE) << "a gate was unlocked after " << run.FRAMES << " frames; outcome "
+                              << MISSION.RUN.OUTCOME;
     EXPECT_FALSE(run.BOTHUNLOCKED) << "one gate only";
     EXPECT_EQ(run.LEG, run.ROUTE.size()) << "the route was flown within the bound; stopped after " << run.FRAMES
-                                         << " frames, outcome " << MISSION.OUTCOME << ", player "
+                                         << " frames, outcome " << MISSION.RUN.OUTCOME << ", player "
                                          << (player_live() ? "live" : "gone");
 
     // The nav point, then each of the two passes through the gate.

@@ -85,7 +85,7 @@ public:
         IOBJS[s].X = X;
         IOBJS[s].Y = Y;
         as_ship(s).STARTNR = NR;
-        MISSION.STARTNRLIST[NR] = s;
+        MISSION.RUN.STARTNRLIST[NR] = s;
         return s;
     }
     static void destroy(int32_t S) {
@@ -319,13 +319,13 @@ TEST_F(ScriptActions, BlocksAreLockedUnlockedChosenAtRandomAndJumpedTo) {
              random_seed(7);
          },
          locks(false, false, true)},
-        {"enable jump", ACTENABLECONTROLJUMP, "wave_b", [] {}, [] { EXPECT_EQ(MISSION.CONTROLJUMPNR, WAVEB); }},
-        {"disable jump", ACTDISABLECONTROLJUMP, "", [] { MISSION.CONTROLJUMPNR = WAVEA; },
-         [] { EXPECT_EQ(MISSION.CONTROLJUMPNR, NONE); }},
+        {"enable jump", ACTENABLECONTROLJUMP, "wave_b", [] {}, [] { EXPECT_EQ(MISSION.RUN.CONTROLJUMPNR, WAVEB); }},
+        {"disable jump", ACTDISABLECONTROLJUMP, "", [] { MISSION.RUN.CONTROLJUMPNR = WAVEA; },
+         [] { EXPECT_EQ(MISSION.RUN.CONTROLJUMPNR, NONE); }},
         {"interrupt", ACTCALLINTERRUPT, "solo_x", [] {},
          [] {
              EXPECT_FALSE(MISSION.CONTROLS[SOLOX].LOCK);
-             EXPECT_EQ(MISSION.INTERRUPTNR, SOLOX);
+             EXPECT_EQ(MISSION.RUN.INTERRUPTNR, SOLOX);
          }},
     };
     for (const CASE& c : cases) {
@@ -352,14 +352,14 @@ TEST_F(ScriptActions, AnInterruptTakesHoldFromTheNextFrameAndTheLaterBlocksStill
 
     CONTROL_MISSION();
     EXPECT_EQ(waves(), 1) << "the block after the caller runs in the caller's frame";
-    EXPECT_EQ(MISSION.INTERRUPTNR, 2);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, 2);
     CONTROL_MISSION();
     CONTROL_MISSION();
     EXPECT_EQ(waves(), 1) << "then only the target is evaluated";
     MISSION.COUNTERS[FXSCORE].COUNTERVAL = 1;
     CONTROL_MISSION();
     EXPECT_TRUE(MISSION.SWITCHES[FXALARMSWITCH].SWITCHVAL);
-    EXPECT_EQ(MISSION.INTERRUPTNR, NONE);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, NONE);
     CONTROL_MISSION();
     EXPECT_EQ(waves(), 2);
 }

@@ -48,7 +48,7 @@ void add_counter(int32_t NR, const ACTTYP& A) {
 }
 void call_interrupt(int32_t NR, const ACTTYP& A) {
     record(NR, A);
-    MISSION.INTERRUPTNR = A.ACTINDEX;
+    MISSION.RUN.INTERRUPTNR = A.ACTINDEX;
 }
 void lock_block(int32_t NR, const ACTTYP& A) {
     record(NR, A);
@@ -117,7 +117,7 @@ public:
         const int32_t s = GET_SHIP({.SHIPTYP = raider, .X = X, .Y = 500, .FOF = 2});
         if (s < 0) return s;
         as_ship(s).STARTNR = NR;
-        MISSION.STARTNRLIST[NR] = s;
+        MISSION.RUN.STARTNRLIST[NR] = s;
         return s;
     }
     static void destroy(int32_t S) {
@@ -305,7 +305,7 @@ TEST_F(ControlBlocks, ConditionsStopAtTheFirstFailureAndLeaveLaterReservedEntrie
     add_condition(B, CONDSWITCH, "tugging", 0, 7);
     add_action(B, ACTWINMISSION, "");
     start();
-    MISSION.STARTNRLIST[FXSCOUTNR] = scout;  // the start emptied the list
+    MISSION.RUN.STARTNRLIST[FXSCOUTNR] = scout;  // the start emptied the list
     mark_object(FXSCOUTNR);
     MISSION.COUNTERS[COUNTERHEALTH].COUNTERVAL = 77;
     MISSION.COUNTERS[COUNTERSHIELD].COUNTERVAL = 77;
@@ -338,11 +338,11 @@ TEST_F(ControlBlocks, AnInterruptLetsOnlyItsTargetRunUntilItFires) {
     add_action(after, ACTWINMISSION, "");
     start();
     frames(1);
-    EXPECT_EQ(MISSION.INTERRUPTNR, 2);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, 2);
     frames(1);
     MISSION.COUNTERS[FXWAVES].COUNTERVAL = 1;
     frames(1);
-    EXPECT_EQ(MISSION.INTERRUPTNR, NONE);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, NONE);
     frames(2);
     EXPECT_EQ(fired(0), std::vector<int32_t>({1}));
     EXPECT_EQ(fired(1), std::vector<int32_t>({1, 4, 5}));
@@ -363,7 +363,7 @@ TEST_F(ControlBlocks, ALockedInterruptTargetStopsTheScript) {
     EXPECT_EQ(fired(0), std::vector<int32_t>({1}));
     EXPECT_EQ(fired(1), std::vector<int32_t>());
     EXPECT_EQ(fired(2), std::vector<int32_t>({1}));
-    EXPECT_EQ(MISSION.INTERRUPTNR, 1);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, 1);
 }
 
 TEST_F(ControlBlocks, AnInterruptingBlockThatCallsAnotherInterruptHandsControlOver) {
@@ -375,9 +375,9 @@ TEST_F(ControlBlocks, AnInterruptingBlockThatCallsAnotherInterruptHandsControlOv
     add_condition(third, CONDCOUNTER, "waves", 1, 1);
     add_action(third, ACTWINMISSION, "");
     start();
-    MISSION.INTERRUPTNR = 1;
+    MISSION.RUN.INTERRUPTNR = 1;
     frames(1);
-    EXPECT_EQ(MISSION.INTERRUPTNR, 2);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, 2);
     EXPECT_EQ(fired(0), std::vector<int32_t>());  // not evaluated during the interrupt
 }
 
@@ -401,12 +401,12 @@ TEST_F(ControlBlocks, TheControlJumpIsClearedWhenItsBlockFiresAndOnlyThen) {
     CONTROLTYP& jump = MISSION.CONTROLS[add_block(MISSION, "jump", false, true)];
     add_condition(jump, CONDCOUNTER, "waves", 1, 1);
     start();
-    MISSION.CONTROLJUMPNR = 1;
+    MISSION.RUN.CONTROLJUMPNR = 1;
     frames(2);
-    EXPECT_EQ(MISSION.CONTROLJUMPNR, 1);
+    EXPECT_EQ(MISSION.RUN.CONTROLJUMPNR, 1);
     MISSION.COUNTERS[FXWAVES].COUNTERVAL = 1;
     frames(1);
-    EXPECT_EQ(MISSION.CONTROLJUMPNR, NONE);
+    EXPECT_EQ(MISSION.RUN.CONTROLJUMPNR, NONE);
     EXPECT_TRUE(MISSION.CONTROLS[1].LOCK);
 }
 
@@ -440,7 +440,7 @@ TEST_F(ControlBlocks, HandMadeCountsAreReadUpToTheirTables) {
     // Numbers outside the blocks evaluate nothing.
     calls.clear();
     for (int32_t nr : {-1, CONTROLMAXN, 2147483647}) HANDLE_CONTROLBLOCK(nr);
-    MISSION.INTERRUPTNR = CONTROLMAXN + 5;
+    MISSION.RUN.INTERRUPTNR = CONTROLMAXN + 5;
     frames(1);
     EXPECT_TRUE(calls.empty());
 }
@@ -478,7 +478,7 @@ TEST_F(ControlBlocks, ShieldHealthAndTuggingReadTheMarkedObject) {
         SCOPED_TRACE(c.WHAT);
         init_world_pools();
         make_placeholder_object();
-        std::fill(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST), NONE);
+        std::fill(std::begin(MISSION.RUN.STARTNRLIST), std::end(MISSION.RUN.STARTNRLIST), NONE);
         const int32_t s = spawn(FXRAIDERNR);
         IOBJS[s].OHP = c.OHP;
         IOBJS[s].OM = c.OM;
@@ -520,7 +520,7 @@ TEST_F(ControlBlocks, AMarkedShipThatIsGoneLeavesNothingMarkedWhenItsSlotIsTaken
     EXPECT_FALSE(MISSION.SWITCHES[SWITCHTUGGING].SWITCHVAL);
     // Marking a ship that is not in the world marks nothing either.
     mark_object(FXRAIDERNR);
-    EXPECT_EQ(MISSION.OBJMARK, NONE);
+    EXPECT_EQ(MISSION.RUN.OBJMARK, NONE);
 }
 
 // ---- the fixture mission played through the mission loop ----
@@ -550,7 +550,7 @@ void watch_frame() {
     const CLOCKTYP& K = MISSION.CLOCKS[CLOCKWAVEINDEX + FXHOME];
     if (seen.CLOCK == 0 && !K.LOCK && int64_t{WATCH[1].COUNT} - K.CLOCKVAL >= HOMECLOCKS * 1000) seen.CLOCK = frame;
     if (seen.GATE == 0 && MISSION.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL) seen.GATE = frame;
-    if (seen.GONE == 0 && frame > 1 && MISSION.STARTNRLIST[FXSCOUTNR] == NONE) seen.GONE = frame;
+    if (seen.GONE == 0 && frame > 1 && MISSION.RUN.STARTNRLIST[FXSCOUTNR] == NONE) seen.GONE = frame;
     const bool all = !fired(clockblock).empty() && !fired(FXGATEBLOCK).empty() && !fired(goneblock).empty();
     PLAY.INGAMESTATE = all || frame >= PLAYFRAMEBOUND ? IGS_STOP : IGS_RUNNING;
 }
@@ -558,8 +558,8 @@ void watch_frame() {
 // The keys' place, after the script: full ahead into the gate, and the scout destroyed in one
 // frame.
 void fly_and_destroy() {
-    if (frame == SCOUTLOSTFRAME && MISSION.STARTNRLIST[FXSCOUTNR] != NONE)
-        IOBJS[MISSION.STARTNRLIST[FXSCOUTNR]].STATE |= KILL;
+    if (frame == SCOUTLOSTFRAME && MISSION.RUN.STARTNRLIST[FXSCOUTNR] != NONE)
+        IOBJS[MISSION.RUN.STARTNRLIST[FXSCOUTNR]].STATE |= KILL;
     if (!player_live()) return;
     IOBJTYP& P = IOBJS[VIEW.REFOBJ];
     const TRIGGERTYP& T = MISSION.TRIGGERS[FXGATE];

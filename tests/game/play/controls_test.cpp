@@ -84,8 +84,8 @@ struct Controls : testing::Test {
         reset_items();
         reset_controls_hooks();
         PLAY = PLAYTYP{};
-        MISSION.BREAK = false;
-        MISSION.OUTCOME = OUTCOME_NONE;
+        MISSION.RUN.BREAK = false;
+        MISSION.RUN.OUTCOME = OUTCOME_NONE;
         MISSION.SWITCHES[SWITCHMAXSPEED].SWITCHVAL = MISSION.SWITCHES[SWITCHBRAKE].SWITCHVAL = false;
         GAMEMODE = M_INACTIVE;
         DEVMODE = false;
@@ -197,10 +197,10 @@ TEST_F(Controls, BreakOffKeysByModeAndPhase) {
         press(26);
         GAME_KEYS();
         EXPECT_EQ(PLAY.ABORTKEYPRESS, c.breaks) << c.MODE << "/" << c.STATE;
-        EXPECT_FALSE(MISSION.BREAK);
+        EXPECT_FALSE(MISSION.RUN.BREAK);
         press(SCANCODE_ESCAPE);
         GAME_KEYS();
-        EXPECT_EQ(MISSION.BREAK, c.breaks) << c.MODE << "/" << c.STATE;
+        EXPECT_EQ(MISSION.RUN.BREAK, c.breaks) << c.MODE << "/" << c.STATE;
         EXPECT_EQ(KEYSTATE[SCANCODE_ESCAPE], !c.breaks) << "consumed only when it breaks off";
     }
 }
@@ -258,7 +258,7 @@ TEST_F(Controls, NoThrustUnboundWithoutMaxSpeedUnderAutopilotOrInTheMapView) {
         {"autopilot keeps its own", [] { PLAY.AUTOPILOT = APCONTROL; }, 33},
         {"map view stops the ship", [] { PLAY.FREECAMERAMODE = 1; }, 0},
         {"paused", [] { GAMEPAUSED = BRIGD; }, 33},
-        {"ship lost", [] { MISSION.OUTCOME = OUTCOME_PLAYERGONE; }, 33},
+        {"ship lost", [] { MISSION.RUN.OUTCOME = OUTCOME_PLAYERGONE; }, 33},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -416,13 +416,13 @@ TEST_F(Controls, TheMenuKeyOpensTheMenuInTheActionViewOnly) {
 TEST_F(Controls, TheMenuKeyIsRefusedOnceTheLevelsOutcomeIsDecided) {
     CONTROLSHOOKS.INGAMEDIALOG = [] {};  // a menu that stays open
     for (int32_t outcome : {OUTCOME_WON, OUTCOME_LOST, OUTCOME_PLAYERGONE}) {
-        MISSION.OUTCOME = outcome;
+        MISSION.RUN.OUTCOME = outcome;
         tap(GAMECTRL_MENU);
         EXPECT_EQ(GAMEMODE, M_ACTION) << outcome;
         EXPECT_EQ(DIALOGSTACKTOP, -1) << outcome;
         EXPECT_EQ(GAMEPAUSED, 0) << outcome;
     }
-    MISSION.OUTCOME = OUTCOME_NONE;
+    MISSION.RUN.OUTCOME = OUTCOME_NONE;
     tap(GAMECTRL_MENU);
     EXPECT_EQ(GAMEMODE, M_DIALOG);
     EXPECT_EQ(DIALOGSTACKTOP, 0);

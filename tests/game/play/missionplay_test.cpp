@@ -203,7 +203,7 @@ TEST_F(MissionPlay, WithoutAWindowTheWarpFieldStillSwallowsWhatLiesBeyondIt) {
         EXPECT_EQ(far > 0, c.FARROCKS);
         EXPECT_EQ(far > 0 && marked == far, c.MARKED);
         EXPECT_EQ(IOBJS[VIEW.REFOBJ].STATE & KILL, 0) << "the player at the centre stays";
-        EXPECT_EQ(MISSION.OUTCOME, 0);
+        EXPECT_EQ(MISSION.RUN.OUTCOME, 0);
     }
     WARPFIELDBLOCKED = blocked;
 }
@@ -240,7 +240,7 @@ TEST_F(MissionPlay, FirstRealObjectIsTheCameraShipAfterThePlaceholder) {
     EXPECT_EQ(IOBJS[0].TYP, PLACEHOLDER);
     EXPECT_GE(VIEW.REFOBJ, 1);
     EXPECT_EQ(IOBJS[VIEW.REFOBJ].TYP, SHIP);
-    EXPECT_EQ(MISSION.STARTNRLIST[STARTNRPLAYER], VIEW.REFOBJ);
+    EXPECT_EQ(MISSION.RUN.STARTNRLIST[STARTNRPLAYER], VIEW.REFOBJ);
     EXPECT_EQ(as_ship(VIEW.REFOBJ).STARTNR, STARTNRPLAYER);
 }
 
@@ -519,7 +519,7 @@ TEST_F(MissionPlay, EscapeBreaksOffASelfRunningMissionWhichEndsItsTitleRunsOnceA
     phases.clear();
     MISSIONHOOKS.DRAW_DEBUG = [] { phases.push_back(PLAY.INGAMESTATE); };
     GAME(M_DEMO);
-    EXPECT_EQ(MISSION.OUTCOME, 2);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, 2);
     EXPECT_EQ(GAMEMODE, M_INACTIVE);
     EXPECT_EQ(std::count(phases.begin(), phases.end(), IGS_RUNNING), 1);
     ASSERT_FALSE(phases.empty());
@@ -549,7 +549,7 @@ void drive_level() {
     if (running_frames == 1) UPDATE_KEY(KEY_W, true);
     if (running_frames == 30) UPDATE_KEY(KEY_ESCAPE, true);
     if (running_frames == 40) UPDATE_KEY(KEY_W, true);
-    if (running_frames == 60) MISSION.OUTCOME = OUTCOME_WON;
+    if (running_frames == 60) MISSION.RUN.OUTCOME = OUTCOME_WON;
 }
 
 }  // namespace
@@ -564,13 +564,13 @@ TEST_F(MissionPlay, APlayedLevelOpensUnderItsCoverFliesByTheKeysAndEndsWithItsFa
     level_frames.clear();
     running_frames = 0;
     MISSIONHOOKS.DRAW_DEBUG = drive_level;
-    MISSION.OUTCOME = OUTCOME_NONE;
+    MISSION.RUN.OUTCOME = OUTCOME_NONE;
     GAME(M_ACTION);
     GAMECTRLKEY[0] = keys;
     MOVERELATIVE = relative;
     CLEAR_KEY();
 
-    EXPECT_EQ(MISSION.OUTCOME, OUTCOME_WON);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, OUTCOME_WON);
     ASSERT_FALSE(level_frames.empty());
     EXPECT_EQ(level_frames.front().INGAMESTATE, IGS_INITIAL);
     EXPECT_NE(level_frames.front().GAMEPAUSED & BRSCOPE, 0) << "the game stands under the title";
@@ -738,7 +738,7 @@ TEST(MissionPlaySteps, ShakeHalvesAndFlipsEvery25MsAndMovesTheCentre) {
 TEST(MissionPlaySteps, DeathTurnSlowsFrom40DegreesToAStopIn4Seconds) {
     WATCH[1] = WATCHTYP{};
     VIEW = VIEWS;
-    MISSION.OUTCOME = -3;
+    MISSION.RUN.OUTCOME = -3;
     PLAY.DEATHTURNCOUNTER = 0;
     VIEW.ANGLEVP = 350;
     WATCH[1].COUNT = 1000;
@@ -756,7 +756,7 @@ TEST(MissionPlaySteps, DeathTurnSlowsFrom40DegreesToAStopIn4Seconds) {
         EXPECT_DOUBLE_EQ(VIEW.ANGLEVPSET, s.SET) << "at " << s.TOTAL;
         EXPECT_DOUBLE_EQ(VIEW.ANGLEVPDELTA, s.DELTA) << "at " << s.TOTAL;
     }
-    MISSION.OUTCOME = 0;
+    MISSION.RUN.OUTCOME = 0;
     PLAY.DEATHTURNCOUNTER = 0;
     VIEW = VIEWS;
     WATCH[1] = WATCHTYP{};
@@ -919,7 +919,7 @@ std::vector<bool> protected_at_frames;  // the player ship's protection as each 
 void decide_once() {
     if (decided) return;
     decided = true;
-    MISSION.OUTCOME = outcome_to_decide;
+    MISSION.RUN.OUTCOME = outcome_to_decide;
     if (player_ship_live()) as_ship(VIEW.REFOBJ).PROTECT = true;
 }
 

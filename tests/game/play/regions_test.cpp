@@ -42,7 +42,7 @@ struct Regions : TestWorld {
         reset_regions();
         model = add_ship_model(add_rect_sprite(20, 20));
         // The mission start leaves no start number in use.
-        for (int32_t& s : MISSION.STARTNRLIST) s = NONE;
+        for (int32_t& s : MISSION.RUN.STARTNRLIST) s = NONE;
         player = add_plain_ship(model, -90000, -90000);
         IOBJS[player].FRIENDORFOE = 1;
         VIEW.REFOBJ = player;
@@ -67,7 +67,7 @@ struct Regions : TestWorld {
     }
 
     // The live ship of start number K * 50 + L, -1 none.
-    static int32_t ship_of(int32_t K, int32_t L) { return MISSION.STARTNRLIST[K * WOBJMAXN + L]; }
+    static int32_t ship_of(int32_t K, int32_t L) { return MISSION.RUN.STARTNRLIST[K * WOBJMAXN + L]; }
 
     // Live ships made for region NR.
     static int32_t ships_of_region(int32_t NR) {
@@ -130,10 +130,10 @@ TEST_F(Regions, ShipsStandAtTheDesignPlaceTheCoursePointOrTheWarpFieldEdge) {
             MISSION.COURSEN = 1;
             MISSION.COURSES[0].PTN = 2;
             MISSION.COURSES[0].PTS[1] = {{}, 500, 600, c.COURSEANG, 0, 0, 0, 0};
-            MISSION.SPAWNCOURSE = 0;
-            MISSION.SPAWNPT = 1;
-            MISSION.SPAWNDX = 10;
-            MISSION.SPAWNDY = 20;
+            MISSION.RUN.SPAWNCOURSE = 0;
+            MISSION.RUN.SPAWNPT = 1;
+            MISSION.RUN.SPAWNDX = 10;
+            MISSION.RUN.SPAWNDY = 20;
         }
         if (c.CELL >= 0) only_free_cell(c.CELL);
         const int32_t nr = add_region(1000, 2000, {object(model, 100, 50, 10)}, 21, 300);
@@ -435,9 +435,9 @@ TEST_F(Regions, ItemDropsOfAnEdgeRegionAreReducedAndTurnedEvenUnderCourseSpawnin
     MISSION.COURSEN = 1;
     MISSION.COURSES[0].PTN = 1;
     MISSION.COURSES[0].PTS[0] = {{}, 500, 600, 90, 0, 0, 0, 0};
-    MISSION.SPAWNCOURSE = 0;
-    MISSION.SPAWNDX = 10;
-    MISSION.SPAWNDY = 20;
+    MISSION.RUN.SPAWNCOURSE = 0;
+    MISSION.RUN.SPAWNDX = 10;
+    MISSION.RUN.SPAWNDY = 20;
     const int32_t nr =
         add_region(1000, 2000, {object(model, 100, 50, 10), object(model, 100, 150, 10, "it_scrap_gold")}, 21, 300);
     ACTIVATE_REGION(nr, true);
@@ -514,7 +514,7 @@ TEST_F(Regions, NewShipsCarryTheirStartNumbersPrioritiesAndJoinTheHeadCounts) {
     EXPECT_EQ(IOBJS[player].ship.LASTGUIDINGOBJ, -2);
 
     // While the carrier docking runs the player's guide stays.
-    MISSION.LANDINGSTATE = 1;
+    MISSION.RUN.LANDINGSTATE = 1;
     IOBJS[player].ship.GUIDINGOBJ = guide;
     ACTIVATE_REGION(add_region(0, 3000, {object(model, 0, 0, 0)}), false);
     EXPECT_EQ(IOBJS[player].ship.GUIDINGOBJ, guide);

@@ -103,12 +103,12 @@ TEST_F(Frame, LandingDropsTheRecommendedTargetTheTriggerCheckSet) {
     for (bool toland : {false, true}) {
         SCOPED_TRACE(toland);
         PLAY = PLAYTYP{};
-        MISSION.TOLAND = toland;
+        MISSION.RUN.TOLAND = toland;
         WORLDHOOKS.TRIGGER_CHECK = [] { PLAY.TARGETRECOM = recommended; };
         world_frame(20);
         EXPECT_EQ(PLAY.TARGETRECOM, toland ? NONE : recommended);
     }
-    MISSION.TOLAND = false;
+    MISSION.RUN.TOLAND = false;
 }
 
 TEST_F(Frame, ViewAndTheCourseFollowThePlayersShipInAPlayedLevel) {

@@ -569,7 +569,7 @@ TEST_F(Rescue, TheKitSavesThePlayersShipAtTheEdgeAndItsGunsDieAtTheFramesPurge) 
     EXPECT_EQ(dying_guns(), 0);
     EXPECT_FALSE(object_live(rock));
     EXPECT_EQ(gun_objects(), 2);
-    EXPECT_EQ(MISSION.OUTCOME, 0);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, 0);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // The next tick: the protected ship counts for the field and is not swallowed again.
@@ -603,7 +603,7 @@ TEST_F(Rescue, WithoutAKitThePlayersShipIsSwallowed) {
     SWALLOW_WARPFIELD();
     EXPECT_NE(IOBJS[player].STATE & KILL, 0);
     PURGE_IOBJS();
-    EXPECT_EQ(MISSION.OUTCOME, -3);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, -3);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 

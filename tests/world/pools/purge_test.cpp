@@ -351,7 +351,7 @@ TEST_F(PurgeTest, ShipsLeavingChangeTheMissionCounters) {
         IOBJS[s].ship.PRIME = c.prime;
         IOBJS[s].OHP = c.ohp;
         IOBJS[s].ship.STARTNR = 7;
-        MISSION.STARTNRLIST[7] = s;
+        MISSION.RUN.STARTNRLIST[7] = s;
         kill(s);
         purge();
         std::vector<int32_t> want(COUNTERRESERVEDN, 50);
@@ -359,7 +359,7 @@ TEST_F(PurgeTest, ShipsLeavingChangeTheMissionCounters) {
         std::vector<int32_t> got;
         for (int32_t k = 0; k < COUNTERRESERVEDN; k++) got.push_back(MISSION.COUNTERS[k].COUNTERVAL);
         EXPECT_EQ(got, want);
-        EXPECT_EQ(MISSION.STARTNRLIST[7], NONE);
+        EXPECT_EQ(MISSION.RUN.STARTNRLIST[7], NONE);
     }
 }
 
@@ -401,7 +401,7 @@ TEST_F(PurgeTest, ThePlayersShipStaysAsAnInvisibleGhostAndTheMissionIsLost) {
     EXPECT_NE(P.STATE & INVISIBEL, 0);
     EXPECT_EQ(P.QUADRANT, NOLINK);
     EXPECT_EQ(P.OHP, 1);
-    EXPECT_EQ(MISSION.OUTCOME, -3);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, -3);
     EXPECT_EQ(PLAY.LASTTARGETOBJ, NONE);
     EXPECT_EQ(P.ship.TARGETOBJ, NONE);
     EXPECT_EQ(P.ship.HEADGUN, NOLINK);
