@@ -288,7 +288,7 @@ void fill_fight(int32_t SIZE, double START) {
     PLAY.WARPFIELDCOUNTER = 0;
     // The skirmishes lie far apart, beyond any warp field, which would swallow them at its
     // first tick: the field stands still here.
-    WARPFIELDBLOCKED = true;
+    PLAY.WARPFIELDBLOCKED = true;
     // The fight's own clocks: FRAMEMS of game time per frame, the game clock from 0.
     WATCH[1].CLOCK = FRAMEMS;
     set_frame_clocks();

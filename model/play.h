@@ -43,6 +43,12 @@ struct PLAYTYP {
     double FADESCROLL = 0;  // 1 a page below the screen, 0 in place
     bool FADEPRECOVER = false;
 
+    // ---- pause and game speed ----
+    int32_t GAMEPAUSED = 0;  // the set of pause reasons (BRSCOPE ..), 0 running
+    // The cursor axes' positions saved when the pause began, so the steering cursor stays put.
+    int32_t MXBUFF = 0, MYBUFF = 0;
+    double FTIMESET = 1.0;  // the game-time factor the game speed glides toward
+
     // ---- view, markers and the frame's bookkeeping ----
     // The screens sit over a level being played (the in-game menu and what it opens): when their
     // stack empties, play goes on.  Otherwise a screen owns the mission it runs over, a menu
@@ -132,8 +138,19 @@ struct PLAYTYP {
     bool BUILDSTRUCTSFLAG = false;  // a structure lost a member: rebuild after the purge
     int32_t ATTACHCOUNTER = 0;      // code of the next structure
     int32_t REMOVEDPASSIVES = 0;
+    int32_t CURCHAINCODE = 0;   // code of the next chain
+    int32_t QCHECKCOUNTER = 0;  // visit mark of the collision pass, restarted with the cell pool
+    bool SOBJFIRSTTIME = true;  // the spawners fill the whole view next, not only its new edge
+    // Inside the emergency rescue the equipment does not purge: the depth of nested rescues.
+    int32_t PURGEHOLD = 0;
+
+    // ---- warnings said once per mission ----
+    bool CELLPOOLWARNED = false;   // the grid's cell pool was full
+    bool KNOTSTACKWARNED = false;  // a shape test's knot tree was too deep
+    bool EDGECELLSWARNED = false;  // no free edge cell was left for a region (until one is again)
 
     // ---- the warp field and the view shadow ----
+    bool WARPFIELDBLOCKED = false;  // the field is switched off in this mission (menus, most self-running ones)
     double WARPFIELDX = 0, WARPFIELDY = 0, NEXTWARPFIELDX = 0, NEXTWARPFIELDY = 0;
     int32_t WARPFIELDCOUNTER = 0;  // game time of the next recalculation
     bool WARPFIELDINIT = false;    // set up for this mission

@@ -87,7 +87,7 @@ void draw_hud() {
         if (!action_view_shown()) return;
         if (PLAY.FREECAMERAMODE == 0) {
             if (zoom_at_rest()) SCENEHOOKS.DRAW_FRONTOBJMARKS();
-            if (PLAY.AUTOPILOT == 0 && GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
+            if (PLAY.AUTOPILOT == 0 && PLAY.GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
             SCENEHOOKS.DRAW_FRONTDISPLAY();
         } else {
             draw_camera_frame();
@@ -189,7 +189,7 @@ void DRAW_SCENE() {
     if (!INFOFLAG[9]) SCENEHOOKS.DRAW_BGOBJS();
     if (scene_front_marks_shown()) SCENEHOOKS.DRAW_BACKOBJMARKS();
     SCENEHOOKS.DRAW_LEVELS();
-    if (!WARPFIELDBLOCKED) SCENEHOOKS.DRAW_WARPFIELD();
+    if (!PLAY.WARPFIELDBLOCKED) SCENEHOOKS.DRAW_WARPFIELD();
     SCENEHOOKS.DRAW_VIEWSHADOW();
     if (INFOFLAG[9]) {
         SCENEHOOKS.DRAW_QUADRANTS();

@@ -68,7 +68,7 @@ void BUILD_STRUCTS();
 // ---- game speed and autopilot ----
 
 // The game-time factor FTIME := FS at once, the voices' pitch following; HARD also makes it
-// the factor the speed glides toward (FTIMESET).
+// the factor the speed glides toward (PLAY.FTIMESET).
 void CHANGE_TIME(double FS, bool HARD);
 // AUTOPILOT := VALUE; nothing when it already is.  Every change drops the player's target and
 // the recommended one; switching off also stops the player's ship and clears its heading goal.

@@ -137,14 +137,14 @@ void MAINLOOP() {
     TESTMODE = false;
     START_TIMER(1, 10);
     FTIME = 1;
-    FTIMESET = 1;
+    PLAY.FTIMESET = 1;
     START_TIMER(2, 50);
     START_TIMER(3, 50);
     TIMER_UPDATE();
     GAMEMODE = M_INACTIVE;
     INPUTRESETFLAG = false;
     VIEWSHADOWBLOCKED = true;
-    WARPFIELDBLOCKED = true;
+    WARPFIELDOFF = true;
     DEVSTARTLEVEL = 0;
 
     check_front_end_campaigns();

@@ -296,7 +296,7 @@ void object_becomes_player(int32_t, const ACTTYP& A) {
     VIEW.REFOBJ = s;
     as_ship(s).PROTECT = true;
     INIT_PLAYERSHIP();
-    SOBJFIRSTTIME = true;
+    PLAY.SOBJFIRSTTIME = true;
     CLEAN_BGOBJS();
 }
 

@@ -113,11 +113,11 @@ void slow_motion() {
     click();
     // A ship being guided (landing) keeps its speed.
     if (!player_ship_live() || as_ship(player_ship()).GUIDINGOBJ >= 0) return;
-    if (FTIMESET == 1) {
-        FTIMESET = TUNING.FTIMEMIN;
+    if (PLAY.FTIMESET == 1) {
+        PLAY.FTIMESET = TUNING.FTIMEMIN;
         PLAY.SLOWMOTIONCOUNTER = WATCH[1].COUNT + SLOWMOTIONMS;
     } else {
-        FTIMESET = 1;
+        PLAY.FTIMESET = 1;
         PLAY.SLOWMOTIONCOUNTER = 0;
     }
 }
@@ -353,15 +353,15 @@ void DEV_KEYS() {
     if (FETCH_KEY(SCANCODE_0, true)) INFOFLAG[9] = !INFOFLAG[9];
     if (FETCH_KEY(SCANCODE_Q, true)) INFOFLAG[10] = !INFOFLAG[10];
     if (FETCH_KEY(SCANCODE_A, true)) PLAY.AUTOPILOTTOGGLE = true;
-    if (FETCH_KEY(SCANCODE_O, true)) FTIMESET = std::max(DEVSPEEDMIN, FTIMESET - DEVSPEEDSTEP);
-    if (FETCH_KEY(SCANCODE_P, true)) FTIMESET = std::min(DEVSPEEDMAX, FTIMESET + DEVSPEEDSTEP);
+    if (FETCH_KEY(SCANCODE_O, true)) PLAY.FTIMESET = std::max(DEVSPEEDMIN, PLAY.FTIMESET - DEVSPEEDSTEP);
+    if (FETCH_KEY(SCANCODE_P, true)) PLAY.FTIMESET = std::min(DEVSPEEDMAX, PLAY.FTIMESET + DEVSPEEDSTEP);
     if (FETCH_KEY(SCANCODE_K, true) && DEBUGKNOT != nullptr && DEBUGKNOT->PRED != nullptr) DEBUGKNOT = DEBUGKNOT->PRED;
     if (FETCH_KEY(SCANCODE_L, true) && DEBUGKNOT != nullptr && DEBUGKNOT->NEXT != nullptr) DEBUGKNOT = DEBUGKNOT->NEXT;
 }
 
 void PLAY_KEYS() {
     open_menu();
-    if (GAMEPAUSED != 0 || MISSION.RUN.OUTCOME == OUTCOME_PLAYERGONE) return;
+    if (PLAY.GAMEPAUSED != 0 || MISSION.RUN.OUTCOME == OUTCOME_PLAYERGONE) return;
     slow_motion();
     map_toggle();
     autopilot_request();

@@ -55,6 +55,7 @@ void debug_if_windowed() {
 }  // namespace missionplay_standins
 
 MISSION_HOOKS MISSIONHOOKS;
+bool WARPFIELDOFF = false;
 
 void reset_mission_hooks() {
     MISSIONHOOKS = MISSION_HOOKS{};
@@ -192,6 +193,7 @@ bool set_up_world(int32_t MODE) {
     // indices naming objects of its world; the frame's perception starts with the trigger check.
     PLAY = PLAYTYP{};
     PLAY.SCREENSOVERPLAY = MODE == M_ACTION;
+    PLAY.WARPFIELDBLOCKED = WARPFIELDOFF;
     // A built level names its course to the player in the mission itself; any other has NONE.
     PLAY.COURSETOPLAYER = MISSION.COURSETOPLAYER;
     // The world's frame calls the trigger check through its own procedure variable.
@@ -251,15 +253,10 @@ bool set_up_world(int32_t MODE) {
 
     MISSIONHOOKS.INIT_MISSIONSCOPE();
 
-    std::fill(std::begin(PLAY.VIEWSHADOWDIST), std::end(PLAY.VIEWSHADOWDIST), 0.0);
-    std::fill(std::begin(PLAY.VIEWSHADOWLASTDIST), std::end(PLAY.VIEWSHADOWLASTDIST), 0.0);
-    std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 0.0);
-    std::fill(std::begin(PLAY.WARPFIELDLASTDIST), std::end(PLAY.WARPFIELDLASTDIST), 0.0);
-    reset_warpfield();
+    // The view shadow's and the warp field's tables start from the fresh play record.
     CALC_WARPFIELD();
     CALC_WARPFIELD();
 
-    reset_regions();
     MISSIONHOOKS.EDGEWAVE_COVERPLAYER();
     for (int32_t i = 0; i < waven; i++)
         if (MISSION.WAVES[i].ACTIVATEINIT) MISSIONHOOKS.ACTIVATE_REGION(i, true);
@@ -282,7 +279,7 @@ bool set_up_world(int32_t MODE) {
 // ---- frame steps ----
 
 void follow_store_overlay() {
-    const bool paused = (GAMEPAUSED & BRDLG) != 0;
+    const bool paused = (PLAY.GAMEPAUSED & BRDLG) != 0;
     if (STEAM_OVERLAY && !paused) START_BREAK(BRDLG);
     if (!STEAM_OVERLAY && paused) FINISH_BREAK(BRDLG);
 }
@@ -322,7 +319,7 @@ void step_play_timers() {
     if (player_ship_live() && as_ship(VIEW.REFOBJ).PROTECT && total > PLAY.PLAYERSAVECOUNTER &&
         MISSION.RUN.OUTCOME == OUTCOME_NONE)
         as_ship(VIEW.REFOBJ).PROTECT = false;
-    if (FTIMESET != 1 && total > PLAY.SLOWMOTIONCOUNTER) FTIMESET = 1;
+    if (PLAY.FTIMESET != 1 && total > PLAY.SLOWMOTIONCOUNTER) PLAY.FTIMESET = 1;
     if (PLAY.FREECAMERAMODE == 1) {
         if (WATCH[0].COUNT < PLAY.MAPTEXTFADECOUNTER) {
             PLAY.MAPTEXTFADE = PLAY.MAPLINEFADE = 0;
@@ -339,7 +336,7 @@ void run_frame() {
     set_frame_clocks();
     follow_store_overlay();
     MISSIONHOOKS.CONTROL_MISSIONSCOPE();
-    if (GAMEPAUSED == 0) {
+    if (PLAY.GAMEPAUSED == 0) {
         PLAY.CLOCKLIST[PLAY.CLOCKLISTNR] = CLOCK;
         PLAY.CLOCKLISTNR = (PLAY.CLOCKLISTNR + 1) % CLOCKLISTN;
         set_listener();
@@ -349,7 +346,7 @@ void run_frame() {
         }
     }
     MISSIONHOOKS.GAME_KEYS();
-    if (GAMEPAUSED == 0) {
+    if (PLAY.GAMEPAUSED == 0) {
         step_reserved_entries();
         step_death_turn();
         step_camera_glides();

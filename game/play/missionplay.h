@@ -61,6 +61,12 @@ constexpr int32_t DEATHTURNMS = 4000;       // the view turns this long after th
 constexpr int32_t DAMAGEORBITMS = 100;      // step of the damage indicator round the player's ship
 constexpr int32_t SHAKESTEPMS = 25;         // the shake terms halve and flip this often
 
+// Whether the missions started next run with the warp field off (the menus' backgrounds and
+// most self-running missions).  Per program: the front end's standing choice, which it sets
+// around each GAME; a mission start copies it into the play record (PLAY.WARPFIELDBLOCKED),
+// which is what the world and the drawing read.
+extern bool WARPFIELDOFF;
+
 // ---- the loop ----
 
 // Plays MISSION in MODE (M_ACTION, M_DEMO or M_DIALOG) until the phase machine reaches

@@ -21,10 +21,6 @@
 
 namespace {
 
-// Edge placements fall back to an used cell when none is free; said once until a free cell
-// turns up again (the next mission clears the cells).
-bool edge_exhausted_said = false;
-
 // Where the objects of a region go: the anchor, and the turn when they are turned.
 struct placement {
     int32_t LX = 0, LY = 0;
@@ -69,12 +65,12 @@ int32_t free_edge_cell() {
     for (int32_t k = 0; k < WARPFIELDN; k++) {
         const int32_t s = (start + k) % WARPFIELDN;
         if (!PLAY.EDGEWAVEUSED[s]) {
-            edge_exhausted_said = false;
+            PLAY.EDGECELLSWARNED = false;
             return s;
         }
     }
-    if (!edge_exhausted_said) LOGENTRY("edge cells exhausted");
-    edge_exhausted_said = true;
+    if (!PLAY.EDGECELLSWARNED) LOGENTRY("edge cells exhausted");
+    PLAY.EDGECELLSWARNED = true;
     return start;
 }
 
@@ -325,5 +321,5 @@ void INIT_PLAYERSHIP() {
 
 void reset_regions() {
     for (bool& used : PLAY.EDGEWAVEUSED) used = false;
-    edge_exhausted_said = false;
+    PLAY.EDGECELLSWARNED = false;
 }

@@ -82,8 +82,8 @@ TEST_F(InGame, EachWayOutReturnsToPlayInTheFrameItIsChosen) {
         EXPECT_EQ(DIALOGSTATE, D_FINISH);
         EXPECT_EQ(GAMEMODE, M_ACTION);
         EXPECT_EQ(PLAY.INGAMESTATE, IGS_RUNNING) << "the level goes on";
-        EXPECT_EQ(GAMEPAUSED & BRIGD, 0);
-        EXPECT_EQ((GAMEPAUSED & 3) == 0, c.destroyed) << "self-destruction lifts reasons 1 and 2 too";
+        EXPECT_EQ(PLAY.GAMEPAUSED & BRIGD, 0);
+        EXPECT_EQ((PLAY.GAMEPAUSED & 3) == 0, c.destroyed) << "self-destruction lifts reasons 1 and 2 too";
         EXPECT_EQ((IOBJS[ship].STATE & KILL) != 0, c.destroyed);
         reset_pause();
         reset_myinput();
@@ -114,7 +114,7 @@ TEST_F(InGame, TheKeyOverviewAndTheOptionsReturnToTheRebuiltMenu) {
     frames(4, [](int32_t F) { click(INGAME_OPTIONS, F, 1); });
     EXPECT_GE(options_frames, 2);
     EXPECT_EQ(DIALOGPROC, INGAMEDIALOG);
-    EXPECT_NE(GAMEPAUSED & BRIGD, 0) << "still paused under the menu";
+    EXPECT_NE(PLAY.GAMEPAUSED & BRIGD, 0) << "still paused under the menu";
 }
 
 TEST_F(InGame, TheKeyOverviewShowsTheBindingsOfTheDeviceInUse) {

@@ -102,7 +102,7 @@ struct Inventory : TestWorld {
         reset_keybindings();
         CLEAR_KEY();
         TUNING = TUNINGTYP{};
-        FTIMESET = 1;
+        PLAY.FTIMESET = 1;
         PLAY.SHAKEZOOM = PLAY.SHAKEANGLE = 0;
         TestWorld::TearDown();
     }

@@ -188,11 +188,11 @@ TEST_F(MissionPlay, WithoutAWindowTheWarpFieldStillSwallowsWhatLiesBeyondIt) {
         {false, 3, false, false},  // gone
         {true, 3, true, false},    // the field switched off
     };
-    const bool blocked = WARPFIELDBLOCKED;
+    const bool blocked = WARPFIELDOFF;
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::string(c.BLOCKED ? "blocked, " : "") + std::to_string(c.FRAMES) + " frames");
         load_fixture();
-        WARPFIELDBLOCKED = c.BLOCKED;
+        WARPFIELDOFF = c.BLOCKED;
         play(M_DEMO, c.FRAMES);
         int32_t far = 0, marked = 0;
         for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
@@ -205,7 +205,7 @@ TEST_F(MissionPlay, WithoutAWindowTheWarpFieldStillSwallowsWhatLiesBeyondIt) {
         EXPECT_EQ(IOBJS[VIEW.REFOBJ].STATE & KILL, 0) << "the player at the centre stays";
         EXPECT_EQ(MISSION.RUN.OUTCOME, 0);
     }
-    WARPFIELDBLOCKED = blocked;
+    WARPFIELDOFF = blocked;
 }
 
 // Without a window the view is sized as the window the settings ask for would size it, so the
@@ -509,7 +509,7 @@ TEST_F(MissionPlay, PausedFrameDrawsAndReadsKeysButStepsNothing) {
     EXPECT_EQ(frames_after_setup(),
               (std::vector<std::string>{"phase", "script", "keys", "scene", "debug", "phase", "keys", "scene", "debug",
                                         "phase", "keys", "scene", "debug"}));
-    EXPECT_EQ(GAMEPAUSED, 0) << "the end of the loop removes every pause reason";
+    EXPECT_EQ(PLAY.GAMEPAUSED, 0) << "the end of the loop removes every pause reason";
 }
 
 TEST_F(MissionPlay, EscapeBreaksOffASelfRunningMissionWhichEndsItsTitleRunsOnceAndFadesOut) {
@@ -542,7 +542,7 @@ constexpr int32_t KEY_W = 26, KEY_ESCAPE = 41;
 // after 40 (a pause lets go of every key) and wins after 60.
 void drive_level() {
     const bool live = player_ship_live();
-    level_frames.push_back({PLAY.INGAMESTATE, GAMEMODE, GAMEPAUSED, live ? as_ship(VIEW.REFOBJ).SPEEDSET : 0,
+    level_frames.push_back({PLAY.INGAMESTATE, GAMEMODE, PLAY.GAMEPAUSED, live ? as_ship(VIEW.REFOBJ).SPEEDSET : 0,
                             live ? as_ship(VIEW.REFOBJ).MAXSPEED : 0});
     if (PLAY.INGAMESTATE != IGS_RUNNING) return;
     running_frames++;

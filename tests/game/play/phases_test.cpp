@@ -112,7 +112,7 @@ TEST_F(Phases, ALevelsTitleFadesTheTextInWaitsThenTheCoverOutWhileTheGameRuns) {
         const int32_t t = now;
         frame();
         if (seen.empty() || seen.back().FADESTATE != PLAY.FADESTATE) seen.push_back({PLAY.FADESTATE, t});
-        if ((GAMEPAUSED & BRSCOPE) != 0) paused_at.push_back(t);
+        if ((PLAY.GAMEPAUSED & BRSCOPE) != 0) paused_at.push_back(t);
     }
     // 550 ms text in, 2000 ms wait, 550 ms cover out, 550 ms text out.
     EXPECT_EQ(seen, (std::vector<StateAt>{{INITIAL_FADEIN_TEXT, 0},
@@ -127,7 +127,7 @@ TEST_F(Phases, ALevelsTitleFadesTheTextInWaitsThenTheCoverOutWhileTheGameRuns) {
     ASSERT_FALSE(paused_at.empty());
     EXPECT_EQ(paused_at.front(), 0);
     EXPECT_EQ(paused_at.back(), 2550);
-    EXPECT_EQ(GAMEPAUSED, 0);
+    EXPECT_EQ(PLAY.GAMEPAUSED, 0);
 }
 
 TEST_F(Phases, TheTextArrivesOnTheEleventhStepExactlyFull) {
@@ -189,7 +189,7 @@ TEST_F(Phases, ASelfRunningMissionFadesOnlyItsCoverAtTheStart) {
     start(M_DEMO);
     EXPECT_EQ(run(IGS_RUNNING), (std::vector<StateAt>{{INITIAL_FADEOUT_COVER, 0}, {INITIAL_FADE_READY, 550}}));
     EXPECT_TRUE(as_ship(PLAYERSHIP).PROTECT);
-    EXPECT_EQ(GAMEPAUSED, 0) << "a self-running mission runs under its cover";
+    EXPECT_EQ(PLAY.GAMEPAUSED, 0) << "a self-running mission runs under its cover";
     EXPECT_EQ(PLAY.AUTOPILOT, APCINEMA);
 }
 
@@ -245,7 +245,7 @@ TEST_F(Phases, EscapeInALevelsEndWaitCutsItShort) {
     MISSION.RUN.BREAK = true;
     frame();
     EXPECT_EQ(PLAY.FADESTATE, FINAL_FADEIN_COVER);
-    EXPECT_NE(GAMEPAUSED & BRSCOPE, 0) << "the game freezes as the cover comes";
+    EXPECT_NE(PLAY.GAMEPAUSED & BRSCOPE, 0) << "the game freezes as the cover comes";
 }
 
 TEST_F(Phases, TitleLinesByLevelAndTheLevelsReachedBefore) {

@@ -165,7 +165,7 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
     GAME(M_ACTION);
     ASSERT_FALSE(ISERROR()) << error_message();
     ASSERT_FALSE(run.STARTNRS.empty()) << "the loop ran";
-    EXPECT_FALSE(WARPFIELDBLOCKED);
+    EXPECT_FALSE(PLAY.WARPFIELDBLOCKED);
     EXPECT_GT(PLAY.WARPFIELDCOUNTER, WARPFIELDPERIOD) << "the field's beat ran in this play without a window";
 
     // The nav trigger fired on the player's entry, well before the bound.

@@ -511,12 +511,6 @@ TEST_F(GunTest, CargoGunIsReplacedByAnEmptyRackAfterItsSalvo) {
 // come out unprotected.  Behaviour 11 also lurks in hiding without its light and, once out,
 // musters, lights up and wakes with its alarm.
 TEST_F(GunTest, AmbushersWarpInWhenTheyStartToHunt) {
-    // The field stands still: this fixture sets no warp field up, and the frame's beat would
-    // swallow the ambusher waiting beyond it.  A forced beat shows as the counter set to 0.
-    struct FIELDSTILL {
-        FIELDSTILL() { WARPFIELDBLOCKED = true; }
-        ~FIELDSTILL() { WARPFIELDBLOCKED = false; }
-    } still;
     struct CASE {
         const char* WHAT;
         int32_t CALLBACK, MODE;
@@ -527,6 +521,9 @@ TEST_F(GunTest, AmbushersWarpInWhenTheyStartToHunt) {
         reset_test_world();
         SetUp();
         GAMEMODE = c.MODE;
+        // The field stands still: this fixture sets no warp field up, and the frame's beat would
+        // swallow the ambusher waiting beyond it.  A forced beat shows as the counter set to 0.
+        PLAY.WARPFIELDBLOCKED = true;
         std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 3000);
         PLAY.WARPFIELDCOUNTER = 777;
         const int32_t flash = add_effect_model(add_rect_sprite(8, 8, 1, 1));

@@ -546,7 +546,7 @@ struct ChainTest : PurgeTest {
         CHAINARRAY[chain].SPRINGN = LINKN + 1;
         CHAINARRAY[chain].CUTSPRINGDUR = CUTDUR;
         CHAINARRAY[chain].PERMANENT = PERMANENT;
-        CURCHAINCODE = CODE;
+        PLAY.CURCHAINCODE = CODE;
         BUILD_CHAIN(chain, anchor, END, IOBJS[anchor].X, IOBJS[anchor].Y, IOBJS[END].X, IOBJS[END].Y, false, false,
                     false, false, NONE, 0);
         effect = FIND_CHAINEFFECT(CODE);
@@ -586,7 +586,7 @@ TEST_F(ChainTest, ASpringWhoseEndDiesIsFreedAndItsEndsForgetIt) {
     const int32_t rock = make(ASTEROID, 50, 0);
     const int32_t loose = loose_spring(ship, rock);
     const int32_t harpoon = make(MISSLE, 80, 0);
-    CURCHAINCODE = CODE;
+    PLAY.CURCHAINCODE = CODE;
     const int32_t line = one_spring_chain(ship, harpoon);
     IOBJS[harpoon].mis.HARPOONSPRING = line;
     const int32_t hooked = make(ASTEROID, -50, 0);

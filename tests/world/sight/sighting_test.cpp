@@ -197,9 +197,9 @@ TEST_F(Sight, AnEnemyWakesOnceWhenItComesIntoViewAfterItsHuntTime) {
 TEST_F(Sight, TheWorldFrameSightsInPausedFramesToo) {
     // The world's own frame, paused: nothing moves, the line of sight is worked out all the same.
     move_and_refile(enemy, -1200, 0);
-    GAMEPAUSED = 1;
+    PLAY.GAMEPAUSED = 1;
     world_frame(FRAMEMS);
-    GAMEPAUSED = 0;
+    PLAY.GAMEPAUSED = 0;
     EXPECT_TRUE(IOBJS[enemy].SIGHTED);
     EXPECT_TRUE(IOBJS[rock].SIGHTED);
     EXPECT_EQ(PLAY.VIEWSHADOWOBJ[sector_of(VIEWSHADOWTHETA, VIEWSHADOWN, 1200, 0)], rock);
