@@ -299,18 +299,19 @@ enum TOUTCOME : int32_t {
     OUTCOME_PLAYERGONE = -3
 };
 
-// The mission's run-time part that a mission start puts back whole (MISSION.RUN =
-// MISSIONRUNTYP{}): how the mission ends, the landing, the start numbers of the objects in the
-// world, the script's marks, course spawning, the message series and the interrupts.  Each
-// initialiser is the value a mission starts from.  Mission play writes it; the world writes
-// OUTCOME (the player's ship lost) and STARTNRLIST (objects leaving the world) from its purge,
-// and mark_object OBJMARK for the script.
+// The mission's run-time part that a mission start puts back whole, in one assignment
+// (MISSION.RUN = MISSIONRUNSTART): how the mission ends, the landing, the start numbers of the
+// objects in the world, the script's marks, course spawning, the message series and the
+// interrupts.  Mission play writes it; the world writes OUTCOME (the player's ship lost) and
+// STARTNRLIST (objects leaving the world) from its purge, and mark_object OBJMARK for the script.
+// A record no mission has started in (a mission only loaded or edited, the world's own tests and
+// benchmarks) holds the zeros below; the start values that differ are MISSIONRUNSTART's.
 struct MISSIONRUNTYP {
     bool BREAK = false, LEAVE = false, TOLAND = false;
     int32_t OUTCOME = OUTCOME_NONE;  // a TOUTCOME
-    int32_t UNLOCKEDCAMPAIGN = NOLINK, REVEALEDGALLERY = NOLINK;
+    int32_t UNLOCKEDCAMPAIGN = 0, REVEALEDGALLERY = 0;
     int32_t LANDINGSTATE = 0, LANDINGCOUNTER = 0;
-    int32_t STARTNRLIST[STARTNRLISTN] = {};  // world object of each start number (filled with -1 below)
+    int32_t STARTNRLIST[STARTNRLISTN] = {};  // world object of each start number, -1 none
     // The marked object by its start number, so a mark outlives no object: read it through
     // marked_object().  NONE: nothing marked.
     int32_t OBJMARK = NONE;
@@ -318,9 +319,15 @@ struct MISSIONRUNTYP {
     int32_t SPAWNCOURSE = NONE, SPAWNPT = 0, SPAWNDX = 0, SPAWNDY = 0;
     int32_t CURTEXTSERIE = NONE, TEXTPHASE = NONE;
     int32_t INTERRUPTNR = NONE, CONTROLJUMPNR = NONE;
-    MISSIONRUNTYP() { std::fill(std::begin(STARTNRLIST), std::end(STARTNRLIST), NONE); }
     bool operator==(const MISSIONRUNTYP&) const = default;
 };
+// What a mission starts from: nothing unlocked or revealed yet, no object under a start number.
+inline const MISSIONRUNTYP MISSIONRUNSTART = [] {
+    MISSIONRUNTYP R;
+    R.UNLOCKEDCAMPAIGN = R.REVEALEDGALLERY = NOLINK;
+    std::fill(std::begin(R.STARTNRLIST), std::end(R.STARTNRLIST), NONE);
+    return R;
+}();
 
 struct MISSIONTYP {
     MULTINAMETYP NAM;      // mission name per language

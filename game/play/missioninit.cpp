@@ -232,7 +232,7 @@ void INIT_MISSION() {
     for (int32_t i = 0; i < triggern; i++) PLAY.HORIZONTRIGGERS[i].CODE = NOLINK;
 
     // The run-time part of the mission back to its starting values, whole.
-    M.RUN = MISSIONRUNTYP{};
+    M.RUN = MISSIONRUNSTART;
 
     for (int32_t r = 0; r < count_within(M.WAVEN, WAVEMAXN); r++) M.WAVES[r].ACTIVATED = false;
     for (int32_t i = 0; i < triggern; i++) {
