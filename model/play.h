@@ -27,6 +27,29 @@ struct MINIONOVERWRITETYP {
     bool operator==(const MINIONOVERWRITETYP&) const = default;
 };
 
+// What the player asks of the ship in one frame: the controls fill it from the keys, the cursor
+// and the settings (game/play/controls.h), and the world applies it (APPLY_COMMAND,
+// world/equipment.h) at the point of the frame where the controls act; a script or a test may
+// fill it instead to fly the ship.  The world reads the player's wishes here only, never the
+// input devices.  Each frame starts from an empty record.
+struct COMMANDTYP {
+    // The player flies the ship by hand this frame (no autopilot, the ship alive): its speed
+    // settings start from 0.  STEER: in the action view, so the thrust and the turn below count.
+    bool HAND = false, STEER = false;
+    bool AHEAD = false, BACK = false, LEFT = false, RIGHT = false;  // thrust asked, by direction
+    // Thrust along the ship's own axes; otherwise along the screen's, turned by the ship's
+    // heading in the view (HEADING, degrees).
+    bool RELATIVE = false;
+    double HEADING = 0;
+    // The turn: like a rudder, at RUDDER degrees per tick, or toward the cursor.
+    bool RUDDERMODE = false;
+    double RUDDER = 0;
+    // The aim point: the cursor's offset from the view centre in world units, in the screen's
+    // axes (right, down); the player's ship turns toward it and its untargeted guns aim at it.
+    double CURSORX = 0, CURSORY = 0;
+    bool operator==(const COMMANDTYP&) const = default;
+};
+
 struct PLAYTYP {
     // ---- phases and fades ----
     int32_t INGAMESTATE = IGS_INITIAL_INIT;
@@ -81,6 +104,7 @@ struct PLAYTYP {
     int32_t NOTEFOCUS = -1;
 
     // ---- the player's steering ----
+    COMMANDTYP COMMAND;  // this frame's
     uint32_t AUTOPILOT = 0;
     int32_t TARGETRECOM = NONE;  // recommended target
     bool DROPALLTARGETS = false;

@@ -80,6 +80,7 @@ using TRIGGERCHECKPROC = void (*)();
 using SIGHTINGPROC = void (*)();
 using EMERGENCYKITPROC = void (*)();
 using PASSMARKPROC = void (*)(const char* PASS);
+using RUMBLEPROC = bool (*)(float STRENGTH, uint32_t LENGTH);
 // The stand-ins the hooks start as (defined in frame/frame.cpp).
 namespace world_standins {
 void nothing();
@@ -97,6 +98,10 @@ struct WORLD_HOOKS {
     // The rescue of the player's ship from the warp field or from a deadly hit, so tests of the
     // field can count rescues instead.
     EMERGENCYKITPROC EMERGENCYKIT = world_standins::emergency_rescue;
+    // The rumble of the steering device that goes with a zoom pulse of the shake (the world
+    // reads and drives no input device itself); mission play hands the input layer's down at
+    // mission start.  Nothing until then.
+    RUMBLEPROC RUMBLE = nullptr;
     // Called with a step's name where each step of the frame begins, and with nullptr where the
     // last one ends, so the world benchmark times the steps of the one frame.  Nothing by default.
     PASSMARKPROC PASS_MARK = nullptr;

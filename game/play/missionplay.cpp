@@ -196,8 +196,10 @@ bool set_up_world(int32_t MODE) {
     PLAY.WARPFIELDBLOCKED = WARPFIELDOFF;
     // A built level names its course to the player in the mission itself; any other has NONE.
     PLAY.COURSETOPLAYER = MISSION.COURSETOPLAYER;
-    // The world's frame calls the trigger check through its own procedure variable.
+    // The world's frame calls the trigger check through its own procedure variable, and the
+    // shake rumbles the steering device through another.
     WORLDHOOKS.TRIGGER_CHECK = MISSIONHOOKS.CHECK_TRIGGER;
+    WORLDHOOKS.RUMBLE = rumble_steering_device;
     TIMER_UPDATE();
     // The world's rules read the game clock's total and draw from the pre-drawn numbers in turn:
     // both start over, so a mission played after another plays as in a freshly started program.
