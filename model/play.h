@@ -50,6 +50,18 @@ struct COMMANDTYP {
     bool operator==(const COMMANDTYP&) const = default;
 };
 
+// What this frame's scene shows, decided in the mission frame from the play state right after
+// the world's frame (DECIDE_SHOWN, world/view.h): the mission's rules that go with those parts
+// of the scene (the flotsam scan, the focused note, the message ring) run on it, and the drawing
+// reads it, so no rule hangs on a drawing routine and a headless play keeps the same rules.
+struct SHOWNTYP {
+    bool ACTIONVIEW = false;  // the action view's markers and display (a running level, not docking, not lost)
+    bool FRONTMARKS = false;  // its front and back marks: the action view, the zoom at rest
+    bool MAPMARKS = false;    // the map view's marks and edge markers
+    bool MESSAGES = false;    // the message ring: the front display, or a running self-running mission
+    bool operator==(const SHOWNTYP&) const = default;
+};
+
 struct PLAYTYP {
     // ---- phases and fades ----
     int32_t INGAMESTATE = IGS_INITIAL_INIT;
@@ -100,6 +112,7 @@ struct PLAYTYP {
     // Fade-in of the map view's texts and lines, from interface time MAPTEXTFADECOUNTER on.
     double MAPTEXTFADE = 0, MAPLINEFADE = 0;
     int32_t MAPTEXTFADECOUNTER = 0;
+    SHOWNTYP SHOWN;  // this frame's
     // The note trigger the map view is centred on (its text shows, its region is read), -1 none.
     int32_t NOTEFOCUS = -1;
 

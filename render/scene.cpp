@@ -41,20 +41,6 @@ void select_class_font(int32_t CLS) {
 
 const IOBJTYP* reference_object() { return in_table(VIEW.REFOBJ, MAXIOBJS) ? &IOBJS[VIEW.REFOBJ] : nullptr; }
 
-bool reference_guided() {
-    const IOBJTYP* r = reference_object();
-    return r && r->TYP == SHIP && r->ship.GUIDINGOBJ >= 0;
-}
-
-// The action view's markers and display: only while the mission runs, the reference ship is
-// guided by nothing else and the player's ship is not lost.
-bool action_view_shown() {
-    return GAMEMODE == M_ACTION && PLAY.INGAMESTATE == IGS_RUNNING && !reference_guided() &&
-           MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE;
-}
-
-bool zoom_at_rest() { return VIEW.ZOOMCUR == VIEW.ZOOMSTEP[std::clamp(VIEW.ZOOMSET, 0, ZOOMSTEPN - 1)]; }
-
 // Where the ship is steered to, seen in the rotated viewport; with no wanted heading (just
 // after the autopilot let go) the ship's own heading.
 void draw_target_cursor() {
@@ -75,18 +61,11 @@ void draw_camera_frame() {
     draw_backend.POPMATRIX();
 }
 
-}  // namespace
-
-bool scene_front_marks_shown() { return action_view_shown() && PLAY.FREECAMERAMODE == 0 && zoom_at_rest(); }
-bool scene_map_marks_shown() { return GAMEMODE == M_ACTION && action_view_shown() && PLAY.FREECAMERAMODE != 0; }
-
-namespace {
-
 void draw_hud() {
     if (GAMEMODE == M_ACTION) {
-        if (!action_view_shown()) return;
+        if (!PLAY.SHOWN.ACTIONVIEW) return;
         if (PLAY.FREECAMERAMODE == 0) {
-            if (zoom_at_rest()) SCENEHOOKS.DRAW_FRONTOBJMARKS();
+            if (PLAY.SHOWN.FRONTMARKS) SCENEHOOKS.DRAW_FRONTOBJMARKS();
             if (PLAY.AUTOPILOT == 0 && PLAY.GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
             SCENEHOOKS.DRAW_FRONTDISPLAY();
         } else {
@@ -179,15 +158,11 @@ void DRAW_TEXT(int32_t PAGE, int32_t Y) {
 
 // The frame's camera transform (CALC_VIEW) and warp beat ran in world_frame: the scene culls by
 // the flags it left and draws the field where the beat left it.
-bool messages_drawn() {
-    if (GAMEMODE == M_ACTION) return action_view_shown() && PLAY.FREECAMERAMODE == 0;
-    return GAMEMODE == M_DEMO && PLAY.INGAMESTATE == IGS_RUNNING;
-}
 
 void DRAW_SCENE() {
     draw_backend.CLEAR();
     if (!INFOFLAG[9]) SCENEHOOKS.DRAW_BGOBJS();
-    if (scene_front_marks_shown()) SCENEHOOKS.DRAW_BACKOBJMARKS();
+    if (PLAY.SHOWN.FRONTMARKS) SCENEHOOKS.DRAW_BACKOBJMARKS();
     SCENEHOOKS.DRAW_LEVELS();
     if (!PLAY.WARPFIELDBLOCKED) SCENEHOOKS.DRAW_WARPFIELD();
     SCENEHOOKS.DRAW_VIEWSHADOW();

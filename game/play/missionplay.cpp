@@ -336,39 +336,7 @@ void run_frame() {
     UPDATE_EVENT();
     TIMER_UPDATE();
     set_frame_clocks();
-    follow_store_overlay();
-    MISSIONHOOKS.CONTROL_MISSIONSCOPE();
-    if (PLAY.GAMEPAUSED == 0) {
-        PLAY.CLOCKLIST[PLAY.CLOCKLISTNR] = CLOCK;
-        PLAY.CLOCKLISTNR = (PLAY.CLOCKLISTNR + 1) % CLOCKLISTN;
-        set_listener();
-        if (MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE) {
-            MISSIONHOOKS.CONTROL_MISSION();
-            report_bosses_killed();
-        }
-    }
-    MISSIONHOOKS.GAME_KEYS();
-    if (PLAY.GAMEPAUSED == 0) {
-        step_reserved_entries();
-        step_death_turn();
-        step_camera_glides();
-        if (GAMEMODE == M_ACTION) {
-            step_damage_indicator();
-            step_play_timers();
-            step_screen_shake();
-            if (PLAY.CARRIEROBJ != NONE) MISSIONHOOKS.CARRIER_LANDING();
-        } else {
-            VIEW.CX = VIEW.CXCLS;
-            VIEW.CY = VIEW.CYCLS;
-            VIEW.ZOOMDRAW = VIEW.ZOOMCUR;
-        }
-    }
-    // The world's frame: its simulation unless paused, then the camera transform, the warp
-    // beat and the sighting bookkeeping in every frame, window or not.
-    world_frame();
-    step_mark_rules();
-    // The message ring steps where the scene draws it, paused frames too, window or not.
-    if (messages_drawn()) STEP_MESSAGES();
+    MISSION_FRAME();
     MISSIONHOOKS.DRAW_SCENE();
     if (GAMEMODE == M_DIALOG && DIALOGPROC != nullptr) DIALOGPROC();
     MISSIONHOOKS.DRAW_DEBUG();
@@ -435,10 +403,10 @@ void end_mission(int32_t FRAMES) {
 }  // namespace
 
 // The marks' two rules: a flotsam's name is typed anew on each approach, and the note the map
-// is centred on counts as read.  They run where the scene would draw those marks.
+// is centred on counts as read.  They run in the frames whose scene shows those marks.
 void step_mark_rules() {
     const int32_t now = WATCH[1].COUNT;
-    if (scene_front_marks_shown()) {
+    if (PLAY.SHOWN.FRONTMARKS) {
         for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
             if (!shows_flotsam(i)) continue;
             int32_t& c = IOBJS[i].pas.ITEMSCANCOUNTER;
@@ -449,7 +417,7 @@ void step_mark_rules() {
         }
     }
     PLAY.NOTEFOCUS = NONE;
-    if (!scene_map_marks_shown()) return;
+    if (!PLAY.SHOWN.MAPMARKS) return;
     PLAY.NOTEFOCUS = focused_note(VIEW.ZOOMDRAW);
     if (PLAY.NOTEFOCUS != NONE) MISSION.WAVES[trigger_mark(PLAY.NOTEFOCUS).REGION].READ = true;
 }
@@ -549,6 +517,46 @@ void step_reserved_entries() {
     MISSION.COUNTERS[COUNTERZOOMSET].COUNTERVAL = VIEW.ZOOMSET - VIEW.ZOOMMIN + 1;
     INVENTORYSIZE = occupied_slots();
     MISSION.COUNTERS[COUNTERINVENTORY].COUNTERVAL = INVENTORYSIZE;
+}
+
+// ---- the mission frame ----
+
+void MISSION_FRAME() {
+    follow_store_overlay();
+    MISSIONHOOKS.CONTROL_MISSIONSCOPE();
+    if (PLAY.GAMEPAUSED == 0) {
+        PLAY.CLOCKLIST[PLAY.CLOCKLISTNR] = CLOCK;
+        PLAY.CLOCKLISTNR = (PLAY.CLOCKLISTNR + 1) % CLOCKLISTN;
+        set_listener();
+        if (MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE) {
+            MISSIONHOOKS.CONTROL_MISSION();
+            report_bosses_killed();
+        }
+    }
+    MISSIONHOOKS.GAME_KEYS();
+    if (PLAY.GAMEPAUSED == 0) {
+        step_reserved_entries();
+        step_death_turn();
+        step_camera_glides();
+        if (GAMEMODE == M_ACTION) {
+            step_damage_indicator();
+            step_play_timers();
+            step_screen_shake();
+            if (PLAY.CARRIEROBJ != NONE) MISSIONHOOKS.CARRIER_LANDING();
+        } else {
+            VIEW.CX = VIEW.CXCLS;
+            VIEW.CY = VIEW.CYCLS;
+            VIEW.ZOOMDRAW = VIEW.ZOOMCUR;
+        }
+    }
+    // The world's frame: its simulation unless paused, then the camera transform, the warp
+    // beat and the sighting bookkeeping in every frame, window or not.
+    world_frame();
+    // What the scene will show, decided here for the rules below and for the drawing.
+    DECIDE_SHOWN();
+    step_mark_rules();
+    // The message ring steps where the scene shows it, paused frames too, window or not.
+    if (PLAY.SHOWN.MESSAGES) STEP_MESSAGES();
 }
 
 // ---- the loop ----

@@ -69,6 +69,15 @@ extern bool WARPFIELDOFF;
 
 // ---- the loop ----
 
+// One frame of the mission after the event pump and the frame clocks, every step that changes
+// the world or the play record, in order: the store overlay's pause, the phases, the audio
+// listener and the script (unpaused), the keys with the player's command, the reserved entries,
+// the death turn, the camera glides, the damage indicator, the play timers, the shake and the
+// carrier landing (unpaused, the last four in a played level), the world's frame, the decision
+// of what the scene shows (PLAY.SHOWN), the marks' rules and the message ring.  GAME runs it
+// between the pump and the drawing, headless or not; a test may run it as it is.
+void MISSION_FRAME();
+
 // Plays MISSION in MODE (M_ACTION, M_DEMO or M_DIALOG) until the phase machine reaches
 // IGS_STOP; the result is left in MISSION.RUN.OUTCOME.  A mission whose player ship has no model
 // is a fatal error naming the mission file, and nothing is played.

@@ -117,6 +117,7 @@ struct Scene : TestWorld {
     // named among them.
     std::string frame() {
         rec.clear();
+        DECIDE_SHOWN();  // as the mission frame does before the scene
         DRAW_SCENE();
         std::string out;
         for (const drawrec::Op& o : rec.ops) {

@@ -43,11 +43,11 @@ void counted_phases_map() {
 
 // The markers' passes as a window would draw them (into a recorder), where the scene would.
 void draw_marks() {
-    if (scene_front_marks_shown()) {
+    if (PLAY.SHOWN.FRONTMARKS) {
         DRAW_BACKOBJMARKS();
         DRAW_FRONTOBJMARKS();
     }
-    if (scene_map_marks_shown()) {
+    if (PLAY.SHOWN.MAPMARKS) {
         DRAW_MAPOBJMARKS();
         DRAW_EDGEOBJS();
     }
