@@ -163,8 +163,8 @@ struct WAVETYP {                      // a region
     int32_t OBJN = 0;
     WOBJTYP OBJS[WOBJMAXN];
     bool ACTIVATEINIT = false;  // active from the start
-    // run time
-    bool ACTIVATED = false, VISITED = false, REVEALED = false, READ = false;
+    // run time: the regions the player has read of (the level's record, set before play)
+    bool READ = false;
     int32_t OX = 0, OY = 0;  // level builder: template origin of a placed element
     int32_t LX = 0, LY = 0, LW = 0, LH = 0, LNROTATION = 0, WW = 0, WH = 0;
     bool operator==(const WAVETYP&) const = default;
@@ -196,7 +196,6 @@ struct COURSETYP {
     bool RELFLAG = false;  // points relative to the course's position
     COURSEPTTYP PTS[COURSEPTSMAXN];
     int32_t X = 0, Y = 0;  // run time
-    bool SWITCH = false;   // run time
     bool operator==(const COURSETYP&) const = default;
 };
 
@@ -209,11 +208,9 @@ struct TRIGGERTYP {  // a trigger area
     bool PRIME = false;
     int32_t COUNTN = 0;  // passes needed to fire
     bool MULTICOUNT = false, DIRECTION = false, PLAYERFLAG = false;
-    // run time
-    bool LOCK = false;
+    // run time: the view's, written by the camera transform
     double XVIEW = 0, YVIEW = 0;
-    bool INVIEW = false, POSINVIEW = false, PLAYERREG = false;
-    int32_t COUNTER = 0;
+    bool INVIEW = false, POSINVIEW = false;
     uint64_t WAVEMASK = 0;  // one bit per region
     bool operator==(const TRIGGERTYP&) const = default;
 };
@@ -241,20 +238,17 @@ struct TEXTSERIESTYP {  // a message series
 
 struct COUNTERTYP {
     std::string COUNTERNAME;
-    int32_t COUNTERVAL = 0;  // run time
     bool operator==(const COUNTERTYP&) const = default;
 };
 
 struct CLOCKTYP {
     std::string CLOCKNAME;
-    int32_t CLOCKVAL = 0;  // run time: game time at its start, ms
-    bool LOCK = false;     // run time: stopped
+    int32_t CLOCKVAL = 0;  // run time: game time at its start, ms (a mission start leaves it)
     bool operator==(const CLOCKTYP&) const = default;
 };
 
 struct SWITCHTYP {
     std::string SWITCHNAME;
-    bool SWITCHVAL = false;  // run time
     bool operator==(const SWITCHTYP&) const = default;
 };
 
@@ -286,7 +280,6 @@ struct CONTROLTYP {  // a control block
     uint8_t CONDN = 0, ACTN = 0;
     CONDTYP CONDS[CONDMAXN];
     ACTTYP ACTS[ACTMAXN];
-    bool LOCK = false;  // run time
     bool operator==(const CONTROLTYP&) const = default;
 };
 
@@ -306,6 +299,37 @@ enum TOUTCOME : int32_t {
 // STARTNRLIST (objects leaving the world) from its purge, and mark_object OBJMARK for the script.
 // A record no mission has started in (a mission only loaded or edited, the world's own tests and
 // benchmarks) holds the zeros below; the start values that differ are MISSIONRUNSTART's.
+// The run-time part of each element, by the element's index in its table.
+struct WAVERUNTYP {  // a region
+    bool ACTIVATED = false, VISITED = false, REVEALED = false;
+    bool operator==(const WAVERUNTYP&) const = default;
+};
+struct TRIGGERRUNTYP {
+    bool LOCK = false, PLAYERREG = false;
+    int32_t COUNTER = 0;
+    bool operator==(const TRIGGERRUNTYP&) const = default;
+};
+struct COURSERUNTYP {
+    bool SWITCH = false;
+    bool operator==(const COURSERUNTYP&) const = default;
+};
+struct COUNTERRUNTYP {
+    int32_t COUNTERVAL = 0;
+    bool operator==(const COUNTERRUNTYP&) const = default;
+};
+struct CLOCKRUNTYP {
+    bool LOCK = false;  // stopped
+    bool operator==(const CLOCKRUNTYP&) const = default;
+};
+struct SWITCHRUNTYP {
+    bool SWITCHVAL = false;
+    bool operator==(const SWITCHRUNTYP&) const = default;
+};
+struct CONTROLRUNTYP {  // a control block
+    bool LOCK = false;
+    bool operator==(const CONTROLRUNTYP&) const = default;
+};
+
 struct MISSIONRUNTYP {
     bool BREAK = false, LEAVE = false, TOLAND = false;
     int32_t OUTCOME = OUTCOME_NONE;  // a TOUTCOME
@@ -319,6 +343,14 @@ struct MISSIONRUNTYP {
     int32_t SPAWNCOURSE = NONE, SPAWNPT = 0, SPAWNDX = 0, SPAWNDY = 0;
     int32_t CURTEXTSERIE = NONE, TEXTPHASE = NONE;
     int32_t INTERRUPTNR = NONE, CONTROLJUMPNR = NONE;
+    // The elements' run-time parts, reached as MISSION.RUN.TRIGGERS[t].LOCK and so on.
+    WAVERUNTYP WAVES[WAVEMAXN];
+    TRIGGERRUNTYP TRIGGERS[TRIGGERMAXN];
+    COURSERUNTYP COURSES[COURSEMAXN];
+    COUNTERRUNTYP COUNTERS[COUNTERMAXN];
+    CLOCKRUNTYP CLOCKS[CLOCKTABLEN];
+    SWITCHRUNTYP SWITCHES[SWITCHMAXN];
+    CONTROLRUNTYP CONTROLS[CONTROLMAXN];
     bool operator==(const MISSIONRUNTYP&) const = default;
 };
 // What a mission starts from: nothing unlocked or revealed yet, no object under a start number.

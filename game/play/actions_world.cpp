@@ -45,7 +45,7 @@ int32_t marked_ship() {
 
 // The names and states the random group choice (game/play/actions_script.h) reads.
 const std::string& wave_name(int32_t I) { return MISSION.WAVES[I].WAVENAME; }
-bool wave_waiting(int32_t I) { return !MISSION.WAVES[I].ACTIVATED; }
+bool wave_waiting(int32_t I) { return !MISSION.RUN.WAVES[I].ACTIVATED; }
 const std::string& course_name(int32_t I) { return MISSION.COURSES[I].COURSENAME; }
 
 // Accepted in mission files and offered by the editor; nothing in play.
@@ -104,10 +104,10 @@ void play_sound(int32_t, const ACTTYP& A) { play_unpositioned(A.ACTINDEX); }
 // ---- course ----
 
 void bypass_course(int32_t, const ACTTYP& A) {
-    if (course_of(A) != NONE) MISSION.COURSES[A.ACTINDEX].SWITCH = true;
+    if (course_of(A) != NONE) MISSION.RUN.COURSES[A.ACTINDEX].SWITCH = true;
 }
 void straight_course(int32_t, const ACTTYP& A) {
-    if (course_of(A) != NONE) MISSION.COURSES[A.ACTINDEX].SWITCH = false;
+    if (course_of(A) != NONE) MISSION.RUN.COURSES[A.ACTINDEX].SWITCH = false;
 }
 void break_course(int32_t, const ACTTYP& A) {
     if (const int32_t s = ship_of(A); s != NONE) as_ship(s).NAVPAUSE = true;
@@ -332,7 +332,7 @@ void end_of_episode(int32_t, const ACTTYP&) { MISSION.NEXTMISSION = NOLINK; }
 void permit_landing(int32_t, const ACTTYP&) { MISSION.RUN.TOLAND = true; }
 void win_mission(int32_t, const ACTTYP&) { MISSION.RUN.OUTCOME = OUTCOME_WON; }
 void lose_mission(int32_t, const ACTTYP&) { MISSION.RUN.OUTCOME = OUTCOME_LOST; }
-void bosses_killed(int32_t, const ACTTYP&) { MISSION.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL = true; }
+void bosses_killed(int32_t, const ACTTYP&) { MISSION.RUN.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL = true; }
 
 }  // namespace
 

@@ -224,14 +224,13 @@ void remove_loose_passive(int32_t P) {
 void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
     if (!in_table(NR, count_within(MISSION.WAVEN, WAVEMAXN))) return;
     WAVETYP& W = MISSION.WAVES[NR];
-    if (W.ACTIVATED) return;
+    if (MISSION.RUN.WAVES[NR].ACTIVATED) return;
     for (int32_t i = 0; i < count_within(W.OBJN, WOBJMAXN); i++)
         if (object_lives(NR, i)) return;
 
-    W.ACTIVATED = true;
-    CLOCKTYP& clock = MISSION.CLOCKS[CLOCKWAVEINDEX + NR];
-    clock.CLOCKVAL = WATCH[1].COUNT;
-    clock.LOCK = false;
+    MISSION.RUN.WAVES[NR].ACTIVATED = true;
+    MISSION.CLOCKS[CLOCKWAVEINDEX + NR].CLOCKVAL = WATCH[1].COUNT;
+    MISSION.RUN.CLOCKS[CLOCKWAVEINDEX + NR].LOCK = false;
 
     // The course point wins over the edge; the edge reduction of the ships goes with the edge
     // placement, that of the item drops with the edge flag alone.
@@ -277,7 +276,8 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
 void ACTIVATE_REGIONOBJ(int32_t NR, int32_t OBJNR) {
     if (!in_table(NR, count_within(MISSION.WAVEN, WAVEMAXN))) return;
     WAVETYP& W = MISSION.WAVES[NR];
-    if (W.ACTIVATED || !in_table(OBJNR, count_within(W.OBJN, WOBJMAXN)) || object_lives(NR, OBJNR)) return;
+    if (MISSION.RUN.WAVES[NR].ACTIVATED || !in_table(OBJNR, count_within(W.OBJN, WOBJMAXN)) || object_lives(NR, OBJNR))
+        return;
     placement PL;
     if (!course_placement(PL)) {
         PL.LX = W.X;
@@ -295,7 +295,7 @@ void ACTIVATE_REGIONOBJ(int32_t NR, int32_t OBJNR) {
 void INIT_PLAYERSHIP() {
     PLAY.AUTOPILOT = 0;
     PLAY.NAVPTDELAY = false;
-    SWITCHTYP* S = MISSION.SWITCHES;
+    SWITCHRUNTYP* S = MISSION.RUN.SWITCHES;
     S[SWITCHTARGETCATCH].SWITCHVAL = true;
     PLAY.TARGETRECOM = NONE;
     S[SWITCHSPEEDMATCH].SWITCHVAL = false;

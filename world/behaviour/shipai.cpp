@@ -87,7 +87,7 @@ void point_reached(int32_t OBJ, const COURSEPTTYP& P) {
                 break;
             case COURSEJUMP: SH.NAVPT = P.ACTIONPT; break;
             case COURSESWITCHJUMP:
-                if (MISSION.COURSES[SH.COURSE].SWITCH)
+                if (MISSION.RUN.COURSES[SH.COURSE].SWITCH)
                     SH.NAVPT = P.ACTIONPT;
                 else
                     SH.NAVPT++;

@@ -314,17 +314,23 @@ void hash_mission_run_time(HASHER& H) {
           M.RUN.REVEALEDGALLERY, M.RUN.LANDINGSTATE, M.RUN.LANDINGCOUNTER, M.RUN.STARTNRLIST, M.RUN.OBJMARK,
           M.RUN.TARGETTYPEMARK, M.RUN.SPAWNCOURSE, M.RUN.SPAWNPT, M.RUN.SPAWNDX, M.RUN.SPAWNDY, M.RUN.CURTEXTSERIE,
           M.RUN.TEXTPHASE, M.RUN.INTERRUPTNR, M.RUN.CONTROLJUMPNR);
-    for (const COUNTERTYP& C : M.COUNTERS) H.mix(C.COUNTERVAL);
-    for (const CLOCKTYP& C : M.CLOCKS) H.mix(C.CLOCKVAL, C.LOCK);
-    for (const SWITCHTYP& S : M.SWITCHES) H.mix(S.SWITCHVAL);
-    for (const WAVETYP& W : M.WAVES) H.mix(W.ACTIVATED, W.VISITED, W.REVEALED, W.READ);
+    for (const COUNTERRUNTYP& C : M.RUN.COUNTERS) H.mix(C.COUNTERVAL);
+    for (int32_t c = 0; c < CLOCKTABLEN; c++) H.mix(M.CLOCKS[c].CLOCKVAL, M.RUN.CLOCKS[c].LOCK);
+    for (const SWITCHRUNTYP& S : M.RUN.SWITCHES) H.mix(S.SWITCHVAL);
+    for (int32_t r = 0; r < WAVEMAXN; r++) {
+        const WAVERUNTYP& W = M.RUN.WAVES[r];
+        H.mix(W.ACTIVATED, W.VISITED, W.REVEALED, M.WAVES[r].READ);
+    }
     // The line of sight places areas at the player and unlocks note blocks; only the mission's
     // own are hashed, the slots past its counts may hold what an earlier mission left there.
     for (int32_t t = 0; t < std::clamp(M.TRIGGERN, 0, TRIGGERMAXN); t++)
         H.mix(M.TRIGGERS[t].X, M.TRIGGERS[t].Y, M.TRIGGERS[t].WAVEMASK);
-    for (int32_t c = 0; c < std::clamp(M.CONTROLN, 0, CONTROLMAXN); c++) H.mix(M.CONTROLS[c].LOCK);
+    for (int32_t c = 0; c < std::clamp(M.CONTROLN, 0, CONTROLMAXN); c++) H.mix(M.RUN.CONTROLS[c].LOCK);
     // A course's first point follows the player's ship on a course that does.
-    for (const COURSETYP& C : M.COURSES) H.mix(C.X, C.Y, C.SWITCH, C.PTS[0].X, C.PTS[0].Y);
+    for (int32_t c = 0; c < COURSEMAXN; c++) {
+        const COURSETYP& C = M.COURSES[c];
+        H.mix(C.X, C.Y, M.RUN.COURSES[c].SWITCH, C.PTS[0].X, C.PTS[0].Y);
+    }
 }
 
 // The state one mission owns: the mission's run-time part, the camera and the play record, in

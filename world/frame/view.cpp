@@ -236,7 +236,8 @@ void CALC_VIEW() {
     const int32_t n = std::min<int32_t>(MISSION.TRIGGERN, TRIGGERMAXN);
     for (int32_t i = 0; i < n; i++) {
         TRIGGERTYP& T = MISSION.TRIGGERS[i];
-        if ((PLAY.SHOWTRIGGERS >> i & 1) == 0 || T.LOCK || !T.PLAYERFLAG || !T.DIRECTION) continue;
+        if ((PLAY.SHOWTRIGGERS >> i & 1) == 0 || MISSION.RUN.TRIGGERS[i].LOCK || !T.PLAYERFLAG || !T.DIRECTION)
+            continue;
         store(T, view_of(F, T.X, T.Y, T.DIST));
     }
 }

@@ -474,7 +474,7 @@ void count_ship_loss(int32_t i) {
     count_heads(i, -1);
     if (!(O.OHP <= 0)) return;  // merely removed (swallowed, despawned), not destroyed
     const bool prime = O.ship.PRIME;
-    auto& C = MISSION.COUNTERS;
+    auto& C = MISSION.RUN.COUNTERS;
     if (is_foe_of_camera(i)) {
         C[COUNTERKILLS].COUNTERVAL++;
         C[prime ? COUNTERPRIMEKILLS : COUNTEROTHERKILLS].COUNTERVAL++;
@@ -514,7 +514,7 @@ void free_the_dead() {
 
 void count_heads(int32_t SHIP, int32_t STEP) {
     const bool prime = IOBJS[SHIP].ship.PRIME;
-    auto& C = MISSION.COUNTERS;
+    auto& C = MISSION.RUN.COUNTERS;
     if (is_foe_of_camera(SHIP)) {
         C[COUNTERENEMIES].COUNTERVAL += STEP;
         C[prime ? COUNTERPRIMEENEMIES : COUNTEROTHERENEMIES].COUNTERVAL += STEP;

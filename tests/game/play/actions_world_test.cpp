@@ -124,7 +124,7 @@ TEST_F(Actions, RegionsSpawnOnceChooseAmongTheInactiveAndOverwriteMinionsForOneM
     ASSERT_NE(s, NONE);
     act(ACTACTIVATEREGION, FXRAIDNORTH);
     EXPECT_EQ(MISSION.RUN.STARTNRLIST[FXRAIDERNR], s);
-    EXPECT_TRUE(MISSION.WAVES[FXRAIDNORTH].ACTIVATED);
+    EXPECT_TRUE(MISSION.RUN.WAVES[FXRAIDNORTH].ACTIVATED);
 
     // The group choice draws from the general generator: the seeds below give each member once.
     uint32_t seed_of[2] = {0, 0};
@@ -152,13 +152,13 @@ TEST_F(Actions, RegionsSpawnOnceChooseAmongTheInactiveAndOverwriteMinionsForOneM
         init_world_pools();
         make_placeholder_object();
         std::fill(std::begin(MISSION.RUN.STARTNRLIST), std::end(MISSION.RUN.STARTNRLIST), NONE);
-        MISSION.WAVES[FXRAIDNORTH].ACTIVATED = c.NORTH;
-        MISSION.WAVES[FXRAIDSOUTH].ACTIVATED = c.SOUTH;
+        MISSION.RUN.WAVES[FXRAIDNORTH].ACTIVATED = c.NORTH;
+        MISSION.RUN.WAVES[FXRAIDSOUTH].ACTIVATED = c.SOUTH;
         random_seed(c.SEED);
         const std::string before = random_state();
         act(ACTACTIVATEREGIONRND, FXRAIDSOUTH);
-        EXPECT_EQ(MISSION.WAVES[FXRAIDNORTH].ACTIVATED, c.NORTHAFTER);
-        EXPECT_EQ(MISSION.WAVES[FXRAIDSOUTH].ACTIVATED, c.SOUTHAFTER);
+        EXPECT_EQ(MISSION.RUN.WAVES[FXRAIDNORTH].ACTIVATED, c.NORTHAFTER);
+        EXPECT_EQ(MISSION.RUN.WAVES[FXRAIDSOUTH].ACTIVATED, c.SOUTHAFTER);
         EXPECT_EQ(random_state() != before, c.DRAWS);
     }
     const std::string before = random_state();
@@ -287,9 +287,9 @@ TEST_F(Actions, CoursesSpawnAtAShipsPointAndAssignTheMarkedShip) {
     act(ACTCONTINUECOURSE, FXSCOUTNR);
     EXPECT_FALSE(as_ship(scout).NAVPAUSE);
     act(ACTBYPASSCOURSE, FXDOCK);
-    EXPECT_TRUE(MISSION.COURSES[FXDOCK].SWITCH);
+    EXPECT_TRUE(MISSION.RUN.COURSES[FXDOCK].SWITCH);
     act(ACTSTRAIGHTCOURSE, FXDOCK);
-    EXPECT_FALSE(MISSION.COURSES[FXDOCK].SWITCH);
+    EXPECT_FALSE(MISSION.RUN.COURSES[FXDOCK].SWITCH);
 
     // Nothing marked: no assignment.
     act(ACTASSIGNCOURSE, FXDOCK);
@@ -431,13 +431,13 @@ TEST_F(Actions, SideChangesMoveTheHeadCountersOnlyWhenTheStandingChanges) {
         as_ship(s).PRIME = c.PRIME;
         const int32_t hunter = spawn(FXRAIDERNR, 2);
         as_ship(hunter).TARGETOBJ = s;
-        for (int32_t k : counters) MISSION.COUNTERS[k].COUNTERVAL = 10;
+        for (int32_t k : counters) MISSION.RUN.COUNTERS[k].COUNTERVAL = 10;
         act(c.KIND, FXSCOUTNR, c.VAL);
         EXPECT_EQ(IOBJS[s].FRIENDORFOE, c.FOFAFTER);
         EXPECT_EQ(as_ship(hunter).TARGETOBJ, NONE) << "every ship drops its target";
         const int32_t want[] = {c.ENEMIES, c.FRIENDS, c.PRIMEENEMIES, c.PRIMEFRIENDS, c.OTHERENEMIES, c.OTHERFRIENDS};
         for (size_t k = 0; k < std::size(counters); k++)
-            EXPECT_EQ(MISSION.COUNTERS[counters[k]].COUNTERVAL, 10 + want[k]) << "counter " << counters[k];
+            EXPECT_EQ(MISSION.RUN.COUNTERS[counters[k]].COUNTERVAL, 10 + want[k]) << "counter " << counters[k];
     }
 }
 
@@ -568,7 +568,7 @@ TEST_F(Actions, CampaignRecordsWaitForARealRunAndTheMissionEnds) {
     act(ACTWINMISSIONQUIET, NONE);
     EXPECT_EQ(MISSION.RUN.OUTCOME, OUTCOME_WON);
     act(ACTBOSSESKILLED, NONE);
-    EXPECT_TRUE(MISSION.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL);
+    EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL);
 }
 
 // ---- every kind on what is not there ----

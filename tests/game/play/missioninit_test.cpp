@@ -354,25 +354,25 @@ void play_on(MISSIONTYP& M) {
     M.RUN.SPAWNPT = 1;
     M.RUN.SPAWNDX = 40;
     M.RUN.SPAWNDY = -40;
-    M.WAVES[FXHOME].ACTIVATED = M.WAVES[FXRAIDNORTH].ACTIVATED = true;
+    M.RUN.WAVES[FXHOME].ACTIVATED = M.RUN.WAVES[FXRAIDNORTH].ACTIVATED = true;
     for (int32_t t = 0; t < M.TRIGGERN; t++) {
-        M.TRIGGERS[t].LOCK = !M.TRIGGERS[t].LOCKINIT;
-        M.TRIGGERS[t].PLAYERREG = true;
-        M.TRIGGERS[t].COUNTER = t + 1;
-        M.SWITCHES[SWITCHTRIGGERINDEX + t].SWITCHVAL = true;
+        M.RUN.TRIGGERS[t].LOCK = !M.TRIGGERS[t].LOCKINIT;
+        M.RUN.TRIGGERS[t].PLAYERREG = true;
+        M.RUN.TRIGGERS[t].COUNTER = t + 1;
+        M.RUN.SWITCHES[SWITCHTRIGGERINDEX + t].SWITCHVAL = true;
     }
-    M.COURSES[FXDOCK].SWITCH = true;
+    M.RUN.COURSES[FXDOCK].SWITCH = true;
     for (int32_t s = 0; s < M.TEXTSERIESN; s++)
         for (int32_t m = 0; m < M.TEXTSERIES[s].TEXTN; m++)
             M.TEXTSERIES[s].TEXTS[m].NAMEINDEX = M.TEXTSERIES[s].TEXTS[m].OBJINDEX = 9;
     for (int32_t i : std::initializer_list<int32_t>{COUNTERKILLS, COUNTERENEMIES, COUNTERINVENTORY, FXSCORE, FXWAVES})
-        M.COUNTERS[i].COUNTERVAL = 5;
+        M.RUN.COUNTERS[i].COUNTERVAL = 5;
     for (int32_t i : std::initializer_list<int32_t>{CLOCKMISSION, CLOCKSPECIAL, CLOCKWAVEINDEX + FXRAIDNORTH,
                                                     FXCOUNTDOWN, FXDELAY}) {
-        M.CLOCKS[i].LOCK = false;
+        M.RUN.CLOCKS[i].LOCK = false;
         M.CLOCKS[i].CLOCKVAL = 61000;
     }
-    M.SWITCHES[FXALARMSWITCH].SWITCHVAL = M.SWITCHES[FXDOCKED].SWITCHVAL = true;
+    M.RUN.SWITCHES[FXALARMSWITCH].SWITCHVAL = M.RUN.SWITCHES[FXDOCKED].SWITCHVAL = true;
     M.RUN.STARTNRLIST[FXSCOUTNR] = 3;
     M.RUN.STARTNRLIST[FXRAIDERNR] = 4;
     M.RUN.STARTNRLIST[STARTNRPLAYER] = 1;
@@ -380,7 +380,7 @@ void play_on(MISSIONTYP& M) {
     M.RUN.CONTROLJUMPNR = FXGATEBLOCK;
     for (int32_t b = 0; b < M.CONTROLN; b++) {
         CONTROLTYP& c = M.CONTROLS[b];
-        c.LOCK = !c.LOCKINIT;
+        M.RUN.CONTROLS[b].LOCK = !c.LOCKINIT;
         for (int32_t j = 0; j < c.CONDN; j++) c.CONDS[j].CONDINDEX = c.CONDS[j].CONDBYPASS = 1;
         for (int32_t j = 0; j < c.ACTN; j++) {
             c.ACTS[j].ACTINDEX = 1;
@@ -393,8 +393,8 @@ void play_on(MISSIONTYP& M) {
 
 TEST_F(MissionStart, StartsArmedLockedAndAtZero) {
     play_on(MISSION);
-    MISSION.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL = true;
-    MISSION.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL = true;
+    MISSION.RUN.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL = true;
+    MISSION.RUN.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL = true;
     MISSION.NEXTMISSION = 3;
     INIT_MISSION();
     const MISSIONTYP& M = MISSION;
@@ -413,28 +413,28 @@ TEST_F(MissionStart, StartsArmedLockedAndAtZero) {
     EXPECT_EQ(M.RUN.TARGETTYPEMARK, NONE);
     EXPECT_EQ(M.RUN.SPAWNCOURSE, NONE);
     EXPECT_EQ(M.NEXTMISSION, 3);  // only loading and the script set it
-    for (int32_t r = 0; r < M.WAVEN; r++) EXPECT_FALSE(M.WAVES[r].ACTIVATED) << r;
+    for (int32_t r = 0; r < M.WAVEN; r++) EXPECT_FALSE(M.RUN.WAVES[r].ACTIVATED) << r;
 
     // Triggers as designed: the gate armed, the two navigation points locked.
     const bool triggerlock[] = {false, true, true};
     for (int32_t t = 0; t < M.TRIGGERN; t++) {
-        EXPECT_EQ(M.TRIGGERS[t].LOCK, triggerlock[t]) << t;
-        EXPECT_FALSE(M.TRIGGERS[t].PLAYERREG) << t;
-        EXPECT_EQ(M.TRIGGERS[t].COUNTER, 0) << t;
-        EXPECT_FALSE(M.SWITCHES[SWITCHTRIGGERINDEX + t].SWITCHVAL) << t;
+        EXPECT_EQ(M.RUN.TRIGGERS[t].LOCK, triggerlock[t]) << t;
+        EXPECT_FALSE(M.RUN.TRIGGERS[t].PLAYERREG) << t;
+        EXPECT_EQ(M.RUN.TRIGGERS[t].COUNTER, 0) << t;
+        EXPECT_FALSE(M.RUN.SWITCHES[SWITCHTRIGGERINDEX + t].SWITCHVAL) << t;
     }
-    EXPECT_FALSE(M.COURSES[FXDOCK].SWITCH);
+    EXPECT_FALSE(M.RUN.COURSES[FXDOCK].SWITCH);
     const bool blocklock[] = {false, false, true, false, false, false, false};
     ASSERT_EQ(M.CONTROLN, static_cast<int32_t>(std::size(blocklock)));
-    for (int32_t b = 0; b < M.CONTROLN; b++) EXPECT_EQ(M.CONTROLS[b].LOCK, blocklock[b]) << b;
+    for (int32_t b = 0; b < M.CONTROLN; b++) EXPECT_EQ(M.RUN.CONTROLS[b].LOCK, blocklock[b]) << b;
 
-    for (int32_t i = 0; i < COUNTERRESERVEDN + M.COUNTERN; i++) EXPECT_EQ(M.COUNTERS[i].COUNTERVAL, 0) << i;
-    for (int32_t i = 0; i < CLOCKRESERVEDN + M.CLOCKN; i++) EXPECT_TRUE(M.CLOCKS[i].LOCK) << i;
-    EXPECT_FALSE(M.SWITCHES[FXALARMSWITCH].SWITCHVAL);
-    EXPECT_FALSE(M.SWITCHES[FXDOCKED].SWITCHVAL);
+    for (int32_t i = 0; i < COUNTERRESERVEDN + M.COUNTERN; i++) EXPECT_EQ(M.RUN.COUNTERS[i].COUNTERVAL, 0) << i;
+    for (int32_t i = 0; i < CLOCKRESERVEDN + M.CLOCKN; i++) EXPECT_TRUE(M.RUN.CLOCKS[i].LOCK) << i;
+    EXPECT_FALSE(M.RUN.SWITCHES[FXALARMSWITCH].SWITCHVAL);
+    EXPECT_FALSE(M.RUN.SWITCHES[FXDOCKED].SWITCHVAL);
     // The named reserved switches are the play loop's to set.
-    EXPECT_TRUE(M.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL);
-    EXPECT_TRUE(M.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL);
+    EXPECT_TRUE(M.RUN.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL);
+    EXPECT_TRUE(M.RUN.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL);
 
     for (int32_t n = 0; n < STARTNRLISTN; n++) ASSERT_EQ(M.RUN.STARTNRLIST[n], NONE) << n;
     EXPECT_EQ(M.RUN.INTERRUPTNR, NONE);
@@ -475,8 +475,8 @@ std::vector<std::string> differences(const MISSIONTYP& A, const MISSIONTYP& B) {
 // What play cannot see of a stopped clock (its start time) and of course spawning while it is
 // off (the point it would use): a start need not clear those.
 void forget_dormant(MISSIONTYP& M) {
-    for (CLOCKTYP& c : M.CLOCKS)
-        if (c.LOCK) c.CLOCKVAL = 0;
+    for (int32_t c = 0; c < CLOCKTABLEN; c++)
+        if (M.RUN.CLOCKS[c].LOCK) M.CLOCKS[c].CLOCKVAL = 0;
     if (M.RUN.SPAWNCOURSE == NONE) M.RUN.SPAWNPT = M.RUN.SPAWNDX = M.RUN.SPAWNDY = 0;
 }
 

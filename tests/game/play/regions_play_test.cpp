@@ -56,7 +56,7 @@ struct RUNTYP {
 };
 RUNTYP run;
 
-bool nav_fired() { return MISSION.SWITCHES[SWITCHTRIGGERINDEX + run.NAV].SWITCHVAL; }
+bool nav_fired() { return MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + run.NAV].SWITCHVAL; }
 
 bool player_live() { return in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP; }
 
@@ -66,7 +66,7 @@ void watch_and_stop() {
         for (int32_t s : run.STARTNRS)
             run.PLACES.emplace_back(in_table(s, MAXIOBJS) ? IOBJS[s].X : 0, in_table(s, MAXIOBJS) ? IOBJS[s].Y : 0);
         for (int32_t c : {COUNTERENEMIES, COUNTERPRIMEENEMIES, COUNTEROTHERENEMIES, COUNTERFRIENDS})
-            run.HEADS.push_back(MISSION.COUNTERS[c].COUNTERVAL);
+            run.HEADS.push_back(MISSION.RUN.COUNTERS[c].COUNTERVAL);
     }
     if (run.FIRSTFAULT.empty()) {
         const std::string fault = VALIDATE_WORLD();
@@ -171,8 +171,8 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
     // The nav trigger fired on the player's entry, well before the bound.
     EXPECT_TRUE(nav_fired()) << "closest to the nav point: " << run.CLOSEST << " after " << run.FRAMES << " frames";
     EXPECT_LT(run.FRAMES, FRAMEBOUND);
-    EXPECT_TRUE(MISSION.TRIGGERS[run.NAV].PLAYERREG);
-    EXPECT_EQ(MISSION.TRIGGERS[run.NAV].COUNTER, 1);
+    EXPECT_TRUE(MISSION.RUN.TRIGGERS[run.NAV].PLAYERREG);
+    EXPECT_EQ(MISSION.RUN.TRIGGERS[run.NAV].COUNTER, 1);
     ASSERT_TRUE(player_live());
     const double dist = std::hypot(IOBJS[VIEW.REFOBJ].X - nav.X, IOBJS[VIEW.REFOBJ].Y - nav.Y);
     EXPECT_LT(dist, nav.DIST) << "the player is inside the nav point when it fires";
@@ -227,7 +227,7 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
     // All four are the player's foes; the raiders are the prime ones.
     EXPECT_EQ(run.HEADS, (std::vector<int32_t>{4, 2, 2, 0}));
     for (int32_t k = 0; k < MISSION.WAVEN; k++)
-        EXPECT_EQ(MISSION.WAVES[k].ACTIVATED, MISSION.WAVES[k].ACTIVATEINIT || k == ambush)
+        EXPECT_EQ(MISSION.RUN.WAVES[k].ACTIVATED, MISSION.WAVES[k].ACTIVATEINIT || k == ambush)
             << MISSION.WAVES[k].WAVENAME;
 
     // The "R" region came in at the warp field's edge, just inside it, not at its designed

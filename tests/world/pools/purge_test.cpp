@@ -346,7 +346,7 @@ TEST_F(PurgeTest, ShipsLeavingChangeTheMissionCounters) {
     VIEW.REFOBJ = player;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int32_t k = 0; k < COUNTERRESERVEDN; k++) MISSION.COUNTERS[k].COUNTERVAL = 50;
+        for (int32_t k = 0; k < COUNTERRESERVEDN; k++) MISSION.RUN.COUNTERS[k].COUNTERVAL = 50;
         const int32_t s = make(SHIP, 300, 0, NONE, false, c.side);
         IOBJS[s].ship.PRIME = c.prime;
         IOBJS[s].OHP = c.ohp;
@@ -357,7 +357,7 @@ TEST_F(PurgeTest, ShipsLeavingChangeTheMissionCounters) {
         std::vector<int32_t> want(COUNTERRESERVEDN, 50);
         for (size_t k = 0; k < c.changed.size(); k += 2) want[c.changed[k]] += c.changed[k + 1];
         std::vector<int32_t> got;
-        for (int32_t k = 0; k < COUNTERRESERVEDN; k++) got.push_back(MISSION.COUNTERS[k].COUNTERVAL);
+        for (int32_t k = 0; k < COUNTERRESERVEDN; k++) got.push_back(MISSION.RUN.COUNTERS[k].COUNTERVAL);
         EXPECT_EQ(got, want);
         EXPECT_EQ(MISSION.RUN.STARTNRLIST[7], NONE);
     }
@@ -393,7 +393,7 @@ TEST_F(PurgeTest, ThePlayersShipStaysAsAnInvisibleGhostAndTheMissionIsLost) {
     P.VANGLEMAX = 5;
     P.ship.BEHAVE = 17;
     P.ship.COURSE = 2;
-    for (int32_t k = 0; k < COUNTERRESERVEDN; k++) MISSION.COUNTERS[k].COUNTERVAL = 50;
+    for (int32_t k = 0; k < COUNTERRESERVEDN; k++) MISSION.RUN.COUNTERS[k].COUNTERVAL = 50;
     kill(player);
     purge();
     ASSERT_TRUE(live(player));
@@ -420,7 +420,7 @@ TEST_F(PurgeTest, ThePlayersShipStaysAsAnInvisibleGhostAndTheMissionIsLost) {
     EXPECT_EQ(P.FADEFAK, 0);
     EXPECT_EQ(P.ship.BEHAVE, 0);
     EXPECT_EQ(P.ship.COURSE, NONE);
-    for (int32_t k = 0; k < COUNTERRESERVEDN; k++) EXPECT_EQ(MISSION.COUNTERS[k].COUNTERVAL, 50) << k;
+    for (int32_t k = 0; k < COUNTERRESERVEDN; k++) EXPECT_EQ(MISSION.RUN.COUNTERS[k].COUNTERVAL, 50) << k;
     // The ghost keeps its slot for the rest of the mission.
     purge("the purge after");
     EXPECT_TRUE(live(player));
