@@ -361,6 +361,13 @@ inline const MISSIONRUNTYP MISSIONRUNSTART = [] {
     return R;
 }();
 
+// The mission: its definition as loaded, and its run-time part RUN.  Play writes into the
+// definition only where the rules say so: the script moves trigger areas (X, Y) and the line of
+// sight places and releases areas (X, Y, WAVEMASK); the camera transform writes the triggers'
+// view fields; a course that follows the player has its point 0 moved; a clock's start time
+// (CLOCKVAL) is set when it starts and kept across a mission start; a focused note marks its
+// region READ; the script sets NEXTMISSION; and a mission start writes the indices the names
+// resolve to (messages, conditions, actions).
 struct MISSIONTYP {
     MULTINAMETYP NAM;      // mission name per language
     std::string FILENAME;  // read from and saved to, in the mission folder

@@ -235,6 +235,8 @@ bool set_up_world(int32_t MODE) {
     MISSION.RUN.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL = false;
     MISSION.RUN.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = false;
 
+    // The camera record lives as long as the program (it holds the window's sizes); its glides
+    // are per mission, and these immediate setters end every one the mission before left running.
     VIEW.ZOOMSETCAMERA = 2;
     SET_ZOOM(5, true);
     SET_XYOFS(0, 0, true);
