@@ -39,17 +39,17 @@ void fill_mission() {
     IOBJS[ship].OHP = 50;
     IOBJS[ship].OM = 100;
     IOBJS[ship].ship.NAVPT = 3;
-    std::fill(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST), NONE);
-    MISSION.STARTNRLIST[0] = ship;
-    MISSION.OBJMARK = 0;
+    std::fill(std::begin(MISSION.RUN.STARTNRLIST), std::end(MISSION.RUN.STARTNRLIST), NONE);
+    MISSION.RUN.STARTNRLIST[0] = ship;
+    MISSION.RUN.OBJMARK = 0;
 
     MISSION.COUNTERN = 10;
     MISSION.CLOCKN = 10;
     MISSION.SWITCHN = 10;
     for (int32_t i = 0; i < 10; i++) {
-        MISSION.COUNTERS[COUNTERRESERVEDN + i].COUNTERVAL = i;
-        MISSION.CLOCKS[CLOCKRESERVEDN + i].LOCK = false;
-        MISSION.SWITCHES[SWITCHRESERVEDN + i].SWITCHVAL = true;
+        MISSION.RUN.COUNTERS[COUNTERRESERVEDN + i].COUNTERVAL = i;
+        MISSION.RUN.CLOCKS[CLOCKRESERVEDN + i].LOCK = false;
+        MISSION.RUN.SWITCHES[SWITCHRESERVEDN + i].SWITCHVAL = true;
     }
     MISSION.CONTROLN = CONTROLMAXN;
     for (int32_t b = 0; b < CONTROLMAXN; b++) {
@@ -110,10 +110,10 @@ int32_t fill_ship_pool() {
     init_world_pools();
     make_placeholder_object();
     clear_mission(MISSION);
-    std::fill(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST), NONE);
+    std::fill(std::begin(MISSION.RUN.STARTNRLIST), std::end(MISSION.RUN.STARTNRLIST), NONE);
     int32_t ships = 0;
     while (IOBJFREE != MAXIOBJS && GET_IOBJ({.TYPUS = SHIP, .FORF = 2}) != NONE) ships++;
-    MISSION.STARTNRLIST[0] = IOBJHEAD;
+    MISSION.RUN.STARTNRLIST[0] = IOBJHEAD;
     MISSION.CONTROLN = 1;
     CONTROLTYP& B = MISSION.CONTROLS[0];
     B = CONTROLTYP{};
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     const bool sound = rearmed() && ships == MAXIOBJS - 1;
 
     const int32_t pool = fill_ship_pool();
-    const int32_t changer = MISSION.STARTNRLIST[0];
+    const int32_t changer = MISSION.RUN.STARTNRLIST[0];
     int32_t changes = 0;
     std::vector<double> ms;
     for (int32_t f = 0; f < FRAMES; f++) {

@@ -97,8 +97,8 @@ int32_t build_field() {
         T.TRIGGERTEXT[0] = T.TRIGGERTEXT[1] = "xFirst line^second line^third";
         T.XVIEW = -T.X, T.YVIEW = -T.Y;
         T.POSINVIEW = std::abs(T.X) < FIELD && std::abs(T.Y) < FIELD;
-        MISSION.WAVES[t % 20].VISITED = true;
-        MISSION.WAVES[t % 20].REVEALED = t % 2 == 0;
+        MISSION.RUN.WAVES[t % 20].VISITED = true;
+        MISSION.RUN.WAVES[t % 20].REVEALED = t % 2 == 0;
     }
     PLAY.SHOWTRIGGERS = ~uint64_t{0};
     PLAY.ACTIVEDEVICES = DEVICE_WARNER | DEVICE_SCANNER;

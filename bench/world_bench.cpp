@@ -286,14 +286,14 @@ void fill_fight(int32_t SIZE, double START) {
     reset_equipment();
     PLAY.WARPFIELDINIT = false;
     PLAY.WARPFIELDCOUNTER = 0;
-    // The skirmishes lie far apart, beyond any warp field, which would swallow them at its
-    // first tick: the field stands still here.
-    WARPFIELDBLOCKED = true;
     // The fight's own clocks: FRAMEMS of game time per frame, the game clock from 0.
     WATCH[1].CLOCK = FRAMEMS;
     set_frame_clocks();
     make_placeholder_object();
     PLAY = PLAYTYP{};
+    // The skirmishes lie far apart, beyond any warp field, which would swallow them at its
+    // first tick: the field stands still here.
+    PLAY.WARPFIELDBLOCKED = true;
     VIEW.REFOBJ = NONE;
     reset_myrandom();
     random_seed(20240611);

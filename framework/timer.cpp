@@ -11,7 +11,6 @@ WATCHTYP WATCH[WATCHN];
 uint32_t LASTTC = 0;
 bool OUTPUTBLOCKTIME = true;
 double FTIME = 1.0;
-double FTIMESET = 1.0;
 
 int32_t CLOCK = 0;
 double CLOCK200 = 0;
@@ -36,7 +35,6 @@ void reset_timer() {
     for (WATCHTYP& w : WATCH) w = WATCHTYP{};
     OUTPUTBLOCKTIME = true;
     FTIME = 1.0;
-    FTIMESET = 1.0;
     CLOCK = 0;
     CLOCK200 = CLOCK30 = CLOCK25 = CLOCK_0_200 = 0;
 }

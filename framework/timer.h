@@ -24,7 +24,6 @@ extern WATCHTYP WATCH[WATCHN];
 extern uint32_t LASTTC;       // tick count at the previous update, 0 before the first
 extern bool OUTPUTBLOCKTIME;  // log frames longer than 500 ms
 extern double FTIME;          // the game's current speed factor
-extern double FTIMESET;       // the factor the game speed glides toward
 
 // The frame's time steps, taken from the watches by set_frame_clocks.
 extern int32_t CLOCK;       // game ms of this frame (watch 1)

@@ -97,6 +97,10 @@ constexpr int32_t AMMOSTOREMAXN = 20;
 using INVTYP = std::array<INVENTORYTYP, INVENTORYMAXN>;
 using AMMOTYP = std::array<int32_t, AMMOSTOREMAXN>;  // rounds per ammunition type
 
+// The inventory and the player's place in it live as long as a campaign run, not a mission:
+// INIT_INVENTORY sets them at a run's start, and a level hands them on to the next one as it
+// leaves them (the run's stock, the selected slot and recipe, the crafting list open or not).
+// A mission start does not touch them.
 extern INVTYP INVENTORY;
 extern AMMOTYP AMMOSTORE;
 extern int32_t INVENTORYFOCUS;  // the selected slot

@@ -190,7 +190,7 @@ constexpr int32_t BRSCOPE = 1;  // the title and end phases of a mission
 constexpr int32_t BRDLG = 2;    // the store client's overlay
 constexpr int32_t BRIGD = 4;    // the in-game menu
 constexpr int32_t BRALL = 7;
-extern int32_t GAMEPAUSED;  // set of the reasons above, 0 running
+// The reasons set are the play record's PLAY.GAMEPAUSED, 0 running.
 // What the mission loop is running: the world steers differently in a played level.
 enum TGAMEMODE : int32_t { M_INACTIVE = 0, M_ACTION = 1, M_DEMO = 2, M_DIALOG = 3 };
 extern int32_t GAMEMODE;

@@ -320,12 +320,12 @@ void clear_mission(MISSIONTYP& M) {
 }
 
 int32_t marked_object() {
-    const int32_t nr = MISSION.OBJMARK;
-    return in_table(nr, STARTNRLISTN) ? MISSION.STARTNRLIST[nr] : NONE;
+    const int32_t nr = MISSION.RUN.OBJMARK;
+    return in_table(nr, STARTNRLISTN) ? MISSION.RUN.STARTNRLIST[nr] : NONE;
 }
 
 void mark_object(int32_t STARTNR) {
-    MISSION.OBJMARK = in_table(STARTNR, STARTNRLISTN) && MISSION.STARTNRLIST[STARTNR] >= 0 ? STARTNR : NONE;
+    MISSION.RUN.OBJMARK = in_table(STARTNR, STARTNRLISTN) && MISSION.RUN.STARTNRLIST[STARTNR] >= 0 ? STARTNR : NONE;
 }
 
 std::string_view group_prefix(std::string_view NAME) {

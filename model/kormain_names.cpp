@@ -35,7 +35,6 @@ int32_t IL_STD, IL_NAME, IL_OF, IL_NEW, IL_DELETE, IL_CUT, IL_PASTE, IL_COPY, IL
 int32_t ID_WP_BOWL_LG_N01 = -1;
 
 bool INFOFLAG[INFOFLAGN] = {};
-int32_t GAMEPAUSED = 0;
 int32_t GAMEMODE = M_INACTIVE;
 
 namespace {
@@ -63,7 +62,6 @@ void reset_kormain() {
     LANGUAGE = 1;
     ID_WP_BOWL_LG_N01 = -1;
     for (bool& f : INFOFLAG) f = false;
-    GAMEPAUSED = 0;
     GAMEMODE = M_INACTIVE;
     reset_kormain_play();
     for (MISSIONTYP* m : {&MISSION, &BUFFMISSION, &TEMPMISSION}) clear_mission(*m);

@@ -163,8 +163,8 @@ struct WAVETYP {                      // a region
     int32_t OBJN = 0;
     WOBJTYP OBJS[WOBJMAXN];
     bool ACTIVATEINIT = false;  // active from the start
-    // run time
-    bool ACTIVATED = false, VISITED = false, REVEALED = false, READ = false;
+    // run time: the regions the player has read of (the level's record, set before play)
+    bool READ = false;
     int32_t OX = 0, OY = 0;  // level builder: template origin of a placed element
     int32_t LX = 0, LY = 0, LW = 0, LH = 0, LNROTATION = 0, WW = 0, WH = 0;
     bool operator==(const WAVETYP&) const = default;
@@ -196,7 +196,6 @@ struct COURSETYP {
     bool RELFLAG = false;  // points relative to the course's position
     COURSEPTTYP PTS[COURSEPTSMAXN];
     int32_t X = 0, Y = 0;  // run time
-    bool SWITCH = false;   // run time
     bool operator==(const COURSETYP&) const = default;
 };
 
@@ -209,11 +208,9 @@ struct TRIGGERTYP {  // a trigger area
     bool PRIME = false;
     int32_t COUNTN = 0;  // passes needed to fire
     bool MULTICOUNT = false, DIRECTION = false, PLAYERFLAG = false;
-    // run time
-    bool LOCK = false;
+    // run time: the view's, written by the camera transform
     double XVIEW = 0, YVIEW = 0;
-    bool INVIEW = false, POSINVIEW = false, PLAYERREG = false;
-    int32_t COUNTER = 0;
+    bool INVIEW = false, POSINVIEW = false;
     uint64_t WAVEMASK = 0;  // one bit per region
     bool operator==(const TRIGGERTYP&) const = default;
 };
@@ -241,20 +238,17 @@ struct TEXTSERIESTYP {  // a message series
 
 struct COUNTERTYP {
     std::string COUNTERNAME;
-    int32_t COUNTERVAL = 0;  // run time
     bool operator==(const COUNTERTYP&) const = default;
 };
 
 struct CLOCKTYP {
     std::string CLOCKNAME;
-    int32_t CLOCKVAL = 0;  // run time: game time at its start, ms
-    bool LOCK = false;     // run time: stopped
+    int32_t CLOCKVAL = 0;  // run time: game time at its start, ms (a mission start leaves it)
     bool operator==(const CLOCKTYP&) const = default;
 };
 
 struct SWITCHTYP {
     std::string SWITCHNAME;
-    bool SWITCHVAL = false;  // run time
     bool operator==(const SWITCHTYP&) const = default;
 };
 
@@ -286,11 +280,10 @@ struct CONTROLTYP {  // a control block
     uint8_t CONDN = 0, ACTN = 0;
     CONDTYP CONDS[CONDMAXN];
     ACTTYP ACTS[ACTMAXN];
-    bool LOCK = false;  // run time
     bool operator==(const CONTROLTYP&) const = default;
 };
 
-// How a mission ended (MISSION.OUTCOME).
+// How a mission ended (MISSION.RUN.OUTCOME).
 enum TOUTCOME : int32_t {
     OUTCOME_NONE = 0,
     OUTCOME_WON = 1,
@@ -299,6 +292,82 @@ enum TOUTCOME : int32_t {
     OUTCOME_PLAYERGONE = -3
 };
 
+// The mission's run-time part that a mission start puts back whole, in one assignment
+// (MISSION.RUN = MISSIONRUNSTART): how the mission ends, the landing, the start numbers of the
+// objects in the world, the script's marks, course spawning, the message series and the
+// interrupts.  Mission play writes it; the world writes OUTCOME (the player's ship lost) and
+// STARTNRLIST (objects leaving the world) from its purge, and mark_object OBJMARK for the script.
+// A record no mission has started in (a mission only loaded or edited, the world's own tests and
+// benchmarks) holds the zeros below; the start values that differ are MISSIONRUNSTART's.
+// The run-time part of each element, by the element's index in its table.
+struct WAVERUNTYP {  // a region
+    bool ACTIVATED = false, VISITED = false, REVEALED = false;
+    bool operator==(const WAVERUNTYP&) const = default;
+};
+struct TRIGGERRUNTYP {
+    bool LOCK = false, PLAYERREG = false;
+    int32_t COUNTER = 0;
+    bool operator==(const TRIGGERRUNTYP&) const = default;
+};
+struct COURSERUNTYP {
+    bool SWITCH = false;
+    bool operator==(const COURSERUNTYP&) const = default;
+};
+struct COUNTERRUNTYP {
+    int32_t COUNTERVAL = 0;
+    bool operator==(const COUNTERRUNTYP&) const = default;
+};
+struct CLOCKRUNTYP {
+    bool LOCK = false;  // stopped
+    bool operator==(const CLOCKRUNTYP&) const = default;
+};
+struct SWITCHRUNTYP {
+    bool SWITCHVAL = false;
+    bool operator==(const SWITCHRUNTYP&) const = default;
+};
+struct CONTROLRUNTYP {  // a control block
+    bool LOCK = false;
+    bool operator==(const CONTROLRUNTYP&) const = default;
+};
+
+struct MISSIONRUNTYP {
+    bool BREAK = false, LEAVE = false, TOLAND = false;
+    int32_t OUTCOME = OUTCOME_NONE;  // a TOUTCOME
+    int32_t UNLOCKEDCAMPAIGN = 0, REVEALEDGALLERY = 0;
+    int32_t LANDINGSTATE = 0, LANDINGCOUNTER = 0;
+    int32_t STARTNRLIST[STARTNRLISTN] = {};  // world object of each start number, -1 none
+    // The marked object by its start number, so a mark outlives no object: read it through
+    // marked_object().  NONE: nothing marked.
+    int32_t OBJMARK = NONE;
+    int32_t TARGETTYPEMARK = NONE;
+    int32_t SPAWNCOURSE = NONE, SPAWNPT = 0, SPAWNDX = 0, SPAWNDY = 0;
+    int32_t CURTEXTSERIE = NONE, TEXTPHASE = NONE;
+    int32_t INTERRUPTNR = NONE, CONTROLJUMPNR = NONE;
+    // The elements' run-time parts, reached as MISSION.RUN.TRIGGERS[t].LOCK and so on.
+    WAVERUNTYP WAVES[WAVEMAXN];
+    TRIGGERRUNTYP TRIGGERS[TRIGGERMAXN];
+    COURSERUNTYP COURSES[COURSEMAXN];
+    COUNTERRUNTYP COUNTERS[COUNTERMAXN];
+    CLOCKRUNTYP CLOCKS[CLOCKTABLEN];
+    SWITCHRUNTYP SWITCHES[SWITCHMAXN];
+    CONTROLRUNTYP CONTROLS[CONTROLMAXN];
+    bool operator==(const MISSIONRUNTYP&) const = default;
+};
+// What a mission starts from: nothing unlocked or revealed yet, no object under a start number.
+inline const MISSIONRUNTYP MISSIONRUNSTART = [] {
+    MISSIONRUNTYP R;
+    R.UNLOCKEDCAMPAIGN = R.REVEALEDGALLERY = NOLINK;
+    std::fill(std::begin(R.STARTNRLIST), std::end(R.STARTNRLIST), NONE);
+    return R;
+}();
+
+// The mission: its definition as loaded, and its run-time part RUN.  Play writes into the
+// definition only where the rules say so: the script moves trigger areas (X, Y) and the line of
+// sight places and releases areas (X, Y, WAVEMASK); the camera transform writes the triggers'
+// view fields; a course that follows the player has its point 0 moved; a clock's start time
+// (CLOCKVAL) is set when it starts and kept across a mission start; a focused note marks its
+// region READ; the script sets NEXTMISSION; and a mission start writes the indices the names
+// resolve to (messages, conditions, actions).
 struct MISSIONTYP {
     MULTINAMETYP NAM;      // mission name per language
     std::string FILENAME;  // read from and saved to, in the mission folder
@@ -306,17 +375,11 @@ struct MISSIONTYP {
     MULTILITERALTYP DESCRIPTION;  // briefing text per language
     bool DEMO = false, NOBRIEFING = false, NORETURN = false, CAMERAMODE = false, LOCK = false;
     int32_t DIFFICULTY = 0;
-    // run time: the end of the mission
+    // Run time that a mission start leaves as it is: the mission that follows (loading sets
+    // NONE, only the script's actions change it) and whether the player came through.
     int32_t NEXTMISSION = NONE;
-    bool BREAK = false, LEAVE = false, SURVIVED = false, TOLAND = false;
-    int32_t OUTCOME = 0;  // a TOUTCOME
-    int32_t UNLOCKEDCAMPAIGN = 0, REVEALEDGALLERY = 0, LANDINGSTATE = 0, LANDINGCOUNTER = 0;
-    int32_t STARTNRLIST[STARTNRLISTN] = {};  // run time: world object of each start number
-    // The marked object by its start number, so a mark outlives no object: read it through
-    // marked_object().  NONE: nothing marked.
-    int32_t OBJMARK = NONE;
-    int32_t TARGETTYPEMARK = NONE;
-    int32_t SPAWNCOURSE = NONE, SPAWNPT = 0, SPAWNDX = 0, SPAWNDY = 0;
+    bool SURVIVED = false;
+    MISSIONRUNTYP RUN;  // the run-time part a mission start resets whole
     // run time: the course that follows the player, set by the level builder in the level it
     // builds; a mission start hands it to the play record.  NONE in every mission read from a file.
     int32_t COURSETOPLAYER = NONE;
@@ -332,7 +395,6 @@ struct MISSIONTYP {
     COURSETYP COURSES[COURSEMAXN];
     int32_t TRIGGERN = 0;
     TRIGGERTYP TRIGGERS[TRIGGERMAXN];
-    int32_t CURTEXTSERIE = NONE, TEXTPHASE = NONE;  // run time
     int32_t TEXTSERIESN = 0;
     TEXTSERIESTYP TEXTSERIES[TEXTSERIESMAXN];
     int32_t AVATARNAMEN = 0;
@@ -346,7 +408,6 @@ struct MISSIONTYP {
     SWITCHTYP SWITCHES[SWITCHMAXN];
     int32_t CONTROLN = 0;
     CONTROLTYP CONTROLS[CONTROLMAXN];
-    int32_t INTERRUPTNR = NONE, CONTROLJUMPNR = NONE;  // run time
     bool operator==(const MISSIONTYP&) const = default;
 };
 
@@ -377,7 +438,7 @@ void clear_mission(MISSIONTYP& M);
 // A count from a file or a hand-made record held to its table: 0 .. MAXN.
 constexpr int32_t count_within(int32_t N, int32_t MAXN) { return std::clamp(N, 0, MAXN); }
 
-// The world object MISSION.OBJMARK marks, NONE when nothing is marked or the marked object has
+// The world object MISSION.RUN.OBJMARK marks, NONE when nothing is marked or the marked object has
 // left the world (its slot may hold another object by now).
 int32_t marked_object();
 // Marks the mission object of start number STARTNR, or nothing when it is not in the world.

@@ -27,6 +27,41 @@ struct MINIONOVERWRITETYP {
     bool operator==(const MINIONOVERWRITETYP&) const = default;
 };
 
+// What the player asks of the ship in one frame: the controls fill it from the keys, the cursor
+// and the settings (game/play/controls.h), and the world applies it (APPLY_COMMAND,
+// world/equipment.h) at the point of the frame where the controls act; a script or a test may
+// fill it instead to fly the ship.  The world reads the player's wishes here only, never the
+// input devices.  Each frame starts from an empty record.
+struct COMMANDTYP {
+    // The player flies the ship by hand this frame (no autopilot, the ship alive): its speed
+    // settings start from 0.  STEER: in the action view, so the thrust and the turn below count.
+    bool HAND = false, STEER = false;
+    bool AHEAD = false, BACK = false, LEFT = false, RIGHT = false;  // thrust asked, by direction
+    // Thrust along the ship's own axes; otherwise along the screen's, turned by the ship's
+    // heading in the view (HEADING, degrees).
+    bool RELATIVE = false;
+    double HEADING = 0;
+    // The turn: like a rudder, at RUDDER degrees per tick, or toward the cursor.
+    bool RUDDERMODE = false;
+    double RUDDER = 0;
+    // The aim point: the cursor's offset from the view centre in world units, in the screen's
+    // axes (right, down); the player's ship turns toward it and its untargeted guns aim at it.
+    double CURSORX = 0, CURSORY = 0;
+    bool operator==(const COMMANDTYP&) const = default;
+};
+
+// What this frame's scene shows, decided in the mission frame from the play state right after
+// the world's frame (DECIDE_SHOWN, world/view.h): the mission's rules that go with those parts
+// of the scene (the flotsam scan, the focused note, the message ring) run on it, and the drawing
+// reads it, so no rule hangs on a drawing routine and a headless play keeps the same rules.
+struct SHOWNTYP {
+    bool ACTIONVIEW = false;  // the action view's markers and display (a running level, not docking, not lost)
+    bool FRONTMARKS = false;  // its front and back marks: the action view, the zoom at rest
+    bool MAPMARKS = false;    // the map view's marks and edge markers
+    bool MESSAGES = false;    // the message ring: the front display, or a running self-running mission
+    bool operator==(const SHOWNTYP&) const = default;
+};
+
 struct PLAYTYP {
     // ---- phases and fades ----
     int32_t INGAMESTATE = IGS_INITIAL_INIT;
@@ -42,6 +77,12 @@ struct PLAYTYP {
     int32_t FADETEXTN[FADEPAGEMAX] = {};
     double FADESCROLL = 0;  // 1 a page below the screen, 0 in place
     bool FADEPRECOVER = false;
+
+    // ---- pause and game speed ----
+    int32_t GAMEPAUSED = 0;  // the set of pause reasons (BRSCOPE ..), 0 running
+    // The cursor axes' positions saved when the pause began, so the steering cursor stays put.
+    int32_t MXBUFF = 0, MYBUFF = 0;
+    double FTIMESET = 1.0;  // the game-time factor the game speed glides toward
 
     // ---- view, markers and the frame's bookkeeping ----
     // The screens sit over a level being played (the in-game menu and what it opens): when their
@@ -71,10 +112,12 @@ struct PLAYTYP {
     // Fade-in of the map view's texts and lines, from interface time MAPTEXTFADECOUNTER on.
     double MAPTEXTFADE = 0, MAPLINEFADE = 0;
     int32_t MAPTEXTFADECOUNTER = 0;
+    SHOWNTYP SHOWN;  // this frame's
     // The note trigger the map view is centred on (its text shows, its region is read), -1 none.
     int32_t NOTEFOCUS = -1;
 
     // ---- the player's steering ----
+    COMMANDTYP COMMAND;  // this frame's
     uint32_t AUTOPILOT = 0;
     int32_t TARGETRECOM = NONE;  // recommended target
     bool DROPALLTARGETS = false;
@@ -132,8 +175,19 @@ struct PLAYTYP {
     bool BUILDSTRUCTSFLAG = false;  // a structure lost a member: rebuild after the purge
     int32_t ATTACHCOUNTER = 0;      // code of the next structure
     int32_t REMOVEDPASSIVES = 0;
+    int32_t CURCHAINCODE = 0;   // code of the next chain
+    int32_t QCHECKCOUNTER = 0;  // visit mark of the collision pass, restarted with the cell pool
+    bool SOBJFIRSTTIME = true;  // the spawners fill the whole view next, not only its new edge
+    // Inside the emergency rescue the equipment does not purge: the depth of nested rescues.
+    int32_t PURGEHOLD = 0;
+
+    // ---- warnings said once per mission ----
+    bool CELLPOOLWARNED = false;   // the grid's cell pool was full
+    bool KNOTSTACKWARNED = false;  // a shape test's knot tree was too deep
+    bool EDGECELLSWARNED = false;  // no free edge cell was left for a region (until one is again)
 
     // ---- the warp field and the view shadow ----
+    bool WARPFIELDBLOCKED = false;  // the field is switched off in this mission (menus, most self-running ones)
     double WARPFIELDX = 0, WARPFIELDY = 0, NEXTWARPFIELDX = 0, NEXTWARPFIELDY = 0;
     int32_t WARPFIELDCOUNTER = 0;  // game time of the next recalculation
     bool WARPFIELDINIT = false;    // set up for this mission

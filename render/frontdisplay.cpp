@@ -141,7 +141,7 @@ void DRAW_NAV() {
         if (!in_table(PLAY.TNAV[k], std::clamp(MISSION.TRIGGERN, 0, TRIGGERMAXN)) ||
             !in_table(int64_t{MISSION.SWITCHTRIGGERINDEX} + PLAY.TNAV[k], SWITCHMAXN))
             return;
-    auto reached = [](int32_t k) { return MISSION.SWITCHES[MISSION.SWITCHTRIGGERINDEX + PLAY.TNAV[k]].SWITCHVAL; };
+    auto reached = [](int32_t k) { return MISSION.RUN.SWITCHES[MISSION.SWITCHTRIGGERINDEX + PLAY.TNAV[k]].SWITCHVAL; };
     HUDIMGALIGN(6, 0);
     const THUDREC C = HUDELEMENT.CONRECS[0];
     int32_t X = 0;
@@ -153,7 +153,7 @@ void DRAW_NAV() {
         return;
     }
     for (int32_t k = 0; k < TNAVN; k++) {
-        if (MISSION.TRIGGERS[PLAY.TNAV[k]].LOCK)
+        if (MISSION.RUN.TRIGGERS[PLAY.TNAV[k]].LOCK)
             outlined(C.X1 + X, Y, C_GRAY4, "?");
         else
             outlined(C.X1 + X, Y, reached(k) ? C_LETTERING : C_YELLOW, std::to_string(k + 1));

@@ -216,9 +216,9 @@ bool trigger_shown(int32_t T) {
     if (T < 0 || T >= std::min(std::clamp(MISSION.TRIGGERN, 0, TRIGGERMAXN), 64)) return false;
     if ((PLAY.SHOWTRIGGERS & (uint64_t{1} << T)) == 0) return false;
     const TRIGGERTYP& t = MISSION.TRIGGERS[T];
-    if (t.LOCK || !t.PLAYERFLAG || !t.DIRECTION) return false;
+    if (MISSION.RUN.TRIGGERS[T].LOCK || !t.PLAYERFLAG || !t.DIRECTION) return false;
     const int32_t s = MISSION.SWITCHTRIGGERINDEX + T;
-    return !(in_table(s, SWITCHMAXN) && MISSION.SWITCHES[s].SWITCHVAL);
+    return !(in_table(s, SWITCHMAXN) && MISSION.RUN.SWITCHES[s].SWITCHVAL);
 }
 
 bool shows_nav_ring(int32_t T) { return trigger_shown(T) && trigger_mark(T).KIND == TM_ORDINARY; }
@@ -263,7 +263,7 @@ std::vector<LINKSEGTYP> link_segments(bool VA, bool VB, const COLORTYP& CA, cons
 bool region_label(int32_t T, std::string& TEXT, COLORTYP& C) {
     const TRIGGERMARKTYP m = trigger_mark(T);
     if (m.KIND != TM_REGION) return false;
-    const WAVETYP& w = MISSION.WAVES[m.REGION];
+    const WAVERUNTYP& w = MISSION.RUN.WAVES[m.REGION];
     if (!w.VISITED) return false;
     if (w.REVEALED) {
         TEXT = MISSION.TRIGGERS[T].TRIGGERTEXT[static_cast<size_t>(std::clamp(LANGUAGE, 0, LANGUAGEN - 1))];

@@ -175,8 +175,8 @@ void draw_link(int32_t I) {
     const TRIGGERTYP& B = MISSION.TRIGGERS[m.PARTNER];
     const int32_t rb = trigger_mark(m.PARTNER).REGION;
     if (rb < 0 || (!A.POSINVIEW && !B.POSINVIEW)) return;
-    const WAVETYP& wa = MISSION.WAVES[m.REGION];
-    const WAVETYP& wb = MISSION.WAVES[rb];
+    const WAVERUNTYP& wa = MISSION.RUN.WAVES[m.REGION];
+    const WAVERUNTYP& wb = MISSION.RUN.WAVES[rb];
     if (!wa.VISITED && !wb.VISITED) return;
     const COLORTYP ca = link_end_colour(wa.VISITED, wa.REVEALED, PLAY.MAPTEXTFADE);
     const COLORTYP cb = link_end_colour(wb.VISITED, wb.REVEALED, PLAY.MAPTEXTFADE);

@@ -41,20 +41,6 @@ void select_class_font(int32_t CLS) {
 
 const IOBJTYP* reference_object() { return in_table(VIEW.REFOBJ, MAXIOBJS) ? &IOBJS[VIEW.REFOBJ] : nullptr; }
 
-bool reference_guided() {
-    const IOBJTYP* r = reference_object();
-    return r && r->TYP == SHIP && r->ship.GUIDINGOBJ >= 0;
-}
-
-// The action view's markers and display: only while the mission runs, the reference ship is
-// guided by nothing else and the player's ship is not lost.
-bool action_view_shown() {
-    return GAMEMODE == M_ACTION && PLAY.INGAMESTATE == IGS_RUNNING && !reference_guided() &&
-           MISSION.OUTCOME != OUTCOME_PLAYERGONE;
-}
-
-bool zoom_at_rest() { return VIEW.ZOOMCUR == VIEW.ZOOMSTEP[std::clamp(VIEW.ZOOMSET, 0, ZOOMSTEPN - 1)]; }
-
 // Where the ship is steered to, seen in the rotated viewport; with no wanted heading (just
 // after the autopilot let go) the ship's own heading.
 void draw_target_cursor() {
@@ -75,19 +61,12 @@ void draw_camera_frame() {
     draw_backend.POPMATRIX();
 }
 
-}  // namespace
-
-bool scene_front_marks_shown() { return action_view_shown() && PLAY.FREECAMERAMODE == 0 && zoom_at_rest(); }
-bool scene_map_marks_shown() { return GAMEMODE == M_ACTION && action_view_shown() && PLAY.FREECAMERAMODE != 0; }
-
-namespace {
-
 void draw_hud() {
     if (GAMEMODE == M_ACTION) {
-        if (!action_view_shown()) return;
+        if (!PLAY.SHOWN.ACTIONVIEW) return;
         if (PLAY.FREECAMERAMODE == 0) {
-            if (zoom_at_rest()) SCENEHOOKS.DRAW_FRONTOBJMARKS();
-            if (PLAY.AUTOPILOT == 0 && GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
+            if (PLAY.SHOWN.FRONTMARKS) SCENEHOOKS.DRAW_FRONTOBJMARKS();
+            if (PLAY.AUTOPILOT == 0 && PLAY.GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
             SCENEHOOKS.DRAW_FRONTDISPLAY();
         } else {
             draw_camera_frame();
@@ -125,7 +104,7 @@ void draw_fade_texts() {
 void draw_break_off_hint() {
     const bool final_phase =
         GAMEMODE == M_ACTION && PLAY.INGAMESTATE == IGS_FINAL && PLAY.FADESTATE < FINAL_FADEIN_COVER;
-    const bool demo = GAMEMODE == M_DEMO && MISSION.OUTCOME != OUTCOME_BROKENOFF;
+    const bool demo = GAMEMODE == M_DEMO && MISSION.RUN.OUTCOME != OUTCOME_BROKENOFF;
     if (!PLAY.ABORTKEYPRESS || (!final_phase && !demo)) return;
     const std::string key = GET_KEYNAME(GAMECTRLKEY[binding_row()][GAMECTRL_MENU]);
     const std::string hint = (key + " = " + LTR[IL_CANCEL]).substr(0, KEYHINTMAXLEN);
@@ -179,17 +158,13 @@ void DRAW_TEXT(int32_t PAGE, int32_t Y) {
 
 // The frame's camera transform (CALC_VIEW) and warp beat ran in world_frame: the scene culls by
 // the flags it left and draws the field where the beat left it.
-bool messages_drawn() {
-    if (GAMEMODE == M_ACTION) return action_view_shown() && PLAY.FREECAMERAMODE == 0;
-    return GAMEMODE == M_DEMO && PLAY.INGAMESTATE == IGS_RUNNING;
-}
 
 void DRAW_SCENE() {
     draw_backend.CLEAR();
     if (!INFOFLAG[9]) SCENEHOOKS.DRAW_BGOBJS();
-    if (scene_front_marks_shown()) SCENEHOOKS.DRAW_BACKOBJMARKS();
+    if (PLAY.SHOWN.FRONTMARKS) SCENEHOOKS.DRAW_BACKOBJMARKS();
     SCENEHOOKS.DRAW_LEVELS();
-    if (!WARPFIELDBLOCKED) SCENEHOOKS.DRAW_WARPFIELD();
+    if (!PLAY.WARPFIELDBLOCKED) SCENEHOOKS.DRAW_WARPFIELD();
     SCENEHOOKS.DRAW_VIEWSHADOW();
     if (INFOFLAG[9]) {
         SCENEHOOKS.DRAW_QUADRANTS();

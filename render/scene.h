@@ -51,13 +51,7 @@ void DRAW_KEYHINT(const std::string& S, const COLORTYP& C);
 int32_t CALC_TEXTHEIGHT(int32_t PAGE);
 void DRAW_TEXT(int32_t PAGE, int32_t Y);
 
-// Whether this frame's scene draws the action view's markers (the zoom at rest) or the map's:
-// the mission's rules that go with those marks run under the same conditions, window or not.
-bool scene_front_marks_shown();
-bool scene_map_marks_shown();
-
 // Every hook back to its default.
 void reset_scene();
-// Whether this frame's scene draws the message ring: the action view's front display, or the
-// message line of a running self-running mission.  Mission play steps the ring in these frames.
-bool messages_drawn();
+// What the scene shows of the HUD and the marks is the frame's decision (PLAY.SHOWN,
+// DECIDE_SHOWN in world/view.h), made before it draws.

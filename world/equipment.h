@@ -7,6 +7,13 @@
 
 // Player equipment.
 
+// ---- the player's command ----
+
+// The frame's command (PLAY.COMMAND, model/play.h) applied to the player's ship: by hand, its
+// speed settings from 0; in the action view also the thrust asked (times 1.5 with the boost
+// device) and the turn, toward the cursor or like a rudder.  Nothing without a live player ship.
+void APPLY_COMMAND();
+
 // ---- player equipment ----
 
 // No gun mounted, no device active, no slow motion or protection pending, no turret model.

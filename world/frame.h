@@ -68,7 +68,7 @@ void BUILD_STRUCTS();
 // ---- game speed and autopilot ----
 
 // The game-time factor FTIME := FS at once, the voices' pitch following; HARD also makes it
-// the factor the speed glides toward (FTIMESET).
+// the factor the speed glides toward (PLAY.FTIMESET).
 void CHANGE_TIME(double FS, bool HARD);
 // AUTOPILOT := VALUE; nothing when it already is.  Every change drops the player's target and
 // the recommended one; switching off also stops the player's ship and clears its heading goal.
@@ -81,6 +81,7 @@ using SIGHTINGPROC = void (*)();
 using EMERGENCYKITPROC = void (*)();
 using PASSMARKPROC = void (*)(const char* PASS);
 using MADEPROC = void (*)(int32_t KIND, int32_t DEF);
+using RUMBLEPROC = bool (*)(float STRENGTH, uint32_t LENGTH);
 // The stand-ins the hooks start as (defined in frame/frame.cpp).
 namespace world_standins {
 void nothing();
@@ -98,6 +99,10 @@ struct WORLD_HOOKS {
     // The rescue of the player's ship from the warp field or from a deadly hit, so tests of the
     // field can count rescues instead.
     EMERGENCYKITPROC EMERGENCYKIT = world_standins::emergency_rescue;
+    // The rumble of the steering device that goes with a zoom pulse of the shake (the world
+    // reads and drives no input device itself); mission play hands the input layer's down at
+    // mission start.  Nothing until then.
+    RUMBLEPROC RUMBLE = nullptr;
     // Called with a step's name where each step of the frame begins, and with nullptr where the
     // last one ends, so the world benchmark times the steps of the one frame.  Nothing by default.
     PASSMARKPROC PASS_MARK = nullptr;

@@ -124,7 +124,7 @@ extern free_list_pool<QOBJTYP, MAXQOBJS> cell_pool;
 inline constexpr QOBJTYP (&QOBJS)[MAXQOBJS] = cell_pool.RECS;
 inline constexpr int32_t &QOBJHEAD = cell_pool.HEAD, &QOBJFREE = cell_pool.FREE, &QOBJN = cell_pool.N,
                          &QOBJMAXN = cell_pool.MAXN;
-extern int32_t QCHECKCOUNTER;
+// The collision pass's visit mark counter is the play record's PLAY.QCHECKCOUNTER.
 
 // ---- background decorations and their spawners ----
 
@@ -166,11 +166,12 @@ extern free_list_pool<SOBJTYP, MAXSOBJS> spawner_pool;
 inline constexpr SOBJTYP (&SOBJS)[MAXSOBJS] = spawner_pool.RECS;
 inline constexpr int32_t &SOBJHEAD = spawner_pool.HEAD, &SOBJFREE = spawner_pool.FREE, &SOBJN = spawner_pool.N,
                          &SOBJMAXN = spawner_pool.MAXN;
-extern bool SOBJFIRSTTIME;
+// Whether the spawners fill the whole view next (a mission's first frame, a jump of the camera) is
+// the play record's PLAY.SOBJFIRSTTIME.
 
 // ---- other world state ----
 
-extern int32_t CURCHAINCODE;  // code of the next chain; never reset
+// The code of the next chain is the play record's PLAY.CURCHAINCODE.
 
 // Camera shake requests.
 

@@ -27,6 +27,10 @@ void SET_CXY(int32_t XADJUST, int32_t YADJUST, bool HARD);
 // mission's trigger areas; the other trigger areas keep theirs.
 void CALC_VIEW();
 
+// What the scene of this frame shows (PLAY.SHOWN), from the mode, the phase, the views and the
+// zoom; a step of the mission frame after the world's frame, paused or not.
+void DECIDE_SHOWN();
+
 // Particle P ends a trace: no sprite, no light, linked toward its owner and last of its trace.
 bool is_trace_end(int32_t P);
 

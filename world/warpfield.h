@@ -7,7 +7,7 @@
 
 // The warp field's centre, its timing and the radii a swallow pass works from (the radius
 // tables themselves are the data model's, kormain.h).
-extern bool WARPFIELDBLOCKED;  // switched off (level builder, editor)
+// Whether the field is switched off in this mission is the play record's PLAY.WARPFIELDBLOCKED.
 
 // ---- warp field ----
 

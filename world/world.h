@@ -7,7 +7,7 @@
 
 #include "model/hud.h"        // STRUCTDAMAGEEFFECT and the other system objects
 #include "model/items.h"      // the inventory: INVENTORY, INVENTORYSIZE, AMMOSTORE, the focus
-#include "model/kormain.h"    // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, AUTOPILOT, TARGETRECOM, GAMEPAUSED
+#include "model/kormain.h"    // WARPFIELDDIST, WARPFIELDSIN, WARPFIELDCOS, AUTOPILOT, TARGETRECOM, PLAY.GAMEPAUSED
 #include "world/equipment.h"  // the player's mounted guns and devices, items dropped into space
 #include "world/factories.h"  // objects, ships, guns, passives, particles, springs, spawners
 #include "world/frame.h"      // the frame, its passes and hooks, the mission start, the checks, the checksum

@@ -45,9 +45,9 @@ int32_t region_count() { return std::min<int32_t>(std::max(MISSION.WAVEN, 0), LO
 
 void play_self_running() {
     const bool unblock = MISSION.NOBRIEFING;
-    if (unblock) WARPFIELDBLOCKED = false;
+    if (unblock) WARPFIELDOFF = false;
     MENUFRAMEHOOKS.GAME(M_DEMO);
-    if (unblock) WARPFIELDBLOCKED = true;
+    if (unblock) WARPFIELDOFF = true;
 }
 
 void build_level_behind_loadscreen() {
@@ -103,15 +103,15 @@ bool play_campaign_level() {
         MISSION.WAVES[i].READ = counted_level(level) && LOREDISCOVERSTATE[level][i] != 0;
 
     VIEWSHADOWBLOCKED = false;
-    WARPFIELDBLOCKED = false;
+    WARPFIELDOFF = false;
     MENUFRAMEHOOKS.GAME(M_ACTION);
     VIEWSHADOWBLOCKED = true;
-    WARPFIELDBLOCKED = true;
+    WARPFIELDOFF = true;
     if (ISERROR()) return false;
     record_lore();
     if (ISERROR()) return false;
 
-    if (MISSION.OUTCOME != OUTCOME_WON || level == ONEOFFLEVEL) {
+    if (MISSION.RUN.OUTCOME != OUTCOME_WON || level == ONEOFFLEVEL) {
         RESET_KRGAME();
         WRITE_KRGAME();
         return false;

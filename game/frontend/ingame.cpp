@@ -76,7 +76,9 @@ bool showkeys_closes(int32_t ID) { return ID == SHOWKEYS_BACK; }
 
 }  // namespace
 
-bool selfdestruct_offered() { return MISSION.OUTCOME == OUTCOME_NONE && player_ship_live() && is_alive(player_ship()); }
+bool selfdestruct_offered() {
+    return MISSION.RUN.OUTCOME == OUTCOME_NONE && player_ship_live() && is_alive(player_ship());
+}
 
 void SELF_DESTRUCT() {
     if (!selfdestruct_offered()) return;

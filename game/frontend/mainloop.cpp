@@ -117,7 +117,7 @@ void play_intro() {
         MENUFRAMEHOOKS.LOAD_MISSIONCEM(SYSCAMPAIGN, SCREENBG[BG_INTRO].EPI, SCREENBG[BG_INTRO].MIS + i);
         if (ISERROR()) return;
         play_self_running();
-        if (MISSION.OUTCOME == OUTCOME_BROKENOFF) return;
+        if (MISSION.RUN.OUTCOME == OUTCOME_BROKENOFF) return;
     }
 }
 
@@ -137,14 +137,14 @@ void MAINLOOP() {
     TESTMODE = false;
     START_TIMER(1, 10);
     FTIME = 1;
-    FTIMESET = 1;
+    PLAY.FTIMESET = 1;
     START_TIMER(2, 50);
     START_TIMER(3, 50);
     TIMER_UPDATE();
     GAMEMODE = M_INACTIVE;
     INPUTRESETFLAG = false;
     VIEWSHADOWBLOCKED = true;
-    WARPFIELDBLOCKED = true;
+    WARPFIELDOFF = true;
     DEVSTARTLEVEL = 0;
 
     check_front_end_campaigns();

@@ -50,11 +50,14 @@ namespace {
 int32_t block_count() { return count_within(MISSION.CONTROLN, CONTROLMAXN); }
 int32_t trigger_count() { return count_within(MISSION.TRIGGERN, TRIGGERMAXN); }
 
-CONTROLTYP* block(int32_t I) { return in_table(I, block_count()) ? &MISSION.CONTROLS[I] : nullptr; }
-TRIGGERTYP* trigger(int32_t I) { return in_table(I, trigger_count()) ? &MISSION.TRIGGERS[I] : nullptr; }
-COUNTERTYP* counter(int32_t I) { return in_table(I, COUNTERMAXN) ? &MISSION.COUNTERS[I] : nullptr; }
-CLOCKTYP* clock(int32_t I) { return in_table(I, CLOCKTABLEN) ? &MISSION.CLOCKS[I] : nullptr; }
-SWITCHTYP* user_switch(int32_t I) { return in_table(I, SWITCHMAXN) ? &MISSION.SWITCHES[I] : nullptr; }
+// The run-time parts the actions change, by the element's index.
+CONTROLRUNTYP* block(int32_t I) { return in_table(I, block_count()) ? &MISSION.RUN.CONTROLS[I] : nullptr; }
+TRIGGERRUNTYP* trigger(int32_t I) { return in_table(I, trigger_count()) ? &MISSION.RUN.TRIGGERS[I] : nullptr; }
+// A trigger's area itself: the script moves it (written during play, as the actions say).
+TRIGGERTYP* trigger_area(int32_t I) { return in_table(I, trigger_count()) ? &MISSION.TRIGGERS[I] : nullptr; }
+COUNTERRUNTYP* counter(int32_t I) { return in_table(I, COUNTERMAXN) ? &MISSION.RUN.COUNTERS[I] : nullptr; }
+CLOCKRUNTYP* clock(int32_t I) { return in_table(I, CLOCKTABLEN) ? &MISSION.RUN.CLOCKS[I] : nullptr; }
+SWITCHRUNTYP* user_switch(int32_t I) { return in_table(I, SWITCHMAXN) ? &MISSION.RUN.SWITCHES[I] : nullptr; }
 
 const std::string& block_name(int32_t I) { return MISSION.CONTROLS[I].CONTROLNAME; }
 const std::string& trigger_name(int32_t I) { return MISSION.TRIGGERS[I].TRIGGERNAME; }
@@ -62,38 +65,38 @@ const std::string& trigger_name(int32_t I) { return MISSION.TRIGGERS[I].TRIGGERN
 // ---- control blocks ----
 
 void lock_block(int32_t, const ACTTYP& A) {
-    if (CONTROLTYP* b = block(A.ACTINDEX)) b->LOCK = true;
+    if (CONTROLRUNTYP* b = block(A.ACTINDEX)) b->LOCK = true;
 }
 
 void unlock_block(int32_t, const ACTTYP& A) {
-    if (CONTROLTYP* b = block(A.ACTINDEX)) b->LOCK = false;
+    if (CONTROLRUNTYP* b = block(A.ACTINDEX)) b->LOCK = false;
 }
 
 // Locked or not, every block of the group is a member.
 void unlock_block_random(int32_t, const ACTTYP& A) {
     const int32_t chosen = random_group_choice(A.ACTINDEX, block_count(), block_name, nullptr, 2);
-    if (CONTROLTYP* b = block(chosen)) b->LOCK = false;
+    if (CONTROLRUNTYP* b = block(chosen)) b->LOCK = false;
 }
 
 void enable_jump(int32_t, const ACTTYP& A) {
-    if (block(A.ACTINDEX) != nullptr) MISSION.CONTROLJUMPNR = A.ACTINDEX;
+    if (block(A.ACTINDEX) != nullptr) MISSION.RUN.CONTROLJUMPNR = A.ACTINDEX;
 }
 
-void disable_jump(int32_t, const ACTTYP&) { MISSION.CONTROLJUMPNR = NONE; }
+void disable_jump(int32_t, const ACTTYP&) { MISSION.RUN.CONTROLJUMPNR = NONE; }
 
 // The interpreter reads INTERRUPTNR at the start of a frame only, so the blocks after this one
 // still run in this frame.
 void interrupt(int32_t, const ACTTYP& A) {
-    CONTROLTYP* b = block(A.ACTINDEX);
+    CONTROLRUNTYP* b = block(A.ACTINDEX);
     if (b == nullptr) return;
     b->LOCK = false;
-    MISSION.INTERRUPTNR = A.ACTINDEX;
+    MISSION.RUN.INTERRUPTNR = A.ACTINDEX;
 }
 
 // ---- triggers ----
 
 void lock_trigger(int32_t, const ACTTYP& A) {
-    if (TRIGGERTYP* t = trigger(A.ACTINDEX)) t->LOCK = true;
+    if (TRIGGERRUNTYP* t = trigger(A.ACTINDEX)) t->LOCK = true;
 }
 
 void unlock_trigger(int32_t, const ACTTYP& A) {
@@ -111,7 +114,7 @@ int32_t marked() {
 }
 
 void move_trigger_to_object(int32_t, const ACTTYP& A) {
-    TRIGGERTYP* t = trigger(A.ACTINDEX);
+    TRIGGERTYP* t = trigger_area(A.ACTINDEX);
     const int32_t o = marked();
     if (t == nullptr || o == NONE) return;
     t->X = ROUND_INT(IOBJS[o].X);
@@ -120,7 +123,7 @@ void move_trigger_to_object(int32_t, const ACTTYP& A) {
 
 // Only ships fly courses; the course must be one of the mission's and hold point VALUE.
 void move_trigger_to_waypoint(int32_t, const ACTTYP& A) {
-    TRIGGERTYP* t = trigger(A.ACTINDEX);
+    TRIGGERTYP* t = trigger_area(A.ACTINDEX);
     const int32_t o = marked();
     if (t == nullptr || o == NONE || IOBJS[o].TYP != SHIP) return;
     const int32_t c = as_ship(o).LASTCOURSE;
@@ -145,24 +148,24 @@ void hide_triggers(int32_t, const ACTTYP&) { PLAY.SHOWTRIGGERS = 0; }
 // ---- counters ----
 
 void set_counter(int32_t, const ACTTYP& A) {
-    if (COUNTERTYP* c = counter(A.ACTINDEX)) c->COUNTERVAL = A.ACTVAL;
+    if (COUNTERRUNTYP* c = counter(A.ACTINDEX)) c->COUNTERVAL = A.ACTVAL;
 }
 
 void add_counter(int32_t, const ACTTYP& A) {
-    if (COUNTERTYP* c = counter(A.ACTINDEX)) c->COUNTERVAL = counter_add(c->COUNTERVAL, A.ACTVAL);
+    if (COUNTERRUNTYP* c = counter(A.ACTINDEX)) c->COUNTERVAL = counter_add(c->COUNTERVAL, A.ACTVAL);
 }
 
 void mul_counter(int32_t, const ACTTYP& A) {
-    if (COUNTERTYP* c = counter(A.ACTINDEX)) c->COUNTERVAL = counter_mul(c->COUNTERVAL, A.ACTVAL);
+    if (COUNTERRUNTYP* c = counter(A.ACTINDEX)) c->COUNTERVAL = counter_mul(c->COUNTERVAL, A.ACTVAL);
 }
 
 void div_counter(int32_t, const ACTTYP& A) {
-    if (COUNTERTYP* c = counter(A.ACTINDEX)) c->COUNTERVAL = counter_div(c->COUNTERVAL, A.ACTVAL);
+    if (COUNTERRUNTYP* c = counter(A.ACTINDEX)) c->COUNTERVAL = counter_div(c->COUNTERVAL, A.ACTVAL);
 }
 
 // 1 .. value; the mission start let only values from 2 on through.
 void randomize_counter(int32_t, const ACTTYP& A) {
-    COUNTERTYP* c = counter(A.ACTINDEX);
+    COUNTERRUNTYP* c = counter(A.ACTINDEX);
     if (c == nullptr || A.ACTVAL < 1) return;
     c->COUNTERVAL = 1 + random_int(A.ACTVAL);
 }
@@ -170,14 +173,14 @@ void randomize_counter(int32_t, const ACTTYP& A) {
 // ---- clocks ----
 
 void start_clock(int32_t, const ACTTYP& A) {
-    CLOCKTYP* k = clock(A.ACTINDEX);
+    CLOCKRUNTYP* k = clock(A.ACTINDEX);
     if (k == nullptr) return;
-    k->CLOCKVAL = WATCH[1].COUNT;
+    MISSION.CLOCKS[A.ACTINDEX].CLOCKVAL = WATCH[1].COUNT;
     k->LOCK = false;
 }
 
 void stop_clock(int32_t, const ACTTYP& A) {
-    if (CLOCKTYP* k = clock(A.ACTINDEX)) k->LOCK = true;
+    if (CLOCKRUNTYP* k = clock(A.ACTINDEX)) k->LOCK = true;
 }
 
 // Only recorded: the countdown display is a later feature's.  The range (0 .. 999999 s) keeps
@@ -194,11 +197,11 @@ void hide_clock(int32_t, const ACTTYP&) { PLAY.COUNTDOWNSHOW = false; }
 // ---- switches ----
 
 void switch_on(int32_t, const ACTTYP& A) {
-    if (SWITCHTYP* s = user_switch(A.ACTINDEX)) s->SWITCHVAL = true;
+    if (SWITCHRUNTYP* s = user_switch(A.ACTINDEX)) s->SWITCHVAL = true;
 }
 
 void switch_off(int32_t, const ACTTYP& A) {
-    if (SWITCHTYP* s = user_switch(A.ACTINDEX)) s->SWITCHVAL = false;
+    if (SWITCHRUNTYP* s = user_switch(A.ACTINDEX)) s->SWITCHVAL = false;
 }
 
 void no_effect(int32_t, const ACTTYP&) {}

@@ -30,7 +30,7 @@ int32_t course_of(const ACTTYP& A) {
 // The world object of an object action, NONE while it is not in the world.
 int32_t object_of(const ACTTYP& A) {
     if (!in_table(A.ACTINDEX, STARTNRLISTN)) return NONE;
-    const int32_t o = MISSION.STARTNRLIST[A.ACTINDEX];
+    const int32_t o = MISSION.RUN.STARTNRLIST[A.ACTINDEX];
     return in_table(o, MAXIOBJS) ? o : NONE;
 }
 int32_t ship_of(const ACTTYP& A) {
@@ -45,7 +45,7 @@ int32_t marked_ship() {
 
 // The names and states the random group choice (game/play/actions_script.h) reads.
 const std::string& wave_name(int32_t I) { return MISSION.WAVES[I].WAVENAME; }
-bool wave_waiting(int32_t I) { return !MISSION.WAVES[I].ACTIVATED; }
+bool wave_waiting(int32_t I) { return !MISSION.RUN.WAVES[I].ACTIVATED; }
 const std::string& course_name(int32_t I) { return MISSION.COURSES[I].COURSENAME; }
 
 // Accepted in mission files and offered by the editor; nothing in play.
@@ -104,10 +104,10 @@ void play_sound(int32_t, const ACTTYP& A) { play_unpositioned(A.ACTINDEX); }
 // ---- course ----
 
 void bypass_course(int32_t, const ACTTYP& A) {
-    if (course_of(A) != NONE) MISSION.COURSES[A.ACTINDEX].SWITCH = true;
+    if (course_of(A) != NONE) MISSION.RUN.COURSES[A.ACTINDEX].SWITCH = true;
 }
 void straight_course(int32_t, const ACTTYP& A) {
-    if (course_of(A) != NONE) MISSION.COURSES[A.ACTINDEX].SWITCH = false;
+    if (course_of(A) != NONE) MISSION.RUN.COURSES[A.ACTINDEX].SWITCH = false;
 }
 void break_course(int32_t, const ACTTYP& A) {
     if (const int32_t s = ship_of(A); s != NONE) as_ship(s).NAVPAUSE = true;
@@ -118,14 +118,14 @@ void continue_course(int32_t, const ACTTYP& A) {
 void enable_course_spawning(int32_t, const ACTTYP& A) {
     const int32_t s = ship_of(A);
     if (s != NONE && as_ship(s).LASTCOURSE != NONE) {
-        MISSION.SPAWNCOURSE = as_ship(s).LASTCOURSE;
-        MISSION.SPAWNPT = as_ship(s).LASTNAVPT;
-        MISSION.SPAWNDX = MISSION.SPAWNDY = 0;
+        MISSION.RUN.SPAWNCOURSE = as_ship(s).LASTCOURSE;
+        MISSION.RUN.SPAWNPT = as_ship(s).LASTNAVPT;
+        MISSION.RUN.SPAWNDX = MISSION.RUN.SPAWNDY = 0;
     } else {
-        MISSION.SPAWNCOURSE = NONE;
+        MISSION.RUN.SPAWNCOURSE = NONE;
     }
 }
-void disable_course_spawning(int32_t, const ACTTYP&) { MISSION.SPAWNCOURSE = NONE; }
+void disable_course_spawning(int32_t, const ACTTYP&) { MISSION.RUN.SPAWNCOURSE = NONE; }
 
 void assign_to_marked(int32_t C) {
     const int32_t s = marked_ship();
@@ -178,7 +178,7 @@ void assign_course_random(int32_t, const ACTTYP& A) {
 // ---- object ----
 
 void mark_target_type(int32_t, const ACTTYP& A) {
-    MISSION.TARGETTYPEMARK = in_table(A.ACTINDEX, TARGTYPN) ? A.ACTINDEX : NONE;
+    MISSION.RUN.TARGETTYPEMARK = in_table(A.ACTINDEX, TARGTYPN) ? A.ACTINDEX : NONE;
 }
 
 void immortal_object(int32_t, const ACTTYP& A) {
@@ -257,8 +257,8 @@ void flash_object(int32_t, const ACTTYP& A) {
 // Field FIELDMASK of the object's priority word for the marked target type := BITS.
 void set_priority(const ACTTYP& A, uint32_t FIELDMASK, uint32_t BITS) {
     const int32_t o = object_of(A);
-    if (o == NONE || !in_table(MISSION.TARGETTYPEMARK, TARGTYPN)) return;
-    uint32_t& w = IOBJS[o].TARGPRIOR[static_cast<size_t>(MISSION.TARGETTYPEMARK)];
+    if (o == NONE || !in_table(MISSION.RUN.TARGETTYPEMARK, TARGTYPN)) return;
+    uint32_t& w = IOBJS[o].TARGPRIOR[static_cast<size_t>(MISSION.RUN.TARGETTYPEMARK)];
     w = (w & ~FIELDMASK) | (BITS & FIELDMASK);
 }
 // A priority 1..8 in a field of three bits: 8 is taken as 7, so the field above stays.
@@ -296,7 +296,7 @@ void object_becomes_player(int32_t, const ACTTYP& A) {
     VIEW.REFOBJ = s;
     as_ship(s).PROTECT = true;
     INIT_PLAYERSHIP();
-    SOBJFIRSTTIME = true;
+    PLAY.SOBJFIRSTTIME = true;
     CLEAN_BGOBJS();
 }
 
@@ -317,10 +317,10 @@ void zoom(int32_t, const ACTTYP& A) { SET_ZOOM(VIEW.ZOOMMIN + A.ACTVAL - 1, fals
 // The positions were resolved against the campaign lists at the mission start; an unresolved
 // one records nothing.
 void unlock_campaign(int32_t, const ACTTYP& A) {
-    if (!TESTMODE && A.ACTINDEX >= 0) MISSION.UNLOCKEDCAMPAIGN = A.ACTINDEX;
+    if (!TESTMODE && A.ACTINDEX >= 0) MISSION.RUN.UNLOCKEDCAMPAIGN = A.ACTINDEX;
 }
 void reveal_gallery(int32_t, const ACTTYP& A) {
-    if (!TESTMODE && A.ACTINDEX >= 0) MISSION.REVEALEDGALLERY = A.ACTINDEX;
+    if (!TESTMODE && A.ACTINDEX >= 0) MISSION.RUN.REVEALEDGALLERY = A.ACTINDEX;
 }
 void next_mission(int32_t, const ACTTYP& A) {
     if (A.ACTINDEX >= 0) MISSION.NEXTMISSION = A.ACTINDEX;
@@ -329,10 +329,10 @@ void end_of_episode(int32_t, const ACTTYP&) { MISSION.NEXTMISSION = NOLINK; }
 
 // ---- mission ----
 
-void permit_landing(int32_t, const ACTTYP&) { MISSION.TOLAND = true; }
-void win_mission(int32_t, const ACTTYP&) { MISSION.OUTCOME = OUTCOME_WON; }
-void lose_mission(int32_t, const ACTTYP&) { MISSION.OUTCOME = OUTCOME_LOST; }
-void bosses_killed(int32_t, const ACTTYP&) { MISSION.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL = true; }
+void permit_landing(int32_t, const ACTTYP&) { MISSION.RUN.TOLAND = true; }
+void win_mission(int32_t, const ACTTYP&) { MISSION.RUN.OUTCOME = OUTCOME_WON; }
+void lose_mission(int32_t, const ACTTYP&) { MISSION.RUN.OUTCOME = OUTCOME_LOST; }
+void bosses_killed(int32_t, const ACTTYP&) { MISSION.RUN.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL = true; }
 
 }  // namespace
 

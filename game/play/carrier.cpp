@@ -80,7 +80,7 @@ void stop_ship(int32_t S) {
 bool next_gun(void (*POWER)()) {
     if (PLAY.CARRIERWEAPONCOUNT == 0) return true;
     POWER();
-    MISSION.LANDINGCOUNTER = game_total() + CARRIERSTEPMS;
+    MISSION.RUN.LANDINGCOUNTER = game_total() + CARRIERSTEPMS;
     return false;
 }
 
@@ -183,11 +183,11 @@ void CARRIER_LANDING() {
     // Without a carrier in a structure the level is the script's to end.
     if (carrier_structure() == NONE || !player_ship_live()) return;
     const int32_t now = game_total();
-    if (MISSION.LANDINGCOUNTER >= now) return;
-    MISSION.LANDINGCOUNTER = now + LANDINGIDLEMS;
+    if (MISSION.RUN.LANDINGCOUNTER >= now) return;
+    MISSION.RUN.LANDINGCOUNTER = now + LANDINGIDLEMS;
     const int32_t ship = player_ship();
     const int32_t guide = IOBJS[ship].ship.GUIDINGOBJ;
-    int32_t& state = MISSION.LANDINGSTATE;
+    int32_t& state = MISSION.RUN.LANDINGSTATE;
     switch (state) {
         case 0:
             if (guide >= 0)
@@ -209,7 +209,7 @@ void CARRIER_LANDING() {
             }
             break;
         case 3:
-            if (!MISSION.TOLAND) break;
+            if (!MISSION.RUN.TOLAND) break;
             BUILD_CARRIERWEAPONLIST();
             play_at_carrier(STARTUPSOUND);
             state = 4;
@@ -218,7 +218,7 @@ void CARRIER_LANDING() {
             if (next_gun(STARTUP_CARRIER)) {
                 REANIMATE_CARRIER();
                 PLAY.DOORSTEPSUBTYP = SUBTYPPLAYERIN;
-                MISSION.LANDINGCOUNTER = 0;
+                MISSION.RUN.LANDINGCOUNTER = 0;
                 state = 5;
             }
             break;
@@ -229,7 +229,7 @@ void CARRIER_LANDING() {
             }
             break;
         case 6:
-            MISSION.OUTCOME = OUTCOME_WON;
+            MISSION.RUN.OUTCOME = OUTCOME_WON;
             if (is_alive(PLAY.CARRIERDRIVEOBJ)) {
                 // The drive's own steering would stop it in its next tick: it is held off
                 // for as long as the machine keeps demanding the speed.

@@ -30,7 +30,7 @@ namespace {
 // The world object filed under start number NR, NONE when there is none (or NR is no start
 // number at all).
 int32_t live_object(int32_t NR) {
-    const int32_t o = in_table(NR, STARTNRLISTN) ? MISSION.STARTNRLIST[NR] : NONE;
+    const int32_t o = in_table(NR, STARTNRLISTN) ? MISSION.RUN.STARTNRLIST[NR] : NONE;
     return in_table(o, MAXIOBJS) ? o : NONE;
 }
 
@@ -45,13 +45,13 @@ int32_t marked() {
 
 // The reserved entries are refreshed where they are read, so a block that stops before them
 // leaves them as they were.
-void refresh_shield() { MISSION.COUNTERS[COUNTERSHIELD].COUNTERVAL = marked() != NONE ? 0 : NONE; }
+void refresh_shield() { MISSION.RUN.COUNTERS[COUNTERSHIELD].COUNTERVAL = marked() != NONE ? 0 : NONE; }
 
 void refresh_health() {
     const int32_t o = marked();
     int32_t v = NONE;
     if (o != NONE) v = IOBJS[o].OM == 0 ? 0 : ROUND_INT(IOBJS[o].OHP / IOBJS[o].OM * 100);
-    MISSION.COUNTERS[COUNTERHEALTH].COUNTERVAL = v;
+    MISSION.RUN.COUNTERS[COUNTERHEALTH].COUNTERVAL = v;
 }
 
 void refresh_tugging() {
@@ -61,7 +61,7 @@ void refresh_tugging() {
         const SHIPPARTTYP& S = as_ship(s);
         on = S.SHIPTUGVAL >= 0 && S.SHIPTUGVAL < NOLINK && S.SHIPTUGTYP == 1;
     }
-    MISSION.SWITCHES[SWITCHTUGGING].SWITCHVAL = on;
+    MISSION.RUN.SWITCHES[SWITCHTUGGING].SWITCHVAL = on;
 }
 
 // "<=" for operator 0, ">=" for any other; 64 bits, so a clock bound in milliseconds fits.
@@ -77,7 +77,7 @@ bool counter_holds(const CONDTYP& C) {
         if (!in_table(C.CONDINDEX, COUNTERMAXN)) return false;
         if (C.CONDINDEX == COUNTERSHIELD) refresh_shield();
         if (C.CONDINDEX == COUNTERHEALTH) refresh_health();
-        value = MISSION.COUNTERS[C.CONDINDEX].COUNTERVAL;
+        value = MISSION.RUN.COUNTERS[C.CONDINDEX].COUNTERVAL;
     }
     return compared(value, C.CONDOP, C.CONDVAL);
 }
@@ -85,8 +85,8 @@ bool counter_holds(const CONDTYP& C) {
 // A stopped clock reads 0; a running one the game time since its start.
 bool clock_holds(const CONDTYP& C) {
     if (!in_table(C.CONDINDEX, CLOCKTABLEN)) return false;
-    const CLOCKTYP& K = MISSION.CLOCKS[C.CONDINDEX];
-    const int64_t elapsed = K.LOCK ? 0 : int64_t{WATCH[1].COUNT} - K.CLOCKVAL;
+    const int64_t elapsed =
+        MISSION.RUN.CLOCKS[C.CONDINDEX].LOCK ? 0 : int64_t{WATCH[1].COUNT} - MISSION.CLOCKS[C.CONDINDEX].CLOCKVAL;
     return compared(elapsed, C.CONDOP, int64_t{C.CONDVAL} * 1000);
 }
 
@@ -101,7 +101,7 @@ bool switch_holds(const CONDTYP& C) {
     } else {
         if (!in_table(C.CONDINDEX, SWITCHMAXN)) return false;
         if (C.CONDINDEX == SWITCHTUGGING) refresh_tugging();
-        on = MISSION.SWITCHES[C.CONDINDEX].SWITCHVAL;
+        on = MISSION.RUN.SWITCHES[C.CONDINDEX].SWITCHVAL;
     }
     return !((on && C.CONDVAL == 1) || (!on && C.CONDVAL == 0));
 }
@@ -119,8 +119,8 @@ bool condition_holds(const CONDTYP& C) {
 }  // namespace
 
 void CONTROL_MISSION() {
-    if (MISSION.INTERRUPTNR != NONE) {
-        HANDLE_CONTROLBLOCK(MISSION.INTERRUPTNR);
+    if (MISSION.RUN.INTERRUPTNR != NONE) {
+        HANDLE_CONTROLBLOCK(MISSION.RUN.INTERRUPTNR);
         return;
     }
     const int32_t n = count_within(MISSION.CONTROLN, CONTROLMAXN);
@@ -131,12 +131,12 @@ void HANDLE_CONTROLBLOCK(int32_t NR) {
     MISSIONTYP& M = MISSION;
     if (!in_table(NR, count_within(M.CONTROLN, CONTROLMAXN))) return;
     CONTROLTYP& B = M.CONTROLS[NR];
-    if (B.LOCK) return;
+    if (M.RUN.CONTROLS[NR].LOCK) return;
     const int32_t condn = count_within(B.CONDN, CONDMAXN);
     for (int32_t j = 0; j < condn; j++)
         if (!condition_holds(B.CONDS[j])) return;
 
-    if (M.CONTROLJUMPNR == NR) M.CONTROLJUMPNR = NONE;
+    if (M.RUN.CONTROLJUMPNR == NR) M.RUN.CONTROLJUMPNR = NONE;
     const int32_t actn = count_within(B.ACTN, ACTMAXN);
     for (int32_t j = 0; j < actn; j++) {
         const ACTTYP& A = B.ACTS[j];
@@ -146,6 +146,6 @@ void HANDLE_CONTROLBLOCK(int32_t NR) {
     }
     // After the actions, so a block's own unlock cannot keep a "once" block open, and an
     // interrupt the block handed on to another block stays.
-    if (B.LOCKPOST) B.LOCK = true;
-    if (M.INTERRUPTNR == NR) M.INTERRUPTNR = NONE;
+    if (B.LOCKPOST) M.RUN.CONTROLS[NR].LOCK = true;
+    if (M.RUN.INTERRUPTNR == NR) M.RUN.INTERRUPTNR = NONE;
 }

@@ -32,7 +32,7 @@ void reset_control_actions();
 
 // ---- the interpreter ----
 
-// This frame's run of the script: the interrupting block alone while MISSION.INTERRUPTNR is
+// This frame's run of the script: the interrupting block alone while MISSION.RUN.INTERRUPTNR is
 // set, else every block from 0 on; what an earlier block changed is seen by the later ones.
 void CONTROL_MISSION();
 // Block NR: unless locked, its conditions left to right, stopping at the first that fails;

@@ -55,9 +55,6 @@ constexpr float KEYSOUNDPRIO = 0.1f, EMPTYSOUNDPRIO = 0.3f;
 constexpr int32_t SLOWMOTIONMS = 10000;
 constexpr int32_t MAPTEXTWAITMS = 500, MAPZOOMTEXTWAITMS = 250;
 constexpr double MAPPANFACTOR = -10, CROSSHAIRLEADFACTOR = 3;
-constexpr uint32_t DEVICEBOOST = 8;  // ACTIVEDEVICES: thrust times 1.5
-constexpr double BOOSTFACTOR = 1.5;
-constexpr double RUDDERDIVISOR = 64;
 
 void play_sample(int32_t SAMPLE, float PRIO) {
     // A sample that was not read (-1) plays nothing: the sound layer refuses numbers outside its table.
@@ -90,7 +87,7 @@ bool break_off_possible() {
 void break_keys() {
     if (KEYDOWN <= 0) return;
     if (FETCH_KEY(SCANCODE_ESCAPE, true))
-        MISSION.BREAK = true;
+        MISSION.RUN.BREAK = true;
     else
         PLAY.ABORTKEYPRESS = true;
 }
@@ -100,7 +97,7 @@ void break_keys() {
 void open_menu() {
     // The script may have decided the level earlier in this frame: its end sequence lifts every
     // pause and would end the mission under the open menu, which then outlives it.
-    if (MISSION.OUTCOME != OUTCOME_NONE) return;
+    if (MISSION.RUN.OUTCOME != OUTCOME_NONE) return;
     if (!action_view() || !pressed(GAMECTRL_MENU)) return;
     START_BREAK(BRIGD);
     CURSOR_RESET(CMDIALOG, VIEW.W, VIEW.H, 0, 0, VIEW.W - 1, VIEW.H - 1, -1, -1, -1);
@@ -113,11 +110,11 @@ void slow_motion() {
     click();
     // A ship being guided (landing) keeps its speed.
     if (!player_ship_live() || as_ship(player_ship()).GUIDINGOBJ >= 0) return;
-    if (FTIMESET == 1) {
-        FTIMESET = TUNING.FTIMEMIN;
+    if (PLAY.FTIMESET == 1) {
+        PLAY.FTIMESET = TUNING.FTIMEMIN;
         PLAY.SLOWMOTIONCOUNTER = WATCH[1].COUNT + SLOWMOTIONMS;
     } else {
-        FTIMESET = 1;
+        PLAY.FTIMESET = 1;
         PLAY.SLOWMOTIONCOUNTER = 0;
     }
 }
@@ -203,42 +200,16 @@ double heading_in_view(const IOBJTYP& SHIP) {
     return a < 0 ? a + 360 : a;
 }
 
-void add_rounded(int32_t& V, double D) { V = saturate_int32(V + std::llround(D)); }
-
-void thrust(double A) {
-    const int32_t S = player_ship();
-    SHIPPARTTYP& ship = as_ship(S);
-    double M = ship.MAXSPEED;
-    if ((PLAY.ACTIVEDEVICES & DEVICEBOOST) != 0) M *= BOOSTFACTOR;
-    const double r = A * std::numbers::pi / 180;
-    const double s = std::sin(r), c = std::cos(r);
-    bool& maxspeed = MISSION.SWITCHES[SWITCHMAXSPEED].SWITCHVAL;
-    bool& brake = MISSION.SWITCHES[SWITCHBRAKE].SWITCHVAL;
-    if (MOVERELATIVE) {
-        if (held(GAMECTRL_AHEAD)) maxspeed = true, add_rounded(ship.SPEEDSET, M);
-        if (held(GAMECTRL_BACK)) brake = true, add_rounded(ship.SPEEDSET, -M);
-        if (held(GAMECTRL_LEFT)) add_rounded(ship.SIDESPEEDSET, M);
-        if (held(GAMECTRL_RIGHT)) add_rounded(ship.SIDESPEEDSET, -M);
-        return;
-    }
-    if (held(GAMECTRL_AHEAD)) {
-        maxspeed = true;
-        add_rounded(ship.SPEEDSET, M * c);
-        add_rounded(ship.SIDESPEEDSET, -M * s);
-    }
-    if (held(GAMECTRL_BACK)) {
-        brake = true;
-        add_rounded(ship.SPEEDSET, -M * c);
-        add_rounded(ship.SIDESPEEDSET, M * s);
-    }
-    if (held(GAMECTRL_LEFT)) {
-        add_rounded(ship.SPEEDSET, M * s);
-        add_rounded(ship.SIDESPEEDSET, M * c);
-    }
-    if (held(GAMECTRL_RIGHT)) {
-        add_rounded(ship.SPEEDSET, -M * s);
-        add_rounded(ship.SIDESPEEDSET, -M * c);
-    }
+// What the thrust keys ask, into the frame's command; the reserved switches "top speed" and
+// "brake" tell the script that the player pressed ahead or back.
+void ask_thrust(COMMANDTYP& C) {
+    C.RELATIVE = MOVERELATIVE;
+    C.AHEAD = held(GAMECTRL_AHEAD);
+    C.BACK = held(GAMECTRL_BACK);
+    C.LEFT = held(GAMECTRL_LEFT);
+    C.RIGHT = held(GAMECTRL_RIGHT);
+    if (C.AHEAD) MISSION.RUN.SWITCHES[SWITCHMAXSPEED].SWITCHVAL = true;
+    if (C.BACK) MISSION.RUN.SWITCHES[SWITCHBRAKE].SWITCHVAL = true;
 }
 
 bool recipe_craftable(int32_t I) { return RECIPES[I].CRAFTABLE; }
@@ -302,15 +273,6 @@ void inventory_keys() {
     if (pressed(GAMECTRL_PICKUP)) pick_up_in_reach();
 }
 
-void turning(double A) {
-    const int32_t S = player_ship();
-    if (CURSORRUDDERMODE) {
-        IOBJS[S].VANGLESET = -MOUSEX / RUDDERDIVISOR;
-        return;
-    }
-    TURN(S, -RELANGLE(A, 0, 0, -MOUSEY, MOUSEX), true);
-}
-
 }  // namespace
 
 int32_t focus_search(int32_t I0, int32_t D, int32_t N, bool BOUNCE, bool (*ACCEPT)(int32_t I)) {
@@ -353,15 +315,15 @@ void DEV_KEYS() {
     if (FETCH_KEY(SCANCODE_0, true)) INFOFLAG[9] = !INFOFLAG[9];
     if (FETCH_KEY(SCANCODE_Q, true)) INFOFLAG[10] = !INFOFLAG[10];
     if (FETCH_KEY(SCANCODE_A, true)) PLAY.AUTOPILOTTOGGLE = true;
-    if (FETCH_KEY(SCANCODE_O, true)) FTIMESET = std::max(DEVSPEEDMIN, FTIMESET - DEVSPEEDSTEP);
-    if (FETCH_KEY(SCANCODE_P, true)) FTIMESET = std::min(DEVSPEEDMAX, FTIMESET + DEVSPEEDSTEP);
+    if (FETCH_KEY(SCANCODE_O, true)) PLAY.FTIMESET = std::max(DEVSPEEDMIN, PLAY.FTIMESET - DEVSPEEDSTEP);
+    if (FETCH_KEY(SCANCODE_P, true)) PLAY.FTIMESET = std::min(DEVSPEEDMAX, PLAY.FTIMESET + DEVSPEEDSTEP);
     if (FETCH_KEY(SCANCODE_K, true) && DEBUGKNOT != nullptr && DEBUGKNOT->PRED != nullptr) DEBUGKNOT = DEBUGKNOT->PRED;
     if (FETCH_KEY(SCANCODE_L, true) && DEBUGKNOT != nullptr && DEBUGKNOT->NEXT != nullptr) DEBUGKNOT = DEBUGKNOT->NEXT;
 }
 
 void PLAY_KEYS() {
     open_menu();
-    if (GAMEPAUSED != 0 || MISSION.OUTCOME == OUTCOME_PLAYERGONE) return;
+    if (PLAY.GAMEPAUSED != 0 || MISSION.RUN.OUTCOME == OUTCOME_PLAYERGONE) return;
     slow_motion();
     map_toggle();
     autopilot_request();
@@ -372,11 +334,17 @@ void PLAY_KEYS() {
         map_keys();
     // The rest flies the ship by hand: nothing while an autopilot flies it or the ship is gone.
     if (PLAY.AUTOPILOT != 0 || !player_ship_live()) return;
-    as_ship(player_ship()).SPEEDSET = 0;
-    as_ship(player_ship()).SIDESPEEDSET = 0;
-    if (!action_view()) return;
-    const double a = heading_in_view(IOBJS[player_ship()]);
-    thrust(a);
+    COMMANDTYP& C = PLAY.COMMAND;
+    C.HAND = true;
+    C.STEER = action_view();
+    if (C.STEER) {
+        C.HEADING = heading_in_view(IOBJS[player_ship()]);
+        C.RUDDERMODE = CURSORRUDDERMODE;
+        ask_thrust(C);
+    }
+    // The world carries the command out here, before the inventory keys act.
+    APPLY_COMMAND();
+    if (!C.STEER) return;
     if (pressed(GAMECTRL_CRAFTING)) {
         click();
         CRAFTINGMODE = !CRAFTINGMODE;
@@ -386,10 +354,13 @@ void PLAY_KEYS() {
         crafting_keys();
     else
         inventory_keys();
-    turning(a);
 }
 
 void GAME_KEYS() {
+    // The frame's command starts empty; the aim point is the cursor's in every frame.
+    PLAY.COMMAND = COMMANDTYP{};
+    PLAY.COMMAND.CURSORX = MOUSEX;
+    PLAY.COMMAND.CURSORY = MOUSEY;
     DEV_KEYS();
     if (break_off_possible()) {
         break_keys();

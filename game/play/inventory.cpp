@@ -253,7 +253,7 @@ int32_t PICKUP_PASSIVE(int32_t OBJ) {
     if (last != NONE) {
         S.ITEMINDEX[0] = S.ITEMINDEX[static_cast<size_t>(last)];
         S.ITEMINDEX[static_cast<size_t>(last)] = NONE;
-        MISSION.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = true;
+        MISSION.RUN.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = true;
     } else {
         S.ITEMINDEX[0] = NONE;
         O.STATE |= KILL;

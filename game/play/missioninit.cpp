@@ -231,29 +231,15 @@ void INIT_MISSION() {
     PLAY.SHOWTRIGGERS = 0;
     for (int32_t i = 0; i < triggern; i++) PLAY.HORIZONTRIGGERS[i].CODE = NOLINK;
 
-    M.BREAK = false;
-    M.LEAVE = false;
-    M.LANDINGSTATE = 0;
-    M.LANDINGCOUNTER = 0;
-    M.CURTEXTSERIE = NONE;
-    M.TEXTPHASE = NONE;
-    M.TOLAND = false;
-    M.OUTCOME = OUTCOME_NONE;
-    M.UNLOCKEDCAMPAIGN = NOLINK;
-    M.REVEALEDGALLERY = NOLINK;
-    M.OBJMARK = NONE;
-    M.TARGETTYPEMARK = NONE;
-    M.SPAWNCOURSE = NONE;
-
-    for (int32_t r = 0; r < count_within(M.WAVEN, WAVEMAXN); r++) M.WAVES[r].ACTIVATED = false;
-    for (int32_t i = 0; i < triggern; i++) {
-        TRIGGERTYP& t = M.TRIGGERS[i];
-        t.LOCK = t.LOCKINIT;
-        t.PLAYERREG = false;
-        t.COUNTER = 0;
-        M.SWITCHES[SWITCHTRIGGERINDEX + i].SWITCHVAL = false;
-    }
-    for (int32_t c = 0; c < count_within(M.COURSEN, COURSEMAXN); c++) M.COURSES[c].SWITCH = false;
+    // The run-time part of the mission back to its starting values, whole; the named reserved
+    // switches carry over (the play loop sets those it uses).
+    SWITCHRUNTYP named[SWITCHTRIGGERINDEX];
+    std::copy_n(M.RUN.SWITCHES, SWITCHTRIGGERINDEX, named);
+    M.RUN = MISSIONRUNSTART;
+    std::copy_n(named, SWITCHTRIGGERINDEX, M.RUN.SWITCHES);
+    // Then armed as designed: triggers and blocks locked or not, the mission's clocks stopped.
+    for (int32_t i = 0; i < triggern; i++) M.RUN.TRIGGERS[i].LOCK = M.TRIGGERS[i].LOCKINIT;
+    for (int32_t i = 0; i < clocks_end(); i++) M.RUN.CLOCKS[i].LOCK = true;
 
     for (int32_t s = 0; s < count_within(M.TEXTSERIESN, TEXTSERIESMAXN); s++) {
         TEXTSERIESTYP& series = M.TEXTSERIES[s];
@@ -266,19 +252,10 @@ void INIT_MISSION() {
         }
     }
 
-    for (int32_t i = 0; i < counters_end(); i++) M.COUNTERS[i].COUNTERVAL = 0;
-    for (int32_t i = 0; i < clocks_end(); i++) M.CLOCKS[i].LOCK = true;
-    // The named reserved switches stay as they are: the play loop sets those it uses.
-    for (int32_t i = SWITCHRESERVEDN; i < switches_end(); i++) M.SWITCHES[i].SWITCHVAL = false;
-
-    std::fill(std::begin(M.STARTNRLIST), std::end(M.STARTNRLIST), NONE);
-    M.INTERRUPTNR = NONE;
-    M.CONTROLJUMPNR = NONE;
-
     catalogue_answers catalogue;
     for (int32_t b = 0; b < count_within(M.CONTROLN, CONTROLMAXN); b++) {
         CONTROLTYP& block = M.CONTROLS[b];
-        block.LOCK = block.LOCKINIT;
+        M.RUN.CONTROLS[b].LOCK = block.LOCKINIT;
         for (int32_t j = 0; j < count_within(block.CONDN, CONDMAXN); j++) resolve_condition(block.CONDS[j]);
         for (int32_t j = 0; j < count_within(block.ACTN, ACTMAXN); j++)
             resolve_action(block, j, block.ACTS[j], catalogue);

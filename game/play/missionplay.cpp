@@ -55,6 +55,7 @@ void debug_if_windowed() {
 }  // namespace missionplay_standins
 
 MISSION_HOOKS MISSIONHOOKS;
+bool WARPFIELDOFF = false;
 
 void reset_mission_hooks() {
     MISSIONHOOKS = MISSION_HOOKS{};
@@ -95,7 +96,7 @@ bool make_player_ship() {
     if (S < 0) return false;
     VIEW.REFOBJ = S;
     as_ship(S).STARTNR = STARTNRPLAYER;
-    MISSION.STARTNRLIST[STARTNRPLAYER] = S;
+    MISSION.RUN.STARTNRLIST[STARTNRPLAYER] = S;
     for (int32_t i = 0; i < TARGTYPN; i++)
         if (P.TARGPRIOR[i] != PRIORNONE) IOBJS[S].TARGPRIOR[i] = P.TARGPRIOR[i];
     return true;
@@ -192,10 +193,13 @@ bool set_up_world(int32_t MODE) {
     // indices naming objects of its world; the frame's perception starts with the trigger check.
     PLAY = PLAYTYP{};
     PLAY.SCREENSOVERPLAY = MODE == M_ACTION;
+    PLAY.WARPFIELDBLOCKED = WARPFIELDOFF;
     // A built level names its course to the player in the mission itself; any other has NONE.
     PLAY.COURSETOPLAYER = MISSION.COURSETOPLAYER;
-    // The world's frame calls the trigger check through its own procedure variable.
+    // The world's frame calls the trigger check through its own procedure variable, and the
+    // shake rumbles the steering device through another.
     WORLDHOOKS.TRIGGER_CHECK = MISSIONHOOKS.CHECK_TRIGGER;
+    WORLDHOOKS.RUMBLE = rumble_steering_device;
     TIMER_UPDATE();
     // The world's rules read the game clock's total and draw from the pre-drawn numbers in turn:
     // both start over, so a mission played after another plays as in a freshly started program.
@@ -228,9 +232,11 @@ bool set_up_world(int32_t MODE) {
     MISSIONHOOKS.INIT_PLAYERSHIP();
 
     MISSIONHOOKS.RESET_MARKERS();
-    MISSION.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL = false;
-    MISSION.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = false;
+    MISSION.RUN.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL = false;
+    MISSION.RUN.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = false;
 
+    // The camera record lives as long as the program (it holds the window's sizes); its glides
+    // are per mission, and these immediate setters end every one the mission before left running.
     VIEW.ZOOMSETCAMERA = 2;
     SET_ZOOM(5, true);
     SET_XYOFS(0, 0, true);
@@ -242,24 +248,19 @@ bool set_up_world(int32_t MODE) {
     CLEAR_KEY();
 
     MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL = game_total();
-    MISSION.CLOCKS[CLOCKMISSION].LOCK = false;
+    MISSION.RUN.CLOCKS[CLOCKMISSION].LOCK = false;
     for (int32_t c : {CLOCKGUN, CLOCKROCKET, CLOCKSPECIAL}) {
         MISSION.CLOCKS[c].CLOCKVAL = 0;
-        MISSION.CLOCKS[c].LOCK = false;
+        MISSION.RUN.CLOCKS[c].LOCK = false;
     }
-    MISSION.LANDINGCOUNTER = game_total() + 20;
+    MISSION.RUN.LANDINGCOUNTER = game_total() + 20;
 
     MISSIONHOOKS.INIT_MISSIONSCOPE();
 
-    std::fill(std::begin(PLAY.VIEWSHADOWDIST), std::end(PLAY.VIEWSHADOWDIST), 0.0);
-    std::fill(std::begin(PLAY.VIEWSHADOWLASTDIST), std::end(PLAY.VIEWSHADOWLASTDIST), 0.0);
-    std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 0.0);
-    std::fill(std::begin(PLAY.WARPFIELDLASTDIST), std::end(PLAY.WARPFIELDLASTDIST), 0.0);
-    reset_warpfield();
+    // The view shadow's and the warp field's tables start from the fresh play record.
     CALC_WARPFIELD();
     CALC_WARPFIELD();
 
-    reset_regions();
     MISSIONHOOKS.EDGEWAVE_COVERPLAYER();
     for (int32_t i = 0; i < waven; i++)
         if (MISSION.WAVES[i].ACTIVATEINIT) MISSIONHOOKS.ACTIVATE_REGION(i, true);
@@ -270,7 +271,7 @@ bool set_up_world(int32_t MODE) {
     PLAY.WARPFIELDINIT = true;
     PLAY.FIRSTSWALLOW = true;
 
-    for (int32_t i = 0; i < waven; i++) MISSION.WAVES[i].VISITED = MISSION.WAVES[i].REVEALED = false;
+    for (int32_t i = 0; i < waven; i++) MISSION.RUN.WAVES[i].VISITED = MISSION.RUN.WAVES[i].REVEALED = false;
 
     if (MODE == M_ACTION) {
         find_named_play_objects();
@@ -282,7 +283,7 @@ bool set_up_world(int32_t MODE) {
 // ---- frame steps ----
 
 void follow_store_overlay() {
-    const bool paused = (GAMEPAUSED & BRDLG) != 0;
+    const bool paused = (PLAY.GAMEPAUSED & BRDLG) != 0;
     if (STEAM_OVERLAY && !paused) START_BREAK(BRDLG);
     if (!STEAM_OVERLAY && paused) FINISH_BREAK(BRDLG);
 }
@@ -304,7 +305,7 @@ void set_listener() {
 }
 
 void report_bosses_killed() {
-    SWITCHTYP& S = MISSION.SWITCHES[SWITCHBOSSESKILLED];
+    SWITCHRUNTYP& S = MISSION.RUN.SWITCHES[SWITCHBOSSESKILLED];
     if (!S.SWITCHVAL) return;
     switch (AGAME.PLAYERLEVEL) {
         case 2: SETANDSTORE_ACHIEVEMENT(13); break;
@@ -320,9 +321,9 @@ void step_play_timers() {
     const int32_t total = game_total();
     // Only the timed protection runs out: the one a decided level gives its ship lasts to the end.
     if (player_ship_live() && as_ship(VIEW.REFOBJ).PROTECT && total > PLAY.PLAYERSAVECOUNTER &&
-        MISSION.OUTCOME == OUTCOME_NONE)
+        MISSION.RUN.OUTCOME == OUTCOME_NONE)
         as_ship(VIEW.REFOBJ).PROTECT = false;
-    if (FTIMESET != 1 && total > PLAY.SLOWMOTIONCOUNTER) FTIMESET = 1;
+    if (PLAY.FTIMESET != 1 && total > PLAY.SLOWMOTIONCOUNTER) PLAY.FTIMESET = 1;
     if (PLAY.FREECAMERAMODE == 1) {
         if (WATCH[0].COUNT < PLAY.MAPTEXTFADECOUNTER) {
             PLAY.MAPTEXTFADE = PLAY.MAPLINEFADE = 0;
@@ -337,39 +338,7 @@ void run_frame() {
     UPDATE_EVENT();
     TIMER_UPDATE();
     set_frame_clocks();
-    follow_store_overlay();
-    MISSIONHOOKS.CONTROL_MISSIONSCOPE();
-    if (GAMEPAUSED == 0) {
-        PLAY.CLOCKLIST[PLAY.CLOCKLISTNR] = CLOCK;
-        PLAY.CLOCKLISTNR = (PLAY.CLOCKLISTNR + 1) % CLOCKLISTN;
-        set_listener();
-        if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) {
-            MISSIONHOOKS.CONTROL_MISSION();
-            report_bosses_killed();
-        }
-    }
-    MISSIONHOOKS.GAME_KEYS();
-    if (GAMEPAUSED == 0) {
-        step_reserved_entries();
-        step_death_turn();
-        step_camera_glides();
-        if (GAMEMODE == M_ACTION) {
-            step_damage_indicator();
-            step_play_timers();
-            step_screen_shake();
-            if (PLAY.CARRIEROBJ != NONE) MISSIONHOOKS.CARRIER_LANDING();
-        } else {
-            VIEW.CX = VIEW.CXCLS;
-            VIEW.CY = VIEW.CYCLS;
-            VIEW.ZOOMDRAW = VIEW.ZOOMCUR;
-        }
-    }
-    // The world's frame: its simulation unless paused, then the camera transform, the warp
-    // beat and the sighting bookkeeping in every frame, window or not.
-    world_frame();
-    step_mark_rules();
-    // The message ring steps where the scene draws it, paused frames too, window or not.
-    if (messages_drawn()) STEP_MESSAGES();
+    MISSION_FRAME();
     MISSIONHOOKS.DRAW_SCENE();
     if (GAMEMODE == M_DIALOG && DIALOGPROC != nullptr) DIALOGPROC();
     MISSIONHOOKS.DRAW_DEBUG();
@@ -388,7 +357,7 @@ void fade_sound_out() {
 }
 
 void count_lost_ship() {
-    if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) return;
+    if (MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE) return;
     INCANDSTORE_ISTAT(1);
     switch (GET_ISTAT(1)) {
         case 1: SETANDSTORE_ACHIEVEMENT(0); break;
@@ -436,10 +405,10 @@ void end_mission(int32_t FRAMES) {
 }  // namespace
 
 // The marks' two rules: a flotsam's name is typed anew on each approach, and the note the map
-// is centred on counts as read.  They run where the scene would draw those marks.
+// is centred on counts as read.  They run in the frames whose scene shows those marks.
 void step_mark_rules() {
     const int32_t now = WATCH[1].COUNT;
-    if (scene_front_marks_shown()) {
+    if (PLAY.SHOWN.FRONTMARKS) {
         for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
             if (!shows_flotsam(i)) continue;
             int32_t& c = IOBJS[i].pas.ITEMSCANCOUNTER;
@@ -450,7 +419,7 @@ void step_mark_rules() {
         }
     }
     PLAY.NOTEFOCUS = NONE;
-    if (!scene_map_marks_shown()) return;
+    if (!PLAY.SHOWN.MAPMARKS) return;
     PLAY.NOTEFOCUS = focused_note(VIEW.ZOOMDRAW);
     if (PLAY.NOTEFOCUS != NONE) MISSION.WAVES[trigger_mark(PLAY.NOTEFOCUS).REGION].READ = true;
 }
@@ -492,7 +461,7 @@ void step_camera_glides() {
 }
 
 void step_death_turn() {
-    if (MISSION.OUTCOME != OUTCOME_PLAYERGONE) return;
+    if (MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE) return;
     const int32_t total = game_total();
     if (PLAY.DEATHTURNCOUNTER == 0) {
         PLAY.DEATHTURNCOUNTER = total + DEATHTURNMS;
@@ -536,20 +505,60 @@ void step_screen_shake() {
 }
 
 void step_reserved_entries() {
-    MISSION.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL = PLAY.AUTOPILOT != 0;
+    MISSION.RUN.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL = PLAY.AUTOPILOT != 0;
     int32_t target = NONE, speed = 0;
     if (player_ship_live()) {
         const SHIPPARTTYP& S = as_ship(VIEW.REFOBJ);
         target = S.TARGETOBJ;
         if (S.MAXSPEED != 0) speed = ROUND_INT(100.0 * S.SPEEDSET / S.MAXSPEED);
     }
-    MISSION.SWITCHES[SWITCHTARGETSET].SWITCHVAL = target != NONE;
-    MISSION.SWITCHES[SWITCHCOMMANDTARGET].SWITCHVAL = PLAY.TARGETRECOM != NONE && PLAY.TARGETRECOM == target;
-    MISSION.COUNTERS[COUNTERSPEEDSET].COUNTERVAL = speed;
-    MISSION.COUNTERS[COUNTERSPECIAL].COUNTERVAL = 0;
-    MISSION.COUNTERS[COUNTERZOOMSET].COUNTERVAL = VIEW.ZOOMSET - VIEW.ZOOMMIN + 1;
+    MISSION.RUN.SWITCHES[SWITCHTARGETSET].SWITCHVAL = target != NONE;
+    MISSION.RUN.SWITCHES[SWITCHCOMMANDTARGET].SWITCHVAL = PLAY.TARGETRECOM != NONE && PLAY.TARGETRECOM == target;
+    MISSION.RUN.COUNTERS[COUNTERSPEEDSET].COUNTERVAL = speed;
+    MISSION.RUN.COUNTERS[COUNTERSPECIAL].COUNTERVAL = 0;
+    MISSION.RUN.COUNTERS[COUNTERZOOMSET].COUNTERVAL = VIEW.ZOOMSET - VIEW.ZOOMMIN + 1;
     INVENTORYSIZE = occupied_slots();
-    MISSION.COUNTERS[COUNTERINVENTORY].COUNTERVAL = INVENTORYSIZE;
+    MISSION.RUN.COUNTERS[COUNTERINVENTORY].COUNTERVAL = INVENTORYSIZE;
+}
+
+// ---- the mission frame ----
+
+void MISSION_FRAME() {
+    follow_store_overlay();
+    MISSIONHOOKS.CONTROL_MISSIONSCOPE();
+    if (PLAY.GAMEPAUSED == 0) {
+        PLAY.CLOCKLIST[PLAY.CLOCKLISTNR] = CLOCK;
+        PLAY.CLOCKLISTNR = (PLAY.CLOCKLISTNR + 1) % CLOCKLISTN;
+        set_listener();
+        if (MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE) {
+            MISSIONHOOKS.CONTROL_MISSION();
+            report_bosses_killed();
+        }
+    }
+    MISSIONHOOKS.GAME_KEYS();
+    if (PLAY.GAMEPAUSED == 0) {
+        step_reserved_entries();
+        step_death_turn();
+        step_camera_glides();
+        if (GAMEMODE == M_ACTION) {
+            step_damage_indicator();
+            step_play_timers();
+            step_screen_shake();
+            if (PLAY.CARRIEROBJ != NONE) MISSIONHOOKS.CARRIER_LANDING();
+        } else {
+            VIEW.CX = VIEW.CXCLS;
+            VIEW.CY = VIEW.CYCLS;
+            VIEW.ZOOMDRAW = VIEW.ZOOMCUR;
+        }
+    }
+    // The world's frame: its simulation unless paused, then the camera transform, the warp
+    // beat and the sighting bookkeeping in every frame, window or not.
+    world_frame();
+    // What the scene will show, decided here for the rules below and for the drawing.
+    DECIDE_SHOWN();
+    step_mark_rules();
+    // The message ring steps where the scene shows it, paused frames too, window or not.
+    if (PLAY.SHOWN.MESSAGES) STEP_MESSAGES();
 }
 
 // ---- the loop ----

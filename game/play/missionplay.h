@@ -41,7 +41,7 @@ struct MISSION_HOOKS {
     MISSIONHOOK EDGEWAVE_COVERPLAYER = ::EDGEWAVE_COVERPLAYER;
     void (*PLOUGH_DOORSTEP)(int32_t OBJ) = ::PLOUGH_DOORSTEP;  // for each doorstep found
     // The carrier's landing machine, called in every running frame of a played level that has a
-    // carrier; it keeps its own cadence in MISSION.LANDINGCOUNTER.
+    // carrier; it keeps its own cadence in MISSION.RUN.LANDINGCOUNTER.
     MISSIONHOOK CARRIER_LANDING = ::CARRIER_LANDING;
     MISSIONHOOK RESET_MARKERS = missionplay_standins::no_step;         // the world markers' per-mission state
     MISSIONHOOK DRAW_DEBUG = missionplay_standins::debug_if_windowed;  // the developer overlay
@@ -61,10 +61,25 @@ constexpr int32_t DEATHTURNMS = 4000;       // the view turns this long after th
 constexpr int32_t DAMAGEORBITMS = 100;      // step of the damage indicator round the player's ship
 constexpr int32_t SHAKESTEPMS = 25;         // the shake terms halve and flip this often
 
+// Whether the missions started next run with the warp field off (the menus' backgrounds and
+// most self-running missions).  Per program: the front end's standing choice, which it sets
+// around each GAME; a mission start copies it into the play record (PLAY.WARPFIELDBLOCKED),
+// which is what the world and the drawing read.
+extern bool WARPFIELDOFF;
+
 // ---- the loop ----
 
+// One frame of the mission after the event pump and the frame clocks, every step that changes
+// the world or the play record, in order: the store overlay's pause, the phases, the audio
+// listener and the script (unpaused), the keys with the player's command, the reserved entries,
+// the death turn, the camera glides, the damage indicator, the play timers, the shake and the
+// carrier landing (unpaused, the last four in a played level), the world's frame, the decision
+// of what the scene shows (PLAY.SHOWN), the marks' rules and the message ring.  GAME runs it
+// between the pump and the drawing, headless or not; a test may run it as it is.
+void MISSION_FRAME();
+
 // Plays MISSION in MODE (M_ACTION, M_DEMO or M_DIALOG) until the phase machine reaches
-// IGS_STOP; the result is left in MISSION.OUTCOME.  A mission whose player ship has no model
+// IGS_STOP; the result is left in MISSION.RUN.OUTCOME.  A mission whose player ship has no model
 // is a fatal error naming the mission file, and nothing is played.
 void GAME(int32_t MODE);
 // Every ship model's kill and loss counters of the level back to 0.
@@ -77,7 +92,7 @@ void RESET_SHIP_EXITUS();
 void glide_value(double& V, double S, double& D);
 // Every camera glide of the frame, in order: zoom, offsets, object angle, viewport angle, centre.
 void step_camera_glides();
-// The view's death turn once the player's ship is lost (MISSION.OUTCOME -3).
+// The view's death turn once the player's ship is lost (MISSION.RUN.OUTCOME -3).
 void step_death_turn();
 // The damage indicator's five-bit running pattern.
 void step_damage_indicator();

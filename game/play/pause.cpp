@@ -11,41 +11,39 @@
 #include "model/tuning.h"
 #include "world/world.h"
 
-int32_t MXBUFF = 0, MYBUFF = 0;
-
 void reset_pause() {
-    GAMEPAUSED = 0;
-    MXBUFF = MYBUFF = 0;
+    PLAY.GAMEPAUSED = 0;
+    PLAY.MXBUFF = PLAY.MYBUFF = 0;
 }
 
 void START_BREAK(int32_t R) {
-    if (GAMEPAUSED == 0 && R != 0) {
+    if (PLAY.GAMEPAUSED == 0 && R != 0) {
         TIMER_PAUSE(1, true);
         SOUNDFADE(1);
-        MXBUFF = ROUND_INT(AXISLIST[CURSORAXISX].VALUEMOVE);
-        MYBUFF = ROUND_INT(AXISLIST[CURSORAXISY].VALUEMOVE);
+        PLAY.MXBUFF = ROUND_INT(AXISLIST[CURSORAXISX].VALUEMOVE);
+        PLAY.MYBUFF = ROUND_INT(AXISLIST[CURSORAXISY].VALUEMOVE);
         MOUSEBUT = 0;
         CLEAR_KEY();
     }
-    GAMEPAUSED |= R;
+    PLAY.GAMEPAUSED |= R;
 }
 
 void FINISH_BREAK(int32_t R) {
-    const int32_t old = GAMEPAUSED;
-    GAMEPAUSED &= ~R;
-    if (old == 0 || GAMEPAUSED != 0) return;
+    const int32_t old = PLAY.GAMEPAUSED;
+    PLAY.GAMEPAUSED &= ~R;
+    if (old == 0 || PLAY.GAMEPAUSED != 0) return;
     TIMER_PAUSE(1, false);
     MOUSEBUT = 0;
     CLEAR_KEY();
     SOUNDFADE(0);
-    AXISLIST[CURSORAXISX].VALUEMOVE = MXBUFF;
-    AXISLIST[CURSORAXISY].VALUEMOVE = MYBUFF;
+    AXISLIST[CURSORAXISX].VALUEMOVE = PLAY.MXBUFF;
+    AXISLIST[CURSORAXISY].VALUEMOVE = PLAY.MYBUFF;
 }
 
 void HANDLE_TIME() {
-    if (FTIME == FTIMESET) return;
-    double f = FTIME < FTIMESET ? std::min(FTIME / TUNING.FTIMECHANGE, FTIMESET)
-                                : std::max(FTIME * TUNING.FTIMECHANGE, FTIMESET);
+    if (FTIME == PLAY.FTIMESET) return;
+    double f = FTIME < PLAY.FTIMESET ? std::min(FTIME / TUNING.FTIMECHANGE, PLAY.FTIMESET)
+                                     : std::max(FTIME * TUNING.FTIMECHANGE, PLAY.FTIMESET);
     CHANGE_TIME(f, false);
 }
 

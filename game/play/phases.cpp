@@ -92,9 +92,9 @@ void keep_hull() {
 // A break-off asked for by the user: a self-running mission ends with outcome 2; in a level the
 // request waits for the end sequence, where it cuts the wait short.
 void take_break_request() {
-    if (GAMEMODE != M_DEMO || !MISSION.BREAK) return;
-    MISSION.OUTCOME = OUTCOME_BROKENOFF;
-    MISSION.BREAK = false;
+    if (GAMEMODE != M_DEMO || !MISSION.RUN.BREAK) return;
+    MISSION.RUN.OUTCOME = OUTCOME_BROKENOFF;
+    MISSION.RUN.BREAK = false;
 }
 
 void start_phases() {
@@ -128,7 +128,7 @@ void start_phases() {
 void start_end_sequence() {
     FINISH_BREAK(BRALL);
     CHANGE_TIME(1.0, true);
-    SET_AUTOPILOT(MISSION.OUTCOME == OUTCOME_PLAYERGONE ? 0 : PLAY.AUTOPILOT | APCINEMA);
+    SET_AUTOPILOT(MISSION.RUN.OUTCOME == OUTCOME_PLAYERGONE ? 0 : PLAY.AUTOPILOT | APCINEMA);
     PLAY.FADEPAGEN = 0;
     PLAY.FADEPRECOVER = false;
     PLAY.FADESTATE = FINAL_FADE_INIT;
@@ -144,10 +144,10 @@ void start_end_sequence() {
 void end_phase() {
     // The game freezes as the cover comes.
     if (PLAY.FADESTATE == FINAL_FADEIN_COVER) START_BREAK(BRSCOPE);
-    if (MISSION.BREAK) {
+    if (MISSION.RUN.BREAK) {
         if (PLAY.FADESTATE == FINAL_FADEWAIT_PRECOVER || PLAY.FADESTATE == FINAL_FADEWAIT_TEXT) PLAY.FADECOUNTER = 0;
-        if (GAMEMODE == M_DEMO) MISSION.OUTCOME = OUTCOME_BROKENOFF;
-        MISSION.BREAK = false;
+        if (GAMEMODE == M_DEMO) MISSION.RUN.OUTCOME = OUTCOME_BROKENOFF;
+        MISSION.RUN.BREAK = false;
     }
     if (PLAY.FADESTATE == FINAL_FADE_READY) PLAY.INGAMESTATE = IGS_STOP;
 }
@@ -284,7 +284,7 @@ void CONTROL_MISSIONSCOPE() {
         case IGS_RUNNING_INIT: PLAY.INGAMESTATE = IGS_RUNNING; break;
         case IGS_RUNNING:
             take_break_request();
-            if (MISSION.OUTCOME != OUTCOME_NONE) {
+            if (MISSION.RUN.OUTCOME != OUTCOME_NONE) {
                 keep_hull();
                 protect_player_ship();
                 PLAY.INGAMESTATE = IGS_FINAL_INIT;

@@ -21,10 +21,6 @@
 
 namespace {
 
-// Edge placements fall back to an used cell when none is free; said once until a free cell
-// turns up again (the next mission clears the cells).
-bool edge_exhausted_said = false;
-
 // Where the objects of a region go: the anchor, and the turn when they are turned.
 struct placement {
     int32_t LX = 0, LY = 0;
@@ -37,15 +33,15 @@ struct placement {
 
 bool is_item_drop(const WOBJTYP& O) { return O.SHIPNAME.find("it_") != std::string::npos; }
 
-bool object_lives(int32_t NR, int32_t I) { return MISSION.STARTNRLIST[NR * WOBJMAXN + I] >= 0; }
+bool object_lives(int32_t NR, int32_t I) { return MISSION.RUN.STARTNRLIST[NR * WOBJMAXN + I] >= 0; }
 
 // The course point the script chose, when it names a point of a course.
 bool spawn_point(const COURSEPTTYP*& P) {
     const MISSIONTYP& M = MISSION;
-    if (M.SPAWNCOURSE <= NONE || !in_table(M.SPAWNCOURSE, count_within(M.COURSEN, COURSEMAXN))) return false;
-    const COURSETYP& C = M.COURSES[M.SPAWNCOURSE];
-    if (!in_table(M.SPAWNPT, count_within(C.PTN, COURSEPTSMAXN))) return false;
-    P = &C.PTS[M.SPAWNPT];
+    if (M.RUN.SPAWNCOURSE <= NONE || !in_table(M.RUN.SPAWNCOURSE, count_within(M.COURSEN, COURSEMAXN))) return false;
+    const COURSETYP& C = M.COURSES[M.RUN.SPAWNCOURSE];
+    if (!in_table(M.RUN.SPAWNPT, count_within(C.PTN, COURSEPTSMAXN))) return false;
+    P = &C.PTS[M.RUN.SPAWNPT];
     return true;
 }
 
@@ -53,8 +49,8 @@ bool spawn_point(const COURSEPTTYP*& P) {
 bool course_placement(placement& PL) {
     const COURSEPTTYP* P = nullptr;
     if (!spawn_point(P)) return false;
-    PL.LX = clamp_to_int32(static_cast<double>(int64_t{P->X} + MISSION.SPAWNDX));
-    PL.LY = clamp_to_int32(static_cast<double>(int64_t{P->Y} + MISSION.SPAWNDY));
+    PL.LX = clamp_to_int32(static_cast<double>(int64_t{P->X} + MISSION.RUN.SPAWNDX));
+    PL.LY = clamp_to_int32(static_cast<double>(int64_t{P->Y} + MISSION.RUN.SPAWNDY));
     PL.turned = true;
     PL.A = P->ANG;
     PL.COSA = COSINUS[P->ANG];
@@ -69,12 +65,12 @@ int32_t free_edge_cell() {
     for (int32_t k = 0; k < WARPFIELDN; k++) {
         const int32_t s = (start + k) % WARPFIELDN;
         if (!PLAY.EDGEWAVEUSED[s]) {
-            edge_exhausted_said = false;
+            PLAY.EDGECELLSWARNED = false;
             return s;
         }
     }
-    if (!edge_exhausted_said) LOGENTRY("edge cells exhausted");
-    edge_exhausted_said = true;
+    if (!PLAY.EDGECELLSWARNED) LOGENTRY("edge cells exhausted");
+    PLAY.EDGECELLSWARNED = true;
     return start;
 }
 
@@ -185,7 +181,7 @@ void spawn_ship(int32_t NR, int32_t I, const placement& PL, int32_t OX, int32_t 
     const int32_t startnr = NR * WOBJMAXN + I;
     as_ship(ship).REGIONNR = NR;
     as_ship(ship).STARTNR = startnr;
-    MISSION.STARTNRLIST[startnr] = ship;
+    MISSION.RUN.STARTNRLIST[startnr] = ship;
     for (int32_t j = 0; j < TARGTYPN; j++)
         if (O.TARGPRIOR[static_cast<size_t>(j)] != PRIORNONE)
             IOBJS[ship].TARGPRIOR[static_cast<size_t>(j)] = O.TARGPRIOR[static_cast<size_t>(j)];
@@ -228,14 +224,13 @@ void remove_loose_passive(int32_t P) {
 void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
     if (!in_table(NR, count_within(MISSION.WAVEN, WAVEMAXN))) return;
     WAVETYP& W = MISSION.WAVES[NR];
-    if (W.ACTIVATED) return;
+    if (MISSION.RUN.WAVES[NR].ACTIVATED) return;
     for (int32_t i = 0; i < count_within(W.OBJN, WOBJMAXN); i++)
         if (object_lives(NR, i)) return;
 
-    W.ACTIVATED = true;
-    CLOCKTYP& clock = MISSION.CLOCKS[CLOCKWAVEINDEX + NR];
-    clock.CLOCKVAL = WATCH[1].COUNT;
-    clock.LOCK = false;
+    MISSION.RUN.WAVES[NR].ACTIVATED = true;
+    MISSION.CLOCKS[CLOCKWAVEINDEX + NR].CLOCKVAL = WATCH[1].COUNT;
+    MISSION.RUN.CLOCKS[CLOCKWAVEINDEX + NR].LOCK = false;
 
     // The course point wins over the edge; the edge reduction of the ships goes with the edge
     // placement, that of the item drops with the edge flag alone.
@@ -271,7 +266,7 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
     }
 
     PLAY.DROPALLTARGETS = true;
-    if (MISSION.LANDINGSTATE == 0 && in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP) {
+    if (MISSION.RUN.LANDINGSTATE == 0 && in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP) {
         as_ship(VIEW.REFOBJ).GUIDINGOBJ = GUIDEUNDECIDED;
         as_ship(VIEW.REFOBJ).LASTGUIDINGOBJ = GUIDEUNDECIDED;
     }
@@ -281,7 +276,8 @@ void ACTIVATE_REGION(int32_t NR, bool EDGEFLAG) {
 void ACTIVATE_REGIONOBJ(int32_t NR, int32_t OBJNR) {
     if (!in_table(NR, count_within(MISSION.WAVEN, WAVEMAXN))) return;
     WAVETYP& W = MISSION.WAVES[NR];
-    if (W.ACTIVATED || !in_table(OBJNR, count_within(W.OBJN, WOBJMAXN)) || object_lives(NR, OBJNR)) return;
+    if (MISSION.RUN.WAVES[NR].ACTIVATED || !in_table(OBJNR, count_within(W.OBJN, WOBJMAXN)) || object_lives(NR, OBJNR))
+        return;
     placement PL;
     if (!course_placement(PL)) {
         PL.LX = W.X;
@@ -299,7 +295,7 @@ void ACTIVATE_REGIONOBJ(int32_t NR, int32_t OBJNR) {
 void INIT_PLAYERSHIP() {
     PLAY.AUTOPILOT = 0;
     PLAY.NAVPTDELAY = false;
-    SWITCHTYP* S = MISSION.SWITCHES;
+    SWITCHRUNTYP* S = MISSION.RUN.SWITCHES;
     S[SWITCHTARGETCATCH].SWITCHVAL = true;
     PLAY.TARGETRECOM = NONE;
     S[SWITCHSPEEDMATCH].SWITCHVAL = false;
@@ -325,5 +321,5 @@ void INIT_PLAYERSHIP() {
 
 void reset_regions() {
     for (bool& used : PLAY.EDGEWAVEUSED) used = false;
-    edge_exhausted_said = false;
+    PLAY.EDGECELLSWARNED = false;
 }

@@ -21,31 +21,32 @@ bool inside(const TRIGGERTYP& T, int32_t SHIP) {
 }
 
 void check(int32_t SHIP, int32_t I) {
-    TRIGGERTYP& T = MISSION.TRIGGERS[I];
-    SWITCHTYP& fired = MISSION.SWITCHES[SWITCHTRIGGERINDEX + I];
-    if (T.LOCK || fired.SWITCHVAL || !admits(T, SHIP)) return;
+    const TRIGGERTYP& T = MISSION.TRIGGERS[I];
+    TRIGGERRUNTYP& R = MISSION.RUN.TRIGGERS[I];
+    SWITCHRUNTYP& fired = MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + I];
+    if (R.LOCK || fired.SWITCHVAL || !admits(T, SHIP)) return;
     SHIPPARTTYP& S = as_ship(SHIP);
     const uint64_t bit = uint64_t{1} << I;
     const bool user = SHIP == VIEW.REFOBJ;
     const bool in = inside(T, SHIP);
     if (in && (S.TRIGGERCUR & bit) == 0) {
         if (T.DIRECTION) {
-            if ((S.TRIGGERENTERED & bit) == 0 || T.MULTICOUNT) T.COUNTER++;
-            if (user) T.PLAYERREG = true;
+            if ((S.TRIGGERENTERED & bit) == 0 || T.MULTICOUNT) R.COUNTER++;
+            if (user) R.PLAYERREG = true;
         }
         S.TRIGGERCUR |= bit;
         S.TRIGGERENTERED |= bit;
     } else if (!in && (S.TRIGGERCUR & bit) != 0) {
         if (!T.DIRECTION) {
-            if ((S.TRIGGERLEFT & bit) == 0 || T.MULTICOUNT) T.COUNTER++;
-            if (user) T.PLAYERREG = true;
+            if ((S.TRIGGERLEFT & bit) == 0 || T.MULTICOUNT) R.COUNTER++;
+            if (user) R.PLAYERREG = true;
         }
         // Only this trigger is left: an overlapping one the ship is still inside counts its
         // own leaving later.
         S.TRIGGERLEFT |= bit;
         S.TRIGGERCUR &= ~bit;
     }
-    if (T.COUNTER >= T.COUNTN && (T.PLAYERREG || !T.PLAYERFLAG)) fired.SWITCHVAL = true;
+    if (R.COUNTER >= T.COUNTN && (R.PLAYERREG || !T.PLAYERFLAG)) fired.SWITCHVAL = true;
 }
 
 }  // namespace
@@ -61,11 +62,8 @@ void CHECK_TRIGGER() {
 
 void rearm_trigger(int32_t I) {
     if (!in_table(I, count_within(MISSION.TRIGGERN, TRIGGERMAXN))) return;
-    TRIGGERTYP& T = MISSION.TRIGGERS[I];
-    T.LOCK = false;
-    T.PLAYERREG = false;
-    T.COUNTER = 0;
-    MISSION.SWITCHES[SWITCHTRIGGERINDEX + I].SWITCHVAL = false;
+    MISSION.RUN.TRIGGERS[I] = TRIGGERRUNTYP{};
+    MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + I].SWITCHVAL = false;
     const uint64_t keep = ~(uint64_t{1} << I);
     // Every ship of the world, not only those on the grid: one off the grid is checked again
     // once it is back.

@@ -259,13 +259,13 @@ TEST_F(MissionTest, ReservedEntriesComeFirstAndUserEntriesFollowThem) {
     EXPECT_EQ(text.find("kills"), std::string::npos);
     EXPECT_EQ(text.find("autopilot"), std::string::npos);
     clear_mission(MISSION);
-    MISSION.COUNTERS[0].COUNTERVAL = 7;
+    MISSION.RUN.COUNTERS[0].COUNTERVAL = 7;
     load_ok("rich.mis");
     EXPECT_EQ(MISSION.COUNTERS[COUNTERRESERVEDN].COUNTERNAME, "score");
     EXPECT_EQ(MISSION.CLOCKS[55].CLOCKNAME, "countdown");
     EXPECT_EQ(MISSION.SWITCHES[76].SWITCHNAME, "door open");
     EXPECT_EQ(MISSION.COUNTERS[0].COUNTERNAME, "kills");
-    EXPECT_EQ(MISSION.COUNTERS[0].COUNTERVAL, 7);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[0].COUNTERVAL, 7);
     EXPECT_EQ(MISSION.CLOCKS[54].CLOCKNAME, "");
     EXPECT_EQ(MISSION.SWITCHES[75].SWITCHNAME, "");
 }

@@ -87,7 +87,7 @@ struct FrontDisplayGl : glscreen::DemoGraphics {
         LANGUAGE = 0;
         MISSION.TRIGGERN = 3;
         PLAY.TNAV[0] = 0, PLAY.TNAV[1] = 1, PLAY.TNAV[2] = 2;
-        MISSION.SWITCHES[SWITCHTRIGGERINDEX].SWITCHVAL = true;
+        MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX].SWITCHVAL = true;
         PLAY.MESSAGES[0] = "Welcome aboard";
         PLAY.MESSAGETIME[0] = 3000;
         PLAY.MESSAGECOUNTER = 13000;
@@ -106,7 +106,7 @@ struct FrontDisplayGl : glscreen::DemoGraphics {
         GET_STRINGLIST(LETTERINGLIST, 0, true);
         IL_DEBRIEFING = saved_debriefing;
         MISSION.TRIGGERN = 0;
-        MISSION.SWITCHES[SWITCHTRIGGERINDEX].SWITCHVAL = false;
+        MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX].SWITCHVAL = false;
     }
 };
 

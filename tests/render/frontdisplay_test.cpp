@@ -234,8 +234,8 @@ TEST_F(FrontDisplay, TheNavPanelTellsWhichAreasAreReached) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
         PLAY.TNAV[0] = 0, PLAY.TNAV[1] = c.tnav1, PLAY.TNAV[2] = 2;
-        for (int32_t k = 0; k < 3; k++) MISSION.SWITCHES[SWITCHTRIGGERINDEX + k].SWITCHVAL = c.reached[k];
-        MISSION.TRIGGERS[1].LOCK = c.lock1;
+        for (int32_t k = 0; k < 3; k++) MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + k].SWITCHVAL = c.reached[k];
+        MISSION.RUN.TRIGGERS[1].LOCK = c.lock1;
         rec.clear();
         DRAW_NAV();
         const std::vector<TEXT> t = texts(rec);
@@ -253,8 +253,8 @@ TEST_F(FrontDisplay, TheNavPanelTellsWhichAreasAreReached) {
         }
     }
     MISSION.TRIGGERN = 0;
-    MISSION.TRIGGERS[1].LOCK = false;
-    for (int32_t k = 0; k < 3; k++) MISSION.SWITCHES[SWITCHTRIGGERINDEX + k].SWITCHVAL = false;
+    MISSION.RUN.TRIGGERS[1].LOCK = false;
+    for (int32_t k = 0; k < 3; k++) MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + k].SWITCHVAL = false;
 }
 
 struct Inventory : FrontDisplay {

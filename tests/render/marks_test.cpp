@@ -222,12 +222,12 @@ TEST_F(Marks, TriggerCodesDecode) {
 TEST_F(Marks, NavRingsOnlyOnShownOrdinaryTriggers) {
     const int32_t t = trigger(3);
     EXPECT_TRUE(shows_nav_ring(t));
-    MISSION.TRIGGERS[t].LOCK = true;
+    MISSION.RUN.TRIGGERS[t].LOCK = true;
     EXPECT_FALSE(shows_nav_ring(t));
-    MISSION.TRIGGERS[t].LOCK = false;
-    MISSION.SWITCHES[MISSION.SWITCHTRIGGERINDEX + t].SWITCHVAL = true;
+    MISSION.RUN.TRIGGERS[t].LOCK = false;
+    MISSION.RUN.SWITCHES[MISSION.SWITCHTRIGGERINDEX + t].SWITCHVAL = true;
     EXPECT_FALSE(shows_nav_ring(t));
-    MISSION.SWITCHES[MISSION.SWITCHTRIGGERINDEX + t].SWITCHVAL = false;
+    MISSION.RUN.SWITCHES[MISSION.SWITCHTRIGGERINDEX + t].SWITCHVAL = false;
     EXPECT_FALSE(shows_nav_ring(trigger(50)));
     PLAY.SHOWTRIGGERS = ~uint64_t{0};
     while (MISSION.TRIGGERN < TRIGGERMAXN) trigger(1);
@@ -386,10 +386,10 @@ TEST_F(Marks, RegionLabelUnknownUntilRevealed) {
     std::string text;
     COLORTYP c{};
     EXPECT_FALSE(region_label(t, text, c));
-    MISSION.WAVES[3].VISITED = true;
+    MISSION.RUN.WAVES[3].VISITED = true;
     ASSERT_TRUE(region_label(t, text, c));
     EXPECT_EQ(text, "unknown");
-    MISSION.WAVES[3].REVEALED = true;
+    MISSION.RUN.WAVES[3].REVEALED = true;
     ASSERT_TRUE(region_label(t, text, c));
     EXPECT_EQ(text, "Shipyard");
 }
@@ -474,7 +474,8 @@ TEST_F(Marks, OnlyDiscsAndSquaresWhileTheFadesAreZero) {
     const int32_t b = trigger(50 + 2 + (2 << 16), -300, 300);
     const int32_t note = trigger(100 + 1, 200, 200);
     for (int32_t t : {nav, a, b, note}) MISSION.TRIGGERS[t].POSINVIEW = true;
-    for (int32_t r : {1, 2}) MISSION.WAVES[r].VISITED = MISSION.WAVES[r].REVEALED = MISSION.WAVES[r].READ = true;
+    for (int32_t r : {1, 2})
+        MISSION.RUN.WAVES[r].VISITED = MISSION.RUN.WAVES[r].REVEALED = MISSION.WAVES[r].READ = true;
     const auto kinds = [&] {
         std::set<std::string> seen;
         for (const drawrec::Primitive& p : rec.primitives())

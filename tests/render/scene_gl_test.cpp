@@ -23,7 +23,7 @@ struct SceneGl : DemoGraphics {
     void TearDown() override {
         reset_kormain_play();
         GAMEMODE = M_INACTIVE;
-        WARPFIELDBLOCKED = false;
+        PLAY.WARPFIELDBLOCKED = false;
         reset_scene();
     }
 };
@@ -35,7 +35,7 @@ TEST_F(SceneGl, CoverAtHalfOpacityAndATitlePageInTheMiddle) {
     SCENEHOOKS.DRAW_VIEWSHADOW = scene_standins::no_pass;
     glClearColor(1, 1, 1, 1);
     GAMEMODE = M_INACTIVE;
-    WARPFIELDBLOCKED = true;
+    PLAY.WARPFIELDBLOCKED = true;
     PLAY.FADINGCOVER = true;
     PLAY.FADEVAL_COVER = 0.5;
     PLAY.FADINGTEXT = true;

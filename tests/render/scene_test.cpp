@@ -75,7 +75,7 @@ struct Scene : TestWorld {
         reset_kormain_play();
         for (bool& f : INFOFLAG) f = false;
         GAMEMODE = M_INACTIVE;
-        GAMEPAUSED = 0;
+        PLAY.GAMEPAUSED = 0;
         PLAY.AUTOPILOT = 0;
         CURSORRUDDERMODE = false;
         MOUSEX = MOUSEY = 0;
@@ -105,18 +105,19 @@ struct Scene : TestWorld {
     static void playing() {
         GAMEMODE = M_ACTION;
         PLAY.INGAMESTATE = IGS_RUNNING;
-        MISSION.OUTCOME = 0;
+        MISSION.RUN.OUTCOME = 0;
         PLAY.FREECAMERAMODE = 0;
-        GAMEPAUSED = 0;
+        PLAY.GAMEPAUSED = 0;
         PLAY.AUTOPILOT = 0;
         CURSORRUDDERMODE = false;
-        WARPFIELDBLOCKED = true;  // its beat has a test of its own
+        PLAY.WARPFIELDBLOCKED = true;  // its beat has a test of its own
     }
 
     // The passes of one frame in order, with the scene's clear, target cursor and corner frame
     // named among them.
     std::string frame() {
         rec.clear();
+        DECIDE_SHOWN();  // as the mission frame does before the scene
         DRAW_SCENE();
         std::string out;
         for (const drawrec::Op& o : rec.ops) {
@@ -143,14 +144,14 @@ TEST_F(Scene, PassesByModePhaseAndView) {
         {"playing", [] {}, "clear bgobjs backmarks levels viewshadow frontmarks cursor frontdisplay"},
         {"a zoom glide: no markers", [] { VIEW.ZOOMCUR = 0.999; },
          "clear bgobjs levels viewshadow cursor frontdisplay"},
-        {"paused: no cursor, the rest stays", [] { GAMEPAUSED = BRIGD; },
+        {"paused: no cursor, the rest stays", [] { PLAY.GAMEPAUSED = BRIGD; },
          "clear bgobjs backmarks levels viewshadow frontmarks frontdisplay"},
         {"rudder steering: no cursor", [] { CURSORRUDDERMODE = true; },
          "clear bgobjs backmarks levels viewshadow frontmarks frontdisplay"},
         {"autopilot: no cursor", [] { PLAY.AUTOPILOT = 2; },
          "clear bgobjs backmarks levels viewshadow frontmarks frontdisplay"},
         {"docking: no HUD", [] { IOBJS[VIEW.REFOBJ].ship.GUIDINGOBJ = 3; }, "clear bgobjs levels viewshadow"},
-        {"the player's ship is gone: no HUD", [] { MISSION.OUTCOME = -3; }, "clear bgobjs levels viewshadow"},
+        {"the player's ship is gone: no HUD", [] { MISSION.RUN.OUTCOME = -3; }, "clear bgobjs levels viewshadow"},
         {"the closing sequence: no HUD", [] { PLAY.INGAMESTATE = IGS_FINAL; }, "clear bgobjs levels viewshadow"},
         {"the opening sequence: no HUD", [] { PLAY.INGAMESTATE = IGS_INITIAL; }, "clear bgobjs levels viewshadow"},
         {"free camera: the frame and the map marks", [] { PLAY.FREECAMERAMODE = 1; },
@@ -158,7 +159,7 @@ TEST_F(Scene, PassesByModePhaseAndView) {
         {"free camera while paused, zoom gliding",
          [] {
              PLAY.FREECAMERAMODE = 1;
-             GAMEPAUSED = BRIGD;
+             PLAY.GAMEPAUSED = BRIGD;
              VIEW.ZOOMCUR = 2;
          },
          "clear bgobjs levels viewshadow frame mapmarks edgeobjs"},
@@ -172,7 +173,7 @@ TEST_F(Scene, PassesByModePhaseAndView) {
         {"menu over the mission: no HUD", [] { GAMEMODE = M_DIALOG; }, "clear bgobjs levels viewshadow"},
         {"grid and courses instead of the decorations", [] { INFOFLAG[9] = true; },
          "clear backmarks levels viewshadow quadrants courses frontmarks cursor frontdisplay"},
-        {"the warp field drawn unless blocked", [] { WARPFIELDBLOCKED = false; },
+        {"the warp field drawn unless blocked", [] { PLAY.WARPFIELDBLOCKED = false; },
          "clear bgobjs backmarks levels warpfield viewshadow frontmarks cursor frontdisplay"},
     };
     for (const PASSCASE& c : cases) {
@@ -447,7 +448,7 @@ TEST_F(Fades, BreakOffHintWhenItCanBeBrokenOff) {
         {"self-running mission broken off",
          [] {
              GAMEMODE = M_DEMO;
-             MISSION.OUTCOME = 2;
+             MISSION.RUN.OUTCOME = 2;
          },
          false,
          {}},
@@ -456,7 +457,7 @@ TEST_F(Fades, BreakOffHintWhenItCanBeBrokenOff) {
     for (const CASE& c : cases) {
         closing();
         GAMEMODE = M_ACTION;
-        MISSION.OUTCOME = 0;
+        MISSION.RUN.OUTCOME = 0;
         PLAY.FADINGCOVER = PLAY.FADINGTEXT = false;
         c.setup();
         frame();
@@ -506,7 +507,7 @@ TEST_F(Fades, HintNamesTheMenuKeyOfTheSteeringDevicesRow) {
 // and leaves its beat, the view fields and the objects as they were (the world's frame runs
 // them).
 TEST_F(Scene, DrawingLeavesTheWarpBeatAndTheViewFieldsToTheWorldsFrame) {
-    WARPFIELDBLOCKED = false;
+    PLAY.WARPFIELDBLOCKED = false;
     IOBJS[ship].INVIEW = false;
     IOBJS[ship].XVIEW = 12345;
     for (bool paused : {false, true}) {
@@ -514,7 +515,7 @@ TEST_F(Scene, DrawingLeavesTheWarpBeatAndTheViewFieldsToTheWorldsFrame) {
         set_game_clock(5000);
         PLAY.WARPFIELDCOUNTER = 0;  // forced: a frame's beat would recompute at once
         PLAY.FIRSTSWALLOW = true;
-        GAMEPAUSED = paused ? BRIGD : 0;
+        PLAY.GAMEPAUSED = paused ? BRIGD : 0;
         const double x = IOBJS[ship].X;
         const std::string passes = frame();
         EXPECT_NE(passes.find("warpfield"), std::string::npos) << "drawn every frame";

@@ -49,7 +49,7 @@ public:
         start_mission();
     }
     void TearDown() override {
-        GAMEPAUSED = 0;
+        PLAY.GAMEPAUSED = 0;
         reset_world_hooks();
     }
 
@@ -70,7 +70,7 @@ public:
         clear_mission(MISSION);
         PLAY.TARGETRECOM = NONE;
         PLAY.BUILDSTRUCTSFLAG = false;
-        GAMEPAUSED = 0;
+        PLAY.GAMEPAUSED = 0;
         PLAY = PLAYTYP{};
         reset_world_hooks();
     }
@@ -337,7 +337,7 @@ TEST_F(WorldStep, NothingHappensWhileThePauseLasts) {
     const int32_t due = PLAY.WARPFIELDCOUNTER;
     trigger_checks = 0;
     WORLDHOOKS.TRIGGER_CHECK = [] { trigger_checks++; };
-    GAMEPAUSED = 1;
+    PLAY.GAMEPAUSED = 1;
     for (int32_t f = 0; f < 100; f++) {
         set_game_clock(WATCH[1].COUNT, 0);  // the game clock stands while the game is paused
         world_frame();
@@ -346,7 +346,7 @@ TEST_F(WorldStep, NothingHappensWhileThePauseLasts) {
     EXPECT_EQ(PLAY.WARPFIELDCOUNTER, due) << "the warp field waits for the game";
     EXPECT_EQ(trigger_checks, 0);
     // The game goes on where it stopped; the warp field beats when the game clock reaches it.
-    GAMEPAUSED = 0;
+    PLAY.GAMEPAUSED = 0;
     advance_game_clock(FRAMEMS);
     world_frame();
     EXPECT_NE(digest(), before);

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "framework/myerror.h"
-#include "framework/myinput.h"
 #include "framework/myrandom.h"
 #include "framework/mystringlist.h"
 #include "framework/myview.h"
@@ -177,11 +176,11 @@ double limited_turn(const IOBJTYP& O, double A) {
     return A;
 }
 
-// The cursor in world units around the view centre, turned with the view.
+// The command's aim point in world units around the view centre, turned with the view.
 void mouse_in_world(double& P, double& Q) {
     int32_t q = (ROUND_INT(VIEW.ANGLEVP) / 90) % 4;
     if (q < 0) q += 4;
-    const double MX = MOUSEX, MY = MOUSEY;
+    const double MX = PLAY.COMMAND.CURSORX, MY = PLAY.COMMAND.CURSORY;
     switch (q) {
         case 0:
             P = -MY;

@@ -87,7 +87,7 @@ void point_reached(int32_t OBJ, const COURSEPTTYP& P) {
                 break;
             case COURSEJUMP: SH.NAVPT = P.ACTIONPT; break;
             case COURSESWITCHJUMP:
-                if (MISSION.COURSES[SH.COURSE].SWITCH)
+                if (MISSION.RUN.COURSES[SH.COURSE].SWITCH)
                     SH.NAVPT = P.ACTIONPT;
                 else
                     SH.NAVPT++;
@@ -294,7 +294,7 @@ void CONTROL_SHIP(int32_t OBJ) {
 
     if (SH.GUIDINGOBJ > NONE) {
         // The player's ship sits still while it is being landed.
-        if (!(OBJ == player_ship() && MISSION.LANDINGSTATE == 6)) SH.SPEEDSET = SH.MAXSPEED;
+        if (!(OBJ == player_ship() && MISSION.RUN.LANDINGSTATE == 6)) SH.SPEEDSET = SH.MAXSPEED;
         SH.CONTROLMODE = ROLLING;
         return;
     }

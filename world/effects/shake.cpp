@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "framework/myinput.h"
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
 #include "model/play.h"
@@ -37,7 +36,8 @@ void SHAKE_ZOOM(double ADD) {
     if (std::isnan(ADD)) return;
     PLAY.SHAKEZOOM = std::clamp(grown(PLAY.SHAKEZOOM, ADD), -shake_zoom_limit, shake_zoom_limit);
     // The rumble follows the pulse as it now is, not the request.
-    rumble_steering_device(static_cast<float>(2 * std::fabs(PLAY.SHAKEZOOM)), shake_rumble_ms);
+    if (WORLDHOOKS.RUMBLE != nullptr)
+        WORLDHOOKS.RUMBLE(static_cast<float>(2 * std::fabs(PLAY.SHAKEZOOM)), shake_rumble_ms);
 }
 
 void SHAKE_ANGLE(double ADD) {

@@ -352,7 +352,7 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
     if (OBJ2 != NONE && !obj_ok(OBJ2)) return NONE;
     const CHAINMODELTYP& D = CHAINARRAY[CHAINDEF];
     note_made(DKCHAIN, CHAINDEF);
-    const int32_t code = CURCHAINCODE;
+    const int32_t code = PLAY.CURCHAINCODE;
     const bool ENGAGE = D.SPRINGMODE == SPSPRING;
 
     const int32_t E = GET_EFFECT({.EFFTYP = EFFECTCHAIN,
@@ -431,7 +431,7 @@ int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, dou
         L = chain_list_end(P);
     }
     if (!ended) last = join(OBJ2, X2, Y2, FIX2);
-    CURCHAINCODE++;
+    PLAY.CURCHAINCODE++;
     return last;
 }
 

@@ -27,7 +27,7 @@ void CUT_CHAIN(int32_t CODE);
 // and the far end BFIX.
 void CHANGE_CHAIN(int32_t CODE, double LEN, double HARD, double FRIC, bool AFIX, bool BFIX);
 // A chain of definition CHAINDEF from OBJ1 (the anchor, a live object) to OBJ2 (-1: the fixed
-// point X2, Y2) with its chain effect on OBJ1; it takes code CURCHAINCODE, which moves on by one.
+// point X2, Y2) with its chain effect on OBJ1; it takes code PLAY.CURCHAINCODE, which moves on by one.
 // Returns the last spring (end B = OBJ2), or -1 when the spring pool ran full first: the chain
 // then ends at the last link made, and the links and springs made stay.
 int32_t BUILD_CHAIN(int32_t CHAINDEF, int32_t OBJ1, int32_t OBJ2, double X1, double Y1, double X2, double Y2, bool REL1,

@@ -49,7 +49,7 @@ void simulate() {
     }
     PLAY.SCANFLAG = !PLAY.SCANFLAG;
     // A ship about to land takes no recommended target, whatever the trigger check just set.
-    if (MISSION.TOLAND) PLAY.TARGETRECOM = NONE;
+    if (MISSION.RUN.TOLAND) PLAY.TARGETRECOM = NONE;
     // The dead go before anything acts on them; a structure that lost a member is joined anew.
     mark("purge");
     PLAY.BUILDSTRUCTSFLAG = false;
@@ -94,7 +94,7 @@ void simulate() {
 }  // namespace
 
 void world_frame() {
-    if (GAMEPAUSED == 0) simulate();
+    if (PLAY.GAMEPAUSED == 0) simulate();
     mark("camera");
     // The camera on the frame's last poses: view fields and in-view flags for every live thing,
     // also while paused (attached particles follow their owners here).
@@ -105,7 +105,7 @@ void world_frame() {
     WARP_TICK();
     // The drawn boundary eases toward the shape the beat computed; it is what the next beat
     // swallows by, so it moves here, headless or windowed alike.
-    if (!WARPFIELDBLOCKED) EASE_WARPFIELD(CLOCK);
+    if (!PLAY.WARPFIELDBLOCKED) EASE_WARPFIELD(CLOCK);
     // Sighting reads the view fields just computed.
     mark("sighting");
     if (WORLDHOOKS.SIGHTING != nullptr) WORLDHOOKS.SIGHTING();

@@ -236,7 +236,32 @@ void CALC_VIEW() {
     const int32_t n = std::min<int32_t>(MISSION.TRIGGERN, TRIGGERMAXN);
     for (int32_t i = 0; i < n; i++) {
         TRIGGERTYP& T = MISSION.TRIGGERS[i];
-        if ((PLAY.SHOWTRIGGERS >> i & 1) == 0 || T.LOCK || !T.PLAYERFLAG || !T.DIRECTION) continue;
+        if ((PLAY.SHOWTRIGGERS >> i & 1) == 0 || MISSION.RUN.TRIGGERS[i].LOCK || !T.PLAYERFLAG || !T.DIRECTION)
+            continue;
         store(T, view_of(F, T.X, T.Y, T.DIST));
     }
+}
+
+namespace {
+
+// The player's ship is flown by something else: docked, or guided in.
+bool reference_guided() {
+    if (!in_table(VIEW.REFOBJ, MAXIOBJS)) return false;
+    const IOBJTYP& r = IOBJS[VIEW.REFOBJ];
+    return r.TYP == SHIP && r.ship.GUIDINGOBJ >= 0;
+}
+
+bool zoom_at_rest() { return VIEW.ZOOMCUR == VIEW.ZOOMSTEP[std::clamp(VIEW.ZOOMSET, 0, ZOOMSTEPN - 1)]; }
+
+}  // namespace
+
+void DECIDE_SHOWN() {
+    SHOWNTYP& S = PLAY.SHOWN;
+    // Only while a level runs, the ship is flown by nothing else and the player's ship is not lost.
+    S.ACTIONVIEW = GAMEMODE == M_ACTION && PLAY.INGAMESTATE == IGS_RUNNING && !reference_guided() &&
+                   MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE;
+    S.FRONTMARKS = S.ACTIONVIEW && PLAY.FREECAMERAMODE == 0 && zoom_at_rest();
+    S.MAPMARKS = S.ACTIONVIEW && PLAY.FREECAMERAMODE != 0;
+    S.MESSAGES = GAMEMODE == M_ACTION ? S.ACTIONVIEW && PLAY.FREECAMERAMODE == 0
+                                      : GAMEMODE == M_DEMO && PLAY.INGAMESTATE == IGS_RUNNING;
 }

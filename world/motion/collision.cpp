@@ -197,7 +197,7 @@ int32_t neighbour_lists(const QOBJTYP& C, uint8_t TYP, bool SKIPDONE, int32_t (&
     int32_t n = 0;
     for (int32_t k = 0; k < QNEIGHBORN; k++) {
         const int32_t N = C.QNEIGHBOR[k];
-        if (N == QOBJLIMIT || (SKIPDONE && QOBJS[N].QCHECK == QCHECKCOUNTER)) continue;
+        if (N == QOBJLIMIT || (SKIPDONE && QOBJS[N].QCHECK == PLAY.QCHECKCOUNTER)) continue;
         const int32_t head = *grid_list(QOBJS[N], TYP);
         if (head != QOBJLIMIT) HEADS[n++] = head;
     }
@@ -208,7 +208,7 @@ int32_t neighbour_lists(const QOBJTYP& C, uint8_t TYP, bool SKIPDONE, int32_t (&
 // cell with the cells not yet done around it, then the cell is marked done.
 void list_marked_pairs(uint8_t TYP) {
     phase_pairs.clear();
-    QCHECKCOUNTER++;
+    PLAY.QCHECKCOUNTER++;
     for (int32_t Q = QOBJHEAD; Q != QOBJLIMIT; Q = QOBJS[Q].PRED) {
         QOBJTYP& C = QOBJS[Q];
         const int32_t first = *grid_list(C, TYP);
@@ -222,7 +222,7 @@ void list_marked_pairs(uint8_t TYP) {
                     for (int32_t B = heads[k]; B != QOBJLIMIT; B = IOBJS[B].SAMEOBJNEXT) phase_pairs.emplace_back(A, B);
             }
         }
-        C.QCHECK = QCHECKCOUNTER;
+        C.QCHECK = PLAY.QCHECKCOUNTER;
     }
 }
 

@@ -140,12 +140,11 @@ void greedy_child(const body_frame& F, KNOT& K, const KNOT& TOWARD, bool AREA) {
 // and said once.
 KNOTPTR STACKA[KNOTSTACKMAXN];
 KNOTPTR STACKB[KNOTSTACKMAXN];
-bool stack_full_told = false;
 
 [[gnu::cold, gnu::noinline]] void tell_stack_full() {
-    if (stack_full_told) return;
+    if (PLAY.KNOTSTACKWARNED) return;
     DOWARNING("shape test: knot tree too deep, a branch is left out");
-    stack_full_told = true;
+    PLAY.KNOTSTACKWARNED = true;
 }
 
 void push_knot(KNOTPTR* STACK, int32_t& HEAD, KNOTPTR K) {

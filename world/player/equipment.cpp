@@ -31,9 +31,6 @@ constexpr double slowmotion_zoom_shake = 0.15;
 constexpr double slowmotion_angle_shake = 4;
 constexpr char item_list_separator = '#';
 
-// Inside the rescue the equipment does not purge (see emergency_rescue).
-int32_t purge_hold = 0;
-
 // The player's ship, -1 when the view follows no live ship.
 int32_t live_player_ship() { return player_ship_live() ? player_ship() : NONE; }
 
@@ -62,7 +59,7 @@ bool take_off(int32_t& REF) {
 }
 
 void purge_taken_off() {
-    if (purge_hold == 0) PURGE_IOBJS();
+    if (PLAY.PURGEHOLD == 0) PURGE_IOBJS();
 }
 
 // The first slot holding item ITEM, -1 none.
@@ -94,7 +91,7 @@ void reset_equipment() {
     PLAY.ACTIVEDEVICES = 0;
     PLAY.SLOWMOTIONCOUNTER = PLAY.PLAYERSAVECOUNTER = 0;
     PLAY.TURRET_WEAPONDEF = NONE;
-    purge_hold = 0;
+    PLAY.PURGEHOLD = 0;
 }
 
 void UPDATE_DEVICES() {
@@ -233,14 +230,14 @@ int32_t CREATE_ITEM_PASSIVE(const std::string& ITEMDEFNAME, double X, double Y, 
 }
 
 void INIT_SLOWMOTION() {
-    FTIMESET = TUNING.FTIMEMIN;
+    PLAY.FTIMESET = TUNING.FTIMEMIN;
     PLAY.SLOWMOTIONCOUNTER = time_add(WATCH[1].COUNT, SLOWMOTIONDURATION);
     SHAKE_ZOOM(slowmotion_zoom_shake);
     SHAKE_ANGLE(slowmotion_angle_shake);
 }
 
 void emergency_rescue() {
-    purge_hold++;
+    PLAY.PURGEHOLD++;
     if (EMERGENCYSOUND >= 0) {
         const int32_t voice = world_sound.get_2d(static_cast<uint32_t>(EMERGENCYSOUND), 1);
         if (voice != NONE) world_sound.fx_play(voice);
@@ -252,7 +249,7 @@ void emergency_rescue() {
         FIRE_ONESHOT(emp->ONESHOTWDEF, emp->WARPSAVER);
     APPLY_REPAIR(EMERGENCYREPAIR);
     INIT_SLOWMOTION();
-    purge_hold--;
+    PLAY.PURGEHOLD--;
 }
 
 void forget_equipment_object(int32_t OBJ) {

@@ -13,7 +13,7 @@ void CHANGE_TIME(double FS, bool HARD) {
     FTIME = FS;
     world_sound.pitch();  // every voice follows the new speed
     TIMER_ZOOM(1, FS);
-    if (HARD) FTIMESET = FS;
+    if (HARD) PLAY.FTIMESET = FS;
 }
 
 void SET_AUTOPILOT(uint32_t VALUE) {

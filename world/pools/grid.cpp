@@ -17,8 +17,6 @@
 #include "world/pools/store.h"
 #include "world/world.h"
 
-static bool cell_pool_warned = false;  // this mission's warning about the full cell pool
-
 // The live cells by place, kept beside the cell pool by GET_QOBJ and FREE_QOBJ: finding the cell
 // of a place, or the neighbours of a new cell, looks at the few cells of one bucket instead of
 // every live cell.  A bucket holds its cells newest first, as the live list does (a new cell goes
@@ -99,8 +97,8 @@ std::vector<std::string> cell_place_faults(const std::vector<uint8_t>& LIVE) {
 
 void INIT_QOBJS() {
     cell_pool.reset();
-    QCHECKCOUNTER = 0;
-    cell_pool_warned = false;
+    PLAY.QCHECKCOUNTER = 0;
+    PLAY.CELLPOOLWARNED = false;
     places.HEAD.fill(QOBJLIMIT);
 }
 
@@ -246,8 +244,8 @@ void grid_reference_xy(int32_t OBJ, double& X, double& Y) {
 // A new cell at (QX, QY); QOBJLIMIT when the pool is full, which is reported once per mission.
 static int32_t new_cell(int32_t QX, int32_t QY) {
     const int32_t Q = GET_QOBJ(QX, QY);
-    if (Q == QOBJLIMIT && !cell_pool_warned) {
-        cell_pool_warned = true;
+    if (Q == QOBJLIMIT && !PLAY.CELLPOOLWARNED) {
+        PLAY.CELLPOOLWARNED = true;
         DOWARNING("grid cells reaching limit of " + std::to_string(MAXQOBJS) +
                   ": objects in places without a cell take no part in collisions and scans");
     }

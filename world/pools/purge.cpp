@@ -446,7 +446,7 @@ void make_player_ghost(int32_t i) {
     O.STATE &= ~KILL;
     MAKE_GHOST(i);
     O.STATE |= INVISIBEL;
-    MISSION.OUTCOME = OUTCOME_PLAYERGONE;
+    MISSION.RUN.OUTCOME = OUTCOME_PLAYERGONE;
     PLAY.LASTTARGETOBJ = NONE;
     SHIPPARTTYP& H = O.ship;
     H.BEHAVE = 0;
@@ -474,7 +474,7 @@ void count_ship_loss(int32_t i) {
     count_heads(i, -1);
     if (!(O.OHP <= 0)) return;  // merely removed (swallowed, despawned), not destroyed
     const bool prime = O.ship.PRIME;
-    auto& C = MISSION.COUNTERS;
+    auto& C = MISSION.RUN.COUNTERS;
     if (is_foe_of_camera(i)) {
         C[COUNTERKILLS].COUNTERVAL++;
         C[prime ? COUNTERPRIMEKILLS : COUNTEROTHERKILLS].COUNTERVAL++;
@@ -493,7 +493,7 @@ void free_the_dead() {
         if (O.TYP == GUN) unlink_gun(i);
         if (O.TYP == SHIP) {
             DROP_TARGET(i);
-            if (in_table(O.ship.STARTNR, STARTNRLISTN)) MISSION.STARTNRLIST[O.ship.STARTNR] = NONE;
+            if (in_table(O.ship.STARTNR, STARTNRLISTN)) MISSION.RUN.STARTNRLIST[O.ship.STARTNR] = NONE;
         }
         end_trail(i);
         reanchor_chains(i);
@@ -514,7 +514,7 @@ void free_the_dead() {
 
 void count_heads(int32_t SHIP, int32_t STEP) {
     const bool prime = IOBJS[SHIP].ship.PRIME;
-    auto& C = MISSION.COUNTERS;
+    auto& C = MISSION.RUN.COUNTERS;
     if (is_foe_of_camera(SHIP)) {
         C[COUNTERENEMIES].COUNTERVAL += STEP;
         C[prime ? COUNTERPRIMEENEMIES : COUNTEROTHERENEMIES].COUNTERVAL += STEP;

@@ -34,16 +34,11 @@ static bool advise_large_pages() {
 free_list_pool<SPRINGTYP, MAXSPRINGS> spring_pool;
 
 free_list_pool<QOBJTYP, MAXQOBJS> cell_pool;
-int32_t QCHECKCOUNTER = 0;
 
 free_list_pool<BGOBJTYP, MAXBGOBJS> decoration_pool;
 
 free_list_pool<SOBJTYP, MAXSOBJS> spawner_pool;
-bool SOBJFIRSTTIME = false;
-
-int32_t CURCHAINCODE = 0;
 int32_t I_CIRCLE = NONE;
-bool WARPFIELDBLOCKED = false;
 
 bool TOOLACTIVE = false;
 int32_t EXPLOSIONTOOLEXNR = NONE;

@@ -174,7 +174,7 @@ void INIT_BGOBJS() { decoration_pool.reset(); }
 
 void INIT_SOBJS() {
     spawner_pool.reset();
-    SOBJFIRSTTIME = true;
+    PLAY.SOBJFIRSTTIME = true;
 }
 
 void init_world_pools() {

@@ -68,9 +68,9 @@ void mark_discovered(const IOBJTYP& O) {
 // direction, not yet fired, and notes of a region that wait for no region any more.
 bool spreads(int32_t U) {
     const TRIGGERTYP& T = MISSION.TRIGGERS[U];
-    if (T.LOCK || !T.PLAYERFLAG || !T.DIRECTION || T.WAVEMASK != 0) return false;
+    if (MISSION.RUN.TRIGGERS[U].LOCK || !T.PLAYERFLAG || !T.DIRECTION || T.WAVEMASK != 0) return false;
     const int32_t s = MISSION.SWITCHTRIGGERINDEX + U;
-    if (in_table(s, SWITCHMAXN) && MISSION.SWITCHES[s].SWITCHVAL) return false;
+    if (in_table(s, SWITCHMAXN) && MISSION.RUN.SWITCHES[s].SWITCHVAL) return false;
     return trigger_mark(U).KIND == TM_NOTE;
 }
 
@@ -117,7 +117,7 @@ void region_revealed(int32_t REGION) {
         const std::string& text = T.TRIGGERTEXT[static_cast<size_t>(std::clamp(LANGUAGE, 0, LANGUAGEN - 1))];
         if (!text.empty()) {
             const int32_t c = GET_CONTROLBLOCK(std::string("note_") + text[0]);
-            if (c >= 0) MISSION.CONTROLS[c].LOCK = false;
+            if (c >= 0) MISSION.RUN.CONTROLS[c].LOCK = false;
         }
         T.X = ROUND_INT(R.X);
         T.Y = ROUND_INT(R.Y);
@@ -130,7 +130,7 @@ void region_revealed(int32_t REGION) {
 void station_sighted(int32_t REGION) {
     const int32_t regions = std::clamp(MISSION.WAVEN, 0, std::min(WAVEMAXN, 64));
     if (REGION >= regions) return;  // a region the mission does not have takes no part
-    WAVETYP& W = MISSION.WAVES[REGION];
+    WAVERUNTYP& W = MISSION.RUN.WAVES[REGION];
     W.VISITED = true;
     if (W.REVEALED) return;
     for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {

@@ -50,7 +50,7 @@ bool spawn_one(int32_t S) {
     const int32_t IMG = spawn_image(D, RANDOMX(std::min(D.IMAGEN, SPAWNIMAGEMAXN)));
 
     double V;
-    if (SOBJFIRSTTIME) {
+    if (PLAY.SOBJFIRSTTIME) {
         const double r1 = RANDOMX(), r2 = RANDOMX();
         V = (SP.SIZE / Z) * (r1 + r2);
     } else {
@@ -60,7 +60,7 @@ bool spawn_one(int32_t S) {
     const double OX = V * SINUS[a], OY = V * COSINUS[a];
 
     double X, Y;
-    if (!SOBJFIRSTTIME) {
+    if (!PLAY.SOBJFIRSTTIME) {
         X = VIEW.X + OX;
         Y = VIEW.Y + OY;
     } else if (is_landmark(D)) {
@@ -175,5 +175,5 @@ void DO_SOBJS() {
         for (int32_t s = SOBJHEAD; s != SOBJLIMIT && !decoration_pool_full(); s = SOBJS[s].PRED)
             if (spawn_one(s)) made = true;
     }
-    SOBJFIRSTTIME = false;
+    PLAY.SOBJFIRSTTIME = false;
 }

@@ -217,9 +217,9 @@ int32_t hit_ship(int32_t T, int32_t SRC, int32_t SRCX, int32_t SRCY, double IERG
             if (by_player_side) {
                 const bool friends = in_table(player, MAXIOBJS) && !are_foes(T, player);
                 if (friends) {
-                    MISSION.COUNTERS[COUNTERKILLFRIEND].COUNTERVAL += 1;
+                    MISSION.RUN.COUNTERS[COUNTERKILLFRIEND].COUNTERVAL += 1;
                 } else {
-                    MISSION.COUNTERS[COUNTERKILLFOE].COUNTERVAL += 1;
+                    MISSION.RUN.COUNTERS[COUNTERKILLFOE].COUNTERVAL += 1;
                     M->EXITUS[1] += 1;
                 }
             } else {

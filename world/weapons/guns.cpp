@@ -115,7 +115,7 @@ void mount_on_carrier(int32_t G, int32_t P, const WEAPONMODELTYP& W, const PASSI
     CHANGE_ATTACHDATA(G, A, 0, 0, 0);
     CP.CREATORCOLLISION = NONE;
     if (W.CHAINATTACK != NONE) {
-        CP.pas.SOURCECHAINCODE = CURCHAINCODE;
+        CP.pas.SOURCECHAINCODE = PLAY.CURCHAINCODE;
         CP.pas.ATTACKCHAIN = W.CHAINATTACK;
         CP.pas.CHILLCHAIN = W.CHAINCHILL;
         BUILD_CHAIN(W.CHAINATTACK, P, A, GX, GY, 20, 0, false, true, false, false, NONE, 0);

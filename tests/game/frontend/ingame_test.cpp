@@ -32,7 +32,7 @@ struct InGame : ScreensDir {
         set_list(GAMECTRLGROUPNAMELIST, {"Moving", "Combat", "Map", "Inventory", "Crafting", "Other", "Developer"});
         ship = add_plain_ship(add_ship_model(add_rect_sprite(20, 20)), 0, 0);
         VIEW.REFOBJ = ship;
-        MISSION.OUTCOME = OUTCOME_NONE;
+        MISSION.RUN.OUTCOME = OUTCOME_NONE;
         PLAY.SCREENSOVERPLAY = true;
         PLAY.INGAMESTATE = IGS_RUNNING;
         options_frames = 0;
@@ -82,15 +82,15 @@ TEST_F(InGame, EachWayOutReturnsToPlayInTheFrameItIsChosen) {
         EXPECT_EQ(DIALOGSTATE, D_FINISH);
         EXPECT_EQ(GAMEMODE, M_ACTION);
         EXPECT_EQ(PLAY.INGAMESTATE, IGS_RUNNING) << "the level goes on";
-        EXPECT_EQ(GAMEPAUSED & BRIGD, 0);
-        EXPECT_EQ((GAMEPAUSED & 3) == 0, c.destroyed) << "self-destruction lifts reasons 1 and 2 too";
+        EXPECT_EQ(PLAY.GAMEPAUSED & BRIGD, 0);
+        EXPECT_EQ((PLAY.GAMEPAUSED & 3) == 0, c.destroyed) << "self-destruction lifts reasons 1 and 2 too";
         EXPECT_EQ((IOBJS[ship].STATE & KILL) != 0, c.destroyed);
         reset_pause();
         reset_myinput();
     }
     // Once the ship is gone there is nothing to destroy: the button cannot be chosen.
     EXPECT_FALSE(selfdestruct_offered());
-    MISSION.OUTCOME = OUTCOME_PLAYERGONE;
+    MISSION.RUN.OUTCOME = OUTCOME_PLAYERGONE;
     open_menu();
     frames(1, [](int32_t) {});
     ASSERT_NE(element(INGAME_SELFDESTRUCT), nullptr);
@@ -114,7 +114,7 @@ TEST_F(InGame, TheKeyOverviewAndTheOptionsReturnToTheRebuiltMenu) {
     frames(4, [](int32_t F) { click(INGAME_OPTIONS, F, 1); });
     EXPECT_GE(options_frames, 2);
     EXPECT_EQ(DIALOGPROC, INGAMEDIALOG);
-    EXPECT_NE(GAMEPAUSED & BRIGD, 0) << "still paused under the menu";
+    EXPECT_NE(PLAY.GAMEPAUSED & BRIGD, 0) << "still paused under the menu";
 }
 
 TEST_F(InGame, TheKeyOverviewShowsTheBindingsOfTheDeviceInUse) {

@@ -101,11 +101,11 @@ TEST_F(MainLoop, AnIntroWithoutBriefingPlaysWithTheWarpField) {
     for (bool nb : {false, true}) {
         SCOPED_TRACE(nb);
         nobriefing = nb;
-        WARPFIELDBLOCKED = true;
+        WARPFIELDOFF = true;
         outcomes = {1, 1};
         play_intro();
         EXPECT_EQ(warp_blocked_in_play, !nb);
-        EXPECT_TRUE(WARPFIELDBLOCKED);
+        EXPECT_TRUE(WARPFIELDOFF);
     }
 }
 

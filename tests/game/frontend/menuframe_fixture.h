@@ -111,7 +111,7 @@ struct MenuDir : GameDir {
         dialogtest::DialogTest::reset_modules();
         clear_mission(MISSION);
         TEXTBUFFN = 0;
-        WARPFIELDBLOCKED = false;
+        WARPFIELDOFF = false;
         GameDir::TearDown();
     }
 
@@ -128,11 +128,11 @@ struct MenuDir : GameDir {
     // outcome.
     static void fake_game(int32_t MODE) {
         self->calls.push_back("play " + std::to_string(MODE));
-        self->warp_blocked_in_play = WARPFIELDBLOCKED;
+        self->warp_blocked_in_play = WARPFIELDOFF;
         if (MODE != M_DIALOG) {
-            MISSION.OUTCOME = 0;
+            MISSION.RUN.OUTCOME = 0;
             if (!self->outcomes.empty()) {
-                MISSION.OUTCOME = self->outcomes.front();
+                MISSION.RUN.OUTCOME = self->outcomes.front();
                 self->outcomes.erase(self->outcomes.begin());
             }
             return;

@@ -614,7 +614,7 @@ void ingame_menu_standin() {
 
 TEST_F(Options, PushedOverTheInGameMenuLeavingReturnsToItWithTheGamePaused) {
     menu_frames = 0;
-    GAMEPAUSED = 16;
+    PLAY.GAMEPAUSED = 16;
     PLAY.INGAMESTATE = IGS_RUNNING;
     DIALOGBEGIN(ingame_menu_standin);
     frame();  // the menu pushes the options
@@ -624,7 +624,7 @@ TEST_F(Options, PushedOverTheInGameMenuLeavingReturnsToItWithTheGamePaused) {
     EXPECT_EQ(DIALOGPROC, ingame_menu_standin);
     EXPECT_EQ(DIALOGSTACKTOP, 0);
     EXPECT_EQ(PLAY.INGAMESTATE, IGS_RUNNING);
-    EXPECT_EQ(GAMEPAUSED, 16);
+    EXPECT_EQ(PLAY.GAMEPAUSED, 16);
     frame();
     EXPECT_EQ(menu_frames, 2);
     EXPECT_EQ(DIALOGPROC, ingame_menu_standin);

@@ -75,7 +75,7 @@ RUNTYP run;
 double mass_of_player() { return IOBJS[VIEW.REFOBJ].OM; }
 
 bool player_live() { return in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP; }
-bool fired(int32_t T) { return MISSION.SWITCHES[SWITCHTRIGGERINDEX + T].SWITCHVAL; }
+bool fired(int32_t T) { return MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + T].SWITCHVAL; }
 
 void plan_gate_route(int32_t GATE) {
     const TRIGGERTYP& g = MISSION.TRIGGERS[GATE];
@@ -91,16 +91,16 @@ void watch_and_stop() {
         const std::string fault = VALIDATE_WORLD();
         if (!fault.empty()) run.FIRSTFAULT = "frame " + std::to_string(run.FRAMES) + ": " + fault;
     }
-    const bool a = !MISSION.TRIGGERS[run.GATEA].LOCK, b = !MISSION.TRIGGERS[run.GATEB].LOCK;
+    const bool a = !MISSION.RUN.TRIGGERS[run.GATEA].LOCK, b = !MISSION.RUN.TRIGGERS[run.GATEB].LOCK;
     if (a && b) run.BOTHUNLOCKED = true;
     if (run.GATE == NONE && (a || b)) {
         run.GATE = a ? run.GATEA : run.GATEB;
         plan_gate_route(run.GATE);
     }
     if (run.NAVFRAME == NONE && fired(run.NAV)) run.NAVFRAME = WATCH[1].COUNT;
-    if (run.LATEFRAME == NONE && MISSION.SWITCHES[run.LATE].SWITCHVAL) run.LATEFRAME = WATCH[1].COUNT;
+    if (run.LATEFRAME == NONE && MISSION.RUN.SWITCHES[run.LATE].SWITCHVAL) run.LATEFRAME = WATCH[1].COUNT;
     if (run.NAVFRAME != NONE) {
-        const int32_t raider = MISSION.STARTNRLIST[RAIDER1];
+        const int32_t raider = MISSION.RUN.STARTNRLIST[RAIDER1];
         const int32_t since = WATCH[1].COUNT - run.NAVFRAME;
         const double hull =
             in_table(raider, MAXIOBJS) && IOBJS[raider].OM > 0 ? IOBJS[raider].OHP / IOBJS[raider].OM : -1;
@@ -108,7 +108,7 @@ void watch_and_stop() {
         if (since >= 9000 && run.HULL9 < 0) run.HULL9 = hull;
     }
     const bool done = run.LEG >= run.ROUTE.size() && run.LATEFRAME != NONE;
-    const bool over = done || !player_live() || MISSION.OUTCOME != 0 || ++run.FRAMES >= FRAMEBOUND;
+    const bool over = done || !player_live() || MISSION.RUN.OUTCOME != 0 || ++run.FRAMES >= FRAMEBOUND;
     PLAY.INGAMESTATE = over ? IGS_STOP : IGS_RUNNING;
 }
 
@@ -161,18 +161,19 @@ TEST_F(ScriptDemoPlay, TheNavPointUnlocksOneGateEachPassCountsAndTheClockSetsThe
     GAME(M_ACTION);
     ASSERT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(run.FIRSTFAULT, "") << "the world stays sound in every frame";
-    ASSERT_NE(run.GATE, NONE) << "a gate was unlocked after " << run.FRAMES << " frames; outcome " << MISSION.OUTCOME;
+    ASSERT_NE(run.GATE, NONE) << "a gate was unlocked after " << run.FRAMES << " frames; outcome "
+                              << MISSION.RUN.OUTCOME;
     EXPECT_FALSE(run.BOTHUNLOCKED) << "one gate only";
     EXPECT_EQ(run.LEG, run.ROUTE.size()) << "the route was flown within the bound; stopped after " << run.FRAMES
-                                         << " frames, outcome " << MISSION.OUTCOME << ", player "
+                                         << " frames, outcome " << MISSION.RUN.OUTCOME << ", player "
                                          << (player_live() ? "live" : "gone");
 
     // The nav point, then each of the two passes through the gate.
-    EXPECT_EQ(MISSION.COUNTERS[run.PASSES].COUNTERVAL, 3);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[run.PASSES].COUNTERVAL, 3);
     const int32_t other = run.GATE == run.GATEA ? run.GATEB : run.GATEA;
-    EXPECT_TRUE(MISSION.TRIGGERS[other].LOCK);
-    EXPECT_EQ(MISSION.TRIGGERS[other].COUNTER, 0);
-    EXPECT_FALSE(MISSION.TRIGGERS[run.GATE].LOCK) << "re-armed after each pass";
+    EXPECT_TRUE(MISSION.RUN.TRIGGERS[other].LOCK);
+    EXPECT_EQ(MISSION.RUN.TRIGGERS[other].COUNTER, 0);
+    EXPECT_FALSE(MISSION.RUN.TRIGGERS[run.GATE].LOCK) << "re-armed after each pass";
     const uint64_t gates = (uint64_t{1} << run.GATEA) | (uint64_t{1} << run.GATEB);
     EXPECT_EQ(PLAY.SHOWTRIGGERS & gates, gates) << "both gates shown";
 
@@ -183,7 +184,7 @@ TEST_F(ScriptDemoPlay, TheNavPointUnlocksOneGateEachPassCountsAndTheClockSetsThe
 
     // The clock runs from the nav point; the switch went on once it read 10 s.
     const CLOCKTYP& since = MISSION.CLOCKS[run.SINCENAV];
-    EXPECT_FALSE(since.LOCK);
+    EXPECT_FALSE(MISSION.RUN.CLOCKS[run.SINCENAV].LOCK);
     ASSERT_NE(run.NAVFRAME, NONE);
     EXPECT_NEAR(since.CLOCKVAL, run.NAVFRAME, 2 * FRAMEMS) << "started in the nav point's frame";
     ASSERT_NE(run.LATEFRAME, NONE) << "the switch went on";

@@ -85,7 +85,7 @@ public:
         IOBJS[s].X = X;
         IOBJS[s].Y = Y;
         as_ship(s).STARTNR = NR;
-        MISSION.STARTNRLIST[NR] = s;
+        MISSION.RUN.STARTNRLIST[NR] = s;
         return s;
     }
     static void destroy(int32_t S) {
@@ -101,7 +101,7 @@ public:
 // What the clock condition compares: 0 when stopped, else the game time since its start.
 int32_t clock_reading(int32_t I) {
     const CLOCKTYP& K = MISSION.CLOCKS[I];
-    return K.LOCK ? 0 : WATCH[1].COUNT - K.CLOCKVAL;
+    return MISSION.RUN.CLOCKS[I].LOCK ? 0 : WATCH[1].COUNT - K.CLOCKVAL;
 }
 
 // ---- counters ----
@@ -129,11 +129,11 @@ TEST_F(ScriptActions, CountersComputeIn32BitsWithWrapAround) {
         SCOPED_TRACE(c.WHAT);
         fresh();
         prepare(c.KIND, "score", c.VALUE);
-        MISSION.COUNTERS[FXSCORE].COUNTERVAL = c.BEFORE;
-        MISSION.COUNTERS[FXWAVES].COUNTERVAL = 11;
+        MISSION.RUN.COUNTERS[FXSCORE].COUNTERVAL = c.BEFORE;
+        MISSION.RUN.COUNTERS[FXWAVES].COUNTERVAL = 11;
         act();
-        EXPECT_EQ(MISSION.COUNTERS[FXSCORE].COUNTERVAL, c.AFTER);
-        EXPECT_EQ(MISSION.COUNTERS[FXWAVES].COUNTERVAL, 11) << "only the named counter";
+        EXPECT_EQ(MISSION.RUN.COUNTERS[FXSCORE].COUNTERVAL, c.AFTER);
+        EXPECT_EQ(MISSION.RUN.COUNTERS[FXWAVES].COUNTERVAL, 11) << "only the named counter";
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(ScriptActions, RandomizeCounterDrawsFromOneToItsValueAndAFixedSeedFixesTh
         std::vector<int32_t> seen;
         for (int32_t i = 0; i < 40; i++) {
             act();
-            seen.push_back(MISSION.COUNTERS[FXSCORE].COUNTERVAL);
+            seen.push_back(MISSION.RUN.COUNTERS[FXSCORE].COUNTERVAL);
         }
         return seen;
     };
@@ -166,7 +166,7 @@ TEST_F(ScriptActions, AStartedClockReadsZeroThenFollowsTheGameClockAndStandsWhil
     TIMER_UPDATE();  // the game clock is past 0, so a start from 0 would show
     prepare(ACTSTARTCLOCK, "delay", NOLINK);
     act();
-    EXPECT_FALSE(MISSION.CLOCKS[FXDELAY].LOCK);
+    EXPECT_FALSE(MISSION.RUN.CLOCKS[FXDELAY].LOCK);
     EXPECT_EQ(clock_reading(FXDELAY), 0);
     fake_ticks += 400;
     TIMER_UPDATE();
@@ -186,7 +186,7 @@ TEST_F(ScriptActions, AStartedClockReadsZeroThenFollowsTheGameClockAndStandsWhil
     fake_ticks += 200;
     TIMER_UPDATE();
     EXPECT_EQ(clock_reading(FXDELAY), paused + 200);
-    EXPECT_TRUE(MISSION.CLOCKS[FXCOUNTDOWN].LOCK) << "only the named clock";
+    EXPECT_TRUE(MISSION.RUN.CLOCKS[FXCOUNTDOWN].LOCK) << "only the named clock";
 }
 
 TEST_F(ScriptActions, ClocksStopAndTheCountdownIsOnlyRecorded) {
@@ -199,7 +199,7 @@ TEST_F(ScriptActions, ClocksStopAndTheCountdownIsOnlyRecorded) {
     };
     auto running = [] {
         WATCH[1].COUNT = 9000;
-        MISSION.CLOCKS[FXDELAY].LOCK = false;
+        MISSION.RUN.CLOCKS[FXDELAY].LOCK = false;
         MISSION.CLOCKS[FXDELAY].CLOCKVAL = 4000;
     };
     auto shown = [] {
@@ -210,7 +210,7 @@ TEST_F(ScriptActions, ClocksStopAndTheCountdownIsOnlyRecorded) {
     const std::vector<CASE> cases = {
         {"stop", ACTSTOPCLOCK, "delay", NOLINK, running,
          [] {
-             EXPECT_TRUE(MISSION.CLOCKS[FXDELAY].LOCK);
+             EXPECT_TRUE(MISSION.RUN.CLOCKS[FXDELAY].LOCK);
              EXPECT_EQ(clock_reading(FXDELAY), 0);
          }},
         {"show", ACTSHOWCLOCK, "delay", 999999, [] {},
@@ -218,7 +218,7 @@ TEST_F(ScriptActions, ClocksStopAndTheCountdownIsOnlyRecorded) {
              EXPECT_TRUE(PLAY.COUNTDOWNSHOW);
              EXPECT_EQ(PLAY.COUNTDOWNCLOCK, FXDELAY);
              EXPECT_EQ(PLAY.COUNTDOWNVAL, 999999000);
-             EXPECT_TRUE(MISSION.CLOCKS[FXDELAY].LOCK) << "showing starts nothing";
+             EXPECT_TRUE(MISSION.RUN.CLOCKS[FXDELAY].LOCK) << "showing starts nothing";
          }},
         {"show for 0 s", ACTSHOWCLOCK, "countdown", 0, [] {},
          [] {
@@ -260,11 +260,11 @@ TEST_F(ScriptActions, SwitchesGoOnAndOff) {
         SCOPED_TRACE(c.WHAT);
         fresh();
         prepare(c.KIND, "docked", NOLINK);
-        MISSION.SWITCHES[FXDOCKED].SWITCHVAL = c.BEFORE;
-        MISSION.SWITCHES[FXALARMSWITCH].SWITCHVAL = !c.AFTER;
+        MISSION.RUN.SWITCHES[FXDOCKED].SWITCHVAL = c.BEFORE;
+        MISSION.RUN.SWITCHES[FXALARMSWITCH].SWITCHVAL = !c.AFTER;
         act();
-        EXPECT_EQ(MISSION.SWITCHES[FXDOCKED].SWITCHVAL, c.AFTER);
-        EXPECT_EQ(MISSION.SWITCHES[FXALARMSWITCH].SWITCHVAL, !c.AFTER) << "only the named switch";
+        EXPECT_EQ(MISSION.RUN.SWITCHES[FXDOCKED].SWITCHVAL, c.AFTER);
+        EXPECT_EQ(MISSION.RUN.SWITCHES[FXALARMSWITCH].SWITCHVAL, !c.AFTER) << "only the named switch";
     }
 }
 
@@ -286,16 +286,17 @@ TEST_F(ScriptActions, BlocksAreLockedUnlockedChosenAtRandomAndJumpedTo) {
     };
     auto locks = [](bool A, bool B, bool SOLO) {
         return [=] {
-            EXPECT_EQ(MISSION.CONTROLS[WAVEA].LOCK, A);
-            EXPECT_EQ(MISSION.CONTROLS[WAVEB].LOCK, B);
-            EXPECT_EQ(MISSION.CONTROLS[SOLOX].LOCK, SOLO);
+            EXPECT_EQ(MISSION.RUN.CONTROLS[WAVEA].LOCK, A);
+            EXPECT_EQ(MISSION.RUN.CONTROLS[WAVEB].LOCK, B);
+            EXPECT_EQ(MISSION.RUN.CONTROLS[SOLOX].LOCK, SOLO);
         };
     };
     const int32_t pick7 = seeded_pick(7), pick8 = seeded_pick(8);
     ASSERT_NE(pick7, pick8) << "the two seeds choose differently";
     std::string state;
     const std::vector<CASE> cases = {
-        {"lock", ACTLOCKCONTROLBLOCK, "wave_b", [] { MISSION.CONTROLS[WAVEB].LOCK = false; }, locks(true, true, true)},
+        {"lock", ACTLOCKCONTROLBLOCK, "wave_b", [] { MISSION.RUN.CONTROLS[WAVEB].LOCK = false; },
+         locks(true, true, true)},
         {"lock a locked block", ACTLOCKCONTROLBLOCK, "wave_b", [] {}, locks(true, true, true)},
         {"unlock", ACTUNLOCKCONTROLBLOCK, "wave_a", [] {}, locks(false, true, true)},
         {"random, one member: nothing and no draw", ACTUNLOCKCONTROLBLOCKRND, "solo_x",
@@ -308,24 +309,24 @@ TEST_F(ScriptActions, BlocksAreLockedUnlockedChosenAtRandomAndJumpedTo) {
              EXPECT_EQ(random_state(), state);
          }},
         {"random, no group", ACTUNLOCKCONTROLBLOCKRND, "plain", [] {},
-         [] { EXPECT_TRUE(MISSION.CONTROLS[PLAIN].LOCK); }},
+         [] { EXPECT_TRUE(MISSION.RUN.CONTROLS[PLAIN].LOCK); }},
         {"random, two members, seed 7", ACTUNLOCKCONTROLBLOCKRND, "wave_b", [] { random_seed(7); },
          locks(pick7 != 0, pick7 != 1, true)},
         {"random, two members, seed 8", ACTUNLOCKCONTROLBLOCKRND, "wave_a", [] { random_seed(8); },
          locks(pick8 != 0, pick8 != 1, true)},
         {"random, an unlocked member may be chosen", ACTUNLOCKCONTROLBLOCKRND, "wave_a",
          [&] {
-             MISSION.CONTROLS[pick7 == 0 ? WAVEB : WAVEA].LOCK = false;
+             MISSION.RUN.CONTROLS[pick7 == 0 ? WAVEB : WAVEA].LOCK = false;
              random_seed(7);
          },
          locks(false, false, true)},
-        {"enable jump", ACTENABLECONTROLJUMP, "wave_b", [] {}, [] { EXPECT_EQ(MISSION.CONTROLJUMPNR, WAVEB); }},
-        {"disable jump", ACTDISABLECONTROLJUMP, "", [] { MISSION.CONTROLJUMPNR = WAVEA; },
-         [] { EXPECT_EQ(MISSION.CONTROLJUMPNR, NONE); }},
+        {"enable jump", ACTENABLECONTROLJUMP, "wave_b", [] {}, [] { EXPECT_EQ(MISSION.RUN.CONTROLJUMPNR, WAVEB); }},
+        {"disable jump", ACTDISABLECONTROLJUMP, "", [] { MISSION.RUN.CONTROLJUMPNR = WAVEA; },
+         [] { EXPECT_EQ(MISSION.RUN.CONTROLJUMPNR, NONE); }},
         {"interrupt", ACTCALLINTERRUPT, "solo_x", [] {},
          [] {
-             EXPECT_FALSE(MISSION.CONTROLS[SOLOX].LOCK);
-             EXPECT_EQ(MISSION.INTERRUPTNR, SOLOX);
+             EXPECT_FALSE(MISSION.RUN.CONTROLS[SOLOX].LOCK);
+             EXPECT_EQ(MISSION.RUN.INTERRUPTNR, SOLOX);
          }},
     };
     for (const CASE& c : cases) {
@@ -348,18 +349,18 @@ TEST_F(ScriptActions, AnInterruptTakesHoldFromTheNextFrameAndTheLaterBlocksStill
     add_condition(target, CONDCOUNTER, "score", 1, 1);
     add_action(target, ACTSWITCHON, "alarm");
     INIT_MISSION();
-    auto waves = [] { return MISSION.COUNTERS[FXWAVES].COUNTERVAL; };
+    auto waves = [] { return MISSION.RUN.COUNTERS[FXWAVES].COUNTERVAL; };
 
     CONTROL_MISSION();
     EXPECT_EQ(waves(), 1) << "the block after the caller runs in the caller's frame";
-    EXPECT_EQ(MISSION.INTERRUPTNR, 2);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, 2);
     CONTROL_MISSION();
     CONTROL_MISSION();
     EXPECT_EQ(waves(), 1) << "then only the target is evaluated";
-    MISSION.COUNTERS[FXSCORE].COUNTERVAL = 1;
+    MISSION.RUN.COUNTERS[FXSCORE].COUNTERVAL = 1;
     CONTROL_MISSION();
-    EXPECT_TRUE(MISSION.SWITCHES[FXALARMSWITCH].SWITCHVAL);
-    EXPECT_EQ(MISSION.INTERRUPTNR, NONE);
+    EXPECT_TRUE(MISSION.RUN.SWITCHES[FXALARMSWITCH].SWITCHVAL);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, NONE);
     CONTROL_MISSION();
     EXPECT_EQ(waves(), 2);
 }
@@ -380,11 +381,12 @@ TEST_F(ScriptActions, TriggersAreLockedReArmedMovedAndShown) {
         std::function<void(ScriptActions&, SHIPS&)> ARRANGE;
         std::function<void(const SHIPS&)> CHECK;
     };
-    const TRIGGERTYP& nav1 = MISSION.TRIGGERS[FXNAV1];
-    auto at = [&nav1](int32_t X, int32_t Y) {
-        return [&nav1, X, Y](const SHIPS&) {
-            EXPECT_EQ(nav1.X, X);
-            EXPECT_EQ(nav1.Y, Y);
+    const TRIGGERRUNTYP& nav1 = MISSION.RUN.TRIGGERS[FXNAV1];
+    const TRIGGERTYP& nav1area = MISSION.TRIGGERS[FXNAV1];
+    auto at = [&nav1area](int32_t X, int32_t Y) {
+        return [&nav1area, X, Y](const SHIPS&) {
+            EXPECT_EQ(nav1area.X, X);
+            EXPECT_EQ(nav1area.Y, Y);
         };
     };
     const auto unmoved = at(4000, 2000);
@@ -394,18 +396,18 @@ TEST_F(ScriptActions, TriggersAreLockedReArmedMovedAndShown) {
         S.B = T.spawn(FXRAIDERNR);
         for (const int32_t s : {S.A, S.B})
             as_ship(s).TRIGGERCUR = as_ship(s).TRIGGERENTERED = as_ship(s).TRIGGERLEFT = NAV1BIT | OTHERS;
-        TRIGGERTYP& t = MISSION.TRIGGERS[FXNAV1];
+        TRIGGERRUNTYP& t = MISSION.RUN.TRIGGERS[FXNAV1];
         t.COUNTER = 3;
         t.PLAYERREG = true;
-        MISSION.SWITCHES[SWITCHTRIGGERINDEX + FXNAV1].SWITCHVAL = true;
-        MISSION.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL = true;
+        MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + FXNAV1].SWITCHVAL = true;
+        MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL = true;
     };
     auto rearmed = [&nav1](const SHIPS& S) {
         EXPECT_FALSE(nav1.LOCK);
         EXPECT_EQ(nav1.COUNTER, 0);
         EXPECT_FALSE(nav1.PLAYERREG);
-        EXPECT_FALSE(MISSION.SWITCHES[SWITCHTRIGGERINDEX + FXNAV1].SWITCHVAL);
-        EXPECT_TRUE(MISSION.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL) << "only its own switch";
+        EXPECT_FALSE(MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + FXNAV1].SWITCHVAL);
+        EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL) << "only its own switch";
         for (const int32_t s : {S.A, S.B}) {
             EXPECT_EQ(as_ship(s).TRIGGERCUR, OTHERS);
             EXPECT_EQ(as_ship(s).TRIGGERENTERED, OTHERS);
@@ -431,20 +433,20 @@ TEST_F(ScriptActions, TriggersAreLockedReArmedMovedAndShown) {
     const uint64_t ALL = ~uint64_t{0};
     const std::vector<CASE> cases = {
         {"lock", ACTLOCKTRIGGER, "gate", NOLINK, nothing,
-         [](const SHIPS&) { EXPECT_TRUE(MISSION.TRIGGERS[FXGATE].LOCK); }},
+         [](const SHIPS&) { EXPECT_TRUE(MISSION.RUN.TRIGGERS[FXGATE].LOCK); }},
         {"re-arm", ACTUNLOCKTRIGGER, "nav_1", NOLINK, used, rearmed},
         {"random re-arm, seed 7", ACTUNLOCKTRIGGERRND, "nav_2", NOLINK, [](ScriptActions&, SHIPS&) { random_seed(7); },
          [](const SHIPS&) {
              random_seed(7);
              const int32_t pick = random_int(2);
-             EXPECT_EQ(MISSION.TRIGGERS[FXNAV1].LOCK, pick != 0);
-             EXPECT_EQ(MISSION.TRIGGERS[FXNAV2].LOCK, pick != 1);
+             EXPECT_EQ(MISSION.RUN.TRIGGERS[FXNAV1].LOCK, pick != 0);
+             EXPECT_EQ(MISSION.RUN.TRIGGERS[FXNAV2].LOCK, pick != 1);
          }},
         {"random re-arm, no group", ACTUNLOCKTRIGGERRND, "gate", NOLINK,
-         [](ScriptActions&, SHIPS&) { MISSION.TRIGGERS[FXGATE].COUNTER = 4; },
+         [](ScriptActions&, SHIPS&) { MISSION.RUN.TRIGGERS[FXGATE].COUNTER = 4; },
          [](const SHIPS&) {
-             EXPECT_EQ(MISSION.TRIGGERS[FXGATE].COUNTER, 4);
-             EXPECT_TRUE(MISSION.TRIGGERS[FXNAV1].LOCK && MISSION.TRIGGERS[FXNAV2].LOCK);
+             EXPECT_EQ(MISSION.RUN.TRIGGERS[FXGATE].COUNTER, 4);
+             EXPECT_TRUE(MISSION.RUN.TRIGGERS[FXNAV1].LOCK && MISSION.RUN.TRIGGERS[FXNAV2].LOCK);
          }},
         {"to the marked object, rounded", ACTMOVETRIGGERTOOBJECT, "nav_1", NOLINK, marked_at(1234.5, -99.6),
          at(1234, -100)},
@@ -496,15 +498,15 @@ TEST_F(ScriptActions, AShipInsideAReArmedTriggerEntersAgainAtTheNextCheck) {
     const int32_t s = spawn(FXSCOUTNR, gate.X + 10, gate.Y);
     IOBJS[s].FRIENDORFOE = gate.FOF;
     CHECK_TRIGGER();
-    ASSERT_EQ(gate.COUNTER, 1);
-    ASSERT_TRUE(MISSION.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL);
+    ASSERT_EQ(MISSION.RUN.TRIGGERS[FXGATE].COUNTER, 1);
+    ASSERT_TRUE(MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL);
     CHECK_TRIGGER();
-    EXPECT_EQ(gate.COUNTER, 1) << "fired, it counts no more";
+    EXPECT_EQ(MISSION.RUN.TRIGGERS[FXGATE].COUNTER, 1) << "fired, it counts no more";
     act();
-    EXPECT_EQ(gate.COUNTER, 0);
+    EXPECT_EQ(MISSION.RUN.TRIGGERS[FXGATE].COUNTER, 0);
     CHECK_TRIGGER();
-    EXPECT_EQ(gate.COUNTER, 1);
-    EXPECT_TRUE(MISSION.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL);
+    EXPECT_EQ(MISSION.RUN.TRIGGERS[FXGATE].COUNTER, 1);
+    EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL);
 }
 
 // ---- broken missions ----

@@ -99,7 +99,7 @@ public:
         const int32_t s = GET_SHIP({.SHIPTYP = raider, .X = X, .Y = Y, .FOF = FOF});
         if (s < 0) return s;
         as_ship(s).STARTNR = NR;
-        MISSION.STARTNRLIST[NR] = s;
+        MISSION.RUN.STARTNRLIST[NR] = s;
         return s;
     }
     // The user's ship, the camera's reference, on side 1.
@@ -120,11 +120,11 @@ public:
 TEST_F(Actions, RegionsSpawnOnceChooseAmongTheInactiveAndOverwriteMinionsForOneMission) {
     // Activation spawns the region's object once.
     act(ACTACTIVATEREGION, FXRAIDNORTH);
-    const int32_t s = MISSION.STARTNRLIST[FXRAIDERNR];
+    const int32_t s = MISSION.RUN.STARTNRLIST[FXRAIDERNR];
     ASSERT_NE(s, NONE);
     act(ACTACTIVATEREGION, FXRAIDNORTH);
-    EXPECT_EQ(MISSION.STARTNRLIST[FXRAIDERNR], s);
-    EXPECT_TRUE(MISSION.WAVES[FXRAIDNORTH].ACTIVATED);
+    EXPECT_EQ(MISSION.RUN.STARTNRLIST[FXRAIDERNR], s);
+    EXPECT_TRUE(MISSION.RUN.WAVES[FXRAIDNORTH].ACTIVATED);
 
     // The group choice draws from the general generator: the seeds below give each member once.
     uint32_t seed_of[2] = {0, 0};
@@ -151,14 +151,14 @@ TEST_F(Actions, RegionsSpawnOnceChooseAmongTheInactiveAndOverwriteMinionsForOneM
         SCOPED_TRACE(c.WHAT);
         init_world_pools();
         make_placeholder_object();
-        std::fill(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST), NONE);
-        MISSION.WAVES[FXRAIDNORTH].ACTIVATED = c.NORTH;
-        MISSION.WAVES[FXRAIDSOUTH].ACTIVATED = c.SOUTH;
+        std::fill(std::begin(MISSION.RUN.STARTNRLIST), std::end(MISSION.RUN.STARTNRLIST), NONE);
+        MISSION.RUN.WAVES[FXRAIDNORTH].ACTIVATED = c.NORTH;
+        MISSION.RUN.WAVES[FXRAIDSOUTH].ACTIVATED = c.SOUTH;
         random_seed(c.SEED);
         const std::string before = random_state();
         act(ACTACTIVATEREGIONRND, FXRAIDSOUTH);
-        EXPECT_EQ(MISSION.WAVES[FXRAIDNORTH].ACTIVATED, c.NORTHAFTER);
-        EXPECT_EQ(MISSION.WAVES[FXRAIDSOUTH].ACTIVATED, c.SOUTHAFTER);
+        EXPECT_EQ(MISSION.RUN.WAVES[FXRAIDNORTH].ACTIVATED, c.NORTHAFTER);
+        EXPECT_EQ(MISSION.RUN.WAVES[FXRAIDSOUTH].ACTIVATED, c.SOUTHAFTER);
         EXPECT_EQ(random_state() != before, c.DRAWS);
     }
     const std::string before = random_state();
@@ -303,25 +303,25 @@ TEST_F(Actions, PlaySoundIsOneUnpositionedVoice) {
 TEST_F(Actions, CoursesSpawnAtAShipsPointAndAssignTheMarkedShip) {
     const int32_t scout = spawn(FXSCOUTNR);
     act(ACTENABLECOURSESPAWNING, FXSCOUTNR);  // no course yet: off
-    EXPECT_EQ(MISSION.SPAWNCOURSE, NONE);
+    EXPECT_EQ(MISSION.RUN.SPAWNCOURSE, NONE);
     as_ship(scout).LASTCOURSE = FXPATROLWEST;
     as_ship(scout).LASTNAVPT = 1;
-    MISSION.SPAWNDX = MISSION.SPAWNDY = 9;
+    MISSION.RUN.SPAWNDX = MISSION.RUN.SPAWNDY = 9;
     act(ACTENABLECOURSESPAWNING, FXSCOUTNR);
-    EXPECT_EQ(MISSION.SPAWNCOURSE, FXPATROLWEST);
-    EXPECT_EQ(MISSION.SPAWNPT, 1);
-    EXPECT_EQ(MISSION.SPAWNDX + MISSION.SPAWNDY, 0);
+    EXPECT_EQ(MISSION.RUN.SPAWNCOURSE, FXPATROLWEST);
+    EXPECT_EQ(MISSION.RUN.SPAWNPT, 1);
+    EXPECT_EQ(MISSION.RUN.SPAWNDX + MISSION.RUN.SPAWNDY, 0);
     act(ACTDISABLECOURSESPAWNING, NONE);
-    EXPECT_EQ(MISSION.SPAWNCOURSE, NONE);
+    EXPECT_EQ(MISSION.RUN.SPAWNCOURSE, NONE);
 
     act(ACTBREAKCOURSE, FXSCOUTNR);
     EXPECT_TRUE(as_ship(scout).NAVPAUSE);
     act(ACTCONTINUECOURSE, FXSCOUTNR);
     EXPECT_FALSE(as_ship(scout).NAVPAUSE);
     act(ACTBYPASSCOURSE, FXDOCK);
-    EXPECT_TRUE(MISSION.COURSES[FXDOCK].SWITCH);
+    EXPECT_TRUE(MISSION.RUN.COURSES[FXDOCK].SWITCH);
     act(ACTSTRAIGHTCOURSE, FXDOCK);
-    EXPECT_FALSE(MISSION.COURSES[FXDOCK].SWITCH);
+    EXPECT_FALSE(MISSION.RUN.COURSES[FXDOCK].SWITCH);
 
     // Nothing marked: no assignment.
     act(ACTASSIGNCOURSE, FXDOCK);
@@ -393,7 +393,7 @@ TEST_F(Actions, TheUsersShipAndDyingShipsAreSparedRemoval) {
     EXPECT_EQ(IOBJS[doomed].OHP, 0);
     EXPECT_NE(IOBJS[doomed].STATE & KILL, 0);
     PURGE_IOBJS();
-    EXPECT_EQ(MISSION.STARTNRLIST[FXRAIDERNR], NONE);
+    EXPECT_EQ(MISSION.RUN.STARTNRLIST[FXRAIDERNR], NONE);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 
@@ -463,13 +463,13 @@ TEST_F(Actions, SideChangesMoveTheHeadCountersOnlyWhenTheStandingChanges) {
         as_ship(s).PRIME = c.PRIME;
         const int32_t hunter = spawn(FXRAIDERNR, 2);
         as_ship(hunter).TARGETOBJ = s;
-        for (int32_t k : counters) MISSION.COUNTERS[k].COUNTERVAL = 10;
+        for (int32_t k : counters) MISSION.RUN.COUNTERS[k].COUNTERVAL = 10;
         act(c.KIND, FXSCOUTNR, c.VAL);
         EXPECT_EQ(IOBJS[s].FRIENDORFOE, c.FOFAFTER);
         EXPECT_EQ(as_ship(hunter).TARGETOBJ, NONE) << "every ship drops its target";
         const int32_t want[] = {c.ENEMIES, c.FRIENDS, c.PRIMEENEMIES, c.PRIMEFRIENDS, c.OTHERENEMIES, c.OTHERFRIENDS};
         for (size_t k = 0; k < std::size(counters); k++)
-            EXPECT_EQ(MISSION.COUNTERS[counters[k]].COUNTERVAL, 10 + want[k]) << "counter " << counters[k];
+            EXPECT_EQ(MISSION.RUN.COUNTERS[counters[k]].COUNTERVAL, 10 + want[k]) << "counter " << counters[k];
     }
 }
 
@@ -479,7 +479,7 @@ TEST_F(Actions, PriorityWordsChangeTheirFieldForTheMarkedTargetType) {
     act(ACTPILOTCONTROLMOVE, FXSCOUTNR);  // no target type marked: nothing
     EXPECT_EQ(IOBJS[s].TARGPRIOR[1], 0u);
     act(ACTMARKTARGETTYPE, 1);
-    ASSERT_EQ(MISSION.TARGETTYPEMARK, 1);
+    ASSERT_EQ(MISSION.RUN.TARGETTYPEMARK, 1);
     struct CASE {
         int32_t KIND, VAL;
         uint32_t WORD;  // after this and the rows before
@@ -567,7 +567,7 @@ TEST_F(Actions, AnObjectBecomesThePlayerInADemoOnly) {
     EXPECT_EQ(stopped, std::vector<int32_t>{3});
     EXPECT_EQ(IOBJS[p].CHANNEL, NONE);
     EXPECT_EQ(IOBJS[s].CHANNEL, NONE);
-    EXPECT_TRUE(SOBJFIRSTTIME);
+    EXPECT_TRUE(PLAY.SOBJFIRSTTIME);
     SOURCEDESCS[3] = TSOURCEDESC{};
     SOURCEDESCS[4] = TSOURCEDESC{};
 }
@@ -575,32 +575,32 @@ TEST_F(Actions, AnObjectBecomesThePlayerInADemoOnly) {
 // ---- campaign and mission ----
 
 TEST_F(Actions, CampaignRecordsWaitForARealRunAndTheMissionEnds) {
-    const int32_t unlocked = MISSION.UNLOCKEDCAMPAIGN, revealed = MISSION.REVEALEDGALLERY;
+    const int32_t unlocked = MISSION.RUN.UNLOCKEDCAMPAIGN, revealed = MISSION.RUN.REVEALEDGALLERY;
     TESTMODE = true;
     act(ACTUNLOCKCAMPAIGN, 2);
     act(ACTREVEALGALLERY, 3);
-    EXPECT_EQ(MISSION.UNLOCKEDCAMPAIGN, unlocked);
-    EXPECT_EQ(MISSION.REVEALEDGALLERY, revealed);
+    EXPECT_EQ(MISSION.RUN.UNLOCKEDCAMPAIGN, unlocked);
+    EXPECT_EQ(MISSION.RUN.REVEALEDGALLERY, revealed);
     act(ACTNEXTMISSION, 4);
     EXPECT_EQ(MISSION.NEXTMISSION, 4) << "recorded under test play too";
     TESTMODE = false;
     act(ACTUNLOCKCAMPAIGN, 2);
     act(ACTREVEALGALLERY, 3);
-    EXPECT_EQ(MISSION.UNLOCKEDCAMPAIGN, 2);
-    EXPECT_EQ(MISSION.REVEALEDGALLERY, 3);
+    EXPECT_EQ(MISSION.RUN.UNLOCKEDCAMPAIGN, 2);
+    EXPECT_EQ(MISSION.RUN.REVEALEDGALLERY, 3);
     act(ACTENDOFEPISODE, NONE);
     EXPECT_EQ(MISSION.NEXTMISSION, NOLINK);
 
     act(ACTPERMITLANDING, NONE);
-    EXPECT_TRUE(MISSION.TOLAND);
+    EXPECT_TRUE(MISSION.RUN.TOLAND);
     act(ACTWINMISSION, NONE);
-    EXPECT_EQ(MISSION.OUTCOME, OUTCOME_WON);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, OUTCOME_WON);
     act(ACTLOSEMISSION, NONE);
-    EXPECT_EQ(MISSION.OUTCOME, OUTCOME_LOST);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, OUTCOME_LOST);
     act(ACTWINMISSIONQUIET, NONE);
-    EXPECT_EQ(MISSION.OUTCOME, OUTCOME_WON);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, OUTCOME_WON);
     act(ACTBOSSESKILLED, NONE);
-    EXPECT_TRUE(MISSION.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL);
+    EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL);
 }
 
 // ---- every kind on what is not there ----
@@ -634,7 +634,7 @@ TEST_F(Actions, NoKindTouchesTheMissionOrTheWorldWithoutItsElement) {
             EXPECT_TRUE(MISSION == mission);
             EXPECT_TRUE(PLAY == play);
         } else {
-            EXPECT_EQ(k == ACTMARKTARGETTYPE ? MISSION.TARGETTYPEMARK : MISSION.OBJMARK, NONE);
+            EXPECT_EQ(k == ACTMARKTARGETTYPE ? MISSION.RUN.TARGETTYPEMARK : MISSION.RUN.OBJMARK, NONE);
         }
         EXPECT_EQ(IOBJN, live);
         EXPECT_EQ(IOBJS[p].OHP, hp);

@@ -88,10 +88,10 @@ struct Carrier : TestWorld {
         PLAY.CARRIERDRIVEOBJ = drive;
         PLAY.DOORSTEPMODEL[0] = PLAY.DOORSTEPMODEL[1] = door;
         PLAY.DOORSTEPSUBTYP = SUBTYPALLOUT;
-        MISSION.LANDINGSTATE = 0;
-        MISSION.LANDINGCOUNTER = now + 20;
-        MISSION.TOLAND = false;
-        MISSION.OUTCOME = OUTCOME_NONE;
+        MISSION.RUN.LANDINGSTATE = 0;
+        MISSION.RUN.LANDINGCOUNTER = now + 20;
+        MISSION.RUN.TOLAND = false;
+        MISSION.RUN.OUTCOME = OUTCOME_NONE;
     }
 
     // The machine MS of game time later.
@@ -117,24 +117,24 @@ TEST_F(Carrier, LeavingTheDeckPowersTheGunsDownOneEveryTwentyMsAndTheReturnPower
     build(10);  // 10 on the carrier and one on each doorstep: 12 guns
     guide(GUIDEUNDECIDED);
     step(101);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 0) << "undecided: waits";
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 0) << "undecided: waits";
     guide(carrier);
     step(101);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 1);
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 1);
     step(101);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 1) << "still on the deck";
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 1) << "still on the deck";
     EXPECT_EQ(sounds(SHUTDOWNSOUND), 0);
 
     guide(NONE);
     PLAY.AUTOPILOT = APROLLING | APCONTROL;
     step(101);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 2);
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 2);
     EXPECT_EQ(PLAY.CARRIERWEAPONCOUNT, 12);
     EXPECT_EQ(sounds(SHUTDOWNSOUND), 1);
     EXPECT_EQ(PLAY.AUTOPILOT, APCONTROL) << "the rolling bit cleared";
 
     // Landing permitted early is acted on only once the power-down is over.
-    MISSION.TOLAND = true;
+    MISSION.RUN.TOLAND = true;
     step(101);
     for (int32_t k = 1; k <= 12; k++) {
         EXPECT_EQ(powered_down(), k);
@@ -144,14 +144,14 @@ TEST_F(Carrier, LeavingTheDeckPowersTheGunsDownOneEveryTwentyMsAndTheReturnPower
         step(2);
     }
     for (int32_t g : guns) EXPECT_EQ(IOBJS[g].VANGLESET, 0);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 3);
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 3);
     for (int32_t g : guns) {
         EXPECT_EQ(IOBJS[g].IMAGE, GUNFRAMES - 1);
         EXPECT_EQ(IOBJS[g].IMAGECYCLE, 0);
     }
 
     step(101);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 4);
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 4);
     EXPECT_EQ(sounds(STARTUPSOUND), 1);
     EXPECT_EQ(PLAY.CARRIERWEAPONCOUNT, 12);
     for (int32_t k = 0; k < 12; k++) step(101);
@@ -159,27 +159,27 @@ TEST_F(Carrier, LeavingTheDeckPowersTheGunsDownOneEveryTwentyMsAndTheReturnPower
     for (int32_t g : guns) EXPECT_EQ(IOBJS[g].VANGLESET, TURNRATE);
     EXPECT_EQ(ship_module_type(door), SUBTYPALLOUT) << "closed until the last gun is up";
     step(101);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 5);
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 5);
     EXPECT_EQ(ship_module_type(door), SUBTYPPLAYERIN);
     for (int32_t m : {carrier, door1, door2, drive}) EXPECT_TRUE(IOBJS[m].IMAGEREANIMATE);
     for (int32_t g : guns) EXPECT_TRUE(IOBJS[g].IMAGEREANIMATE);
-    EXPECT_EQ(MISSION.LANDINGCOUNTER, 0) << "the next step comes at once";
+    EXPECT_EQ(MISSION.RUN.LANDINGCOUNTER, 0) << "the next step comes at once";
 
     // Guided by a doorstep (not a hangar) the player has not docked; on the deck it has.
     guide(door1);
     IOBJS[player].SPEED = 30;
     step(1);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 5);
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 5);
     guide(carrier);
     IOBJS[player].RX = 4;
     step(101);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 6);
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 6);
     EXPECT_EQ(IOBJS[player].SPEED, 0);
     EXPECT_EQ(IOBJS[player].RX, 0);
-    EXPECT_EQ(MISSION.OUTCOME, OUTCOME_NONE);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, OUTCOME_NONE);
     IOBJS[door1].IMAGEN = GUNFRAMES;
     step(101);
-    EXPECT_EQ(MISSION.OUTCOME, OUTCOME_WON);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, OUTCOME_WON);
     EXPECT_EQ(IOBJS[drive].ship.SPEEDSET, DRIVESPEED);
 
     // The shared model was never written: the next mission's fresh record closes the doorsteps.
@@ -192,11 +192,11 @@ TEST_F(Carrier, APlayerStartingFreeGoesStraightToThePowerDownWithoutListOrSound)
     build(4);
     guide(NONE);
     step(101);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 2);
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 2);
     EXPECT_EQ(PLAY.CARRIERWEAPONCOUNT, 0);
     EXPECT_EQ(sounds(SHUTDOWNSOUND), 0);
     step(101);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 3);
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 3);
     EXPECT_EQ(powered_down(), 0);
     EXPECT_EQ(IOBJS[guns[0]].IMAGE, GUNFRAMES - 1) << "frozen all the same";
 }
@@ -207,7 +207,7 @@ TEST_F(Carrier, ALostCarrierLeavesTheMachineIdleAndNamesNoStranger) {
     PLAY.CARRIEROBJ = NONE;
     guide(NONE);
     step(101);
-    EXPECT_EQ(MISSION.LANDINGSTATE, 0);
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 0);
 
     // The carrier destroyed while its guns power down; its slot taken by a new ship.
     PLAY.CARRIEROBJ = carrier;
@@ -215,14 +215,14 @@ TEST_F(Carrier, ALostCarrierLeavesTheMachineIdleAndNamesNoStranger) {
     step(101);
     guide(NONE);
     step(101);
-    ASSERT_EQ(MISSION.LANDINGSTATE, 2);
+    ASSERT_EQ(MISSION.RUN.LANDINGSTATE, 2);
     ASSERT_EQ(PLAY.CARRIERWEAPONCOUNT, 4);
     IOBJS[carrier].STATE |= KILL;
     PURGE_IOBJS();
     const int32_t stranger = add_plain_ship(hangar, 500, 500);
     step(101);
     EXPECT_EQ(PLAY.CARRIEROBJ, NONE) << "slot " << carrier << " now holds " << stranger;
-    EXPECT_EQ(MISSION.LANDINGSTATE, 2);
+    EXPECT_EQ(MISSION.RUN.LANDINGSTATE, 2);
     for (int32_t k = 0; k < 5; k++) step(101);
     EXPECT_EQ(PLAY.CARRIERWEAPONCOUNT, 4) << "idle";
     EXPECT_EQ(powered_down(), 0);

@@ -44,19 +44,19 @@ void record(int32_t NR, const ACTTYP& A) { calls.push_back({frame, NR, A.ACTTYPU
 // Routines that do what their kind says, as far as a test needs it, and record the call.
 void add_counter(int32_t NR, const ACTTYP& A) {
     record(NR, A);
-    MISSION.COUNTERS[A.ACTINDEX].COUNTERVAL += A.ACTVAL;
+    MISSION.RUN.COUNTERS[A.ACTINDEX].COUNTERVAL += A.ACTVAL;
 }
 void call_interrupt(int32_t NR, const ACTTYP& A) {
     record(NR, A);
-    MISSION.INTERRUPTNR = A.ACTINDEX;
+    MISSION.RUN.INTERRUPTNR = A.ACTINDEX;
 }
 void lock_block(int32_t NR, const ACTTYP& A) {
     record(NR, A);
-    MISSION.CONTROLS[A.ACTINDEX].LOCK = true;
+    MISSION.RUN.CONTROLS[A.ACTINDEX].LOCK = true;
 }
 void unlock_block(int32_t NR, const ACTTYP& A) {
     record(NR, A);
-    MISSION.CONTROLS[A.ACTINDEX].LOCK = false;
+    MISSION.RUN.CONTROLS[A.ACTINDEX].LOCK = false;
 }
 
 // The frames in which block NR fired (once per frame, however many actions it has).
@@ -117,7 +117,7 @@ public:
         const int32_t s = GET_SHIP({.SHIPTYP = raider, .X = X, .Y = 500, .FOF = 2});
         if (s < 0) return s;
         as_ship(s).STARTNR = NR;
-        MISSION.STARTNRLIST[NR] = s;
+        MISSION.RUN.STARTNRLIST[NR] = s;
         return s;
     }
     static void destroy(int32_t S) {
@@ -154,16 +154,16 @@ TEST_F(ControlBlocks, EveryConditionReadsItsValueAndComparesAtItsBound) {
         std::function<void(ControlBlocks&)> ARRANGE;
         bool HOLDS;
     };
-    auto score = [](int32_t V) { return [V](ControlBlocks&) { MISSION.COUNTERS[FXSCORE].COUNTERVAL = V; }; };
+    auto score = [](int32_t V) { return [V](ControlBlocks&) { MISSION.RUN.COUNTERS[FXSCORE].COUNTERVAL = V; }; };
     // The game clock at 100 s; CLOCKVAL is when the clock started.
     auto clock_at = [](int32_t I, bool STOPPED, int32_t ELAPSED) {
         return [=](ControlBlocks&) {
             WATCH[1].COUNT = 100000;
-            MISSION.CLOCKS[I].LOCK = STOPPED;
+            MISSION.RUN.CLOCKS[I].LOCK = STOPPED;
             MISSION.CLOCKS[I].CLOCKVAL = 100000 - ELAPSED;
         };
     };
-    auto alarm = [](bool ON) { return [ON](ControlBlocks&) { MISSION.SWITCHES[FXALARMSWITCH].SWITCHVAL = ON; }; };
+    auto alarm = [](bool ON) { return [ON](ControlBlocks&) { MISSION.RUN.SWITCHES[FXALARMSWITCH].SWITCHVAL = ON; }; };
     auto scout_in_world = [](int32_t NAVPT, int32_t ALERT) {
         return [=](ControlBlocks& T) {
             const int32_t s = T.spawn(FXSCOUTNR);
@@ -207,7 +207,7 @@ TEST_F(ControlBlocks, EveryConditionReadsItsValueAndComparesAtItsBound) {
         {"on, value 7", CONDSWITCH, "alarm", 0, 7, alarm(true), true},
         {"off, value 7", CONDSWITCH, "alarm", 0, 7, alarm(false), true},
         {"trigger fired", CONDSWITCH, "trigger gate", 0, 0,
-         [](ControlBlocks&) { MISSION.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL = true; }, true},
+         [](ControlBlocks&) { MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL = true; }, true},
         {"trigger not fired", CONDSWITCH, "trigger gate", 0, 0, nothing, false},
         // the object readings: in the world, not spawned yet, removed
         {"waypoint in the world", CONDCOUNTER, "waypoint scout", 1, 2, scout_in_world(2, 0), true},
@@ -287,11 +287,11 @@ TEST_F(ControlBlocks, ABlockWithoutConditionsFiresEveryFrameAndOnceWithItsLock) 
     add_action(once, ACTADDCOUNTER, "waves", 1);
     start();
     frames(3);
-    EXPECT_EQ(MISSION.COUNTERS[FXSCORE].COUNTERVAL, 3);
-    EXPECT_EQ(MISSION.COUNTERS[FXWAVES].COUNTERVAL, 1);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[FXSCORE].COUNTERVAL, 3);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[FXWAVES].COUNTERVAL, 1);
     EXPECT_EQ(fired(1), std::vector<int32_t>({1}));
-    EXPECT_FALSE(MISSION.CONTROLS[0].LOCK);
-    EXPECT_TRUE(MISSION.CONTROLS[1].LOCK);
+    EXPECT_FALSE(MISSION.RUN.CONTROLS[0].LOCK);
+    EXPECT_TRUE(MISSION.RUN.CONTROLS[1].LOCK);
 }
 
 TEST_F(ControlBlocks, ConditionsStopAtTheFirstFailureAndLeaveLaterReservedEntriesAsTheyWere) {
@@ -305,22 +305,22 @@ TEST_F(ControlBlocks, ConditionsStopAtTheFirstFailureAndLeaveLaterReservedEntrie
     add_condition(B, CONDSWITCH, "tugging", 0, 7);
     add_action(B, ACTWINMISSION, "");
     start();
-    MISSION.STARTNRLIST[FXSCOUTNR] = scout;  // the start emptied the list
+    MISSION.RUN.STARTNRLIST[FXSCOUTNR] = scout;  // the start emptied the list
     mark_object(FXSCOUTNR);
-    MISSION.COUNTERS[COUNTERHEALTH].COUNTERVAL = 77;
-    MISSION.COUNTERS[COUNTERSHIELD].COUNTERVAL = 77;
-    MISSION.SWITCHES[SWITCHTUGGING].SWITCHVAL = true;
+    MISSION.RUN.COUNTERS[COUNTERHEALTH].COUNTERVAL = 77;
+    MISSION.RUN.COUNTERS[COUNTERSHIELD].COUNTERVAL = 77;
+    MISSION.RUN.SWITCHES[SWITCHTUGGING].SWITCHVAL = true;
     frames(1);
-    EXPECT_EQ(MISSION.COUNTERS[COUNTERHEALTH].COUNTERVAL, 77);
-    EXPECT_EQ(MISSION.COUNTERS[COUNTERSHIELD].COUNTERVAL, 77);
-    EXPECT_TRUE(MISSION.SWITCHES[SWITCHTUGGING].SWITCHVAL);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERHEALTH].COUNTERVAL, 77);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERSHIELD].COUNTERVAL, 77);
+    EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHTUGGING].SWITCHVAL);
     EXPECT_TRUE(calls.empty());
 
-    MISSION.COUNTERS[FXSCORE].COUNTERVAL = 1;
+    MISSION.RUN.COUNTERS[FXSCORE].COUNTERVAL = 1;
     frames(1);
-    EXPECT_EQ(MISSION.COUNTERS[COUNTERHEALTH].COUNTERVAL, 50);
-    EXPECT_EQ(MISSION.COUNTERS[COUNTERSHIELD].COUNTERVAL, 0);
-    EXPECT_FALSE(MISSION.SWITCHES[SWITCHTUGGING].SWITCHVAL);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERHEALTH].COUNTERVAL, 50);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERSHIELD].COUNTERVAL, 0);
+    EXPECT_FALSE(MISSION.RUN.SWITCHES[SWITCHTUGGING].SWITCHVAL);
     EXPECT_EQ(fired(0), std::vector<int32_t>({2}));
 }
 
@@ -338,11 +338,11 @@ TEST_F(ControlBlocks, AnInterruptLetsOnlyItsTargetRunUntilItFires) {
     add_action(after, ACTWINMISSION, "");
     start();
     frames(1);
-    EXPECT_EQ(MISSION.INTERRUPTNR, 2);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, 2);
     frames(1);
-    MISSION.COUNTERS[FXWAVES].COUNTERVAL = 1;
+    MISSION.RUN.COUNTERS[FXWAVES].COUNTERVAL = 1;
     frames(1);
-    EXPECT_EQ(MISSION.INTERRUPTNR, NONE);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, NONE);
     frames(2);
     EXPECT_EQ(fired(0), std::vector<int32_t>({1}));
     EXPECT_EQ(fired(1), std::vector<int32_t>({1, 4, 5}));
@@ -363,7 +363,7 @@ TEST_F(ControlBlocks, ALockedInterruptTargetStopsTheScript) {
     EXPECT_EQ(fired(0), std::vector<int32_t>({1}));
     EXPECT_EQ(fired(1), std::vector<int32_t>());
     EXPECT_EQ(fired(2), std::vector<int32_t>({1}));
-    EXPECT_EQ(MISSION.INTERRUPTNR, 1);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, 1);
 }
 
 TEST_F(ControlBlocks, AnInterruptingBlockThatCallsAnotherInterruptHandsControlOver) {
@@ -375,9 +375,9 @@ TEST_F(ControlBlocks, AnInterruptingBlockThatCallsAnotherInterruptHandsControlOv
     add_condition(third, CONDCOUNTER, "waves", 1, 1);
     add_action(third, ACTWINMISSION, "");
     start();
-    MISSION.INTERRUPTNR = 1;
+    MISSION.RUN.INTERRUPTNR = 1;
     frames(1);
-    EXPECT_EQ(MISSION.INTERRUPTNR, 2);
+    EXPECT_EQ(MISSION.RUN.INTERRUPTNR, 2);
     EXPECT_EQ(fired(0), std::vector<int32_t>());  // not evaluated during the interrupt
 }
 
@@ -390,8 +390,8 @@ TEST_F(ControlBlocks, ABlocksOwnLockStaysAndItsOwnUnlockCannotKeepAOnceBlockOpen
     frames(3);
     EXPECT_EQ(fired(0), std::vector<int32_t>({1}));
     EXPECT_EQ(fired(1), std::vector<int32_t>({1}));
-    EXPECT_TRUE(MISSION.CONTROLS[0].LOCK);
-    EXPECT_TRUE(MISSION.CONTROLS[1].LOCK);
+    EXPECT_TRUE(MISSION.RUN.CONTROLS[0].LOCK);
+    EXPECT_TRUE(MISSION.RUN.CONTROLS[1].LOCK);
 }
 
 TEST_F(ControlBlocks, TheControlJumpIsClearedWhenItsBlockFiresAndOnlyThen) {
@@ -401,13 +401,13 @@ TEST_F(ControlBlocks, TheControlJumpIsClearedWhenItsBlockFiresAndOnlyThen) {
     CONTROLTYP& jump = MISSION.CONTROLS[add_block(MISSION, "jump", false, true)];
     add_condition(jump, CONDCOUNTER, "waves", 1, 1);
     start();
-    MISSION.CONTROLJUMPNR = 1;
+    MISSION.RUN.CONTROLJUMPNR = 1;
     frames(2);
-    EXPECT_EQ(MISSION.CONTROLJUMPNR, 1);
-    MISSION.COUNTERS[FXWAVES].COUNTERVAL = 1;
+    EXPECT_EQ(MISSION.RUN.CONTROLJUMPNR, 1);
+    MISSION.RUN.COUNTERS[FXWAVES].COUNTERVAL = 1;
     frames(1);
-    EXPECT_EQ(MISSION.CONTROLJUMPNR, NONE);
-    EXPECT_TRUE(MISSION.CONTROLS[1].LOCK);
+    EXPECT_EQ(MISSION.RUN.CONTROLJUMPNR, NONE);
+    EXPECT_TRUE(MISSION.RUN.CONTROLS[1].LOCK);
 }
 
 TEST_F(ControlBlocks, InvalidAndUnresolvedActionsAreSkippedAndTheOthersRunInOrder) {
@@ -421,7 +421,7 @@ TEST_F(ControlBlocks, InvalidAndUnresolvedActionsAreSkippedAndTheOthersRunInOrde
     B.ACTS[3].ACTINVALID = true;  // as a hand-made record may come
     frames(1);
     EXPECT_EQ(calls, (std::vector<CALLTYP>{{1, 0, ACTADDCOUNTER}, {1, 0, ACTWINMISSION}}));
-    EXPECT_EQ(MISSION.COUNTERS[FXSCORE].COUNTERVAL, 1);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[FXSCORE].COUNTERVAL, 1);
 }
 
 TEST_F(ControlBlocks, HandMadeCountsAreReadUpToTheirTables) {
@@ -434,13 +434,13 @@ TEST_F(ControlBlocks, HandMadeCountsAreReadUpToTheirTables) {
     MISSION.CONTROLN = 250;
     frames(1);
     EXPECT_EQ(fired(0), std::vector<int32_t>());  // the tenth condition fails
-    MISSION.COUNTERS[FXSCORE].COUNTERVAL = 1;
+    MISSION.RUN.COUNTERS[FXSCORE].COUNTERVAL = 1;
     frames(1);
     EXPECT_EQ(calls.size(), static_cast<size_t>(ACTMAXN));
     // Numbers outside the blocks evaluate nothing.
     calls.clear();
     for (int32_t nr : {-1, CONTROLMAXN, 2147483647}) HANDLE_CONTROLBLOCK(nr);
-    MISSION.INTERRUPTNR = CONTROLMAXN + 5;
+    MISSION.RUN.INTERRUPTNR = CONTROLMAXN + 5;
     frames(1);
     EXPECT_TRUE(calls.empty());
 }
@@ -478,7 +478,7 @@ TEST_F(ControlBlocks, ShieldHealthAndTuggingReadTheMarkedObject) {
         SCOPED_TRACE(c.WHAT);
         init_world_pools();
         make_placeholder_object();
-        std::fill(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST), NONE);
+        std::fill(std::begin(MISSION.RUN.STARTNRLIST), std::end(MISSION.RUN.STARTNRLIST), NONE);
         const int32_t s = spawn(FXRAIDERNR);
         IOBJS[s].OHP = c.OHP;
         IOBJS[s].OM = c.OM;
@@ -486,9 +486,9 @@ TEST_F(ControlBlocks, ShieldHealthAndTuggingReadTheMarkedObject) {
         as_ship(s).SHIPTUGTYP = c.TUGTYP;
         mark_object(c.MARKED ? FXRAIDERNR : NONE);
         frames(1);
-        EXPECT_EQ(MISSION.COUNTERS[COUNTERSHIELD].COUNTERVAL, c.SHIELD);
-        EXPECT_EQ(MISSION.COUNTERS[COUNTERHEALTH].COUNTERVAL, c.HEALTH);
-        EXPECT_EQ(MISSION.SWITCHES[SWITCHTUGGING].SWITCHVAL, c.TUGGING);
+        EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERSHIELD].COUNTERVAL, c.SHIELD);
+        EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERHEALTH].COUNTERVAL, c.HEALTH);
+        EXPECT_EQ(MISSION.RUN.SWITCHES[SWITCHTUGGING].SWITCHVAL, c.TUGGING);
     }
 }
 
@@ -502,7 +502,7 @@ TEST_F(ControlBlocks, AMarkedShipThatIsGoneLeavesNothingMarkedWhenItsSlotIsTaken
     IOBJS[s].OHP = IOBJS[s].OM = 40;
     mark_object(FXRAIDERNR);
     frames(1);
-    ASSERT_EQ(MISSION.COUNTERS[COUNTERHEALTH].COUNTERVAL, 100);
+    ASSERT_EQ(MISSION.RUN.COUNTERS[COUNTERHEALTH].COUNTERVAL, 100);
 
     destroy(s);
     // New ships until one stands in the old slot, ready to be misread: half its hit points
@@ -515,12 +515,12 @@ TEST_F(ControlBlocks, AMarkedShipThatIsGoneLeavesNothingMarkedWhenItsSlotIsTaken
     as_ship(s).SHIPTUGTYP = 1;
     frames(1);
     EXPECT_EQ(marked_object(), NONE);
-    EXPECT_EQ(MISSION.COUNTERS[COUNTERSHIELD].COUNTERVAL, NONE);
-    EXPECT_EQ(MISSION.COUNTERS[COUNTERHEALTH].COUNTERVAL, NONE);
-    EXPECT_FALSE(MISSION.SWITCHES[SWITCHTUGGING].SWITCHVAL);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERSHIELD].COUNTERVAL, NONE);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERHEALTH].COUNTERVAL, NONE);
+    EXPECT_FALSE(MISSION.RUN.SWITCHES[SWITCHTUGGING].SWITCHVAL);
     // Marking a ship that is not in the world marks nothing either.
     mark_object(FXRAIDERNR);
-    EXPECT_EQ(MISSION.OBJMARK, NONE);
+    EXPECT_EQ(MISSION.RUN.OBJMARK, NONE);
 }
 
 // ---- the fixture mission played through the mission loop ----
@@ -548,9 +548,11 @@ bool player_live() { return in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ
 void watch_frame() {
     frame++;
     const CLOCKTYP& K = MISSION.CLOCKS[CLOCKWAVEINDEX + FXHOME];
-    if (seen.CLOCK == 0 && !K.LOCK && int64_t{WATCH[1].COUNT} - K.CLOCKVAL >= HOMECLOCKS * 1000) seen.CLOCK = frame;
-    if (seen.GATE == 0 && MISSION.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL) seen.GATE = frame;
-    if (seen.GONE == 0 && frame > 1 && MISSION.STARTNRLIST[FXSCOUTNR] == NONE) seen.GONE = frame;
+    if (seen.CLOCK == 0 && !MISSION.RUN.CLOCKS[CLOCKWAVEINDEX + FXHOME].LOCK &&
+        int64_t{WATCH[1].COUNT} - K.CLOCKVAL >= HOMECLOCKS * 1000)
+        seen.CLOCK = frame;
+    if (seen.GATE == 0 && MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + FXGATE].SWITCHVAL) seen.GATE = frame;
+    if (seen.GONE == 0 && frame > 1 && MISSION.RUN.STARTNRLIST[FXSCOUTNR] == NONE) seen.GONE = frame;
     const bool all = !fired(clockblock).empty() && !fired(FXGATEBLOCK).empty() && !fired(goneblock).empty();
     PLAY.INGAMESTATE = all || frame >= PLAYFRAMEBOUND ? IGS_STOP : IGS_RUNNING;
 }
@@ -558,8 +560,8 @@ void watch_frame() {
 // The keys' place, after the script: full ahead into the gate, and the scout destroyed in one
 // frame.
 void fly_and_destroy() {
-    if (frame == SCOUTLOSTFRAME && MISSION.STARTNRLIST[FXSCOUTNR] != NONE)
-        IOBJS[MISSION.STARTNRLIST[FXSCOUTNR]].STATE |= KILL;
+    if (frame == SCOUTLOSTFRAME && MISSION.RUN.STARTNRLIST[FXSCOUTNR] != NONE)
+        IOBJS[MISSION.RUN.STARTNRLIST[FXSCOUTNR]].STATE |= KILL;
     if (!player_live()) return;
     IOBJTYP& P = IOBJS[VIEW.REFOBJ];
     const TRIGGERTYP& T = MISSION.TRIGGERS[FXGATE];

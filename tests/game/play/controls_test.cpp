@@ -84,12 +84,12 @@ struct Controls : testing::Test {
         reset_items();
         reset_controls_hooks();
         PLAY = PLAYTYP{};
-        MISSION.BREAK = false;
-        MISSION.OUTCOME = OUTCOME_NONE;
-        MISSION.SWITCHES[SWITCHMAXSPEED].SWITCHVAL = MISSION.SWITCHES[SWITCHBRAKE].SWITCHVAL = false;
+        MISSION.RUN.BREAK = false;
+        MISSION.RUN.OUTCOME = OUTCOME_NONE;
+        MISSION.RUN.SWITCHES[SWITCHMAXSPEED].SWITCHVAL = MISSION.RUN.SWITCHES[SWITCHBRAKE].SWITCHVAL = false;
         GAMEMODE = M_INACTIVE;
         DEVMODE = false;
-        FTIMESET = 1;
+        PLAY.FTIMESET = 1;
         DEBUGKNOT = nullptr;
         MOUSEX = MOUSEY = 0;
         for (bool& f : INFOFLAG) f = false;
@@ -115,18 +115,18 @@ struct Controls : testing::Test {
 TEST_F(Controls, DeveloperKeysActOnlyInDeveloperModeWithAltHeld) {
     DEVMODE = true;
     press(LALT);
-    FTIMESET = 0.25;
+    PLAY.FTIMESET = 0.25;
     for (int32_t i = 0; i < 9; i++) {
         press(19);  // P
         GAME_KEYS();
         EXPECT_FALSE(KEYSTATE[19]) << "consumed";
     }
-    EXPECT_EQ(FTIMESET, 2.0) << "0.25 up by 0.25 seven times, then held at 2";
+    EXPECT_EQ(PLAY.FTIMESET, 2.0) << "0.25 up by 0.25 seven times, then held at 2";
     for (int32_t i = 0; i < 9; i++) {
         press(18);  // O
         GAME_KEYS();
     }
-    EXPECT_EQ(FTIMESET, 0.25);
+    EXPECT_EQ(PLAY.FTIMESET, 0.25);
     release(LALT);
 
     // Scancodes 30 .. 38 switch 0 .. 8, 39 switch 9, Q (20) switch 10; with the right Alt too.
@@ -148,7 +148,7 @@ TEST_F(Controls, DeveloperKeysActOnlyInDeveloperModeWithAltHeld) {
         press(19);
         press(30);
         GAME_KEYS();
-        EXPECT_EQ(FTIMESET, 0.25) << "dev " << dev << " alt " << alt;
+        EXPECT_EQ(PLAY.FTIMESET, 0.25) << "dev " << dev << " alt " << alt;
         EXPECT_TRUE(INFOFLAG[0]);
         release(19);
         release(30);
@@ -197,10 +197,10 @@ TEST_F(Controls, BreakOffKeysByModeAndPhase) {
         press(26);
         GAME_KEYS();
         EXPECT_EQ(PLAY.ABORTKEYPRESS, c.breaks) << c.MODE << "/" << c.STATE;
-        EXPECT_FALSE(MISSION.BREAK);
+        EXPECT_FALSE(MISSION.RUN.BREAK);
         press(SCANCODE_ESCAPE);
         GAME_KEYS();
-        EXPECT_EQ(MISSION.BREAK, c.breaks) << c.MODE << "/" << c.STATE;
+        EXPECT_EQ(MISSION.RUN.BREAK, c.breaks) << c.MODE << "/" << c.STATE;
         EXPECT_EQ(KEYSTATE[SCANCODE_ESCAPE], !c.breaks) << "consumed only when it breaks off";
     }
 }
@@ -243,8 +243,8 @@ TEST_F(Controls, ThrustInScreenAndShipAxes) {
         EXPECT_EQ(ship().SIDESPEEDSET, c.side) << c.what;
     }
     // The switches scripts read: full speed asked for, braking asked for.
-    EXPECT_TRUE(MISSION.SWITCHES[SWITCHMAXSPEED].SWITCHVAL);
-    EXPECT_TRUE(MISSION.SWITCHES[SWITCHBRAKE].SWITCHVAL);
+    EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHMAXSPEED].SWITCHVAL);
+    EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHBRAKE].SWITCHVAL);
 }
 
 TEST_F(Controls, NoThrustUnboundWithoutMaxSpeedUnderAutopilotOrInTheMapView) {
@@ -257,8 +257,8 @@ TEST_F(Controls, NoThrustUnboundWithoutMaxSpeedUnderAutopilotOrInTheMapView) {
         {"no top speed", [] { as_ship(PLAYERSHIP).MAXSPEED = 0; }, 0},
         {"autopilot keeps its own", [] { PLAY.AUTOPILOT = APCONTROL; }, 33},
         {"map view stops the ship", [] { PLAY.FREECAMERAMODE = 1; }, 0},
-        {"paused", [] { GAMEPAUSED = BRIGD; }, 33},
-        {"ship lost", [] { MISSION.OUTCOME = OUTCOME_PLAYERGONE; }, 33},
+        {"paused", [] { PLAY.GAMEPAUSED = BRIGD; }, 33},
+        {"ship lost", [] { MISSION.RUN.OUTCOME = OUTCOME_PLAYERGONE; }, 33},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -267,7 +267,7 @@ TEST_F(Controls, NoThrustUnboundWithoutMaxSpeedUnderAutopilotOrInTheMapView) {
         press_control(GAMECTRL_AHEAD);
         GAME_KEYS();
         EXPECT_EQ(ship().SPEEDSET, c.speed) << c.what;
-        GAMEPAUSED = 0;
+        PLAY.GAMEPAUSED = 0;
     }
 }
 
@@ -401,12 +401,12 @@ TEST_F(Controls, TheMenuKeyOpensTheMenuInTheActionViewOnly) {
     PLAY.FREECAMERAMODE = 0;
     tap(GAMECTRL_MENU);
     EXPECT_EQ(GAMEMODE, M_DIALOG);
-    EXPECT_NE(GAMEPAUSED & BRIGD, 0);
+    EXPECT_NE(PLAY.GAMEPAUSED & BRIGD, 0);
     ASSERT_NE(DIALOGPROC, nullptr);
     // The loop runs the dialog procedure; the stand-in hands play back in the same frame.
     DIALOGPROC();
     EXPECT_EQ(GAMEMODE, M_ACTION);
-    EXPECT_EQ(GAMEPAUSED, 0);
+    EXPECT_EQ(PLAY.GAMEPAUSED, 0);
     EXPECT_EQ(DIALOGSTACKTOP, -1);
     EXPECT_EQ(PLAY.INGAMESTATE, IGS_RUNNING);
 }
@@ -416,13 +416,13 @@ TEST_F(Controls, TheMenuKeyOpensTheMenuInTheActionViewOnly) {
 TEST_F(Controls, TheMenuKeyIsRefusedOnceTheLevelsOutcomeIsDecided) {
     CONTROLSHOOKS.INGAMEDIALOG = [] {};  // a menu that stays open
     for (int32_t outcome : {OUTCOME_WON, OUTCOME_LOST, OUTCOME_PLAYERGONE}) {
-        MISSION.OUTCOME = outcome;
+        MISSION.RUN.OUTCOME = outcome;
         tap(GAMECTRL_MENU);
         EXPECT_EQ(GAMEMODE, M_ACTION) << outcome;
         EXPECT_EQ(DIALOGSTACKTOP, -1) << outcome;
-        EXPECT_EQ(GAMEPAUSED, 0) << outcome;
+        EXPECT_EQ(PLAY.GAMEPAUSED, 0) << outcome;
     }
-    MISSION.OUTCOME = OUTCOME_NONE;
+    MISSION.RUN.OUTCOME = OUTCOME_NONE;
     tap(GAMECTRL_MENU);
     EXPECT_EQ(GAMEMODE, M_DIALOG);
     EXPECT_EQ(DIALOGSTACKTOP, 0);
@@ -440,7 +440,7 @@ TEST_F(Controls, TheMapViewStopsTheGameClockZoomsAndGivesTheZoomBack) {
     EXPECT_EQ(PLAY.FREECAMERAZOOMBUFF, 6);
     EXPECT_EQ(PLAY.MAPTEXTFADECOUNTER, 1500);
     EXPECT_TRUE(WATCH[1].PAUSEREQUEST) << "the game clock stands";
-    EXPECT_EQ(GAMEPAUSED, 0) << "but no pause reason: the world steps on";
+    EXPECT_EQ(PLAY.GAMEPAUSED, 0) << "but no pause reason: the world steps on";
     tap(GAMECTRL_ZOOMIN);
     EXPECT_EQ(VIEW.ZOOMSET, 3);
     EXPECT_EQ(PLAY.MAPTEXTFADECOUNTER, 1250);
@@ -459,17 +459,17 @@ TEST_F(Controls, SlowMotionOnlyInDeveloperModeAndNeverWhileGuided) {
     TUNING.FTIMEMIN = 0.3;
     WATCH[1].COUNT = 500;
     tap(GAMECTRL_SLOWMOTION);
-    EXPECT_EQ(FTIMESET, 1) << "not a developer";
+    EXPECT_EQ(PLAY.FTIMESET, 1) << "not a developer";
     DEVMODE = true;
     ship().GUIDINGOBJ = 8;
     tap(GAMECTRL_SLOWMOTION);
-    EXPECT_EQ(FTIMESET, 1) << "guided";
+    EXPECT_EQ(PLAY.FTIMESET, 1) << "guided";
     ship().GUIDINGOBJ = NONE;
     tap(GAMECTRL_SLOWMOTION);
-    EXPECT_EQ(FTIMESET, 0.3);
+    EXPECT_EQ(PLAY.FTIMESET, 0.3);
     EXPECT_EQ(PLAY.SLOWMOTIONCOUNTER, 10500);
     tap(GAMECTRL_SLOWMOTION);
-    EXPECT_EQ(FTIMESET, 1);
+    EXPECT_EQ(PLAY.FTIMESET, 1);
     EXPECT_EQ(PLAY.SLOWMOTIONCOUNTER, 0);
 }
 

@@ -34,13 +34,13 @@ public:
         ASSERT_TRUE(tree.tree_ok) << "the build makes " << tree.DIR;
         ASSERT_TRUE(tree.loaded) << error_message();
         reset_mission_hooks();
-        GAMEPAUSED = 0;
+        PLAY.GAMEPAUSED = 0;
     }
     void TearDown() override {
         reset_mission_hooks();
         TIMERHOOKS.tick_source = TIMER_HOOKS{}.tick_source;
         MYRANDOMHOOKS = MYRANDOM_HOOKS{};
-        GAMEPAUSED = 0;
+        PLAY.GAMEPAUSED = 0;
         TIMER_PAUSE(1, false);
         reset_mylog();
     }

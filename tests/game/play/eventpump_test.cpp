@@ -369,7 +369,7 @@ TEST_F(Pump, EachPostedTimerEventRunsItsJobOnce) {
     EVENTPUMPHOOKS.mouse_focus = fake_mouse_focus;
     TUNING.FTIMECHANGE = 0.5;
     FTIME = 1;
-    FTIMESET = 0.3;
+    PLAY.FTIMESET = 0.3;
     push(user_event(2));
     UPDATE_EVENT();
     EXPECT_EQ(FTIME, 0.5);

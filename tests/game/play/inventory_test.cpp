@@ -102,7 +102,7 @@ struct Inventory : TestWorld {
         reset_keybindings();
         CLEAR_KEY();
         TUNING = TUNINGTYP{};
-        FTIMESET = 1;
+        PLAY.FTIMESET = 1;
         PLAY.SHAKEZOOM = PLAY.SHAKEANGLE = 0;
         TestWorld::TearDown();
     }
@@ -481,7 +481,7 @@ TEST_F(Inventory, AContainerGivesItsItemsOneByOneAndGoesWithTheLast) {
         const auto& carried = IOBJS[box].pas.ITEMINDEX;
         EXPECT_EQ((std::vector<int32_t>{carried[0], carried[1], carried[2]}), s.LEFT);
         EXPECT_EQ((IOBJS[box].STATE & KILL) != 0, s.GONE);
-        EXPECT_TRUE(MISSION.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL);
+        EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL);
         EXPECT_EQ(sounds(), (Sounds{{S_PICKUP, 0.5f}}));
     }
     EXPECT_EQ(PICKUP_PASSIVE(box), NONE) << "a dying container gives nothing";

@@ -39,7 +39,7 @@ uint32_t fixed_seed() { return 4711; }
 struct SEENTYP {
     int32_t FRAMES = 0;
     int32_t COURSETOPLAYER = -2;
-    std::vector<int32_t> STARTNRS;  // MISSION.STARTNRLIST at the first frame
+    std::vector<int32_t> STARTNRS;  // MISSION.RUN.STARTNRLIST at the first frame
     std::vector<std::pair<double, double>> PLACES;
 };
 SEENTYP seen;
@@ -47,7 +47,7 @@ SEENTYP seen;
 void watch_and_stop() {
     if (seen.FRAMES == 0) {
         seen.COURSETOPLAYER = PLAY.COURSETOPLAYER;
-        seen.STARTNRS.assign(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST));
+        seen.STARTNRS.assign(std::begin(MISSION.RUN.STARTNRLIST), std::end(MISSION.RUN.STARTNRLIST));
         for (int32_t s : seen.STARTNRS)
             seen.PLACES.emplace_back(in_table(s, MAXIOBJS) ? IOBJS[s].X : 0, in_table(s, MAXIOBJS) ? IOBJS[s].Y : 0);
     }
@@ -205,7 +205,7 @@ void watch_the_carrier() {
     CONTROL_MISSIONSCOPE();
     if (++s.FRAMES >= CARRIERFRAMES) PLAY.INGAMESTATE = IGS_STOP;
     if (!player_ship_live() || PLAY.CARRIEROBJ == NONE) return;
-    const int32_t state = MISSION.LANDINGSTATE;
+    const int32_t state = MISSION.RUN.LANDINGSTATE;
     if (s.STATES.empty() || s.STATES.back() != state) s.STATES.push_back(state);
     const int32_t guide = IOBJS[player_ship()].ship.GUIDINGOBJ;
     if (s.GUIDEDBY == NONE && guide >= 0) s.GUIDEDBY = guide;
@@ -214,7 +214,7 @@ void watch_the_carrier() {
         s.STATE3AT = s.FRAMES;
         s.DOWN = carrier_guns(AIOFF);
         s.SUBTYPBEFORE = ship_module_type(PLAY.DOORSTEPMODEL[0]);
-        MISSION.TOLAND = true;  // as the script's "permit landing" does
+        MISSION.RUN.TOLAND = true;  // as the script's "permit landing" does
     }
     if (state == 5) {
         if (s.UP == 0) s.UP = carrier_guns(AINONE);
@@ -224,7 +224,7 @@ void watch_the_carrier() {
             {C.X - 400, IOBJS[player_ship()].Y}, {C.X - 400, D.Y + 400}, {D.X, D.Y + 400}, {D.X, D.Y}, {C.X, C.Y}};
         if (s.LEG < 5 && push_toward(path[s.LEG][0], path[s.LEG][1])) s.LEG++;
     }
-    if (MISSION.OUTCOME == OUTCOME_WON && s.WONAT == 0) {
+    if (MISSION.RUN.OUTCOME == OUTCOME_WON && s.WONAT == 0) {
         s.WONAT = s.FRAMES;
         s.DOCKEDAT = guide;
         s.WONX = IOBJS[PLAY.CARRIEROBJ].X;

@@ -15,6 +15,12 @@
 
 namespace {
 
+// The decision of what the scene shows, then the rules, as the mission frame runs them.
+void mark_step() {
+    DECIDE_SHOWN();
+    step_mark_rules();
+}
+
 struct MarkRules : testing::Test {
     int32_t player = NONE, rock = NONE, note = 0;
     void SetUp() override {
@@ -53,40 +59,40 @@ struct MarkRules : testing::Test {
 
 TEST_F(MarkRules, ScanTimerSetOnApproachAndClearedAway) {
     WATCH[1].COUNT = 5000;
-    step_mark_rules();
+    mark_step();
     EXPECT_EQ(IOBJS[rock].pas.ITEMSCANCOUNTER, 0);
     IOBJS[rock].X = 100;  // inside 100 of the ship's edge
-    step_mark_rules();
+    mark_step();
     EXPECT_EQ(IOBJS[rock].pas.ITEMSCANCOUNTER, 5500);
     WATCH[1].COUNT = 5200;
-    step_mark_rules();
+    mark_step();
     EXPECT_EQ(IOBJS[rock].pas.ITEMSCANCOUNTER, 5500);  // kept while near
     IOBJS[rock].X = 1000;
-    step_mark_rules();
+    mark_step();
     EXPECT_EQ(IOBJS[rock].pas.ITEMSCANCOUNTER, 0);
     // The zoom moving: no front marks, the timer stands.
     IOBJS[rock].X = 100;
     VIEW.ZOOMCUR = VIEW.ZOOMSTEP[2] + 0.01;
-    step_mark_rules();
+    mark_step();
     EXPECT_EQ(IOBJS[rock].pas.ITEMSCANCOUNTER, 0);
 }
 
 TEST_F(MarkRules, TheFocusedNoteIsReadOnlyInTheMapView) {
-    step_mark_rules();
+    mark_step();
     EXPECT_EQ(PLAY.NOTEFOCUS, NONE);
     EXPECT_FALSE(MISSION.WAVES[3].READ);
     PLAY.FREECAMERAMODE = 1;
-    step_mark_rules();
+    mark_step();
     EXPECT_EQ(PLAY.NOTEFOCUS, note);
     EXPECT_TRUE(MISSION.WAVES[3].READ);
     MISSION.TRIGGERS[note].XVIEW = 10000;  // far from the centre: no focus, READ stays
-    step_mark_rules();
+    mark_step();
     EXPECT_EQ(PLAY.NOTEFOCUS, NONE);
     EXPECT_TRUE(MISSION.WAVES[3].READ);
     // A region number of 60 in the code: no note, no fault.
     MISSION.TRIGGERS[note].XVIEW = 0;
     MISSION.TRIGGERS[note].COUNTN = 100 + 60;
-    step_mark_rules();
+    mark_step();
     EXPECT_EQ(PLAY.NOTEFOCUS, NONE);
 }
 

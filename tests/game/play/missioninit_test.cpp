@@ -340,47 +340,47 @@ TEST_F(MissionStart, ValuesOutsideTheirRangeAreSetAsideAndLogged) {
 
 // The state a start leaves, from a record that a play has left in every state it can.
 void play_on(MISSIONTYP& M) {
-    M.BREAK = M.LEAVE = M.TOLAND = true;
-    M.LANDINGSTATE = 2;
-    M.LANDINGCOUNTER = 81234;
-    M.CURTEXTSERIE = FXALARM;
-    M.TEXTPHASE = 3;
-    M.OUTCOME = -3;
-    M.UNLOCKEDCAMPAIGN = 1;
-    M.REVEALEDGALLERY = 4;
-    M.OBJMARK = 17;
-    M.TARGETTYPEMARK = 2;
-    M.SPAWNCOURSE = FXPATROLWEST;
-    M.SPAWNPT = 1;
-    M.SPAWNDX = 40;
-    M.SPAWNDY = -40;
-    M.WAVES[FXHOME].ACTIVATED = M.WAVES[FXRAIDNORTH].ACTIVATED = true;
+    M.RUN.BREAK = M.RUN.LEAVE = M.RUN.TOLAND = true;
+    M.RUN.LANDINGSTATE = 2;
+    M.RUN.LANDINGCOUNTER = 81234;
+    M.RUN.CURTEXTSERIE = FXALARM;
+    M.RUN.TEXTPHASE = 3;
+    M.RUN.OUTCOME = -3;
+    M.RUN.UNLOCKEDCAMPAIGN = 1;
+    M.RUN.REVEALEDGALLERY = 4;
+    M.RUN.OBJMARK = 17;
+    M.RUN.TARGETTYPEMARK = 2;
+    M.RUN.SPAWNCOURSE = FXPATROLWEST;
+    M.RUN.SPAWNPT = 1;
+    M.RUN.SPAWNDX = 40;
+    M.RUN.SPAWNDY = -40;
+    M.RUN.WAVES[FXHOME].ACTIVATED = M.RUN.WAVES[FXRAIDNORTH].ACTIVATED = true;
     for (int32_t t = 0; t < M.TRIGGERN; t++) {
-        M.TRIGGERS[t].LOCK = !M.TRIGGERS[t].LOCKINIT;
-        M.TRIGGERS[t].PLAYERREG = true;
-        M.TRIGGERS[t].COUNTER = t + 1;
-        M.SWITCHES[SWITCHTRIGGERINDEX + t].SWITCHVAL = true;
+        M.RUN.TRIGGERS[t].LOCK = !M.TRIGGERS[t].LOCKINIT;
+        M.RUN.TRIGGERS[t].PLAYERREG = true;
+        M.RUN.TRIGGERS[t].COUNTER = t + 1;
+        M.RUN.SWITCHES[SWITCHTRIGGERINDEX + t].SWITCHVAL = true;
     }
-    M.COURSES[FXDOCK].SWITCH = true;
+    M.RUN.COURSES[FXDOCK].SWITCH = true;
     for (int32_t s = 0; s < M.TEXTSERIESN; s++)
         for (int32_t m = 0; m < M.TEXTSERIES[s].TEXTN; m++)
             M.TEXTSERIES[s].TEXTS[m].NAMEINDEX = M.TEXTSERIES[s].TEXTS[m].OBJINDEX = 9;
     for (int32_t i : std::initializer_list<int32_t>{COUNTERKILLS, COUNTERENEMIES, COUNTERINVENTORY, FXSCORE, FXWAVES})
-        M.COUNTERS[i].COUNTERVAL = 5;
+        M.RUN.COUNTERS[i].COUNTERVAL = 5;
     for (int32_t i : std::initializer_list<int32_t>{CLOCKMISSION, CLOCKSPECIAL, CLOCKWAVEINDEX + FXRAIDNORTH,
                                                     FXCOUNTDOWN, FXDELAY}) {
-        M.CLOCKS[i].LOCK = false;
+        M.RUN.CLOCKS[i].LOCK = false;
         M.CLOCKS[i].CLOCKVAL = 61000;
     }
-    M.SWITCHES[FXALARMSWITCH].SWITCHVAL = M.SWITCHES[FXDOCKED].SWITCHVAL = true;
-    M.STARTNRLIST[FXSCOUTNR] = 3;
-    M.STARTNRLIST[FXRAIDERNR] = 4;
-    M.STARTNRLIST[STARTNRPLAYER] = 1;
-    M.INTERRUPTNR = FXEND;
-    M.CONTROLJUMPNR = FXGATEBLOCK;
+    M.RUN.SWITCHES[FXALARMSWITCH].SWITCHVAL = M.RUN.SWITCHES[FXDOCKED].SWITCHVAL = true;
+    M.RUN.STARTNRLIST[FXSCOUTNR] = 3;
+    M.RUN.STARTNRLIST[FXRAIDERNR] = 4;
+    M.RUN.STARTNRLIST[STARTNRPLAYER] = 1;
+    M.RUN.INTERRUPTNR = FXEND;
+    M.RUN.CONTROLJUMPNR = FXGATEBLOCK;
     for (int32_t b = 0; b < M.CONTROLN; b++) {
         CONTROLTYP& c = M.CONTROLS[b];
-        c.LOCK = !c.LOCKINIT;
+        M.RUN.CONTROLS[b].LOCK = !c.LOCKINIT;
         for (int32_t j = 0; j < c.CONDN; j++) c.CONDS[j].CONDINDEX = c.CONDS[j].CONDBYPASS = 1;
         for (int32_t j = 0; j < c.ACTN; j++) {
             c.ACTS[j].ACTINDEX = 1;
@@ -393,52 +393,52 @@ void play_on(MISSIONTYP& M) {
 
 TEST_F(MissionStart, StartsArmedLockedAndAtZero) {
     play_on(MISSION);
-    MISSION.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL = true;
-    MISSION.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL = true;
+    MISSION.RUN.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL = true;
+    MISSION.RUN.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL = true;
     MISSION.NEXTMISSION = 3;
     INIT_MISSION();
     const MISSIONTYP& M = MISSION;
 
     EXPECT_EQ(PLAY.SHOWTRIGGERS, 0u);
     for (int32_t t = 0; t < M.TRIGGERN; t++) EXPECT_EQ(PLAY.HORIZONTRIGGERS[t].CODE, NOLINK) << t;
-    EXPECT_FALSE(M.BREAK || M.LEAVE || M.TOLAND);
-    EXPECT_EQ(M.LANDINGSTATE, 0);
-    EXPECT_EQ(M.LANDINGCOUNTER, 0);
-    EXPECT_EQ(M.CURTEXTSERIE, NONE);
-    EXPECT_EQ(M.TEXTPHASE, NONE);
-    EXPECT_EQ(M.OUTCOME, 0);
-    EXPECT_EQ(M.UNLOCKEDCAMPAIGN, NOLINK);
-    EXPECT_EQ(M.REVEALEDGALLERY, NOLINK);
-    EXPECT_EQ(M.OBJMARK, NONE);
-    EXPECT_EQ(M.TARGETTYPEMARK, NONE);
-    EXPECT_EQ(M.SPAWNCOURSE, NONE);
+    EXPECT_FALSE(M.RUN.BREAK || M.RUN.LEAVE || M.RUN.TOLAND);
+    EXPECT_EQ(M.RUN.LANDINGSTATE, 0);
+    EXPECT_EQ(M.RUN.LANDINGCOUNTER, 0);
+    EXPECT_EQ(M.RUN.CURTEXTSERIE, NONE);
+    EXPECT_EQ(M.RUN.TEXTPHASE, NONE);
+    EXPECT_EQ(M.RUN.OUTCOME, 0);
+    EXPECT_EQ(M.RUN.UNLOCKEDCAMPAIGN, NOLINK);
+    EXPECT_EQ(M.RUN.REVEALEDGALLERY, NOLINK);
+    EXPECT_EQ(M.RUN.OBJMARK, NONE);
+    EXPECT_EQ(M.RUN.TARGETTYPEMARK, NONE);
+    EXPECT_EQ(M.RUN.SPAWNCOURSE, NONE);
     EXPECT_EQ(M.NEXTMISSION, 3);  // only loading and the script set it
-    for (int32_t r = 0; r < M.WAVEN; r++) EXPECT_FALSE(M.WAVES[r].ACTIVATED) << r;
+    for (int32_t r = 0; r < M.WAVEN; r++) EXPECT_FALSE(M.RUN.WAVES[r].ACTIVATED) << r;
 
     // Triggers as designed: the gate armed, the two navigation points locked.
     const bool triggerlock[] = {false, true, true};
     for (int32_t t = 0; t < M.TRIGGERN; t++) {
-        EXPECT_EQ(M.TRIGGERS[t].LOCK, triggerlock[t]) << t;
-        EXPECT_FALSE(M.TRIGGERS[t].PLAYERREG) << t;
-        EXPECT_EQ(M.TRIGGERS[t].COUNTER, 0) << t;
-        EXPECT_FALSE(M.SWITCHES[SWITCHTRIGGERINDEX + t].SWITCHVAL) << t;
+        EXPECT_EQ(M.RUN.TRIGGERS[t].LOCK, triggerlock[t]) << t;
+        EXPECT_FALSE(M.RUN.TRIGGERS[t].PLAYERREG) << t;
+        EXPECT_EQ(M.RUN.TRIGGERS[t].COUNTER, 0) << t;
+        EXPECT_FALSE(M.RUN.SWITCHES[SWITCHTRIGGERINDEX + t].SWITCHVAL) << t;
     }
-    EXPECT_FALSE(M.COURSES[FXDOCK].SWITCH);
+    EXPECT_FALSE(M.RUN.COURSES[FXDOCK].SWITCH);
     const bool blocklock[] = {false, false, true, false, false, false, false};
     ASSERT_EQ(M.CONTROLN, static_cast<int32_t>(std::size(blocklock)));
-    for (int32_t b = 0; b < M.CONTROLN; b++) EXPECT_EQ(M.CONTROLS[b].LOCK, blocklock[b]) << b;
+    for (int32_t b = 0; b < M.CONTROLN; b++) EXPECT_EQ(M.RUN.CONTROLS[b].LOCK, blocklock[b]) << b;
 
-    for (int32_t i = 0; i < COUNTERRESERVEDN + M.COUNTERN; i++) EXPECT_EQ(M.COUNTERS[i].COUNTERVAL, 0) << i;
-    for (int32_t i = 0; i < CLOCKRESERVEDN + M.CLOCKN; i++) EXPECT_TRUE(M.CLOCKS[i].LOCK) << i;
-    EXPECT_FALSE(M.SWITCHES[FXALARMSWITCH].SWITCHVAL);
-    EXPECT_FALSE(M.SWITCHES[FXDOCKED].SWITCHVAL);
+    for (int32_t i = 0; i < COUNTERRESERVEDN + M.COUNTERN; i++) EXPECT_EQ(M.RUN.COUNTERS[i].COUNTERVAL, 0) << i;
+    for (int32_t i = 0; i < CLOCKRESERVEDN + M.CLOCKN; i++) EXPECT_TRUE(M.RUN.CLOCKS[i].LOCK) << i;
+    EXPECT_FALSE(M.RUN.SWITCHES[FXALARMSWITCH].SWITCHVAL);
+    EXPECT_FALSE(M.RUN.SWITCHES[FXDOCKED].SWITCHVAL);
     // The named reserved switches are the play loop's to set.
-    EXPECT_TRUE(M.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL);
-    EXPECT_TRUE(M.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL);
+    EXPECT_TRUE(M.RUN.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL);
+    EXPECT_TRUE(M.RUN.SWITCHES[SWITCHBOSSESKILLED].SWITCHVAL);
 
-    for (int32_t n = 0; n < STARTNRLISTN; n++) ASSERT_EQ(M.STARTNRLIST[n], NONE) << n;
-    EXPECT_EQ(M.INTERRUPTNR, NONE);
-    EXPECT_EQ(M.CONTROLJUMPNR, NONE);
+    for (int32_t n = 0; n < STARTNRLISTN; n++) ASSERT_EQ(M.RUN.STARTNRLIST[n], NONE) << n;
+    EXPECT_EQ(M.RUN.INTERRUPTNR, NONE);
+    EXPECT_EQ(M.RUN.CONTROLJUMPNR, NONE);
 
     // The fixture's own script resolves completely.
     const CONTROLTYP& end = M.CONTROLS[FXEND];
@@ -467,7 +467,7 @@ std::vector<std::string> differences(const MISSIONTYP& A, const MISSIONTYP& B) {
     for (int32_t i = 0; i < SWITCHMAXN; i++) part(A.SWITCHES[i] == B.SWITCHES[i], "switch " + std::to_string(i));
     for (int32_t i = 0; i < CONTROLMAXN; i++) part(A.CONTROLS[i] == B.CONTROLS[i], "block " + std::to_string(i));
     for (int32_t i = 0; i < STARTNRLISTN; i++)
-        part(A.STARTNRLIST[i] == B.STARTNRLIST[i], "start number " + std::to_string(i));
+        part(A.RUN.STARTNRLIST[i] == B.RUN.STARTNRLIST[i], "start number " + std::to_string(i));
     if (d.empty() && !(A == B)) d.push_back("a field of the mission itself");
     return d;
 }
@@ -475,9 +475,9 @@ std::vector<std::string> differences(const MISSIONTYP& A, const MISSIONTYP& B) {
 // What play cannot see of a stopped clock (its start time) and of course spawning while it is
 // off (the point it would use): a start need not clear those.
 void forget_dormant(MISSIONTYP& M) {
-    for (CLOCKTYP& c : M.CLOCKS)
-        if (c.LOCK) c.CLOCKVAL = 0;
-    if (M.SPAWNCOURSE == NONE) M.SPAWNPT = M.SPAWNDX = M.SPAWNDY = 0;
+    for (int32_t c = 0; c < CLOCKTABLEN; c++)
+        if (M.RUN.CLOCKS[c].LOCK) M.CLOCKS[c].CLOCKVAL = 0;
+    if (M.RUN.SPAWNCOURSE == NONE) M.RUN.SPAWNPT = M.RUN.SPAWNDX = M.RUN.SPAWNDY = 0;
 }
 
 TEST_F(MissionStart, ASecondPlayStartsLikeTheFirst) {

@@ -15,6 +15,8 @@
 #include "framework/timer.h"
 #include "game/play/eventpump.h"
 #include "game/play/missionplay.h"
+#include "game/play/pause.h"
+#include "model/items.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
 #include "model/play.h"
@@ -23,6 +25,7 @@
 #include "render/scene.h"
 #include "support/datadir_fixture.h"
 #include "support/krtest.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -40,11 +43,11 @@ void counted_phases_map() {
 
 // The markers' passes as a window would draw them (into a recorder), where the scene would.
 void draw_marks() {
-    if (scene_front_marks_shown()) {
+    if (PLAY.SHOWN.FRONTMARKS) {
         DRAW_BACKOBJMARKS();
         DRAW_FRONTOBJMARKS();
     }
-    if (scene_map_marks_shown()) {
+    if (PLAY.SHOWN.MAPMARKS) {
         DRAW_MAPOBJMARKS();
         DRAW_EDGEOBJS();
     }
@@ -144,6 +147,43 @@ TEST_F(RepeatPlay, AMissionAfterABackgroundMissionEndsAsInAFreshProgram) {
         ASSERT_TRUE(after.back().second.ends_with(" after 600 frames")) << after.back().second;
     }
     for (const auto& [background, checksum] : after) EXPECT_EQ(checksum, fresh) << "after " << background;
+}
+
+// A mission that ends paused, in slow motion, with the inventory's crafting list open on another
+// slot, the warp field off, a chain code handed out, the camera gliding and every once-a-mission
+// warning said leaves none of it to the mission after it.
+void leave_state_behind() {
+    counted_phases();
+    if (frames_left != 1) return;
+    START_BREAK(BRIGD);
+    PLAY.FTIMESET = 0.25;
+    INVENTORYFOCUS = 3;
+    CRAFTINGMODE = true;
+    RECIPEFOCUS = 1;
+    PLAY.WARPFIELDBLOCKED = true;
+    PLAY.CURCHAINCODE = 4711;
+    PLAY.QCHECKCOUNTER = 99;
+    PLAY.SOBJFIRSTTIME = false;
+    SET_ZOOM(2, false);
+    SET_XYOFS(300, -200, false);
+    SET_ANGLEVP(90, false);
+    PLAY.CELLPOOLWARNED = PLAY.KNOTSTACKWARNED = PLAY.EDGECELLSWARNED = true;
+}
+
+TEST_F(RepeatPlay, AMissionAfterOneThatLeftItsStateBehindEndsAsInAFreshProgram) {
+    const std::string fresh = play("mis001", M_DEMO, FRAMES, "1");
+    ASSERT_TRUE(fresh.ends_with(" after 600 frames")) << fresh;
+    EnvVar tick("KR_FIXED_TICK", "20"), seed("KR_SEED", "1");
+    ASSERT_TRUE(LOADMISSION("mis001." + MISEXTS)) << error_message();
+    reset_mission_hooks();
+    MISSIONHOOKS.CONTROL_MISSIONSCOPE = leave_state_behind;
+    frames_left = 300;
+    GAME(M_ACTION);
+    ASSERT_FALSE(ISERROR()) << error_message();
+    EXPECT_EQ(PLAY.CURCHAINCODE, 4711) << "the first mission ended with its state set";
+    EXPECT_EQ(play_on("mis001", M_DEMO, FRAMES), fresh);
+    EXPECT_FALSE(PLAY.CELLPOOLWARNED || PLAY.KNOTSTACKWARNED || PLAY.EDGECELLSWARNED)
+        << "the warnings are said again in the next mission";
 }
 
 // The markers only draw: a played level with its marks drawn (into a recorder) as a window

@@ -188,11 +188,11 @@ TEST_F(MissionPlay, WithoutAWindowTheWarpFieldStillSwallowsWhatLiesBeyondIt) {
         {false, 3, false, false},  // gone
         {true, 3, true, false},    // the field switched off
     };
-    const bool blocked = WARPFIELDBLOCKED;
+    const bool blocked = WARPFIELDOFF;
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::string(c.BLOCKED ? "blocked, " : "") + std::to_string(c.FRAMES) + " frames");
         load_fixture();
-        WARPFIELDBLOCKED = c.BLOCKED;
+        WARPFIELDOFF = c.BLOCKED;
         play(M_DEMO, c.FRAMES);
         int32_t far = 0, marked = 0;
         for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
@@ -203,9 +203,9 @@ TEST_F(MissionPlay, WithoutAWindowTheWarpFieldStillSwallowsWhatLiesBeyondIt) {
         EXPECT_EQ(far > 0, c.FARROCKS);
         EXPECT_EQ(far > 0 && marked == far, c.MARKED);
         EXPECT_EQ(IOBJS[VIEW.REFOBJ].STATE & KILL, 0) << "the player at the centre stays";
-        EXPECT_EQ(MISSION.OUTCOME, 0);
+        EXPECT_EQ(MISSION.RUN.OUTCOME, 0);
     }
-    WARPFIELDBLOCKED = blocked;
+    WARPFIELDOFF = blocked;
 }
 
 // Without a window the view is sized as the window the settings ask for would size it, so the
@@ -240,7 +240,7 @@ TEST_F(MissionPlay, FirstRealObjectIsTheCameraShipAfterThePlaceholder) {
     EXPECT_EQ(IOBJS[0].TYP, PLACEHOLDER);
     EXPECT_GE(VIEW.REFOBJ, 1);
     EXPECT_EQ(IOBJS[VIEW.REFOBJ].TYP, SHIP);
-    EXPECT_EQ(MISSION.STARTNRLIST[STARTNRPLAYER], VIEW.REFOBJ);
+    EXPECT_EQ(MISSION.RUN.STARTNRLIST[STARTNRPLAYER], VIEW.REFOBJ);
     EXPECT_EQ(as_ship(VIEW.REFOBJ).STARTNR, STARTNRPLAYER);
 }
 
@@ -263,12 +263,12 @@ TEST_F(MissionPlay, TriggersOfFiftyPassesAreShownFromTheStart) {
 }
 
 TEST_F(MissionPlay, ReservedSwitchesCountersAndClocksAfterAFrame) {
-    MISSION.COUNTERS[COUNTERSPECIAL].COUNTERVAL = 99;
-    MISSION.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL = true;
-    MISSION.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = true;
+    MISSION.RUN.COUNTERS[COUNTERSPECIAL].COUNTERVAL = 99;
+    MISSION.RUN.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL = true;
+    MISSION.RUN.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = true;
     MISSION.CLOCKS[CLOCKMESSAGE].CLOCKVAL = 777;
     MISSION.CLOCKS[CLOCKGUN].CLOCKVAL = 55;
-    MISSION.CLOCKS[CLOCKGUN].LOCK = true;
+    MISSION.RUN.CLOCKS[CLOCKGUN].LOCK = true;
     VIEW.ZOOMMIN = 2;
     MISSIONHOOKS.CONTROL_MISSION = [] {
         SHIPPARTTYP& S = as_ship(VIEW.REFOBJ);
@@ -276,25 +276,25 @@ TEST_F(MissionPlay, ReservedSwitchesCountersAndClocksAfterAFrame) {
         PLAY.AUTOPILOT = APA;
     };
     MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL = 12345;
-    MISSION.CLOCKS[CLOCKMISSION].LOCK = true;
+    MISSION.RUN.CLOCKS[CLOCKMISSION].LOCK = true;
     static int32_t started_at;
     started_at = -1;
     MISSIONHOOKS.INIT_MISSIONSCOPE = [] { started_at = WATCH[1].COUNT; };
     play(M_DEMO, 2);
     EXPECT_EQ(MISSION.CLOCKS[CLOCKMISSION].CLOCKVAL, started_at) << "the game time the mission started";
-    EXPECT_FALSE(MISSION.CLOCKS[CLOCKMISSION].LOCK);
+    EXPECT_FALSE(MISSION.RUN.CLOCKS[CLOCKMISSION].LOCK);
     EXPECT_EQ(MISSION.CLOCKS[CLOCKMESSAGE].CLOCKVAL, 777);
     EXPECT_EQ(MISSION.CLOCKS[CLOCKGUN].CLOCKVAL, 0);
-    EXPECT_FALSE(MISSION.CLOCKS[CLOCKGUN].LOCK);
-    EXPECT_FALSE(MISSION.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL);
-    EXPECT_FALSE(MISSION.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL);
-    EXPECT_TRUE(MISSION.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL);
-    EXPECT_FALSE(MISSION.SWITCHES[SWITCHTARGETSET].SWITCHVAL);
-    EXPECT_FALSE(MISSION.SWITCHES[SWITCHCOMMANDTARGET].SWITCHVAL);
-    EXPECT_EQ(MISSION.COUNTERS[COUNTERSPEEDSET].COUNTERVAL, -100);
-    EXPECT_EQ(MISSION.COUNTERS[COUNTERSPECIAL].COUNTERVAL, 0);
-    EXPECT_EQ(MISSION.COUNTERS[COUNTERZOOMSET].COUNTERVAL, 5 - 2 + 1);
-    EXPECT_EQ(MISSION.COUNTERS[COUNTERINVENTORY].COUNTERVAL, INVENTORYSIZE);
+    EXPECT_FALSE(MISSION.RUN.CLOCKS[CLOCKGUN].LOCK);
+    EXPECT_FALSE(MISSION.RUN.SWITCHES[SWITCHSLOWMOTION].SWITCHVAL);
+    EXPECT_FALSE(MISSION.RUN.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL);
+    EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHAUTOPILOT].SWITCHVAL);
+    EXPECT_FALSE(MISSION.RUN.SWITCHES[SWITCHTARGETSET].SWITCHVAL);
+    EXPECT_FALSE(MISSION.RUN.SWITCHES[SWITCHCOMMANDTARGET].SWITCHVAL);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERSPEEDSET].COUNTERVAL, -100);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERSPECIAL].COUNTERVAL, 0);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERZOOMSET].COUNTERVAL, 5 - 2 + 1);
+    EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERINVENTORY].COUNTERVAL, INVENTORYSIZE);
     PLAY.AUTOPILOT = 0;
 }
 
@@ -509,7 +509,7 @@ TEST_F(MissionPlay, PausedFrameDrawsAndReadsKeysButStepsNothing) {
     EXPECT_EQ(frames_after_setup(),
               (std::vector<std::string>{"phase", "script", "keys", "scene", "debug", "phase", "keys", "scene", "debug",
                                         "phase", "keys", "scene", "debug"}));
-    EXPECT_EQ(GAMEPAUSED, 0) << "the end of the loop removes every pause reason";
+    EXPECT_EQ(PLAY.GAMEPAUSED, 0) << "the end of the loop removes every pause reason";
 }
 
 TEST_F(MissionPlay, EscapeBreaksOffASelfRunningMissionWhichEndsItsTitleRunsOnceAndFadesOut) {
@@ -519,7 +519,7 @@ TEST_F(MissionPlay, EscapeBreaksOffASelfRunningMissionWhichEndsItsTitleRunsOnceA
     phases.clear();
     MISSIONHOOKS.DRAW_DEBUG = [] { phases.push_back(PLAY.INGAMESTATE); };
     GAME(M_DEMO);
-    EXPECT_EQ(MISSION.OUTCOME, 2);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, 2);
     EXPECT_EQ(GAMEMODE, M_INACTIVE);
     EXPECT_EQ(std::count(phases.begin(), phases.end(), IGS_RUNNING), 1);
     ASSERT_FALSE(phases.empty());
@@ -542,14 +542,14 @@ constexpr int32_t KEY_W = 26, KEY_ESCAPE = 41;
 // after 40 (a pause lets go of every key) and wins after 60.
 void drive_level() {
     const bool live = player_ship_live();
-    level_frames.push_back({PLAY.INGAMESTATE, GAMEMODE, GAMEPAUSED, live ? as_ship(VIEW.REFOBJ).SPEEDSET : 0,
+    level_frames.push_back({PLAY.INGAMESTATE, GAMEMODE, PLAY.GAMEPAUSED, live ? as_ship(VIEW.REFOBJ).SPEEDSET : 0,
                             live ? as_ship(VIEW.REFOBJ).MAXSPEED : 0});
     if (PLAY.INGAMESTATE != IGS_RUNNING) return;
     running_frames++;
     if (running_frames == 1) UPDATE_KEY(KEY_W, true);
     if (running_frames == 30) UPDATE_KEY(KEY_ESCAPE, true);
     if (running_frames == 40) UPDATE_KEY(KEY_W, true);
-    if (running_frames == 60) MISSION.OUTCOME = OUTCOME_WON;
+    if (running_frames == 60) MISSION.RUN.OUTCOME = OUTCOME_WON;
 }
 
 }  // namespace
@@ -564,13 +564,13 @@ TEST_F(MissionPlay, APlayedLevelOpensUnderItsCoverFliesByTheKeysAndEndsWithItsFa
     level_frames.clear();
     running_frames = 0;
     MISSIONHOOKS.DRAW_DEBUG = drive_level;
-    MISSION.OUTCOME = OUTCOME_NONE;
+    MISSION.RUN.OUTCOME = OUTCOME_NONE;
     GAME(M_ACTION);
     GAMECTRLKEY[0] = keys;
     MOVERELATIVE = relative;
     CLEAR_KEY();
 
-    EXPECT_EQ(MISSION.OUTCOME, OUTCOME_WON);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, OUTCOME_WON);
     ASSERT_FALSE(level_frames.empty());
     EXPECT_EQ(level_frames.front().INGAMESTATE, IGS_INITIAL);
     EXPECT_NE(level_frames.front().GAMEPAUSED & BRSCOPE, 0) << "the game stands under the title";
@@ -738,7 +738,7 @@ TEST(MissionPlaySteps, ShakeHalvesAndFlipsEvery25MsAndMovesTheCentre) {
 TEST(MissionPlaySteps, DeathTurnSlowsFrom40DegreesToAStopIn4Seconds) {
     WATCH[1] = WATCHTYP{};
     VIEW = VIEWS;
-    MISSION.OUTCOME = -3;
+    MISSION.RUN.OUTCOME = -3;
     PLAY.DEATHTURNCOUNTER = 0;
     VIEW.ANGLEVP = 350;
     WATCH[1].COUNT = 1000;
@@ -756,7 +756,7 @@ TEST(MissionPlaySteps, DeathTurnSlowsFrom40DegreesToAStopIn4Seconds) {
         EXPECT_DOUBLE_EQ(VIEW.ANGLEVPSET, s.SET) << "at " << s.TOTAL;
         EXPECT_DOUBLE_EQ(VIEW.ANGLEVPDELTA, s.DELTA) << "at " << s.TOTAL;
     }
-    MISSION.OUTCOME = 0;
+    MISSION.RUN.OUTCOME = 0;
     PLAY.DEATHTURNCOUNTER = 0;
     VIEW = VIEWS;
     WATCH[1] = WATCHTYP{};
@@ -919,7 +919,7 @@ std::vector<bool> protected_at_frames;  // the player ship's protection as each 
 void decide_once() {
     if (decided) return;
     decided = true;
-    MISSION.OUTCOME = outcome_to_decide;
+    MISSION.RUN.OUTCOME = outcome_to_decide;
     if (player_ship_live()) as_ship(VIEW.REFOBJ).PROTECT = true;
 }
 

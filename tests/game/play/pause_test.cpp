@@ -49,7 +49,7 @@ TEST_F(Pause, ReasonsComeAndGoWithTheWorkOnTheTwoEdgesOnly) {
     struct Step {
         bool start;  // START_BREAK, else FINISH_BREAK
         int32_t reasons;
-        int32_t paused;  // GAMEPAUSED after the step
+        int32_t paused;  // PLAY.GAMEPAUSED after the step
         bool edge;       // the step began or ended the pause
     };
     struct Case {
@@ -87,7 +87,7 @@ TEST_F(Pause, ReasonsComeAndGoWithTheWorkOnTheTwoEdgesOnly) {
         for (size_t i = 0; i < c.steps.size(); i++) {
             const Step& s = c.steps[i];
             SCOPED_TRACE(i);
-            const bool was_paused = GAMEPAUSED != 0;
+            const bool was_paused = PLAY.GAMEPAUSED != 0;
             // What the player does meanwhile: a button held, a key down, the mouse moved.
             MOUSEBUT = 1;
             UPDATE_KEY(SDL_SCANCODE_W, true);
@@ -97,7 +97,7 @@ TEST_F(Pause, ReasonsComeAndGoWithTheWorkOnTheTwoEdgesOnly) {
                 START_BREAK(s.reasons);
             else
                 FINISH_BREAK(s.reasons);
-            EXPECT_EQ(GAMEPAUSED, s.paused);
+            EXPECT_EQ(PLAY.GAMEPAUSED, s.paused);
             EXPECT_EQ(WATCH[1].PAUSEREQUEST, s.paused != 0);
             EXPECT_EQ(MOUSEBUT, s.edge ? 0u : 1u);
             EXPECT_EQ(FETCH_KEY(SDL_SCANCODE_W, false), !s.edge);
@@ -111,7 +111,7 @@ TEST_F(Pause, ReasonsComeAndGoWithTheWorkOnTheTwoEdgesOnly) {
             }
             if (s.edge && s.paused == 0) {
                 // The cursor is back where it stood when the pause began, rounded.
-                EXPECT_EQ(cursor_x(), MXBUFF);
+                EXPECT_EQ(cursor_x(), PLAY.MXBUFF);
                 EXPECT_EQ(cursor_y(), -36.0);
             } else {
                 EXPECT_EQ(cursor_x(), moved_x);
@@ -136,13 +136,13 @@ TEST_F(Pause, TheGameSpeedGlidesGeometricallyAndLandsExactlyOnItsTarget) {
         SCOPED_TRACE(c.target);
         TUNING.FTIMECHANGE = c.change;
         CHANGE_TIME(c.from, true);
-        FTIMESET = c.target;
+        PLAY.FTIMESET = c.target;
         for (double expected : c.steps) {
             HANDLE_TIME();
             EXPECT_DOUBLE_EQ(FTIME, expected);
             // The game clock runs at the new speed from its next update; the target stays.
             EXPECT_EQ(WATCH[1].FAKREQUEST, FTIME);
-            EXPECT_EQ(FTIMESET, c.target);
+            EXPECT_EQ(PLAY.FTIMESET, c.target);
         }
         EXPECT_EQ(FTIME, c.target);
     }

@@ -57,8 +57,8 @@ struct Phases : testing::Test {
         reset_runrecord();
         reset_campaigns();
         PLAY = PLAYTYP{};
-        MISSION.OUTCOME = OUTCOME_NONE;
-        MISSION.BREAK = false;
+        MISSION.RUN.OUTCOME = OUTCOME_NONE;
+        MISSION.RUN.BREAK = false;
         GAMEMODE = M_INACTIVE;
         TESTMODE = false;
         MAXLEVEL = 0;
@@ -112,7 +112,7 @@ TEST_F(Phases, ALevelsTitleFadesTheTextInWaitsThenTheCoverOutWhileTheGameRuns) {
         const int32_t t = now;
         frame();
         if (seen.empty() || seen.back().FADESTATE != PLAY.FADESTATE) seen.push_back({PLAY.FADESTATE, t});
-        if ((GAMEPAUSED & BRSCOPE) != 0) paused_at.push_back(t);
+        if ((PLAY.GAMEPAUSED & BRSCOPE) != 0) paused_at.push_back(t);
     }
     // 550 ms text in, 2000 ms wait, 550 ms cover out, 550 ms text out.
     EXPECT_EQ(seen, (std::vector<StateAt>{{INITIAL_FADEIN_TEXT, 0},
@@ -127,7 +127,7 @@ TEST_F(Phases, ALevelsTitleFadesTheTextInWaitsThenTheCoverOutWhileTheGameRuns) {
     ASSERT_FALSE(paused_at.empty());
     EXPECT_EQ(paused_at.front(), 0);
     EXPECT_EQ(paused_at.back(), 2550);
-    EXPECT_EQ(GAMEPAUSED, 0);
+    EXPECT_EQ(PLAY.GAMEPAUSED, 0);
 }
 
 TEST_F(Phases, TheTextArrivesOnTheEleventhStepExactlyFull) {
@@ -174,13 +174,13 @@ TEST_F(Phases, EndSequencesOfALevelAndOfASelfRunningMission) {
         start(c.MODE);
         run_title();
         const int32_t t0 = now;
-        MISSION.OUTCOME = c.OUTCOME;
+        MISSION.RUN.OUTCOME = c.OUTCOME;
         std::vector<StateAt> seen = run(IGS_STOP);
         for (StateAt& s : seen) s.MS -= t0;
         EXPECT_EQ(seen, c.seen) << c.what;
         EXPECT_EQ(PLAY.INGAMESTATE, IGS_STOP) << c.what;
         EXPECT_EQ(PLAY.FADEVAL_COVER, 1) << c.what << ": the cover stays for the screen after";
-        EXPECT_EQ(MISSION.OUTCOME, c.OUTCOME) << c.what << ": the phases never clear an outcome";
+        EXPECT_EQ(MISSION.RUN.OUTCOME, c.OUTCOME) << c.what << ": the phases never clear an outcome";
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(Phases, ASelfRunningMissionFadesOnlyItsCoverAtTheStart) {
     start(M_DEMO);
     EXPECT_EQ(run(IGS_RUNNING), (std::vector<StateAt>{{INITIAL_FADEOUT_COVER, 0}, {INITIAL_FADE_READY, 550}}));
     EXPECT_TRUE(as_ship(PLAYERSHIP).PROTECT);
-    EXPECT_EQ(GAMEPAUSED, 0) << "a self-running mission runs under its cover";
+    EXPECT_EQ(PLAY.GAMEPAUSED, 0) << "a self-running mission runs under its cover";
     EXPECT_EQ(PLAY.AUTOPILOT, APCINEMA);
 }
 
@@ -210,10 +210,10 @@ TEST_F(Phases, EscapeInASelfRunningTitleEndsItWithOneRunningFrame) {
     start(M_DEMO);
     frame();
     frame();
-    MISSION.BREAK = true;
+    MISSION.RUN.BREAK = true;
     frame();
-    EXPECT_EQ(MISSION.OUTCOME, OUTCOME_BROKENOFF) << "at once";
-    EXPECT_FALSE(MISSION.BREAK);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, OUTCOME_BROKENOFF) << "at once";
+    EXPECT_FALSE(MISSION.RUN.BREAK);
     EXPECT_EQ(PLAY.FADESTATE, INITIAL_FADEOUT_COVER) << "the title fade goes on";
     int32_t running_frames = 0;
     while (PLAY.INGAMESTATE != IGS_STOP && now < 10000) {
@@ -229,23 +229,23 @@ TEST_F(Phases, EscapeInALevelsEndWaitCutsItShort) {
     make_ship(1, 1);
     start(M_ACTION);
     run_title();
-    MISSION.OUTCOME = OUTCOME_LOST;
+    MISSION.RUN.OUTCOME = OUTCOME_LOST;
     while (PLAY.FADESTATE != FINAL_FADEWAIT_PRECOVER) frame();
     frame();
     frame();
     const int32_t t = now;
-    MISSION.BREAK = true;
+    MISSION.RUN.BREAK = true;
     frame();
-    EXPECT_FALSE(MISSION.BREAK);
-    EXPECT_EQ(MISSION.OUTCOME, OUTCOME_LOST) << "a level keeps its outcome";
+    EXPECT_FALSE(MISSION.RUN.BREAK);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, OUTCOME_LOST) << "a level keeps its outcome";
     frame();
     EXPECT_EQ(PLAY.FADESTATE, FINAL_FADEIN_COVER) << "100 ms into a wait of 4000";
     EXPECT_LE(now - t, 2 * FRAMEMS);
     // An Escape during the cover fade changes nothing of it.
-    MISSION.BREAK = true;
+    MISSION.RUN.BREAK = true;
     frame();
     EXPECT_EQ(PLAY.FADESTATE, FINAL_FADEIN_COVER);
-    EXPECT_NE(GAMEPAUSED & BRSCOPE, 0) << "the game freezes as the cover comes";
+    EXPECT_NE(PLAY.GAMEPAUSED & BRSCOPE, 0) << "the game freezes as the cover comes";
 }
 
 TEST_F(Phases, TitleLinesByLevelAndTheLevelsReachedBefore) {
@@ -306,7 +306,7 @@ TEST_F(Phases, TheRunKeepsTheHullOfACampaignLevelOnly) {
         if (c.ship) make_ship(50, c.MASS);
         start(c.MODE);
         run_title();
-        MISSION.OUTCOME = c.OUTCOME;
+        MISSION.RUN.OUTCOME = c.OUTCOME;
         frame();
         EXPECT_EQ(PLAY.INGAMESTATE, IGS_FINAL_INIT) << c.what;
         EXPECT_DOUBLE_EQ(AGAME.PLAYERSTRUCTURE, c.kept) << c.what;
@@ -320,7 +320,7 @@ TEST_F(Phases, FurtherEndPagesScrollInWithin200Ms) {
     make_ship(1, 1);
     start(M_DEMO);
     run_title();
-    MISSION.OUTCOME = OUTCOME_WON;
+    MISSION.RUN.OUTCOME = OUTCOME_WON;
     frame();  // the outcome is seen
     frame();  // the end sequence starts with no pages; two are given before its fades begin
     PLAY.FADESTATE = FINAL_FADE_INIT;
@@ -344,7 +344,7 @@ TEST_F(Phases, APageCountBeyondThePageTableIsHeldToIt) {
     make_ship(1, 1);
     start(M_DEMO);
     run_title();
-    MISSION.OUTCOME = OUTCOME_WON;
+    MISSION.RUN.OUTCOME = OUTCOME_WON;
     frame();
     frame();
     PLAY.FADESTATE = FINAL_FADE_INIT;

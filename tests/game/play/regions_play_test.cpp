@@ -46,7 +46,7 @@ uint32_t fixed_seed() { return 4711; }
 struct RUNTYP {
     int32_t NAV = NONE;  // trigger "t_nav"
     int32_t FRAMES = 0;
-    std::vector<int32_t> STARTNRS;                  // MISSION.STARTNRLIST at the first frame
+    std::vector<int32_t> STARTNRS;                  // MISSION.RUN.STARTNRLIST at the first frame
     std::vector<std::pair<double, double>> PLACES;  // where each of those stood then
     std::vector<int32_t> HEADS;                     // enemies, prime and other enemies, friends then
     std::string FIRSTFAULT;                         // the first unsound world, with its frame
@@ -56,31 +56,31 @@ struct RUNTYP {
 };
 RUNTYP run;
 
-bool nav_fired() { return MISSION.SWITCHES[SWITCHTRIGGERINDEX + run.NAV].SWITCHVAL; }
+bool nav_fired() { return MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + run.NAV].SWITCHVAL; }
 
 bool player_live() { return in_table(VIEW.REFOBJ, MAXIOBJS) && IOBJS[VIEW.REFOBJ].TYP == SHIP; }
 
 void watch_and_stop() {
     if (run.FRAMES == 0) {
-        run.STARTNRS.assign(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST));
+        run.STARTNRS.assign(std::begin(MISSION.RUN.STARTNRLIST), std::end(MISSION.RUN.STARTNRLIST));
         for (int32_t s : run.STARTNRS)
             run.PLACES.emplace_back(in_table(s, MAXIOBJS) ? IOBJS[s].X : 0, in_table(s, MAXIOBJS) ? IOBJS[s].Y : 0);
         for (int32_t c : {COUNTERENEMIES, COUNTERPRIMEENEMIES, COUNTEROTHERENEMIES, COUNTERFRIENDS})
-            run.HEADS.push_back(MISSION.COUNTERS[c].COUNTERVAL);
+            run.HEADS.push_back(MISSION.RUN.COUNTERS[c].COUNTERVAL);
     }
     if (run.FIRSTFAULT.empty()) {
         const std::string fault = VALIDATE_WORLD();
         if (!fault.empty()) run.FIRSTFAULT = "frame " + std::to_string(run.FRAMES) + ": " + fault;
     }
     for (int32_t nr = 0; nr < STARTNRPLAYER; nr++) {
-        const int32_t o = MISSION.STARTNRLIST[nr];
+        const int32_t o = MISSION.RUN.STARTNRLIST[nr];
         if (in_table(o, MAXIOBJS) && IOBJS[o].TYP == SHIP && IOBJS[o].SIGHTED) run.SIGHTED.insert(nr);
     }
     if (player_live()) {
         const TRIGGERTYP& T = MISSION.TRIGGERS[run.NAV];
         run.CLOSEST = std::min(run.CLOSEST, std::hypot(IOBJS[VIEW.REFOBJ].X - T.X, IOBJS[VIEW.REFOBJ].Y - T.Y));
     }
-    const bool over = nav_fired() || MISSION.OUTCOME != 0 || ++run.FRAMES >= FRAMEBOUND;
+    const bool over = nav_fired() || MISSION.RUN.OUTCOME != 0 || ++run.FRAMES >= FRAMEBOUND;
     PLAY.INGAMESTATE = over ? IGS_STOP : IGS_RUNNING;
 }
 
@@ -165,14 +165,14 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
     GAME(M_ACTION);
     ASSERT_FALSE(ISERROR()) << error_message();
     ASSERT_FALSE(run.STARTNRS.empty()) << "the loop ran";
-    EXPECT_FALSE(WARPFIELDBLOCKED);
+    EXPECT_FALSE(PLAY.WARPFIELDBLOCKED);
     EXPECT_GT(PLAY.WARPFIELDCOUNTER, WARPFIELDPERIOD) << "the field's beat ran in this play without a window";
 
     // The nav trigger fired on the player's entry, well before the bound.
     EXPECT_TRUE(nav_fired()) << "closest to the nav point: " << run.CLOSEST << " after " << run.FRAMES << " frames";
     EXPECT_LT(run.FRAMES, FRAMEBOUND);
-    EXPECT_TRUE(MISSION.TRIGGERS[run.NAV].PLAYERREG);
-    EXPECT_EQ(MISSION.TRIGGERS[run.NAV].COUNTER, 1);
+    EXPECT_TRUE(MISSION.RUN.TRIGGERS[run.NAV].PLAYERREG);
+    EXPECT_EQ(MISSION.RUN.TRIGGERS[run.NAV].COUNTER, 1);
     ASSERT_TRUE(player_live());
     const double dist = std::hypot(IOBJS[VIEW.REFOBJ].X - nav.X, IOBJS[VIEW.REFOBJ].Y - nav.Y);
     EXPECT_LT(dist, nav.DIST) << "the player is inside the nav point when it fires";
@@ -185,7 +185,7 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
 
     // The player under 2500, from the first frame to the last.
     EXPECT_EQ(run.STARTNRS[STARTNRPLAYER], VIEW.REFOBJ);
-    EXPECT_EQ(MISSION.STARTNRLIST[STARTNRPLAYER], VIEW.REFOBJ);
+    EXPECT_EQ(MISSION.RUN.STARTNRLIST[STARTNRPLAYER], VIEW.REFOBJ);
     EXPECT_EQ(IOBJS[VIEW.REFOBJ].ship.STARTNR, STARTNRPLAYER);
 
     // Object L of region K under K * 50 + L: the ships of the initial regions at the first frame
@@ -204,20 +204,20 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
         const int32_t s = run.STARTNRS[nr];
         if (object && k == ambush && !is_drop(*O)) {
             EXPECT_EQ(s, NONE);
-            const int32_t a = MISSION.STARTNRLIST[nr];
+            const int32_t a = MISSION.RUN.STARTNRLIST[nr];
             ASSERT_TRUE(in_table(a, MAXIOBJS)) << "the ambush is in the world";
             EXPECT_EQ(IOBJS[a].ship.STARTNR, nr);
             continue;
         }
         if (!ship) {
             EXPECT_EQ(s, NONE);
-            EXPECT_EQ(MISSION.STARTNRLIST[nr], NONE);
+            EXPECT_EQ(MISSION.RUN.STARTNRLIST[nr], NONE);
             continue;
         }
         if (O->RND && s == NONE) continue;
         ships++;
         ASSERT_TRUE(in_table(s, MAXIOBJS));
-        EXPECT_EQ(MISSION.STARTNRLIST[nr], s);
+        EXPECT_EQ(MISSION.RUN.STARTNRLIST[nr], s);
         ASSERT_EQ(IOBJS[s].TYP, SHIP);
         EXPECT_EQ(IOBJS[s].ship.STARTNR, nr);
         EXPECT_EQ(IOBJS[s].ship.REGIONNR, k);
@@ -227,7 +227,7 @@ TEST_F(RegionsPlay, FlyingThroughTheNavPointFiresItsTriggerWithTheStartRegionsIn
     // All four are the player's foes; the raiders are the prime ones.
     EXPECT_EQ(run.HEADS, (std::vector<int32_t>{4, 2, 2, 0}));
     for (int32_t k = 0; k < MISSION.WAVEN; k++)
-        EXPECT_EQ(MISSION.WAVES[k].ACTIVATED, MISSION.WAVES[k].ACTIVATEINIT || k == ambush)
+        EXPECT_EQ(MISSION.RUN.WAVES[k].ACTIVATED, MISSION.WAVES[k].ACTIVATEINIT || k == ambush)
             << MISSION.WAVES[k].WAVENAME;
 
     // The "R" region came in at the warp field's edge, just inside it, not at its designed

@@ -42,7 +42,7 @@ struct Regions : TestWorld {
         reset_regions();
         model = add_ship_model(add_rect_sprite(20, 20));
         // The mission start leaves no start number in use.
-        for (int32_t& s : MISSION.STARTNRLIST) s = NONE;
+        for (int32_t& s : MISSION.RUN.STARTNRLIST) s = NONE;
         player = add_plain_ship(model, -90000, -90000);
         IOBJS[player].FRIENDORFOE = 1;
         VIEW.REFOBJ = player;
@@ -67,7 +67,7 @@ struct Regions : TestWorld {
     }
 
     // The live ship of start number K * 50 + L, -1 none.
-    static int32_t ship_of(int32_t K, int32_t L) { return MISSION.STARTNRLIST[K * WOBJMAXN + L]; }
+    static int32_t ship_of(int32_t K, int32_t L) { return MISSION.RUN.STARTNRLIST[K * WOBJMAXN + L]; }
 
     // Live ships made for region NR.
     static int32_t ships_of_region(int32_t NR) {
@@ -130,10 +130,10 @@ TEST_F(Regions, ShipsStandAtTheDesignPlaceTheCoursePointOrTheWarpFieldEdge) {
             MISSION.COURSEN = 1;
             MISSION.COURSES[0].PTN = 2;
             MISSION.COURSES[0].PTS[1] = {{}, 500, 600, c.COURSEANG, 0, 0, 0, 0};
-            MISSION.SPAWNCOURSE = 0;
-            MISSION.SPAWNPT = 1;
-            MISSION.SPAWNDX = 10;
-            MISSION.SPAWNDY = 20;
+            MISSION.RUN.SPAWNCOURSE = 0;
+            MISSION.RUN.SPAWNPT = 1;
+            MISSION.RUN.SPAWNDX = 10;
+            MISSION.RUN.SPAWNDY = 20;
         }
         if (c.CELL >= 0) only_free_cell(c.CELL);
         const int32_t nr = add_region(1000, 2000, {object(model, 100, 50, 10)}, 21, 300);
@@ -288,12 +288,13 @@ TEST_F(Regions, ARegionSpawnsOnceAndNotWhileASinglySpawnedObjectOfItLives) {
     set_game_clock(7000);
     const int32_t nr = add_region(0, 0, {object(model, 0, 0, 0, "a"), object(model, 300, 0, 0, "b")});
     CLOCKTYP& clock = MISSION.CLOCKS[CLOCKWAVEINDEX + nr];
-    clock.LOCK = true;
+    bool& stopped = MISSION.RUN.CLOCKS[CLOCKWAVEINDEX + nr].LOCK;
+    stopped = true;
 
     ACTIVATE_REGIONOBJ(nr, 1);
     EXPECT_EQ(ships_of_region(nr), 1);
     EXPECT_GE(ship_of(nr, 1), 0);
-    EXPECT_FALSE(MISSION.WAVES[nr].ACTIVATED);
+    EXPECT_FALSE(MISSION.RUN.WAVES[nr].ACTIVATED);
     ACTIVATE_REGIONOBJ(nr, 1);  // it lives: not again
     ACTIVATE_REGIONOBJ(nr, 2);  // no such object
     ACTIVATE_REGIONOBJ(nr + 1, 0);
@@ -302,8 +303,8 @@ TEST_F(Regions, ARegionSpawnsOnceAndNotWhileASinglySpawnedObjectOfItLives) {
     // The single ship keeps the whole region back, clock included.
     ACTIVATE_REGION(nr, false);
     EXPECT_EQ(ships_of_region(nr), 1);
-    EXPECT_FALSE(MISSION.WAVES[nr].ACTIVATED);
-    EXPECT_TRUE(clock.LOCK);
+    EXPECT_FALSE(MISSION.RUN.WAVES[nr].ACTIVATED);
+    EXPECT_TRUE(stopped);
     EXPECT_EQ(clock.CLOCKVAL, 0);
 
     purge(ship_of(nr, 1));
@@ -311,8 +312,8 @@ TEST_F(Regions, ARegionSpawnsOnceAndNotWhileASinglySpawnedObjectOfItLives) {
     advance_game_clock(500);
     ACTIVATE_REGION(nr, false);
     EXPECT_EQ(ships_of_region(nr), 2);
-    EXPECT_TRUE(MISSION.WAVES[nr].ACTIVATED);
-    EXPECT_FALSE(clock.LOCK);
+    EXPECT_TRUE(MISSION.RUN.WAVES[nr].ACTIVATED);
+    EXPECT_FALSE(stopped);
     EXPECT_EQ(clock.CLOCKVAL, 7500);
 
     ACTIVATE_REGION(nr, false);
@@ -364,7 +365,7 @@ TEST_F(Regions, RandomObjectsComeByTheSeedAndANoShipRegionStillCountsAsActivated
     random_seed(seed);
     ACTIVATE_REGION(none, false);
     EXPECT_EQ(ships_of_region(none), 0);
-    EXPECT_TRUE(MISSION.WAVES[none].ACTIVATED);
+    EXPECT_TRUE(MISSION.RUN.WAVES[none].ACTIVATED);
     EXPECT_EQ(MISSION.CLOCKS[CLOCKWAVEINDEX + none].CLOCKVAL, 1234);
 }
 
@@ -419,7 +420,7 @@ TEST_F(Regions, ObjectsNamedWithItUnderscoreAreItemDropsOfThatItem) {
     EXPECT_GE(ship_of(alone, 0), 0);
     EXPECT_EQ(ship_of(alone, 1), NONE);
     EXPECT_EQ(ship_of(alone, 2), NONE);
-    EXPECT_FALSE(MISSION.WAVES[alone].ACTIVATED);
+    EXPECT_FALSE(MISSION.RUN.WAVES[alone].ACTIVATED);
     EXPECT_EQ(fatal_message([&] {
                   ACTIVATE_REGION(add_region(0, 9000, {bare, object(NONE, 0, 0, 0, "ghost")}), false);
               }),
@@ -435,9 +436,9 @@ TEST_F(Regions, ItemDropsOfAnEdgeRegionAreReducedAndTurnedEvenUnderCourseSpawnin
     MISSION.COURSEN = 1;
     MISSION.COURSES[0].PTN = 1;
     MISSION.COURSES[0].PTS[0] = {{}, 500, 600, 90, 0, 0, 0, 0};
-    MISSION.SPAWNCOURSE = 0;
-    MISSION.SPAWNDX = 10;
-    MISSION.SPAWNDY = 20;
+    MISSION.RUN.SPAWNCOURSE = 0;
+    MISSION.RUN.SPAWNDX = 10;
+    MISSION.RUN.SPAWNDY = 20;
     const int32_t nr =
         add_region(1000, 2000, {object(model, 100, 50, 10), object(model, 100, 150, 10, "it_scrap_gold")}, 21, 300);
     ACTIVATE_REGION(nr, true);
@@ -464,7 +465,7 @@ TEST_F(Regions, TheEdgeReductionStaysForTheRestOfThePlay) {
     // ships gone, and an object spawned alone starts from its reduced offset.
     purge(ship_of(nr, 0));
     purge(ship_of(nr, 1));
-    MISSION.WAVES[nr].ACTIVATED = false;
+    MISSION.RUN.WAVES[nr].ACTIVATED = false;
     ACTIVATE_REGIONOBJ(nr, 1);
     const int32_t s = ship_of(nr, 1);
     ASSERT_GE(s, 0);
@@ -501,7 +502,7 @@ TEST_F(Regions, NewShipsCarryTheirStartNumbersPrioritiesAndJoinTheHeadCounts) {
             EXPECT_EQ(set[static_cast<size_t>(j)], own[static_cast<size_t>(j)]) << j;
         }
 
-    const COUNTERTYP* C = MISSION.COUNTERS;
+    const COUNTERRUNTYP* C = MISSION.RUN.COUNTERS;
     EXPECT_EQ(C[COUNTERENEMIES].COUNTERVAL, 2);
     EXPECT_EQ(C[COUNTERPRIMEENEMIES].COUNTERVAL, 1);
     EXPECT_EQ(C[COUNTEROTHERENEMIES].COUNTERVAL, 1);
@@ -514,7 +515,7 @@ TEST_F(Regions, NewShipsCarryTheirStartNumbersPrioritiesAndJoinTheHeadCounts) {
     EXPECT_EQ(IOBJS[player].ship.LASTGUIDINGOBJ, -2);
 
     // While the carrier docking runs the player's guide stays.
-    MISSION.LANDINGSTATE = 1;
+    MISSION.RUN.LANDINGSTATE = 1;
     IOBJS[player].ship.GUIDINGOBJ = guide;
     ACTIVATE_REGION(add_region(0, 3000, {object(model, 0, 0, 0)}), false);
     EXPECT_EQ(IOBJS[player].ship.GUIDINGOBJ, guide);
@@ -570,7 +571,7 @@ TEST_F(Regions, ThePlayerShipStartsWithTheControlsResetAndItsFirstOutlineKnotIns
         PLAY.AUTOPILOT = APCONTROL;
         PLAY.NAVPTDELAY = true;
         PLAY.TARGETRECOM = 5;
-        SWITCHTYP* S = MISSION.SWITCHES;
+        SWITCHRUNTYP* S = MISSION.RUN.SWITCHES;
         S[SWITCHTARGETCATCH].SWITCHVAL = false;
         S[SWITCHSPEEDMATCH].SWITCHVAL = S[SWITCHMAXSPEED].SWITCHVAL = S[SWITCHBRAKE].SWITCHVAL = true;
         S[SWITCHSLOWMOTION].SWITCHVAL = true;
@@ -580,7 +581,7 @@ TEST_F(Regions, ThePlayerShipStartsWithTheControlsResetAndItsFirstOutlineKnotIns
     };
     dirty();
     INIT_PLAYERSHIP();
-    const SWITCHTYP* S = MISSION.SWITCHES;
+    const SWITCHRUNTYP* S = MISSION.RUN.SWITCHES;
     EXPECT_EQ(PLAY.AUTOPILOT, 0u);
     EXPECT_FALSE(PLAY.NAVPTDELAY);
     EXPECT_EQ(PLAY.TARGETRECOM, NONE);

@@ -90,7 +90,7 @@ struct Triggers : TestWorld {
         }
         for (size_t k = 0; k < steps; k++) {
             const STEPACT act = k < C.ACTS.size() ? C.ACTS[k] : NOTHING;
-            if (act == LOCK0) MISSION.TRIGGERS[0].LOCK = true;
+            if (act == LOCK0) MISSION.RUN.TRIGGERS[0].LOCK = true;
             if (act == REARM0) rearm_trigger(0);
             if (act == SHIP0FLOWN) VIEW.REFOBJ = ships[0];
             for (size_t i = 0; i < ships.size(); i++) {
@@ -196,37 +196,37 @@ TEST_F(Triggers, ShipTracksCountPassesMarkTheUserAndFireTheSwitch) {
         run(c);
         for (size_t i = 0; i < c.EXPECTED.size(); i++) {
             SCOPED_TRACE("trigger " + std::to_string(i));
-            const TRIGGERTYP& T = MISSION.TRIGGERS[i];
+            const TRIGGERRUNTYP& T = MISSION.RUN.TRIGGERS[i];
             EXPECT_EQ(T.COUNTER, c.EXPECTED[i].COUNTER);
             EXPECT_EQ(T.PLAYERREG, c.EXPECTED[i].PLAYERREG);
-            EXPECT_EQ(MISSION.SWITCHES[SWITCHTRIGGERINDEX + i].SWITCHVAL, c.EXPECTED[i].FIRED);
+            EXPECT_EQ(MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + i].SWITCHVAL, c.EXPECTED[i].FIRED);
         }
     }
 }
 
 TEST_F(Triggers, ALockedTriggerKeepsTheShipsInsideBitAndItsSwitch) {
-    TRIGGERTYP& T = one_trigger();
+    one_trigger();
     ENTRYTYP E;
     E.SOLID = true;
     const int32_t s = enter_object(SHIP, 0, 0, 0, E);
     CHECK_TRIGGER();
-    EXPECT_TRUE(MISSION.SWITCHES[SWITCHTRIGGERINDEX].SWITCHVAL);
-    T.LOCK = true;
+    EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX].SWITCHVAL);
+    MISSION.RUN.TRIGGERS[0].LOCK = true;
     move_and_refile(s, 500, 0);
     CHECK_TRIGGER();
     EXPECT_EQ(IOBJS[s].ship.TRIGGERCUR, 1u);
-    EXPECT_TRUE(MISSION.SWITCHES[SWITCHTRIGGERINDEX].SWITCHVAL);
+    EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX].SWITCHVAL);
 }
 
 TEST_F(Triggers, OnlyShipsOfTheGridAreCounted) {
-    TRIGGERTYP& T = one_trigger();
+    one_trigger();
     ENTRYTYP E;
     E.SOLID = true;
     enter_object(ASTEROID, 0, 0, 0, E);
     enter_object(SHIP, 10, 0, 0, {});  // not filed: a camera, say
     CHECK_TRIGGER();
-    EXPECT_EQ(T.COUNTER, 0);
-    EXPECT_FALSE(MISSION.SWITCHES[SWITCHTRIGGERINDEX].SWITCHVAL);
+    EXPECT_EQ(MISSION.RUN.TRIGGERS[0].COUNTER, 0);
+    EXPECT_FALSE(MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX].SWITCHVAL);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "framework/myerror.h"
-#include "framework/myinput.h"
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
@@ -511,12 +510,6 @@ TEST_F(GunTest, CargoGunIsReplacedByAnEmptyRackAfterItsSalvo) {
 // come out unprotected.  Behaviour 11 also lurks in hiding without its light and, once out,
 // musters, lights up and wakes with its alarm.
 TEST_F(GunTest, AmbushersWarpInWhenTheyStartToHunt) {
-    // The field stands still: this fixture sets no warp field up, and the frame's beat would
-    // swallow the ambusher waiting beyond it.  A forced beat shows as the counter set to 0.
-    struct FIELDSTILL {
-        FIELDSTILL() { WARPFIELDBLOCKED = true; }
-        ~FIELDSTILL() { WARPFIELDBLOCKED = false; }
-    } still;
     struct CASE {
         const char* WHAT;
         int32_t CALLBACK, MODE;
@@ -527,6 +520,9 @@ TEST_F(GunTest, AmbushersWarpInWhenTheyStartToHunt) {
         reset_test_world();
         SetUp();
         GAMEMODE = c.MODE;
+        // The field stands still: this fixture sets no warp field up, and the frame's beat would
+        // swallow the ambusher waiting beyond it.  A forced beat shows as the counter set to 0.
+        PLAY.WARPFIELDBLOCKED = true;
         std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 3000);
         PLAY.WARPFIELDCOUNTER = 777;
         const int32_t flash = add_effect_model(add_rect_sprite(8, 8, 1, 1));
@@ -663,8 +659,8 @@ TEST_F(GunTest, AlarmLightWhileTheCarrierWakesUp) {
 
 // The player's guns that do not aim by themselves follow the mouse: each turns until it points
 // at the spot of the world under the cursor, however the view is turned and zoomed.  The spot
-// is found by undoing the drawing's view transform: the cursor is drawn MOUSEX right of and
-// MOUSEY below the screen centre, the world is drawn scaled by the zoom and turned by 360 - the
+// is found by undoing the drawing's view transform: the cursor, the command's aim point, is drawn
+// CURSORX right of and CURSORY below the screen centre, the world is drawn scaled by the zoom and turned by 360 - the
 // view angle, world Y across the screen and world X up it.  A gun that aims, or another ship's gun, goes
 // back to rest instead.
 TEST_F(GunTest, PlayersGunsFollowTheMouse) {
@@ -695,8 +691,8 @@ TEST_F(GunTest, PlayersGunsFollowTheMouse) {
         VIEW.Y = -40;
         VIEW.ANGLE = VIEW.ANGLEVP = c.VIEWANGLE;
         VIEW.ZOOMDRAW = c.ZOOM;
-        MOUSEX = c.MX;
-        MOUSEY = c.MY;
+        PLAY.COMMAND.CURSORX = c.MX;
+        PLAY.COMMAND.CURSORY = c.MY;
         if (c.PLAYERS) VIEW.REFOBJ = ship;
         TUNING.TURNACCEL = 1;  // the turn rate follows the demand at once
         const int32_t w = weapon();
@@ -713,7 +709,6 @@ TEST_F(GunTest, PlayersGunsFollowTheMouse) {
             want = std::atan2(-(wy - IOBJS[g].Y), wx - IOBJS[g].X) * 180 / M_PI;
         }
         EXPECT_NEAR(DIFFANGLE(want, IOBJS[g].ANGLE), 0, 1.5) << IOBJS[g].ANGLE << " want " << want;
-        MOUSEX = MOUSEY = 0;
     }
 }
 

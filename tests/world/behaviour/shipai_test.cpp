@@ -153,7 +153,7 @@ TEST_F(ShipAI, CoursePointActions) {
         SetUp();
         course(0, "Patrol", {{0, 0, 80, 100, 0, 0}, {500, 0, 80, 50, c.ACTION, c.ACTIONPT}, {900, 0, 80, 50, 0, 0}});
         course(1, "Other", {{0, 900, 80, 50, 0, 0}, {500, 900, 80, 50, 0, 0}});
-        MISSION.COURSES[0].SWITCH = c.SWITCH;
+        MISSION.RUN.COURSES[0].SWITCH = c.SWITCH;
         set_random_table(c.RANDOM);
         const int32_t s = ship(520, 30, 0, 0, "Patrol");  // within 50 of point 1
         SHIPPARTTYP& SH = IOBJS[s].ship;
@@ -268,7 +268,7 @@ TEST_F(ShipAI, RolledIdleAndBackingOutOfACollision) {
     EXPECT_EQ(SH.SPEEDSET, TOPSPEED);
     SH.SPEEDSET = 5;
     VIEW.REFOBJ = s;
-    MISSION.LANDINGSTATE = 6;
+    MISSION.RUN.LANDINGSTATE = 6;
     CONTROL_SHIP(s);
     EXPECT_EQ(SH.SPEEDSET, 5);
     VIEW.REFOBJ = 0;

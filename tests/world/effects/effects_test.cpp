@@ -247,7 +247,7 @@ TEST_F(Effects, TheEffectSectionCutsAChainOnTime) {
         const int32_t chain = add_chain_model(add_passive_model(NONE, "test link"), add_effect_model(NONE));
         CHAINARRAY[chain].SPRINGN = n;
         CHAINARRAY[chain].DURATION = 500;
-        const int32_t code = CURCHAINCODE;
+        const int32_t code = PLAY.CURCHAINCODE;
         BUILD_CHAIN(chain, ship, NONE, 0, 0, 300, 0, false, false, false, false, NONE, 0);
         const int32_t E = FIND_CHAINEFFECT(code);
         ASSERT_NE(E, NOLINK);

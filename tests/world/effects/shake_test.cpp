@@ -41,6 +41,8 @@ struct Shake : ::testing::Test {
         STEERINGDEVICE = 0;
         rumbles.clear();
         MYINPUTHOOKS.rumble_play = record_rumble;
+        // As mission play hands it down.
+        WORLDHOOKS.RUMBLE = rumble_steering_device;
         reset_myrandom();
     }
 };

@@ -56,7 +56,7 @@ struct Springs : TestWorld {
     // COUNT ticks by STEP; returns the effect.
     int32_t retracting_chain(int32_t A, double LEN, int32_t STEP, int32_t COUNT) {
         BUILD_CHAIN(chain_model(1, LEN), A, NONE, 0, 0, 100, 0, false, false, false, false, NONE, 0);
-        const int32_t E = FIND_CHAINEFFECT(CURCHAINCODE - 1);
+        const int32_t E = FIND_CHAINEFFECT(PLAY.CURCHAINCODE - 1);
         IOBJS[E].eff.chain.RETRACTSTEP = STEP;
         IOBJS[E].eff.chain.RETRACTCOUNT = COUNT;
         return E;
@@ -240,9 +240,9 @@ TEST_F(Springs, BuildChain) {
         CHAINARRAY[D].CUTSPRINGDUR = 300;
         CHAINARRAY[D].DURATION = 5000;
         set_game_clock(1000);
-        const int32_t code = CURCHAINCODE;
+        const int32_t code = PLAY.CURCHAINCODE;
         const int32_t last = BUILD_CHAIN(D, A, B, 0, 0, 0, 0, true, true, false, false, NONE, 0);
-        EXPECT_EQ(CURCHAINCODE, code + 1);
+        EXPECT_EQ(PLAY.CURCHAINCODE, code + 1);
         EXPECT_EQ(VALIDATE_WORLD(), "");
 
         const int32_t E = FIND_CHAINEFFECT(code);
@@ -289,7 +289,7 @@ TEST_F(Springs, BuildChainFromRelativePointsToAFixedPoint) {
     // (-10, 0) in A's frame is 10 units ahead; at heading 90 that is (100, 90) in the world.
     const int32_t last = BUILD_CHAIN(D, A, NONE, -10, 0, 100, 210, true, false, false, false, NONE, 0);
     ASSERT_NE(last, NONE);
-    const std::vector<int32_t> springs = chain_springs(CURCHAINCODE - 1);
+    const std::vector<int32_t> springs = chain_springs(PLAY.CURCHAINCODE - 1);
     ASSERT_EQ(springs.size(), 2u);
     const SPRINGTYP& S1 = SPRINGS[springs[0]];
     EXPECT_NEAR(S1.XA, 100, 1e-12);
@@ -311,12 +311,12 @@ TEST_F(Springs, BuildChainFromRelativePointsToAFixedPoint) {
 TEST_F(Springs, BuildChainRefusesWhatIsNoChain) {
     const int32_t A = make(SHIP, 0, 0);
     const int32_t D = chain_model(3);
-    const int32_t code = CURCHAINCODE;
+    const int32_t code = PLAY.CURCHAINCODE;
     EXPECT_EQ(BUILD_CHAIN(D + 1, A, NONE, 0, 0, 50, 0, false, false, false, false, NONE, 0), NONE);
     EXPECT_EQ(BUILD_CHAIN(NONE, A, NONE, 0, 0, 50, 0, false, false, false, false, NONE, 0), NONE);
     EXPECT_EQ(BUILD_CHAIN(D, NONE, A, 0, 0, 50, 0, false, false, false, false, NONE, 0), NONE);
     EXPECT_EQ(BUILD_CHAIN(D, A, MAXIOBJS, 0, 0, 50, 0, false, false, false, false, NONE, 0), NONE);
-    EXPECT_EQ(CURCHAINCODE, code);
+    EXPECT_EQ(PLAY.CURCHAINCODE, code);
     EXPECT_EQ(SPRINGN, 0);
     EXPECT_EQ(IOBJN, 2);
 }
@@ -333,7 +333,7 @@ TEST_F(Springs, FullPoolEndsTheChainWhereItIs) {
     EXPECT_EQ(last, NONE);
     EXPECT_EQ(SPRINGN, MAXSPRINGS);
     EXPECT_EQ(IOBJN, objects + 3);  // the chain effect and two links
-    const std::vector<int32_t> springs = chain_springs(CURCHAINCODE - 1);
+    const std::vector<int32_t> springs = chain_springs(PLAY.CURCHAINCODE - 1);
     ASSERT_EQ(springs.size(), 2u);
     const int32_t end = SPRINGS[springs[1]].OBJB;
     EXPECT_TRUE(IOBJS[end].pas.CHAINED);
@@ -373,9 +373,9 @@ TEST_F(Springs, TwoChainsOnOneAnchorOneCut) {
         SetUp();
         const int32_t A = make(SHIP, 0, 0);
         const int32_t D = chain_model(c.SPRINGN);
-        const int32_t first = CURCHAINCODE;
+        const int32_t first = PLAY.CURCHAINCODE;
         BUILD_CHAIN(D, A, NONE, 0, 0, 0, 300, false, false, false, false, NONE, 0);
-        const int32_t second = CURCHAINCODE;
+        const int32_t second = PLAY.CURCHAINCODE;
         BUILD_CHAIN(D, A, NONE, 0, 0, 300, 0, false, false, false, false, NONE, 0);
         const std::vector<int32_t> kept = chain_springs(c.CUTNEWER ? first : second);
         const int32_t cut = c.CUTNEWER ? second : first;
@@ -421,7 +421,7 @@ TEST_F(Springs, ShortenChain) {
     const int32_t A = make(SHIP, 0, 0), B = make(SHIP, 0, 300);
     const int32_t D = chain_model(3);
     BUILD_CHAIN(D, A, B, 0, 0, 0, 300, false, false, false, false, NONE, 0);
-    const int32_t code = CURCHAINCODE - 1;
+    const int32_t code = PLAY.CURCHAINCODE - 1;
     std::vector<int32_t> springs = chain_springs(code);
     ASSERT_EQ(springs.size(), 3u);
     const int32_t link1 = SPRINGS[springs[0]].OBJB, link2 = SPRINGS[springs[1]].OBJB;
@@ -450,7 +450,7 @@ TEST_F(Springs, ShortenChain) {
 TEST_F(Springs, ShortenStopsAtAFixedPoint) {
     const int32_t A = make(SHIP, 0, 0);
     const int32_t last = BUILD_CHAIN(chain_model(1), A, NONE, 0, 0, 0, 50, false, false, false, false, NONE, 0);
-    SHORTEN_CHAIN(CURCHAINCODE - 1);
+    SHORTEN_CHAIN(PLAY.CURCHAINCODE - 1);
     EXPECT_EQ(SPRINGS[last].OBJB, NONE);
     EXPECT_EQ(SPRINGS[last].YB, 50);
     EXPECT_EQ(IOBJS[A].STATE & KILL, 0);
@@ -461,7 +461,7 @@ TEST_F(Springs, ShortenStopsAtAFixedPoint) {
 TEST_F(Springs, ShortenedChainKeepsAnOffCentreEnd) {
     const int32_t A = make(SHIP, 0, 0), B = make(SHIP, 0, 300);
     BUILD_CHAIN(chain_model(2), A, B, 0, 0, 10, 0, true, true, false, false, NONE, 0);
-    const int32_t code = CURCHAINCODE - 1;
+    const int32_t code = PLAY.CURCHAINCODE - 1;
     const int32_t S1 = chain_springs(code).front();
     SHORTEN_CHAIN(code);
     EXPECT_EQ(SPRINGS[S1].CENTERED, 1);
@@ -484,7 +484,7 @@ TEST_F(Springs, ChangeChain) {
         SetUp();
         const int32_t A = make(SHIP, 0, 0), B = make(SHIP, 300, 0);
         BUILD_CHAIN(chain_model(3), A, c.TOFIXEDPOINT ? NONE : B, 0, 0, 300, 0, false, false, false, true, NONE, 0);
-        const int32_t code = CURCHAINCODE - 1;
+        const int32_t code = PLAY.CURCHAINCODE - 1;
         CHANGE_CHAIN(code, 40, 2, 0.3, true, false);
         const std::vector<int32_t> springs = chain_springs(code);
         ASSERT_EQ(springs.size(), 3u);
@@ -507,7 +507,7 @@ TEST_F(Springs, UnknownChainCodeDoesNothing) {
     BUILD_CHAIN(chain_model(3), A, NONE, 0, 0, 90, 0, false, false, false, false, NONE, 0);
     static SPRINGTYP before[MAXSPRINGS];
     std::memcpy(before, SPRINGS, sizeof SPRINGS);
-    const int32_t code = CURCHAINCODE;
+    const int32_t code = PLAY.CURCHAINCODE;
     EXPECT_EQ(FIND_CHAINEFFECT(code), NOLINK);
     SHORTEN_CHAIN(code);
     CUT_CHAIN(code);
@@ -522,7 +522,7 @@ TEST_F(Springs, UnknownChainCodeDoesNothing) {
 TEST_F(Springs, RetractionPullsTheChainIn) {
     const int32_t A = make(SHIP, 0, 0), B = make(SHIP, 60, 0);
     BUILD_CHAIN(chain_model(3), A, B, 0, 0, 60, 0, false, false, false, false, NONE, 0);
-    const int32_t code = CURCHAINCODE - 1;
+    const int32_t code = PLAY.CURCHAINCODE - 1;
     const int32_t E = FIND_CHAINEFFECT(code);
     IOBJS[E].eff.chain.RETRACTSTEP = 10;
     IOBJS[E].eff.chain.RETRACTCOUNT = 5;
@@ -556,9 +556,9 @@ TEST_F(Springs, RetractionRunsOneStepATick) {
     const int32_t A = make(SHIP, 0, 0);
     const int32_t E = retracting_chain(A, 100, 4, 5);
     cut_or_retract_chain(E, 0);
-    EXPECT_EQ(rest_length(CURCHAINCODE - 1), 100);
+    EXPECT_EQ(rest_length(PLAY.CURCHAINCODE - 1), 100);
     cut_or_retract_chain(E, 3);
-    EXPECT_EQ(rest_length(CURCHAINCODE - 1), 88);
+    EXPECT_EQ(rest_length(PLAY.CURCHAINCODE - 1), 88);
     EXPECT_EQ(IOBJS[E].eff.chain.RETRACTCOUNT, 2);
 }
 
@@ -566,7 +566,7 @@ TEST_F(Springs, RetractionRunsOneStepATick) {
 TEST_F(Springs, RetractionWithoutFirstSpringEnds) {
     const int32_t A = make(SHIP, 0, 0);
     const int32_t E = retracting_chain(A, 20, 10, 5);
-    CUT_CHAIN(CURCHAINCODE - 1);
+    CUT_CHAIN(PLAY.CURCHAINCODE - 1);
     ASSERT_EQ(FIND_FIRSTSPRING(E), NONE);
     cut_or_retract_chain(E, 2);
     EXPECT_EQ(IOBJS[E].eff.chain.RETRACTCOUNT, 0);
@@ -580,7 +580,7 @@ TEST_F(Springs, ChainIsCutAtItsDuration) {
     const int32_t D = chain_model(1);
     CHAINARRAY[D].DURATION = 1000;
     BUILD_CHAIN(D, A, NONE, 0, 0, 100, 0, false, false, false, false, NONE, 0);
-    const int32_t code = CURCHAINCODE - 1;
+    const int32_t code = PLAY.CURCHAINCODE - 1;
     const int32_t E = FIND_CHAINEFFECT(code);
     EXPECT_EQ(IOBJS[E].eff.chain.CHAINDURATIONCOUNT, 1000);
     set_game_clock(999);

@@ -48,7 +48,7 @@ struct Frame : TestWorld {
     void TearDown() override {
         WORLDHOOKS.TRIGGER_CHECK = nullptr;
         WORLDHOOKS.SIGHTING = nullptr;
-        GAMEPAUSED = 0;
+        PLAY.GAMEPAUSED = 0;
         GAMEMODE = M_INACTIVE;
         SCREENSHAKEF = 1;
         PLAY.SHAKEANGLE = 0;
@@ -60,7 +60,7 @@ TEST_F(Frame, PausedFrameMovesNothingButStillSeesBeatsAndSights) {
     world_frame(20);
     ASSERT_EQ(calls, (std::vector<std::string>{"trigger", "sighting"}));
     calls.clear();
-    GAMEPAUSED = BRIGD;
+    PLAY.GAMEPAUSED = BRIGD;
     // A tool moves the ship off screen while the game stands: the view fields follow at once,
     // and a forced beat of the warp field comes on the standing clock.
     IOBJS[ship].X = 5000;
@@ -90,7 +90,7 @@ TEST_F(Frame, PerceptionTakesTurnsFromTheTriggerCheckAndRestartsWithTheMission) 
     for (const STEP& s : steps) {
         SCOPED_TRACE(k++);
         if (s.restart) PLAY = PLAYTYP{};
-        GAMEPAUSED = s.paused ? BRIGD : 0;
+        PLAY.GAMEPAUSED = s.paused ? BRIGD : 0;
         calls.clear();
         world_frame(s.paused ? 0 : 20);
         EXPECT_EQ(calls.front() == "trigger", s.trigger);
@@ -103,12 +103,12 @@ TEST_F(Frame, LandingDropsTheRecommendedTargetTheTriggerCheckSet) {
     for (bool toland : {false, true}) {
         SCOPED_TRACE(toland);
         PLAY = PLAYTYP{};
-        MISSION.TOLAND = toland;
+        MISSION.RUN.TOLAND = toland;
         WORLDHOOKS.TRIGGER_CHECK = [] { PLAY.TARGETRECOM = recommended; };
         world_frame(20);
         EXPECT_EQ(PLAY.TARGETRECOM, toland ? NONE : recommended);
     }
-    MISSION.TOLAND = false;
+    MISSION.RUN.TOLAND = false;
 }
 
 TEST_F(Frame, ViewAndTheCourseFollowThePlayersShipInAPlayedLevel) {
@@ -138,7 +138,7 @@ TEST_F(Frame, ViewAndTheCourseFollowThePlayersShipInAPlayedLevel) {
 }
 
 TEST_F(Frame, WarpFieldBeatsOnTheGameClockPausedOrNot) {
-    WARPFIELDBLOCKED = false;
+    PLAY.WARPFIELDBLOCKED = false;
     PLAY.WARPFIELDCOUNTER = 0;  // forced: the next frame recomputes
     PLAY.FIRSTSWALLOW = true;
     struct STEP {
@@ -163,7 +163,7 @@ TEST_F(Frame, WarpFieldBeatsOnTheGameClockPausedOrNot) {
             PLAY.WARPFIELDCOUNTER = 0;
             PLAY.FIRSTSWALLOW = true;
         }
-        GAMEPAUSED = s.paused ? BRIGD : 0;
+        PLAY.GAMEPAUSED = s.paused ? BRIGD : 0;
         world_frame();
         EXPECT_EQ(PLAY.WARPFIELDCOUNTER, s.counter) << s.what;
         EXPECT_FALSE(PLAY.FIRSTSWALLOW) << s.what;

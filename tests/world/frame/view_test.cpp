@@ -441,7 +441,7 @@ TEST_F(Camera, OnlyShownUnlockedPlayerEntryAreasGetViewFields) {
         T.X = areas[i].x;
         T.Y = 0;
         T.DIST = areas[i].dist;
-        T.LOCK = areas[i].lock;
+        MISSION.RUN.TRIGGERS[i].LOCK = areas[i].lock;
         T.PLAYERFLAG = areas[i].player;
         T.DIRECTION = areas[i].entry;
         T.XVIEW = T.YVIEW = 12345;  // last frame's

@@ -27,11 +27,11 @@ struct CollisionTest : TestWorld {
         TestWorld::SetUp();
         box = add_tree_sprite(add_knot(0, 0, 40, 40, BBOTTOM), 40, 40);
         ship_model = add_ship_model(box, "hull");
-        FTIME = FTIMESET = 1;
+        FTIME = PLAY.FTIMESET = 1;
         PLAY.AUTOPILOT = 0;
     }
     void TearDown() override {
-        FTIME = FTIMESET = 1;
+        FTIME = PLAY.FTIMESET = 1;
         PLAY.AUTOPILOT = 0;
         TestWorld::TearDown();
     }
@@ -295,14 +295,14 @@ TEST_F(CollisionTest, ThePlayerPassingFromCarrierToCarrierRollsOnAtNormalSpeed) 
     };
     for (const Step& s : steps) {
         PLAY.AUTOPILOT = 0;
-        FTIME = FTIMESET = 0.25;
+        FTIME = PLAY.FTIMESET = 0.25;
         test_sound.CALLS.clear();
         move_and_refile(p, s.x, 0);
         frame(s.name);
         EXPECT_EQ(IOBJS[p].ship.GUIDINGOBJ, s.guide) << s.name;
         EXPECT_EQ(PLAY.AUTOPILOT, s.rolls ? APROLLING : 0u) << s.name;
         EXPECT_DOUBLE_EQ(FTIME, s.rolls ? 1 : 0.25) << s.name;
-        EXPECT_DOUBLE_EQ(FTIMESET, s.rolls ? 1 : 0.25) << s.name;
+        EXPECT_DOUBLE_EQ(PLAY.FTIMESET, s.rolls ? 1 : 0.25) << s.name;
         EXPECT_EQ(!test_sound.CALLS.empty() && test_sound.CALLS.back().CALL == "pitch", s.rolls) << s.name;
     }
     VIEW.REFOBJ = 0;

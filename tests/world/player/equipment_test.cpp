@@ -86,7 +86,7 @@ struct Equipment : TestWorld {
         TUNING = TUNINGTYP{};
         SAMPLEDESCS[5].VOLUME = saved_volume;
         EMERGENCYSOUND = saved_rescue_sound;
-        FTIMESET = 1;
+        PLAY.FTIMESET = 1;
         PLAY.SHAKEZOOM = PLAY.SHAKEANGLE = 0;
         TestWorld::TearDown();
     }
@@ -492,7 +492,7 @@ TEST_F(Equipment, DroppedItemsDriftInAPassiveNearThePlace) {
 TEST_F(Equipment, SlowMotionAimsAtTheSlowestSpeedForThirtySecondsWithAShake) {
     set_game_clock(12000);
     INIT_SLOWMOTION();
-    EXPECT_EQ(FTIMESET, 0.3);
+    EXPECT_EQ(PLAY.FTIMESET, 0.3);
     EXPECT_EQ(PLAY.SLOWMOTIONCOUNTER, 42000);
     EXPECT_DOUBLE_EQ(std::fabs(PLAY.SHAKEZOOM), 0.15);
     EXPECT_DOUBLE_EQ(std::fabs(PLAY.SHAKEANGLE), 4);
@@ -553,7 +553,7 @@ TEST_F(Rescue, TheKitSavesThePlayersShipAtTheEdgeAndItsGunsDieAtTheFramesPurge) 
     EXPECT_EQ(PLAY.PLAYERSAVECOUNTER, 75000);
     EXPECT_EQ(PLAY.WARPFIELDCOUNTER, 0);
     EXPECT_NEAR(IOBJS[player].OHP, 0.8 * IOBJS[player].OM, 1e-9);
-    EXPECT_EQ(FTIMESET, 0.3);
+    EXPECT_EQ(PLAY.FTIMESET, 0.3);
     EXPECT_EQ(PLAY.SLOWMOTIONCOUNTER, 90000);
     // Re-mounted at once, but nothing purged inside the swallow pass: the old guns and the rock
     // are still in the world, dying.
@@ -569,7 +569,7 @@ TEST_F(Rescue, TheKitSavesThePlayersShipAtTheEdgeAndItsGunsDieAtTheFramesPurge) 
     EXPECT_EQ(dying_guns(), 0);
     EXPECT_FALSE(object_live(rock));
     EXPECT_EQ(gun_objects(), 2);
-    EXPECT_EQ(MISSION.OUTCOME, 0);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, 0);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 
     // The next tick: the protected ship counts for the field and is not swallowed again.
@@ -603,7 +603,7 @@ TEST_F(Rescue, WithoutAKitThePlayersShipIsSwallowed) {
     SWALLOW_WARPFIELD();
     EXPECT_NE(IOBJS[player].STATE & KILL, 0);
     PURGE_IOBJS();
-    EXPECT_EQ(MISSION.OUTCOME, -3);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, -3);
     EXPECT_EQ(VALIDATE_WORLD(), "");
 }
 

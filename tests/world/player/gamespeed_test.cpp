@@ -12,7 +12,7 @@ namespace {
 
 struct GameSpeedTest : TestWorld {
     void TearDown() override {
-        FTIME = FTIMESET = 1;
+        FTIME = PLAY.FTIMESET = 1;
         WATCH[1].FAKREQUEST = 1;
         PLAY.AUTOPILOT = 0;
         VIEW.REFOBJ = 0;
@@ -21,16 +21,16 @@ struct GameSpeedTest : TestWorld {
 };
 
 TEST_F(GameSpeedTest, TheSpeedFactorChangesAtOnceAndHardlyAlsoItsGoal) {
-    FTIME = FTIMESET = 0.25;
+    FTIME = PLAY.FTIMESET = 0.25;
     CHANGE_TIME(0.5, false);
     EXPECT_DOUBLE_EQ(FTIME, 0.5);
-    EXPECT_DOUBLE_EQ(FTIMESET, 0.25);
+    EXPECT_DOUBLE_EQ(PLAY.FTIMESET, 0.25);
     EXPECT_DOUBLE_EQ(WATCH[1].FAKREQUEST, 0.5);
     ASSERT_EQ(test_sound.CALLS.size(), 1u);
     EXPECT_EQ(test_sound.CALLS[0].CALL, "pitch");
     CHANGE_TIME(1, true);
     EXPECT_DOUBLE_EQ(FTIME, 1);
-    EXPECT_DOUBLE_EQ(FTIMESET, 1);
+    EXPECT_DOUBLE_EQ(PLAY.FTIMESET, 1);
 }
 
 TEST_F(GameSpeedTest, TheAutopilotDropsThePlayersTargetOnlyWhenItChanges) {

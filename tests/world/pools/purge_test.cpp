@@ -346,20 +346,20 @@ TEST_F(PurgeTest, ShipsLeavingChangeTheMissionCounters) {
     VIEW.REFOBJ = player;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int32_t k = 0; k < COUNTERRESERVEDN; k++) MISSION.COUNTERS[k].COUNTERVAL = 50;
+        for (int32_t k = 0; k < COUNTERRESERVEDN; k++) MISSION.RUN.COUNTERS[k].COUNTERVAL = 50;
         const int32_t s = make(SHIP, 300, 0, NONE, false, c.side);
         IOBJS[s].ship.PRIME = c.prime;
         IOBJS[s].OHP = c.ohp;
         IOBJS[s].ship.STARTNR = 7;
-        MISSION.STARTNRLIST[7] = s;
+        MISSION.RUN.STARTNRLIST[7] = s;
         kill(s);
         purge();
         std::vector<int32_t> want(COUNTERRESERVEDN, 50);
         for (size_t k = 0; k < c.changed.size(); k += 2) want[c.changed[k]] += c.changed[k + 1];
         std::vector<int32_t> got;
-        for (int32_t k = 0; k < COUNTERRESERVEDN; k++) got.push_back(MISSION.COUNTERS[k].COUNTERVAL);
+        for (int32_t k = 0; k < COUNTERRESERVEDN; k++) got.push_back(MISSION.RUN.COUNTERS[k].COUNTERVAL);
         EXPECT_EQ(got, want);
-        EXPECT_EQ(MISSION.STARTNRLIST[7], NONE);
+        EXPECT_EQ(MISSION.RUN.STARTNRLIST[7], NONE);
     }
 }
 
@@ -393,7 +393,7 @@ TEST_F(PurgeTest, ThePlayersShipStaysAsAnInvisibleGhostAndTheMissionIsLost) {
     P.VANGLEMAX = 5;
     P.ship.BEHAVE = 17;
     P.ship.COURSE = 2;
-    for (int32_t k = 0; k < COUNTERRESERVEDN; k++) MISSION.COUNTERS[k].COUNTERVAL = 50;
+    for (int32_t k = 0; k < COUNTERRESERVEDN; k++) MISSION.RUN.COUNTERS[k].COUNTERVAL = 50;
     kill(player);
     purge();
     ASSERT_TRUE(live(player));
@@ -401,7 +401,7 @@ TEST_F(PurgeTest, ThePlayersShipStaysAsAnInvisibleGhostAndTheMissionIsLost) {
     EXPECT_NE(P.STATE & INVISIBEL, 0);
     EXPECT_EQ(P.QUADRANT, NOLINK);
     EXPECT_EQ(P.OHP, 1);
-    EXPECT_EQ(MISSION.OUTCOME, -3);
+    EXPECT_EQ(MISSION.RUN.OUTCOME, -3);
     EXPECT_EQ(PLAY.LASTTARGETOBJ, NONE);
     EXPECT_EQ(P.ship.TARGETOBJ, NONE);
     EXPECT_EQ(P.ship.HEADGUN, NOLINK);
@@ -420,7 +420,7 @@ TEST_F(PurgeTest, ThePlayersShipStaysAsAnInvisibleGhostAndTheMissionIsLost) {
     EXPECT_EQ(P.FADEFAK, 0);
     EXPECT_EQ(P.ship.BEHAVE, 0);
     EXPECT_EQ(P.ship.COURSE, NONE);
-    for (int32_t k = 0; k < COUNTERRESERVEDN; k++) EXPECT_EQ(MISSION.COUNTERS[k].COUNTERVAL, 50) << k;
+    for (int32_t k = 0; k < COUNTERRESERVEDN; k++) EXPECT_EQ(MISSION.RUN.COUNTERS[k].COUNTERVAL, 50) << k;
     // The ghost keeps its slot for the rest of the mission.
     purge("the purge after");
     EXPECT_TRUE(live(player));
@@ -546,7 +546,7 @@ struct ChainTest : PurgeTest {
         CHAINARRAY[chain].SPRINGN = LINKN + 1;
         CHAINARRAY[chain].CUTSPRINGDUR = CUTDUR;
         CHAINARRAY[chain].PERMANENT = PERMANENT;
-        CURCHAINCODE = CODE;
+        PLAY.CURCHAINCODE = CODE;
         BUILD_CHAIN(chain, anchor, END, IOBJS[anchor].X, IOBJS[anchor].Y, IOBJS[END].X, IOBJS[END].Y, false, false,
                     false, false, NONE, 0);
         effect = FIND_CHAINEFFECT(CODE);
@@ -586,7 +586,7 @@ TEST_F(ChainTest, ASpringWhoseEndDiesIsFreedAndItsEndsForgetIt) {
     const int32_t rock = make(ASTEROID, 50, 0);
     const int32_t loose = loose_spring(ship, rock);
     const int32_t harpoon = make(MISSLE, 80, 0);
-    CURCHAINCODE = CODE;
+    PLAY.CURCHAINCODE = CODE;
     const int32_t line = one_spring_chain(ship, harpoon);
     IOBJS[harpoon].mis.HARPOONSPRING = line;
     const int32_t hooked = make(ASTEROID, -50, 0);

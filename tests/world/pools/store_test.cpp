@@ -232,7 +232,7 @@ TEST_F(Store, ThePlaceholderHoldsSlotZeroInvisibly) {
 TEST_F(Store, TheMissionStartEmptiesEveryPool) {
     for (int32_t i = 0; i < 5; i++) make();
     particle(LEVCLOUD);
-    SOBJFIRSTTIME = false;
+    PLAY.SOBJFIRSTTIME = false;
     init_world_pools();
     EXPECT_EQ(IOBJHEAD, IOBJLIMIT);
     EXPECT_EQ(IOBJN, 0);
@@ -241,7 +241,7 @@ TEST_F(Store, TheMissionStartEmptiesEveryPool) {
     EXPECT_EQ(POBJN, 0);
     EXPECT_EQ(LEVELLIST[LEVOBJECT], LEVELLISTLIMIT);
     EXPECT_EQ(LEVELLISTNMAX[LEVOBJECT], 0);
-    EXPECT_TRUE(SOBJFIRSTTIME);
+    EXPECT_TRUE(PLAY.SOBJFIRSTTIME);
     EXPECT_EQ(VALIDATE_WORLD(), "");
     EXPECT_EQ(make(), 0);
 }

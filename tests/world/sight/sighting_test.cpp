@@ -197,9 +197,9 @@ TEST_F(Sight, AnEnemyWakesOnceWhenItComesIntoViewAfterItsHuntTime) {
 TEST_F(Sight, TheWorldFrameSightsInPausedFramesToo) {
     // The world's own frame, paused: nothing moves, the line of sight is worked out all the same.
     move_and_refile(enemy, -1200, 0);
-    GAMEPAUSED = 1;
+    PLAY.GAMEPAUSED = 1;
     world_frame(FRAMEMS);
-    GAMEPAUSED = 0;
+    PLAY.GAMEPAUSED = 0;
     EXPECT_TRUE(IOBJS[enemy].SIGHTED);
     EXPECT_TRUE(IOBJS[rock].SIGHTED);
     EXPECT_EQ(PLAY.VIEWSHADOWOBJ[sector_of(VIEWSHADOWTHETA, VIEWSHADOWN, 1200, 0)], rock);
@@ -339,7 +339,7 @@ struct Regions : Sight {
         MISSION.CONTROLS[0].CONTROLNAME = "note_A";
         MISSION.CONTROLS[1].CONTROLNAME = "note_B";
         MISSION.CONTROLS[2].CONTROLNAME = "note_";
-        for (int32_t c = 0; c < 3; c++) MISSION.CONTROLS[c].LOCK = true;
+        for (int32_t c = 0; c < 3; c++) MISSION.RUN.CONTROLS[c].LOCK = true;
     }
     int32_t station_at(double X, double Y, int32_t R) {
         const int32_t s = ship_at(X, Y);
@@ -354,11 +354,11 @@ TEST_F(Regions, OneUnsightedStationKeepsTheRegionHidden) {
     settle();
     EXPECT_TRUE(IOBJS[open_station].SIGHTED);
     EXPECT_FALSE(IOBJS[hidden_station].SIGHTED);
-    EXPECT_TRUE(MISSION.WAVES[REGION].VISITED);
-    EXPECT_FALSE(MISSION.WAVES[REGION].REVEALED);
+    EXPECT_TRUE(MISSION.RUN.WAVES[REGION].VISITED);
+    EXPECT_FALSE(MISSION.RUN.WAVES[REGION].REVEALED);
     EXPECT_EQ(MISSION.TRIGGERS[0].WAVEMASK, uint64_t{1} << REGION);
     EXPECT_EQ(MISSION.TRIGGERS[0].X, 5000);
-    EXPECT_TRUE(MISSION.CONTROLS[0].LOCK);
+    EXPECT_TRUE(MISSION.RUN.CONTROLS[0].LOCK);
 }
 
 TEST_F(Regions, TheLastStationSightedRevealsTheRegionAndMovesItsAreaToThePlayer) {
@@ -367,12 +367,12 @@ TEST_F(Regions, TheLastStationSightedRevealsTheRegionAndMovesItsAreaToThePlayer)
     move_and_refile(hidden_station, -1000, -300);
     sight_until(WATCH[1].COUNT + FRAMEMS);
     ASSERT_TRUE(IOBJS[hidden_station].SIGHTED);
-    EXPECT_TRUE(MISSION.WAVES[REGION].REVEALED);
+    EXPECT_TRUE(MISSION.RUN.WAVES[REGION].REVEALED);
 
     const TRIGGERTYP* T = MISSION.TRIGGERS;
     // Area 0 waited for the region alone: at the player, its note unlocked, area 3 made way.
     EXPECT_EQ(T[0].WAVEMASK, 0u);
-    EXPECT_FALSE(MISSION.CONTROLS[0].LOCK);
+    EXPECT_FALSE(MISSION.RUN.CONTROLS[0].LOCK);
     EXPECT_TRUE(std::abs(T[0].X - T[3].X) >= TRIGGERMINDIST || std::abs(T[0].Y - T[3].Y) >= TRIGGERMINDIST);
     // Player at (30, 40), area 3 at (100, -50): 70 and 90 apart, so both move 91 and 81 on
     // the axes; area 2, placed at the player after area 0, pushes it once more (45 and 40).
@@ -383,10 +383,10 @@ TEST_F(Regions, TheLastStationSightedRevealsTheRegionAndMovesItsAreaToThePlayer)
     // Area 1 still waits for region 0.
     EXPECT_EQ(T[1].WAVEMASK, 1u);
     EXPECT_EQ(T[1].X, 7000);
-    EXPECT_TRUE(MISSION.CONTROLS[1].LOCK);
+    EXPECT_TRUE(MISSION.RUN.CONTROLS[1].LOCK);
     // Area 2 has no text: placed at the player, but no block unlocked.
     EXPECT_EQ(T[2].WAVEMASK, 0u);
-    EXPECT_TRUE(MISSION.CONTROLS[2].LOCK);
+    EXPECT_TRUE(MISSION.RUN.CONTROLS[2].LOCK);
 }
 
 TEST_F(Regions, OnlyArmedEntryAreasMakeWay) {
@@ -400,10 +400,10 @@ TEST_F(Regions, OnlyArmedEntryAreasMakeWay) {
     };
     const change changes[] = {
         {"armed", [](TRIGGERTYP&) {}, true},
-        {"locked", [](TRIGGERTYP& T) { T.LOCK = true; }, false},
+        {"locked", [](TRIGGERTYP&) { MISSION.RUN.TRIGGERS[3].LOCK = true; }, false},
         {"not for the player", [](TRIGGERTYP& T) { T.PLAYERFLAG = false; }, false},
         {"no direction", [](TRIGGERTYP& T) { T.DIRECTION = false; }, false},
-        {"fired", [](TRIGGERTYP&) { MISSION.SWITCHES[SWITCHTRIGGERINDEX + 3].SWITCHVAL = true; }, false},
+        {"fired", [](TRIGGERTYP&) { MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + 3].SWITCHVAL = true; }, false},
         {"still waiting for region 0", [](TRIGGERTYP& T) { T.WAVEMASK = 1; }, false},
         {"49 passes", [](TRIGGERTYP& T) { T.COUNTN = 49; }, false},
         {"low half 99", [](TRIGGERTYP& T) { T.COUNTN = (1 << 16) | 99; }, false},
@@ -418,7 +418,7 @@ TEST_F(Regions, OnlyArmedEntryAreasMakeWay) {
         settle();
         move_and_refile(hidden_station, -1000, -300);
         sight_until(WATCH[1].COUNT + FRAMEMS);
-        ASSERT_TRUE(MISSION.WAVES[REGION].REVEALED);
+        ASSERT_TRUE(MISSION.RUN.WAVES[REGION].REVEALED);
         EXPECT_EQ(MISSION.TRIGGERS[3].X != 100, c.moves);
         EXPECT_EQ(MISSION.TRIGGERS[0].X != 0, c.moves);  // placed at the player, pushed or not
     }

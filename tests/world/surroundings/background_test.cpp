@@ -179,9 +179,9 @@ TEST_F(Background, FirstCallScattersAroundTheSpawner) {
     set_random_list({0.5, 0, 0.25, 0.5, 0.25, 0.5, 0.75, 0.75, 0.25});
     VIEW.SPAWNDIST = 10000;  // no part in the scatter, and far enough to keep it
     const int32_t S = GET_SOBJ(model(3, 20, 60, 1.5, 4, 2), 1000, 2000, 5000);
-    EXPECT_TRUE(SOBJFIRSTTIME);
+    EXPECT_TRUE(PLAY.SOBJFIRSTTIME);
     DO_SOBJS();
-    EXPECT_FALSE(SOBJFIRSTTIME);
+    EXPECT_FALSE(PLAY.SOBJFIRSTTIME);
     ASSERT_EQ(VALIDATE_WORLD(), "");
     ASSERT_EQ(listed_of(S).size(), 3u);
     EXPECT_EQ(SOBJS[S].BGN, 3);
@@ -214,7 +214,7 @@ TEST_F(Background, LaterDecorationsComeAroundTheCamera) {
     VIEW.X = 20000;  // out of range: the first call makes nothing
     DO_SOBJS();
     EXPECT_TRUE(listed().empty());
-    EXPECT_FALSE(SOBJFIRSTTIME);
+    EXPECT_FALSE(PLAY.SOBJFIRSTTIME);
 
     VIEW.X = 9999;  // range is open: |0 - 9999| < 10000 on x, but not on y
     VIEW.Y = -10000;

@@ -500,11 +500,11 @@ TEST_F(Warp, TheTickRecalculatesOnceASecondUnlessBlocked) {
 
     // A weapon forcing an early recalculation; a blocked field does nothing at all.
     PLAY.WARPFIELDCOUNTER = 0;
-    WARPFIELDBLOCKED = true;
+    PLAY.WARPFIELDBLOCKED = true;
     const int32_t spared = passive(0, -9000, 50);
     set_game_clock(1500);
     WARP_TICK();
-    WARPFIELDBLOCKED = false;
+    PLAY.WARPFIELDBLOCKED = false;
     EXPECT_EQ(PLAY.WARPFIELDCOUNTER, 0);
     EXPECT_EQ(IOBJS[spared].STATE & KILL, 0);
     WARP_TICK();
@@ -659,10 +659,10 @@ TEST_F(Warp, TheWorldFrameEasesTheBoundaryAfterTheBeatUnlessTheFieldIsBlocked) {
     std::fill(std::begin(PLAY.WARPFIELDDIST), std::end(PLAY.WARPFIELDDIST), 2500.0);
     world_frame(100);
     EXPECT_NEAR(PLAY.WARPFIELDLASTDIST[7], 2500 - 500 * std::pow(0.1, 0.1), 1e-3);
-    WARPFIELDBLOCKED = true;
+    PLAY.WARPFIELDBLOCKED = true;
     const double before = PLAY.WARPFIELDLASTDIST[7];
     world_frame(100);
-    WARPFIELDBLOCKED = false;
+    PLAY.WARPFIELDBLOCKED = false;
     EXPECT_EQ(PLAY.WARPFIELDLASTDIST[7], before);
 }
 

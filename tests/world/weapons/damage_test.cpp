@@ -170,7 +170,7 @@ TEST_F(DamageTest, ShipsDieAtZeroAndTheKillIsCounted) {
         {"protected", true, true, false, false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        MISSION.COUNTERS[COUNTERKILLFOE].COUNTERVAL = MISSION.COUNTERS[COUNTERKILLFRIEND].COUNTERVAL = 0;
+        MISSION.RUN.COUNTERS[COUNTERKILLFOE].COUNTERVAL = MISSION.RUN.COUNTERS[COUNTERKILLFRIEND].COUNTERVAL = 0;
         SHIPARRAY[ship_model].EXITUS[1] = SHIPARRAY[ship_model].EXITUS[2] = 0;
         const int32_t player = ship(100);
         VIEW.REFOBJ = player;
@@ -183,8 +183,8 @@ TEST_F(DamageTest, ShipsDieAtZeroAndTheKillIsCounted) {
         EXPECT_EQ(VALIDATE_WORLD(), "") << c.name;
         EXPECT_DOUBLE_EQ(IOBJS[s].OHP, 0) << c.name;
         EXPECT_EQ((IOBJS[s].STATE & KILL) != 0, c.dies) << c.name;
-        EXPECT_EQ(MISSION.COUNTERS[COUNTERKILLFOE].COUNTERVAL, c.foe_kills) << c.name;
-        EXPECT_EQ(MISSION.COUNTERS[COUNTERKILLFRIEND].COUNTERVAL, c.friend_kills) << c.name;
+        EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERKILLFOE].COUNTERVAL, c.foe_kills) << c.name;
+        EXPECT_EQ(MISSION.RUN.COUNTERS[COUNTERKILLFRIEND].COUNTERVAL, c.friend_kills) << c.name;
         EXPECT_EQ(SHIPARRAY[ship_model].EXITUS[1], c.exitus1) << c.name;
         EXPECT_EQ(SHIPARRAY[ship_model].EXITUS[2], c.exitus2) << c.name;
         for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)

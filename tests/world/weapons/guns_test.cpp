@@ -297,7 +297,7 @@ TEST_F(GunFactory, CarrierPassiveWithAttackChain) {
     WEAPONARRAY[w].CHAINATTACK = chain;
     WEAPONARRAY[w].CHAINCHILL = chain;
     IOBJS[ship].X = 100;
-    const int32_t code = CURCHAINCODE;
+    const int32_t code = PLAY.CURCHAINCODE;
     const int32_t g = mount(w, 0, 10, -4);
     const IOBJTYP& G = IOBJS[g];
     const int32_t a = G.ATTACHOBJ;
@@ -322,7 +322,7 @@ TEST_F(GunFactory, CarrierPassiveWithAttackChain) {
     EXPECT_EQ(G.PARENT, ship);
     // The attack chain runs from the gun's place on the ship through its links to a point on
     // the carrier 20 astern of its centre.
-    EXPECT_EQ(CURCHAINCODE, code + 1);
+    EXPECT_EQ(PLAY.CURCHAINCODE, code + 1);
     const std::vector<int32_t> springs = chain_springs(code);
     ASSERT_EQ(springs.size(), 4u);
     const SPRINGTYP& first = SPRINGS[springs.front()];

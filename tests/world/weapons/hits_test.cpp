@@ -344,7 +344,7 @@ TEST_F(HitsTest, HarpoonsFastenTheirChainToTheShipTheyHit) {
     MISSLEARRAY[shot_model].RETRACTSTEP = 5;
     MISSLEARRAY[shot_model].RETRACTFACTOR = 0.5;
     const int32_t m = shot(-100, 100, 0, 10, 5, shooter);
-    const int32_t code = CURCHAINCODE;
+    const int32_t code = PLAY.CURCHAINCODE;
     const int32_t spring = BUILD_CHAIN(chain, shooter, m, 0, 0, 0, 0, true, true, false, false, NONE, 0);
     ASSERT_NE(spring, NONE);
     IOBJS[m].mis.HARPOONSPRING = spring;

@@ -57,7 +57,7 @@ struct Projectiles : TestWorld {
             if (IOBJS[i].TYP == TYP && i != NOT) return i;
         return NONE;
     }
-    static int32_t counter(int32_t C) { return MISSION.COUNTERS[C].COUNTERVAL; }
+    static int32_t counter(int32_t C) { return MISSION.RUN.COUNTERS[C].COUNTERVAL; }
     static int32_t sound_gets(uint32_t SAMPLE) {
         int32_t n = 0;
         for (const SOUNDCALLTYP& c : test_sound.CALLS) n += c.CALL == "fx_get" && c.SAMPLE == SAMPLE;

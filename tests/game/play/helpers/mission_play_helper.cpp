@@ -56,7 +56,7 @@ void counted_phases() {
 }
 
 void win_at_goal() {
-    if (!player_ship_live() || MISSION.OUTCOME != OUTCOME_NONE) return;
+    if (!player_ship_live() || MISSION.RUN.OUTCOME != OUTCOME_NONE) return;
     const IOBJTYP& S = IOBJS[VIEW.REFOBJ];
     if (!start_known) {
         start_x = S.X;
@@ -64,7 +64,7 @@ void win_at_goal() {
         start_known = true;
     }
     if (std::hypot(S.X - start_x, S.Y - start_y) < GOALDISTANCE) return;
-    MISSION.OUTCOME = OUTCOME_WON;
+    MISSION.RUN.OUTCOME = OUTCOME_WON;
     LOGENTRY("goal reached after " + std::to_string(frames) + " frames");
 }
 
@@ -120,6 +120,6 @@ int main() {
     LOGENTRY("demo mission loaded");
     GAME(mode);
     stop_on_error();
-    LOGENTRY("outcome " + std::to_string(MISSION.OUTCOME));
+    LOGENTRY("outcome " + std::to_string(MISSION.RUN.OUTCOME));
     halt_program(0);
 }
