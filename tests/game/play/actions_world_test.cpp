@@ -208,17 +208,17 @@ TEST_F(Actions, ActivateRegionObjectCountsTheObjectsFromOne) {
         SCOPED_TRACE(c.VAL);
         init_world_pools();
         make_placeholder_object();
-        std::fill(std::begin(MISSION.STARTNRLIST), std::end(MISSION.STARTNRLIST), NONE);
-        W.ACTIVATED = false;
+        std::fill(std::begin(MISSION.RUN.STARTNRLIST), std::end(MISSION.RUN.STARTNRLIST), NONE);
+        MISSION.RUN.WAVES[FXRAIDNORTH].ACTIVATED = false;
         act(ACTACTIVATEREGIONOBJECT, FXRAIDNORTH, c.VAL);
         for (int32_t l = 0; l < 3; l++) {
-            const int32_t s = MISSION.STARTNRLIST[FXRAIDERNR + l];
+            const int32_t s = MISSION.RUN.STARTNRLIST[FXRAIDERNR + l];
             EXPECT_EQ(s != NONE, l == c.ALIVE) << "object " << l;
             if (s != NONE) {
                 EXPECT_EQ(IOBJS[s].TYP, SHIP);
             }
         }
-        EXPECT_FALSE(W.ACTIVATED) << "one object, not the region";
+        EXPECT_FALSE(MISSION.RUN.WAVES[FXRAIDNORTH].ACTIVATED) << "one object, not the region";
     }
 }
 
