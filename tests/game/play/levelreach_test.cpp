@@ -63,9 +63,9 @@ struct SPOT {
     double x = 0, y = 0, inset = 0;  // how far inside the boundary it must lie
 };
 
-// The goals and items of the built MISSION, in world units.
+// The player's start, the goals and the items of the built MISSION, in world units.
 std::vector<SPOT> spots_of_the_built_level() {
-    std::vector<SPOT> spots;
+    std::vector<SPOT> spots = {{"the player's start", double(MISSION.PLAYER.X), double(MISSION.PLAYER.Y), MARGIN}};
     for (int32_t t = 0; t < count_within(MISSION.TRIGGERN, TRIGGERMAXN); t++) {
         const TRIGGERTYP& T = MISSION.TRIGGERS[t];
         if (player_goal(T) && named_in_a_condition(T.TRIGGERNAME))
