@@ -235,12 +235,14 @@ TEST(FirstLevel, TheGoalAheadWinsTheLevelAndTheDebriefingRecordsIt) {
         for (const std::string& found : finds)
             EXPECT_EQ(std::count(stats.begin(), stats.end(), found), 1) << found << testing::PrintToString(stats);
         // One row of the debriefing's list per key written, and the level's row: the list's
-        // rows of lit text in its label column, 8 at most.
+        // rows of lit text left of the middle, 8 at most.  Its columns stand left of the middle
+        // beside an enemy tally, and right up to it when no enemy was lost (the level's ships all
+        // stay inside the warp field).
         long keys = 0;
         for (const std::string& l : stats) keys += !l.starts_with("maxlevel:") && !l.starts_with("lore_");
         int rows = 0;
         for (int y = 318, in_row = 0; y < 500; y++) {
-            const bool text = buttons.count(150, y, 340, y + 1, label) > 0;
+            const bool text = buttons.count(150, y, 630, y + 1, label) > 0;
             rows += text && !in_row;
             in_row = text;
         }

@@ -296,9 +296,10 @@ TEST(HudOnScreen, ThePlayersFirstScrapFlashesInItsSlotAndCanBeCrafted) {
     expect_all(shot("craft.ppm"), "craft.ppm",
                {{"the hull patch, made of the scrap", recipe_row(0), CONSUMABLE, 60, ANY},
                 {"then how to craft", recipe_row(1), DESCRIPTION, 60, ANY},
+                // Bright text, not the dashes of the goal's warm yellow ring, which may pass behind.
                 {"nothing more",
                  {"inside recipe row 2", 250, 465 - 32 - 3, 479, 465 - 48 + 4},
-                 [](Rgb c) { return c.r + c.g + c.b > 300; },
+                 [](Rgb c) { return c.r + c.g + c.b > 300 && !(c.r > c.g && c.g > c.b && 2 * c.b < c.r); },
                  0,
                  0},
                 {"the scrap's bar to it", row(2, 160, 249), GREY, 60, ANY},

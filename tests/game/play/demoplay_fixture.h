@@ -10,6 +10,9 @@
 #include "framework/mylog.h"
 #include "framework/myrandom.h"
 #include "framework/timer.h"
+#include "game/campaign/campaigns.h"
+#include "game/campaign/levelbuild.h"
+#include "game/campaign/runrecord.h"
 #include "game/play/missionplay.h"
 #include "model/kormain.h"
 #include "support/datadir_fixture.h"
@@ -63,3 +66,15 @@ public:
     }
     static inline std::unique_ptr<FatalTrap> trap;
 };
+
+// Level LEVEL of a new run built from the system campaign's template; the fatal error it raised,
+// "" when none.
+inline std::string build_run_level(int32_t LEVEL) {
+    return fatal_message([LEVEL] {
+        GET_CAMPAIGNS(0);
+        SET_CAMPAIGN(SYSCAMPAIGN);
+        AGAME = GAMETYP{};
+        AGAME.PLAYERLEVEL = LEVEL;
+        EXPECT_EQ(BUILD_LEVEL(nullptr), 0);
+    });
+}

@@ -67,17 +67,6 @@ public:
         seen = SEENTYP{};
     }
     static std::vector<std::string> log() { return log_texts(tree.COPY->path + "/log.txt"); }
-    // Level LEVEL of a new run built from the system campaign's template; the fatal error it
-    // raised, "" when none.
-    static std::string build_run_level(int32_t LEVEL) {
-        return fatal_message([LEVEL] {
-            GET_CAMPAIGNS(0);
-            SET_CAMPAIGN(SYSCAMPAIGN);
-            AGAME = GAMETYP{};
-            AGAME.PLAYERLEVEL = LEVEL;
-            EXPECT_EQ(BUILD_LEVEL(nullptr), 0);
-        });
-    }
 };
 
 TEST_F(LevelPlay, TheBuiltFirstLevelPlaysWithItsShipsOnTheirRasterPlaces) {
@@ -294,6 +283,14 @@ std::vector<const TRIGGERTYP*> winning_triggers() {
     return found;
 }
 
+bool unlocked_by_script(const std::string& NAME) {
+    for (int32_t b = 0; b < MISSION.CONTROLN && b < CONTROLMAXN; b++)
+        for (int32_t a = 0; a < MISSION.CONTROLS[b].ACTN && a < ACTMAXN; a++)
+            if (MISSION.CONTROLS[b].ACTS[a].ACTTYPUS == ACTUNLOCKTRIGGER && MISSION.CONTROLS[b].ACTS[a].ACTNAME == NAME)
+                return true;
+    return false;
+}
+
 bool permits_landing() {
     for (int32_t b = 0; b < MISSION.CONTROLN && b < CONTROLMAXN; b++)
         for (int32_t a = 0; a < MISSION.CONTROLS[b].ACTN && a < ACTMAXN; a++)
@@ -318,7 +315,8 @@ TEST_F(LevelPlay, EveryLevelsGoalCountsThePlayersShipAsItEnters) {
         }
         for (const TRIGGERTYP* t : goals) {
             EXPECT_NE(t->FOF & MISSION.PLAYER.FOF, 0) << t->TRIGGERNAME << ": no side of the player's ship";
-            EXPECT_FALSE(t->LOCKINIT) << t->TRIGGERNAME;
+            // A goal may wait locked until the script arms it, one nav point after the other.
+            EXPECT_TRUE(!t->LOCKINIT || unlocked_by_script(t->TRIGGERNAME)) << t->TRIGGERNAME;
             EXPECT_TRUE(t->DIRECTION) << t->TRIGGERNAME << " counts only on leaving";
             EXPECT_TRUE(t->PLAYERFLAG) << t->TRIGGERNAME << " would fire for any ship";
         }
