@@ -75,7 +75,9 @@ int32_t next_ring(double X, double Y) {
     double nearest = HUGE_VAL;
     for (int32_t t = 0; t < count_within(MISSION.TRIGGERN, TRIGGERMAXN) && t < 64; t++) {
         const TRIGGERTYP& T = MISSION.TRIGGERS[t];
-        if (!(PLAY.SHOWTRIGGERS >> t & 1) || T.LOCK || MISSION.SWITCHES[SWITCHTRIGGERINDEX + t].SWITCHVAL) continue;
+        if (!(PLAY.SHOWTRIGGERS >> t & 1) || MISSION.RUN.TRIGGERS[t].LOCK ||
+            MISSION.RUN.SWITCHES[SWITCHTRIGGERINDEX + t].SWITCHVAL)
+            continue;
         if (!T.PLAYERFLAG || !waited_on(T.TRIGGERNAME)) continue;
         const double d = std::hypot(T.X - X, T.Y - Y);
         if (d < nearest) nearest = d, best = t;
@@ -157,7 +159,7 @@ void aim_at(const IOBJTYP& S, double X, double Y) {
 // Once the script has permitted landing, the way home: clear of the hull to the side of the
 // first doorstep, behind it, up its ramp and onto the deck, one point after the other.
 bool goal_is_the_deck(const IOBJTYP& S, double& X, double& Y) {
-    if (!MISSION.TOLAND || PLAY.CARRIEROBJ == NONE || PLAY.DOORSTEP1OBJ == NONE) return false;
+    if (!MISSION.RUN.TOLAND || PLAY.CARRIEROBJ == NONE || PLAY.DOORSTEP1OBJ == NONE) return false;
     const IOBJTYP &D = IOBJS[PLAY.DOORSTEP1OBJ], &C = IOBJS[PLAY.CARRIEROBJ];
     const double way[][2] = {{C.X - 400, S.Y}, {C.X - 400, D.Y + 400}, {D.X, D.Y + 400}, {D.X, D.Y}, {C.X, C.Y}};
     constexpr int32_t LEGS = 5;
@@ -171,8 +173,8 @@ void fly() {
     CONTROL_MISSIONSCOPE();
     PILOTTYP& p = pilot;
     p.FRAMES++;
-    if (MISSION.OUTCOME == OUTCOME_WON && p.WONAT == 0) p.WONAT = p.FRAMES;
-    if (p.FRAMES >= FRAMELIMIT || (p.WONAT > 0 && p.FRAMES >= p.WONAT + AFTERWIN) || MISSION.OUTCOME < 0)
+    if (MISSION.RUN.OUTCOME == OUTCOME_WON && p.WONAT == 0) p.WONAT = p.FRAMES;
+    if (p.FRAMES >= FRAMELIMIT || (p.WONAT > 0 && p.FRAMES >= p.WONAT + AFTERWIN) || MISSION.RUN.OUTCOME < 0)
         PLAY.INGAMESTATE = IGS_STOP;
     if (!player_ship_live() || PLAY.INGAMESTATE < IGS_RUNNING) return;
     p.FLOWN++;
@@ -275,7 +277,7 @@ TEST_P(LevelWins, TheLevelIsWonByFlyingToItsGoalsAndFightingWithThePlayersKeys) 
     for (int32_t j = 0; j < 4; j++) key(j, false);
     fire_button(false);
     ASSERT_GT(pilot.WONAT, 0) << MISSION.NAM[1] << " not won in " << pilot.FRAMES << " frames, outcome "
-                              << MISSION.OUTCOME << ", flying to trigger " << pilot.TARGET;
+                              << MISSION.RUN.OUTCOME << ", flying to trigger " << pilot.TARGET;
     std::printf("%s won after %d frames\n", MISSION.NAM[1].c_str(), pilot.WONAT);
 }
 
