@@ -62,8 +62,6 @@ const std::map<std::string, std::string> EXCEPTIONS = {
      "no projectile: the damage rocks and wrecks deal on contact, read as the hit's strength, never launched"},
     {"effect fx_shield_flash",
      "the ships' shield effect: read with the ship models, nothing in the world makes it yet"},
-    {"particle pt_engine_exhaust",
-     "the main engines' exhaust: their direction mask 0001 fires them astern, so no ship flying ahead puffs"},
     {"effect fx_warp_field",
      "the warp-in of a hidden ship: a gun behaviour that plays in levels only, on guns no demo ship carries"},
 };
