@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "framework/frametimes.h"
 #include "framework/kornum.h"
 #include "framework/myview.h"
 #include "framework/surveyor.h"
@@ -316,12 +317,13 @@ void draw_object(int32_t OBJ) {
     const OBJECTLOOKTYP L = object_look(OBJ);
     if (L.DRAW == ED_SKIP) return;
     level_gl.BLEND(L.ADDITIVE);
-    if (L.DRAW == ED_BEAM) {
-        DRAW_BEAM(OBJ);
-        return;
-    }
-    if (L.DRAW == ED_CHAIN) {
-        DRAW_CHAIN(OBJ);
+    if (L.DRAW == ED_BEAM || L.DRAW == ED_CHAIN) {
+        FRAME_PASS_BEGIN(FP_BEAMS);
+        if (L.DRAW == ED_BEAM)
+            DRAW_BEAM(OBJ);
+        else
+            DRAW_CHAIN(OBJ);
+        FRAME_PASS_END();
         return;
     }
     const IOBJTYP& O = IOBJS[OBJ];
@@ -365,6 +367,7 @@ void draw_particle(int32_t P) {
         case PD_LIGHT:
             // A light without an owner has no heading to take: nothing is drawn, but the next
             // light still starts on a clear stencil.
+            FRAME_PASS_BEGIN(FP_LIGHTS);
             if (L.OWNED) {
                 draw_backend.PUSHMATRIX();
                 LEVELHOOKS.DRAW_LIGHT(Q.X, Q.Y, Q.SHADOW, ROUND_INT(Q.SIZE * Q.SIZEFAK), IOBJS[Q.PARENT].ANGLE,
@@ -372,6 +375,7 @@ void draw_particle(int32_t P) {
                 draw_backend.POPMATRIX();
             }
             level_gl.CLEARSTENCIL();
+            FRAME_PASS_END();
             break;
         case PD_TRACE: draw_trace(P); break;
         default: break;

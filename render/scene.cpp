@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "framework/fontx.h"
+#include "framework/frametimes.h"
 #include "framework/kornum.h"
 #include "framework/myinput.h"
 #include "framework/myview.h"
@@ -82,21 +83,28 @@ bool scene_map_marks_shown() { return GAMEMODE == M_ACTION && action_view_shown(
 
 namespace {
 
+// A pass of the scene, timed when the frame-cost benchmark asks for it.
+void timed(FRAMEPASS P, SCENEPASS DRAW) {
+    FRAME_PASS_BEGIN(P);
+    DRAW();
+    FRAME_PASS_END();
+}
+
 void draw_hud() {
     if (GAMEMODE == M_ACTION) {
         if (!action_view_shown()) return;
         if (PLAY.FREECAMERAMODE == 0) {
-            if (zoom_at_rest()) SCENEHOOKS.DRAW_FRONTOBJMARKS();
+            if (zoom_at_rest()) timed(FP_MARKS, SCENEHOOKS.DRAW_FRONTOBJMARKS);
             if (PLAY.AUTOPILOT == 0 && GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
-            SCENEHOOKS.DRAW_FRONTDISPLAY();
+            timed(FP_FRONTDISPLAY, SCENEHOOKS.DRAW_FRONTDISPLAY);
         } else {
             draw_camera_frame();
-            SCENEHOOKS.DRAW_MAPOBJMARKS();
-            SCENEHOOKS.DRAW_EDGEOBJS();
+            timed(FP_MARKS, SCENEHOOKS.DRAW_MAPOBJMARKS);
+            timed(FP_MARKS, SCENEHOOKS.DRAW_EDGEOBJS);
         }
     } else if (GAMEMODE == M_DEMO) {
         if (PLAY.INGAMESTATE != IGS_RUNNING) return;
-        SCENEHOOKS.DRAW_MESSAGE();
+        timed(FP_FRONTDISPLAY, SCENEHOOKS.DRAW_MESSAGE);
         CHANGE_FONT(0.5, 0.5);
     }
 }
@@ -186,18 +194,20 @@ bool messages_drawn() {
 
 void DRAW_SCENE() {
     draw_backend.CLEAR();
-    if (!INFOFLAG[9]) SCENEHOOKS.DRAW_BGOBJS();
-    if (scene_front_marks_shown()) SCENEHOOKS.DRAW_BACKOBJMARKS();
-    SCENEHOOKS.DRAW_LEVELS();
-    if (!WARPFIELDBLOCKED) SCENEHOOKS.DRAW_WARPFIELD();
-    SCENEHOOKS.DRAW_VIEWSHADOW();
+    if (!INFOFLAG[9]) timed(FP_DECOR, SCENEHOOKS.DRAW_BGOBJS);
+    if (scene_front_marks_shown()) timed(FP_MARKS, SCENEHOOKS.DRAW_BACKOBJMARKS);
+    timed(FP_LEVELS, SCENEHOOKS.DRAW_LEVELS);
+    if (!WARPFIELDBLOCKED) timed(FP_WARPFIELD, SCENEHOOKS.DRAW_WARPFIELD);
+    timed(FP_SIGHT, SCENEHOOKS.DRAW_VIEWSHADOW);
     if (INFOFLAG[9]) {
         SCENEHOOKS.DRAW_QUADRANTS();
         SCENEHOOKS.DRAW_COURSES();
     }
     draw_hud();
     if (INFOFLAG[10]) return;
+    FRAME_PASS_BEGIN(FP_FADETEXT);
     if (PLAY.FADINGCOVER) draw_cover();
     if (PLAY.FADINGTEXT) draw_fade_texts();
     draw_break_off_hint();
+    FRAME_PASS_END();
 }
