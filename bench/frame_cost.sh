@@ -6,8 +6,9 @@
 #   menu        the main menu, in the normal tree;
 #   l00         the first level after its title page, in the normal tree (a player's new game);
 #   l00-dev     the same in the developer tree (its start inventory fills the list);
-#   busiest     the campaign's level template with the most lines played as the first level,
-#               in the developer tree (or the template LEVEL=lNN.mis names);
+#   busiest     the busiest later level: the template of l01 .. l09 with the most lines (or the
+#               one LEVEL=lNN.mis names), in the developer tree, continued from a stored run
+#               at that level;
 # and prints the median and the 95th percentile of the FRAMES frames (600 by default) and the
 # machine's load.  With --passes the runs are made once more with KR_PASS_TIMES=1, the GL work
 # finished after each drawing pass, and the median and mean of each pass are printed (finishing
@@ -61,7 +62,7 @@ display=:$(head -n1 "$scratch/display")
 busiest=${LEVEL:-}
 if [ -z "$busiest" ]; then
   busiest=$(cd "$build/tree/dev/campaign/main/mission" &&
-    for f in l0[0-9].mis; do printf '%s %s\n' "$(wc -l <"$f")" "$f"; done | sort -k1,1nr -k2 | head -n1 | cut -d' ' -f2)
+    for f in l0[1-9].mis; do printf '%s %s\n' "$(wc -l <"$f")" "$f"; done | sort -k1,1nr -k2 | head -n1 | cut -d' ' -f2)
 fi
 
 to_menu='wait_log INTRO1.MIS read\nkey Escape\nwait_log MNU_MAIN.MIS read\nframes 5\n'
@@ -70,7 +71,9 @@ case_script() {
   case $1 in
     menu) printf "${to_menu}frames 60\nlog measure\nframes %d\nshot end.ppm\nclose\n" "$frames" ;;
     l00) printf "${to_menu}click_id 1\nwait_log MNU_CALM.MIS read\nframes 5\nclick_id 1\nwait_log level built\nframes 300\nlog measure\nframes %d\nshot end.ppm\nclose\n" "$frames" ;;
-    l00-dev|busiest) printf "${to_menu}click_id 1\nwait_log level built\nframes 300\nlog measure\nframes %d\nshot end.ppm\nclose\n" "$frames" ;;
+    l00-dev) printf "${to_menu}click_id 1\nwait_log level built\nframes 300\nlog measure\nframes %d\nshot end.ppm\nclose\n" "$frames" ;;
+    # the main menu's continue (id 2) with the stored run
+    busiest) printf "${to_menu}click_id 2\nwait_log level built\nframes 300\nlog measure\nframes %d\nshot end.ppm\nclose\n" "$frames" ;;
   esac
 }
 case_tree() { case $1 in menu|l00) echo normal ;; *) echo dev ;; esac; }
@@ -80,7 +83,12 @@ run_case() {
   local name=$1 timed=$2 dir=$scratch/tree-$1
   rm -rf "$dir"
   cp -r "$build/tree/$(case_tree "$name")" "$dir"
-  [ "$name" = busiest ] && cp "$dir/campaign/main/mission/$busiest" "$dir/campaign/main/mission/l00.mis"
+  if [ "$name" = busiest ]; then
+    # A run stored at that level: its number is the first field of the stored run's first line.
+    local nr=${busiest#l}
+    nr=$((10#${nr%.mis}))
+    sed -i "1s/^[0-9]*,/$nr,/" "$dir/campaign/savegame.txt"
+  fi
   case_script "$name" >"$dir/input.txt"
   local env=(DISPLAY="$display" ALSOFT_DRIVERS=null KR_NO_EDITOR=1 KR_FIXED_TICK=16 KR_SEED=1
              KR_SCRIPT="$dir/input.txt" KR_FRAME_TIMES="$dir/frames.txt")
@@ -106,8 +114,6 @@ quantiles() {
 }
 
 cases=(menu l00 l00-dev busiest)
-# The first level itself the busiest: its developer run stands for both.
-[ "$busiest" = l00.mis ] && cases=(menu l00 l00-dev)
 [ -n "${ONLY:-}" ] && cases=("$ONLY")
 echo "frame cost at ${size}, ${frames} frames, busiest level: $busiest, $(nproc) cores"
 for c in "${cases[@]}"; do
