@@ -55,7 +55,7 @@ void nothing_flag(bool) {}
 void nothing_id(uint32_t) {}
 void nothing_xyz(double, double, double) {}
 void nothing_rotate(double, double, double, double) {}
-void nothing_lists(int32_t, const uint8_t*) {}
+void nothing_quads(const QUADVERTEX*, int32_t) {}
 
 }  // namespace
 
@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
     const int frames = benchkit::frames_argument(
         argc, argv, "korvath_debugoverlay_bench [FRAMES]: median time of the developer text overlay per frame\n");
     if (frames <= 0) return frames == 0 ? 0 : 1;
-    draw_backend = {nothing_mode, nothing,    nothing_xy,    nothing_xy,  nothing_colour, nothing_flag,
-                    nothing_id,   nothing,    nothing,       nothing_xyz, nothing_rotate, nothing_xyz,
-                    nothing_id,   nothing_id, nothing_lists, nothing};
+    draw_backend = {nothing_mode,   nothing,     nothing_xy, nothing_xy, nothing_colour,
+                    nothing_flag,   nothing_id,  nothing,    nothing,    nothing_xyz,
+                    nothing_rotate, nothing_xyz, nothing_id, nothing,    nothing_quads};
     for (int16_t& w : FONTS[0].FONTDAT) w = 10;
     FONTS[0].FONTABSH = 40;
     FONTH = 20;

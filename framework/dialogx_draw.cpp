@@ -9,6 +9,7 @@
 
 #include "framework/dialogx.h"
 #include "framework/fontx.h"
+#include "framework/frametimes.h"
 #include "framework/imagex.h"
 #include "framework/kornum.h"
 #include "framework/myinput.h"
@@ -120,6 +121,7 @@ void dragged_box(const DIALOGOBJTYP& E, F DRAW) {
 // ---- the dialog and the cursor ----
 
 void DRAW_DIALOG() {
+    FRAME_PASS_BEGIN(FP_DIALOGS);
     // dialog_valid, not just "i < DIALOGOBJN": next_shown (another file) never returns less than
     // 0, but the optimiser does not know it, follows dialog_call's own test into an impossible
     // i < 0 path and warns of entry -1, a false -Warray-bounds.  The extra test always holds.
@@ -132,6 +134,7 @@ void DRAW_DIALOG() {
         dialog_call(e.DRAWCNTCONTENT, i);
     }
     for (int32_t i = next_shown(0); dialog_valid(i); i = next_shown(i + 1)) dialog_call(DIALOGOBJARRAY[i].DRAWFG, i);
+    FRAME_PASS_END();
 }
 
 void DRAW_CURSOR_STD() {

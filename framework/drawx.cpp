@@ -83,13 +83,26 @@ void gl_translate(double X, double Y, double Z) { glTranslated(X, Y, Z); }
 void gl_rotate(double ANGLE, double X, double Y, double Z) { glRotated(ANGLE, X, Y, Z); }
 void gl_scale(double X, double Y, double Z) { glScaled(X, Y, Z); }
 void gl_calllist(uint32_t LIST) { glCallList(LIST); }
-void gl_listbase(uint32_t BASE) { glListBase(BASE); }
-void gl_calllists(int32_t N, const uint8_t* CODES) { glCallLists(N, GL_UNSIGNED_BYTE, CODES); }
 void gl_clear() { glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); }
+// Client-side arrays: the corners go to the driver in one call, with no buffer of ours in GL.
+void gl_quads(const QUADVERTEX* V, int32_t N) {
+    if (N <= 0) return;
+    constexpr GLsizei stride = sizeof(QUADVERTEX);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, stride, &V->X);
+    glTexCoordPointer(2, GL_FLOAT, stride, &V->S);
+    glColorPointer(4, GL_FLOAT, stride, &V->C);
+    glDrawArrays(GL_QUADS, 0, N);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
 
-constexpr DRAWBACKEND gl_backend = {gl_begin,       gl_end,        gl_vertex,    gl_texcoord,  gl_color,  gl_texturing,
-                                    gl_bindtexture, gl_pushmatrix, gl_popmatrix, gl_translate, gl_rotate, gl_scale,
-                                    gl_calllist,    gl_listbase,   gl_calllists, gl_clear};
+constexpr DRAWBACKEND gl_backend = {gl_begin,     gl_end,         gl_vertex,     gl_texcoord,  gl_color,
+                                    gl_texturing, gl_bindtexture, gl_pushmatrix, gl_popmatrix, gl_translate,
+                                    gl_rotate,    gl_scale,       gl_calllist,   gl_clear,     gl_quads};
 
 }  // namespace
 

@@ -162,6 +162,12 @@ void MIX_COLORS(COLORTYP C1, COLORTYP C2, double BALANCE, COLORTYP& CRES);
 // The defaults call OpenGL; tests put a recorder in their place.  The text drawer uses the
 // same record.
 enum DRAWMODE : uint32_t { DM_LINES, DM_LINE_STRIP, DM_LINE_LOOP, DM_TRIANGLE_FAN, DM_QUADS, DM_QUAD_STRIP };
+// One corner of a textured quad of a batch, in the current matrix's units.
+struct QUADVERTEX {
+    float X = 0, Y = 0;
+    float S = 0, T = 0;
+    COLORTYP C{};
+};
 struct DRAWBACKEND {
     void (*BEGIN)(DRAWMODE MODE);
     void (*END)();
@@ -176,9 +182,10 @@ struct DRAWBACKEND {
     void (*ROTATE)(double ANGLE, double X, double Y, double Z);
     void (*SCALE)(double X, double Y, double Z);
     void (*CALLLIST)(uint32_t LIST);
-    void (*LISTBASE)(uint32_t BASE);
-    void (*CALLLISTS)(int32_t N, const uint8_t* CODES);
     void (*CLEAR)();  // the colour and the stencil buffer, for a new frame
+    // N corners (N / 4 quads, each four corners round it) from the bound texture, each corner
+    // in its own colour, in one draw; the current colour is undefined after it.
+    void (*QUADS)(const QUADVERTEX* V, int32_t N);
 };
 extern DRAWBACKEND draw_backend;
 // The GL backend back in place, and no bad sprite number warned about yet.  The colours are the

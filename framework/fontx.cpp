@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "framework/binfile.h"
 #include "framework/exitchain.h"
@@ -68,6 +69,86 @@ void ASSIGN_FONTH(int32_t NR, int32_t I_INDEX) {
     FONTS[NR].FONTABSH = SPRITELIST[I_INDEX].H;
 }
 
+namespace {
+
+int32_t round_up(int64_t V, int32_t STEP) { return static_cast<int32_t>((V + STEP - 1) / STEP * STEP); }
+
+// A glyph's cell: its level-0 size and a border of FONTTEXGRID texels, rounded up to the grid.
+int32_t cell_side(int32_t SIDE) { return round_up(std::max(SIDE, 0) + 2 * FONTTEXGRID, FONTTEXGRID); }
+
+// GLYPH's texel row or column at U texels (texel centres at .5), filtered linearly between
+// the two nearest, clamped to its edge: what the glyph's own texture gave at that place.
+struct texel_pair {
+    int32_t a = 0, b = 0;
+    double w = 0;  // share of b
+};
+texel_pair between(double U, int32_t N) {
+    const double u = std::clamp(U - 0.5, 0.0, static_cast<double>(N - 1));
+    const int32_t a = static_cast<int32_t>(u);
+    return texel_pair{a, std::min(a + 1, N - 1), u - a};
+}
+
+// One level of the font texture: every glyph's cell filled from that level of its own texture,
+// clamped to its edge as the glyph's texture sampled.  A level of a glyph whose width does not
+// halve evenly is narrower than half the level above it but spans the same quad, so it is
+// resampled to the cell's scale: the texture then gives, at each texel centre of the cell,
+// what the glyph's own level gave at that point of the quad.
+void fill_level(int32_t LEVEL, int32_t I_INDEX, const FONTPLACETYP* P, int32_t W, std::vector<uint8_t>& TEX,
+                std::vector<uint8_t>& GLYPH) {
+    const int32_t shift = LEVEL;
+    const double scale = 1.0 / (1 << LEVEL);
+    for (int32_t c = 0; c < FONTGLYPHN; c++) {
+        const SPRITETYP& g = SPRITELIST[I_INDEX + c];
+        if (g.ID == 0 || LEVEL > g.MIPMAPN) continue;
+        const int32_t gw = g.B2[LEVEL], gh = g.H2[LEVEL];
+        if (gw <= 0 || gh <= 0 || g.B2[0] <= 0 || g.H2[0] <= 0) continue;
+        GLYPH.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh) * 4, 0);
+        glBindTexture(GL_TEXTURE_2D, g.ID);
+        glGetTexImage(GL_TEXTURE_2D, LEVEL, GL_BGRA, GL_UNSIGNED_BYTE, GLYPH.data());
+        // Own texels per texel of the cell at this level.
+        const double sx = gw / (g.B2[0] * scale), sy = gh / (g.H2[0] * scale);
+        const double ox = (P[c].X + FONTTEXGRID) * scale, oy = (P[c].Y + FONTTEXGRID) * scale;
+        const int32_t x0 = P[c].X >> shift, y0 = P[c].Y >> shift;
+        const int32_t x1 = (P[c].X + P[c].W) >> shift, y1 = (P[c].Y + P[c].H) >> shift;
+        for (int32_t y = y0; y < y1; y++) {
+            const texel_pair ty = between((y + 0.5 - oy) * sy, gh);
+            for (int32_t x = x0; x < x1; x++) {
+                const texel_pair tx = between((x + 0.5 - ox) * sx, gw);
+                uint8_t* to = TEX.data() + (static_cast<size_t>(y) * static_cast<size_t>(W >> shift) + x) * 4;
+                auto at = [&](int32_t X, int32_t Y, int32_t K) {
+                    return static_cast<double>(GLYPH[(static_cast<size_t>(Y) * gw + X) * 4 + K]);
+                };
+                for (int32_t k = 0; k < 4; k++) {
+                    const double top = at(tx.a, ty.a, k) * (1 - tx.w) + at(tx.b, ty.a, k) * tx.w;
+                    const double low = at(tx.a, ty.b, k) * (1 - tx.w) + at(tx.b, ty.b, k) * tx.w;
+                    to[k] = static_cast<uint8_t>(std::lround(top * (1 - ty.w) + low * ty.w));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool font_layout(const SPRITETYP* GLYPHS, int32_t WIDTH, int32_t MAXSIZE, FONTPLACETYP* PLACES, int32_t& HEIGHT) {
+    int32_t x = 0, y = 0, row = 0;
+    for (int32_t c = 0; c < FONTGLYPHN; c++) {
+        const int32_t w = cell_side(GLYPHS[c].B2[0]), h = cell_side(GLYPHS[c].H2[0]);
+        if (w > WIDTH) return false;
+        if (x + w > WIDTH) {
+            x = 0;
+            y += row;
+            row = 0;
+        }
+        PLACES[c] = FONTPLACETYP{x, y, w, h};
+        x += w;
+        row = std::max(row, h);
+        if (static_cast<int64_t>(y) + row > MAXSIZE) return false;
+    }
+    HEIGHT = y + row;
+    return true;
+}
+
 void BUILD_FONT(int32_t NR, int32_t I_INDEX) {
     if (!font_slot(NR)) return;
     if (I_INDEX < 0 || static_cast<int64_t>(I_INDEX) + FONTGLYPHN > SPRITEN) {
@@ -76,20 +157,55 @@ void BUILD_FONT(int32_t NR, int32_t I_INDEX) {
         return;
     }
     FONTTYP& font = FONTS[NR];
-    if (font.FONTLISTID != -1) glDeleteLists(static_cast<GLuint>(font.FONTLISTID), FONTGLYPHN);
-    font.FONTLISTID = -1;
-    GLuint base = glGenLists(FONTGLYPHN);
-    if (base == 0) {
-        DOERROR("font display lists not available");
+    if (font.FONTTEX != 0) glDeleteTextures(1, &font.FONTTEX);
+    font.FONTTEX = 0;
+
+    GLint maxsize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxsize);
+    FONTPLACETYP places[FONTGLYPHN];
+    int32_t h = 0;
+    const int32_t w = std::min<int32_t>(FONTTEXWIDTH, maxsize);
+    if (!font_layout(SPRITELIST + I_INDEX, w, maxsize, places, h)) {
+        DOERROR("font " + std::to_string(NR) + ": glyphs do not fit a texture of " + std::to_string(maxsize) +
+                " texels");
         return;
     }
-    font.FONTLISTID = static_cast<int32_t>(base);
+    h = std::max(h, FONTTEXGRID);
+
+    GLint packing = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packing);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // As many levels as the shortest chain of the glyphs has, so no glyph samples a level it lacks.
+    int32_t levelmax = FONTTEXLEVELN - 1;
+    for (int32_t c = 0; c < FONTGLYPHN; c++)
+        levelmax = std::min(levelmax, std::max(SPRITELIST[I_INDEX + c].MIPMAPN, 0));
+    std::vector<uint8_t> levels[FONTTEXLEVELN], glyph;
+    for (int32_t j = 0; j <= levelmax; j++) {
+        levels[j].assign(static_cast<size_t>(w >> j) * static_cast<size_t>(h >> j) * 4, 0);
+        fill_level(j, I_INDEX, places, w, levels[j], glyph);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, packing);
+
+    glGenTextures(1, &font.FONTTEX);
+    glBindTexture(GL_TEXTURE_2D, font.FONTTEX);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelmax);
+    for (int32_t j = 0; j <= levelmax; j++)
+        glTexImage2D(GL_TEXTURE_2D, j, GL_RGBA, w >> j, h >> j, 0, GL_BGRA, GL_UNSIGNED_BYTE, levels[j].data());
+
     for (int32_t c = 0; c < FONTGLYPHN; c++) {
-        // The sprite's quad, as its own list draws it, then a step right by the glyph's advance.
-        glNewList(base + static_cast<GLuint>(c), GL_COMPILE);
-        put_sprite_quad(SPRITELIST[I_INDEX + c]);
-        glTranslated(font.FONTDAT[c], 0, 0);
-        glEndList();
+        const SPRITETYP& g = SPRITELIST[I_INDEX + c];
+        const double gx = places[c].X + FONTTEXGRID, gy = places[c].Y + FONTTEXGRID;
+        FONTGLYPHTYP& q = font.GLYPH[c];
+        q.S0 = static_cast<float>(gx / w);
+        q.T0 = static_cast<float>(gy / h);
+        q.S1 = static_cast<float>((gx + g.BFAK * g.B2[0]) / w);
+        q.T1 = static_cast<float>((gy + g.HFAK * g.H2[0]) / h);
+        q.B = static_cast<float>(g.B);
+        q.H = static_cast<float>(g.H);
     }
 }
 
@@ -122,58 +238,76 @@ int32_t TEXT_LENGTH(const std::string& S) {
 
 namespace {
 
-const uint8_t* codes(const std::string& S) { return reinterpret_cast<const uint8_t*>(S.data()); }
+// The batch a text is drawn in; a longer text goes in several, in order.
+constexpr int32_t TEXTBATCHQUADN = 1024;
+QUADVERTEX text_batch[TEXTBATCHQUADN * 4];
+int32_t text_batchn = 0;
 
-int32_t code_count(const std::string& S) { return static_cast<int32_t>(std::min<size_t>(S.size(), NOLINK)); }
+void draw_text_batch() {
+    if (text_batchn > 0) draw_backend.QUADS(text_batch, text_batchn);
+    text_batchn = 0;
+}
+
+// The glyphs of S in C, the pen starting at (DX, DY) screen units from the text's origin; a
+// glyph is its sprite's quad (upper edge at its height), the pen moving on by its advance.
+void add_copy(const FONTTYP& F, const std::string& S, double DX, double DY, const COLORTYP& C) {
+    double pen = 0;
+    for (unsigned char c : S) {
+        const FONTGLYPHTYP& g = F.GLYPH[c];
+        const float x0 = static_cast<float>(DX + pen * F.FONTWFAK),
+                    x1 = static_cast<float>(DX + (pen + g.B) * F.FONTWFAK);
+        const float y0 = static_cast<float>(DY), y1 = static_cast<float>(DY + g.H * F.FONTHFAK);
+        if (text_batchn + 4 > TEXTBATCHQUADN * 4) draw_text_batch();
+        QUADVERTEX* v = text_batch + text_batchn;
+        v[0] = QUADVERTEX{x0, y1, g.S0, g.T0, C};
+        v[1] = QUADVERTEX{x0, y0, g.S0, g.T1, C};
+        v[2] = QUADVERTEX{x1, y0, g.S1, g.T1, C};
+        v[3] = QUADVERTEX{x1, y1, g.S1, g.T0, C};
+        text_batchn += 4;
+        pen += F.FONTDAT[c];
+    }
+}
 
 }  // namespace
 
 void PUT_TEXT(int32_t X, int32_t Y, const COLORTYP& C, const std::string& S) {
     const FONTTYP& f = current();
-    if (S.empty() || f.FONTLISTID == -1) return;
+    if (S.empty() || f.FONTTEX == 0) return;
     DRAWBACKEND& gl = draw_backend;
     gl.PUSHMATRIX();
     gl.TRANSLATE(X, Y, 0);
-    gl.SCALE(f.FONTWFAK, f.FONTHFAK, 1);
+    gl.BINDTEXTURE(f.FONTTEX);
+    add_copy(f, S, 0, 0, C);
+    draw_text_batch();
     gl.COLOR(C);
-    gl.LISTBASE(static_cast<uint32_t>(f.FONTLISTID));
-    gl.CALLLISTS(code_count(S), codes(S));
     gl.POPMATRIX();
 }
 
 void PUT_TEXT_OUTLINE(int32_t X, int32_t Y, double EDGE, const COLORTYP& C, const COLORTYP& CEDGE,
                       const std::string& S) {
     const FONTTYP& f = current();
-    if (S.empty() || f.FONTLISTID == -1) return;
+    if (S.empty() || f.FONTTEX == 0) return;
     static const int8_t shifts[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
     DRAWBACKEND& gl = draw_backend;
     gl.PUSHMATRIX();
-    gl.LISTBASE(static_cast<uint32_t>(f.FONTLISTID));
     gl.TRANSLATE(X, Y, 0);
-    gl.COLOR(CEDGE);
-    // The shifts come before the scale, so EDGE is in screen units.
-    for (const auto& d : shifts) {
-        gl.PUSHMATRIX();
-        gl.TRANSLATE(d[0] * EDGE, d[1] * EDGE, 0);
-        gl.SCALE(f.FONTWFAK, f.FONTHFAK, 1);
-        gl.CALLLISTS(code_count(S), codes(S));
-        gl.POPMATRIX();
-    }
+    gl.BINDTEXTURE(f.FONTTEX);
+    // Whole copies, one after the other, as the edge was always drawn: the shifts are screen
+    // units, not scaled with the font.
+    for (const auto& d : shifts) add_copy(f, S, d[0] * EDGE, d[1] * EDGE, CEDGE);
+    add_copy(f, S, 0, 0, C);
+    draw_text_batch();
     gl.COLOR(C);
-    gl.PUSHMATRIX();
-    gl.SCALE(f.FONTWFAK, f.FONTHFAK, 1);
-    gl.CALLLISTS(code_count(S), codes(S));
-    gl.POPMATRIX();
     gl.POPMATRIX();
 }
 
 void FONT_FREE() {
-    // At exit the window may be gone already; the lists then went with its context.
+    // At exit the window may be gone already; the textures then went with its context.
     const bool context = SDL_GL_GetCurrentContext() != nullptr;
     for (FONTTYP& f : FONTS) {
-        if (f.FONTLISTID == -1) continue;
-        if (context) glDeleteLists(static_cast<GLuint>(f.FONTLISTID), FONTGLYPHN);
-        f.FONTLISTID = -1;
+        if (f.FONTTEX == 0) continue;
+        if (context) glDeleteTextures(1, &f.FONTTEX);
+        f.FONTTEX = 0;
     }
     LOGENTRY("fonts released");
 }

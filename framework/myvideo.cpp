@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/exitchain.h"
+#include "framework/frametimes.h"
 #include "framework/imagex.h"
 #include "framework/kornum.h"
 #include "framework/myerror.h"
@@ -359,7 +360,10 @@ bool DISPLAY_CHANGED() {
     return true;
 }
 
-void SUPDATE() { SDL_GL_SwapWindow(WINDOW); }
+void SUPDATE() {
+    SDL_GL_SwapWindow(WINDOW);
+    FRAME_SHOWN();
+}
 
 void RAISE_WINDOW() { SDL_RaiseWindow(WINDOW); }
 

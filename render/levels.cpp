@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "framework/frametimes.h"
 #include "framework/kornum.h"
 #include "framework/myview.h"
 #include "framework/surveyor.h"
@@ -306,22 +307,17 @@ void draw_trace(int32_t E) {
     draw_backend.TEXTURING(true);
 }
 
-void draw_sprite_here(int32_t SPRITE) {
-    const SPRITETYP& S = SPRITELIST[SPRITE];
-    draw_backend.TRANSLATE(-S.B / 2.0, -S.H / 2.0, 0);
-    draw_backend.CALLLIST(S.LISTID);
-}
-
 void draw_object(int32_t OBJ) {
     const OBJECTLOOKTYP L = object_look(OBJ);
     if (L.DRAW == ED_SKIP) return;
     level_gl.BLEND(L.ADDITIVE);
-    if (L.DRAW == ED_BEAM) {
-        DRAW_BEAM(OBJ);
-        return;
-    }
-    if (L.DRAW == ED_CHAIN) {
-        DRAW_CHAIN(OBJ);
+    if (L.DRAW == ED_BEAM || L.DRAW == ED_CHAIN) {
+        FRAME_PASS_BEGIN(FP_BEAMS);
+        if (L.DRAW == ED_BEAM)
+            DRAW_BEAM(OBJ);
+        else
+            DRAW_CHAIN(OBJ);
+        FRAME_PASS_END();
         return;
     }
     const IOBJTYP& O = IOBJS[OBJ];
@@ -347,24 +343,66 @@ void draw_object(int32_t OBJ) {
     draw_object_overlays(OBJ);
 }
 
+// Sprite particles that follow one another in the lists with one texture and one blending are
+// one batch of quads: the world matrix stays, each quad's corners are placed as the particle's
+// own matrix would put them.  The batch is drawn before anything else is, so the order stays.
+constexpr int32_t PARTICLEBATCHQUADN = 1024;
+struct particle_batch {
+    QUADVERTEX corners[PARTICLEBATCHQUADN * 4];
+    int32_t n = 0;
+    uint32_t texture = 0;
+    bool additive = false;
+    COLORTYP last{};
+};
+particle_batch batch;
+
+void draw_particle_batch() {
+    if (batch.n == 0) return;
+    draw_backend.BINDTEXTURE(batch.texture);
+    draw_backend.QUADS(batch.corners, batch.n);
+    draw_backend.COLOR(batch.last);
+    batch.n = 0;
+}
+
+void add_particle_quad(const POBJTYP& Q, const PARTICLELOOKTYP& L) {
+    const SPRITETYP& S = SPRITELIST[L.SPRITE];
+    if (batch.n > 0 && (batch.texture != S.ID || batch.additive != L.ADDITIVE)) draw_particle_batch();
+    if (batch.n == 0) level_gl.BLEND(L.ADDITIVE);
+    if (batch.n + 4 > PARTICLEBATCHQUADN * 4) draw_particle_batch();
+    batch.texture = S.ID;
+    batch.additive = L.ADDITIVE;
+    batch.last = Q.COLOR;
+    const double a = L.ANGLE * 3.14159265358979323846 / 180, c = std::cos(a), s = std::sin(a);
+    // The sprite's quad about its centre, scaled, turned and moved to the particle.
+    auto corner = [&](double X, double Y, float T, float U) {
+        const double x = (X - S.B / 2.0) * Q.SIZEFAK, y = (Y - S.H / 2.0) * Q.SIZEFAK;
+        return QUADVERTEX{static_cast<float>(Q.Y + x * c - y * s), static_cast<float>(Q.X + x * s + y * c), T, U,
+                          Q.COLOR};
+    };
+    const float bf = static_cast<float>(S.BFAK), hf = static_cast<float>(S.HFAK);
+    QUADVERTEX* v = batch.corners + batch.n;
+    v[0] = corner(0, S.H, 0, 0);
+    v[1] = corner(0, 0, 0, hf);
+    v[2] = corner(S.B, 0, bf, hf);
+    v[3] = corner(S.B, S.H, bf, 0);
+    batch.n += 4;
+}
+
 void draw_particle(int32_t P) {
     const PARTICLELOOKTYP L = particle_look(P);
     if (L.DRAW == PD_SKIP) return;
-    level_gl.BLEND(L.ADDITIVE);
     const POBJTYP& Q = POBJS[P];
+    if (L.DRAW == PD_SPRITE) {
+        add_particle_quad(Q, L);
+        return;
+    }
+    draw_particle_batch();
+    level_gl.BLEND(L.ADDITIVE);
     switch (L.DRAW) {
-        case PD_SPRITE:
-            draw_backend.PUSHMATRIX();
-            draw_backend.TRANSLATE(Q.Y, Q.X, 0);
-            draw_backend.ROTATE(L.ANGLE, 0, 0, 1);
-            draw_backend.SCALE(Q.SIZEFAK, Q.SIZEFAK, 1);
-            draw_backend.COLOR(Q.COLOR);
-            draw_sprite_here(L.SPRITE);
-            draw_backend.POPMATRIX();
-            break;
         case PD_LIGHT:
             // A light without an owner has no heading to take: nothing is drawn, but the next
             // light still starts on a clear stencil.
+            FRAME_PASS_BEGIN(FP_LIGHTS);
             if (L.OWNED) {
                 draw_backend.PUSHMATRIX();
                 LEVELHOOKS.DRAW_LIGHT(Q.X, Q.Y, Q.SHADOW, ROUND_INT(Q.SIZE * Q.SIZEFAK), IOBJS[Q.PARENT].ANGLE,
@@ -372,6 +410,7 @@ void draw_particle(int32_t P) {
                 draw_backend.POPMATRIX();
             }
             level_gl.CLEARSTENCIL();
+            FRAME_PASS_END();
             break;
         case PD_TRACE: draw_trace(P); break;
         default: break;
@@ -394,11 +433,13 @@ void DRAW_LEVELS() {
                 E = POBJS[P].LEVELLISTNEXT;
             } else {
                 if (!in_table(E, MAXIOBJS)) break;
+                draw_particle_batch();
                 draw_object(E);
                 E = IOBJS[E].LEVELLISTNEXT;
             }
         }
     }
+    draw_particle_batch();
     level_gl.BLEND(false);
     draw_backend.POPMATRIX();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "framework/fontx.h"
+#include "framework/frametimes.h"
 #include "framework/kornum.h"
 #include "framework/myinput.h"
 #include "framework/myview.h"
@@ -61,21 +62,28 @@ void draw_camera_frame() {
     draw_backend.POPMATRIX();
 }
 
+// A pass of the scene, timed when the frame-cost benchmark asks for it.
+void timed(FRAMEPASS P, SCENEPASS DRAW) {
+    FRAME_PASS_BEGIN(P);
+    DRAW();
+    FRAME_PASS_END();
+}
+
 void draw_hud() {
     if (GAMEMODE == M_ACTION) {
         if (!PLAY.SHOWN.ACTIONVIEW) return;
         if (PLAY.FREECAMERAMODE == 0) {
-            if (PLAY.SHOWN.FRONTMARKS) SCENEHOOKS.DRAW_FRONTOBJMARKS();
+            if (PLAY.SHOWN.FRONTMARKS) timed(FP_MARKS, SCENEHOOKS.DRAW_FRONTOBJMARKS);
             if (PLAY.AUTOPILOT == 0 && PLAY.GAMEPAUSED == 0 && !CURSORRUDDERMODE) draw_target_cursor();
-            SCENEHOOKS.DRAW_FRONTDISPLAY();
+            timed(FP_FRONTDISPLAY, SCENEHOOKS.DRAW_FRONTDISPLAY);
         } else {
             draw_camera_frame();
-            SCENEHOOKS.DRAW_MAPOBJMARKS();
-            SCENEHOOKS.DRAW_EDGEOBJS();
+            timed(FP_MARKS, SCENEHOOKS.DRAW_MAPOBJMARKS);
+            timed(FP_MARKS, SCENEHOOKS.DRAW_EDGEOBJS);
         }
     } else if (GAMEMODE == M_DEMO) {
         if (PLAY.INGAMESTATE != IGS_RUNNING) return;
-        SCENEHOOKS.DRAW_MESSAGE();
+        timed(FP_FRONTDISPLAY, SCENEHOOKS.DRAW_MESSAGE);
         CHANGE_FONT(0.5, 0.5);
     }
 }
@@ -161,18 +169,20 @@ void DRAW_TEXT(int32_t PAGE, int32_t Y) {
 
 void DRAW_SCENE() {
     draw_backend.CLEAR();
-    if (!INFOFLAG[9]) SCENEHOOKS.DRAW_BGOBJS();
-    if (PLAY.SHOWN.FRONTMARKS) SCENEHOOKS.DRAW_BACKOBJMARKS();
-    SCENEHOOKS.DRAW_LEVELS();
-    if (!PLAY.WARPFIELDBLOCKED) SCENEHOOKS.DRAW_WARPFIELD();
-    SCENEHOOKS.DRAW_VIEWSHADOW();
+    if (!INFOFLAG[9]) timed(FP_DECOR, SCENEHOOKS.DRAW_BGOBJS);
+    if (PLAY.SHOWN.FRONTMARKS) timed(FP_MARKS, SCENEHOOKS.DRAW_BACKOBJMARKS);
+    timed(FP_LEVELS, SCENEHOOKS.DRAW_LEVELS);
+    if (!PLAY.WARPFIELDBLOCKED) timed(FP_WARPFIELD, SCENEHOOKS.DRAW_WARPFIELD);
+    timed(FP_SIGHT, SCENEHOOKS.DRAW_VIEWSHADOW);
     if (INFOFLAG[9]) {
         SCENEHOOKS.DRAW_QUADRANTS();
         SCENEHOOKS.DRAW_COURSES();
     }
     draw_hud();
     if (INFOFLAG[10]) return;
+    FRAME_PASS_BEGIN(FP_FADETEXT);
     if (PLAY.FADINGCOVER) draw_cover();
     if (PLAY.FADINGTEXT) draw_fade_texts();
     draw_break_off_hint();
+    FRAME_PASS_END();
 }

@@ -69,8 +69,7 @@ inline void install_recorders() {
     draw_backend.ROTATE = [](double, double, double, double) {};
     draw_backend.SCALE = [](double, double, double) {};
     draw_backend.CALLLIST = [](uint32_t) {};
-    draw_backend.LISTBASE = [](uint32_t) {};
-    draw_backend.CALLLISTS = [](int32_t, const uint8_t*) {};
+    draw_backend.QUADS = [](const QUADVERTEX*, int32_t) {};
 }
 
 struct DialogTest : testing::Test {

@@ -11,6 +11,7 @@
 
 #include "dialogx_fixture.h"
 #include "drawx_recorder.h"
+#include "fontx_fake.h"
 
 namespace dialogtest {
 
@@ -24,18 +25,14 @@ inline bool same_color(const COLORTYP& A, const COLORTYP& B) {
     return A.R == B.R && A.G == B.G && A.B == B.B && A.A == B.A;
 }
 
-// Every CALLLISTS the recorder saw, with the pen position and colour in effect.  An outlined
-// text shows as its eight shifted copies in the edge colour, then the text itself.
+// Every copy of a text the recorder saw, with its pen position and colour.  An outlined text
+// shows as its eight shifted copies in the edge colour, then the text itself.
 inline std::vector<drawn_text> texts_drawn(const drawrec::Recorder& R) {
     std::vector<drawn_text> out;
-    COLORTYP color{};
-    for (size_t i = 0; i < R.ops.size(); i++) {
-        const drawrec::Op& o = R.ops[i];
-        if (o.kind == drawrec::COLOR) color = o.color;
-        if (o.kind != drawrec::CALLLISTS) continue;
-        const drawrec::Point p = drawrec::apply(R.matrix_at(i), 0, 0);
-        out.push_back({static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y)), o.codes, color});
-    }
+    for (const drawrec::RecordedText& t : drawrec::recorded_texts(R))
+        for (const drawrec::TextCopy& c : t.copies)
+            out.push_back(
+                {static_cast<int32_t>(std::lround(c.x)), static_cast<int32_t>(std::lround(c.y)), t.text, c.color});
     return out;
 }
 
@@ -123,7 +120,7 @@ struct LooksTest : DialogTest {
         for (int16_t& w : FONTS[0].FONTDAT) w = 16;
         FONTS[0].FONTABSH = 40;
         FONTS[0].FONTWFAK = FONTS[0].FONTHFAK = 0.5;
-        FONTS[0].FONTLISTID = 1000;  // texts reach the recorder
+        fake_font(0, 1000);  // texts reach the recorder
         FONTH = 20;
         distinct_theme();
         // The dialog fixture's recorders for clipping, stipple and blending stay; the GL calls

@@ -321,3 +321,44 @@ TEST_F(DemoScene, TheDemoFontsDrawTheirGlyphsWithinTheirMeasuredWidth) {
     std::printf("screenshot: %s\n", shot.c_str());
     SELECT_FONT(0);
 }
+
+// Each glyph of the demo fonts drawn from the font texture lands on the same pixels as its own
+// sprite drawn over the same quad: exactly at its own size, where only level 0 is sampled, and
+// within bounds at smaller sizes, where the resampled levels of a glyph whose width does not
+// halve evenly are sampled: 48 of 255 down to half size (the shot comparison's bound), 64 below.
+TEST_F(DemoScene, TextFromTheFontTextureCoversThePixelsOfTheGlyphsOwnSprites) {
+    struct Size {
+        double scale;
+        int most;  // largest difference of a channel
+    };
+    const Size sizes[] = {{1.0, 0}, {0.75, 48}, {0.5, 48}, {0.3, 64}};
+    const std::string glyphs = "AWgiQ%@\xe9\x95";
+    for (int nr = 0; nr < 2; nr++)
+        for (const Size& z : sizes) {
+            SCOPED_TRACE(std::to_string(nr) + " at " + std::to_string(z.scale));
+            const int32_t first = index(DEMO_FONT_FIRST[nr]);
+            SELECT_FONT(nr);
+            CHANGE_FONT(z.scale, z.scale);
+            // Text in the upper half, the same glyphs as sprites in the lower half.
+            standing_state();
+            int x = 10;
+            for (unsigned char c : glyphs) {
+                const SPRITETYP& g = SPRITELIST[first + c];
+                PUT_TEXT(x, 320, C_WHITE, std::string(1, static_cast<char>(c)));
+                PUT_SPRITE(first + c, x + g.B * z.scale / 2, 20 + g.H * z.scale / 2, z.scale, z.scale, 0, C_WHITE,
+                           false);
+                x += static_cast<int>(g.B * z.scale) + 12;
+            }
+            const std::vector<uint8_t> s = read_screen();
+            int most = 0, inked = 0;
+            for (int y = 0; y < 290; y++)
+                for (int px = 0; px < WIDTH; px++) {
+                    const Pixel a = at(s, px, y + 300), b = at(s, px, y);
+                    inked += b[0] > 0;
+                    for (int k = 0; k < 3; k++) most = std::max(most, std::abs(a[k] - b[k]));
+                }
+            EXPECT_GT(inked, 100) << "the sprites show";
+            EXPECT_LE(most, z.most);
+        }
+    SELECT_FONT(0);
+}

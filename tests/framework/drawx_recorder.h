@@ -26,9 +26,8 @@ enum Kind {
     ROTATE,
     SCALE,
     CALLLIST,
-    LISTBASE,
-    CALLLISTS,
-    CLEAR
+    CLEAR,
+    QUADS
 };
 
 struct Op {
@@ -36,7 +35,7 @@ struct Op {
     double a = 0, b = 0, c = 0, d = 0;  // coordinates, angle and axis, flags
     uint32_t n = 0;                     // mode, texture, list, list base
     COLORTYP color{};
-    std::string codes;  // the bytes of CALLLISTS
+    std::vector<QUADVERTEX> corners;  // of QUADS
 };
 
 using Matrix = std::array<double, 16>;  // column-major like GL
@@ -82,7 +81,8 @@ struct Recorder {
     Recorder& operator=(const Recorder&) = delete;
 
     void clear() { ops.clear(); }
-    // Everything drawn between BEGIN and END, with the colour and matrix current at each vertex.
+    // Everything drawn between BEGIN and END, with the colour and matrix current at each vertex
+    // (the batches of QUADS are not among them: recorded_texts reads those).
     std::vector<Primitive> primitives() const {
         std::vector<Primitive> out;
         std::vector<Matrix> stack{identity()};
@@ -159,6 +159,57 @@ struct Recorder {
     }
 };
 
+// The texts a recorder saw, read back from their batches: glyph quads whose texture's s starts
+// at the glyph's code, as the fake fonts of tests/framework/fontx_fake.h have them.  An outlined
+// text is one batch of nine copies: eight in the edge colour round the text, then the text.  A
+// text too long for one batch comes in batches one right after the other, read as one.
+struct TextCopy {
+    double x = 0, y = 0;  // where the copy's pen starts, after the matrix
+    COLORTYP color{};
+};
+struct RecordedText {
+    std::string text;
+    uint32_t texture = 0;
+    std::vector<TextCopy> copies;  // the last one is the text itself
+    const TextCopy& own() const { return copies.back(); }
+};
+inline constexpr size_t OUTLINECOPIES = 9;
+
+inline std::vector<RecordedText> recorded_texts(const Recorder& R) {
+    std::vector<RecordedText> out;
+    uint32_t texture = 0;
+    for (size_t i = 0; i < R.ops.size(); i++) {
+        const Op& o = R.ops[i];
+        if (o.kind == BIND) texture = o.n;
+        if (o.kind != QUADS || o.corners.size() < 4) continue;
+        const Matrix m = R.matrix_at(i);
+        std::vector<QUADVERTEX> corners = o.corners;
+        for (; i + 1 < R.ops.size() && R.ops[i + 1].kind == QUADS; i++)
+            corners.insert(corners.end(), R.ops[i + 1].corners.begin(), R.ops[i + 1].corners.end());
+        const size_t quads = corners.size() / 4;
+        std::string codes;
+        for (size_t q = 0; q < quads; q++) codes += static_cast<char>(std::lround(corners[q * 4].S));
+        // Nine equal runs whose first and last start apart are an outline; anything else one text.
+        size_t copies = 1;
+        if (quads % OUTLINECOPIES == 0) {
+            const size_t len = quads / OUTLINECOPIES;
+            bool equal = true;
+            for (size_t k = 1; k < OUTLINECOPIES && equal; k++) equal = codes.compare(k * len, len, codes, 0, len) == 0;
+            const QUADVERTEX &first = corners[1], &last = corners[(OUTLINECOPIES - 1) * len * 4 + 1];
+            if (equal && (first.X != last.X || first.Y != last.Y)) copies = OUTLINECOPIES;
+        }
+        const size_t len = quads / copies;
+        RecordedText t{codes.substr(0, len), texture, {}};
+        for (size_t k = 0; k < copies; k++) {
+            const QUADVERTEX& c = corners[k * len * 4 + 1];  // the lower left corner: the pen
+            const Point p = apply(m, c.X, c.Y);
+            t.copies.push_back(TextCopy{p.x, p.y, c.C});
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
 inline Recorder*& current() {
     static Recorder* r = nullptr;
     return r;
@@ -193,13 +244,12 @@ inline Recorder::Recorder() {
     draw_backend.ROTATE = [](double A, double X, double Y, double Z) { add(op(ROTATE, A, X, Y, Z)); };
     draw_backend.SCALE = [](double X, double Y, double Z) { add(op(SCALE, X, Y, Z)); };
     draw_backend.CALLLIST = [](uint32_t L) { add(op(CALLLIST, 0, 0, 0, 0, L)); };
-    draw_backend.LISTBASE = [](uint32_t B) { add(op(LISTBASE, 0, 0, 0, 0, B)); };
-    draw_backend.CALLLISTS = [](int32_t N, const uint8_t* CODES) {
-        Op o = op(CALLLISTS);
-        o.codes.assign(reinterpret_cast<const char*>(CODES), static_cast<size_t>(N));
+    draw_backend.CLEAR = [] { add(op(CLEAR)); };
+    draw_backend.QUADS = [](const QUADVERTEX* V, int32_t N) {
+        Op o = op(QUADS);
+        o.corners.assign(V, V + N);
         add(o);
     };
-    draw_backend.CLEAR = [] { add(op(CLEAR)); };
 }
 
 inline Recorder::~Recorder() {

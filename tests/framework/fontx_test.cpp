@@ -1,5 +1,6 @@
 // The bitmap fonts without a window: width files read and refused, text measured, font scales,
-// and the list calls that draw a text, plain and outlined (recorded in place of GL).
+// the batches that draw a text, plain and outlined (recorded in place of GL), and where the
+// font texture puts its glyphs.
 #include "framework/fontx.h"
 
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "drawx_recorder.h"
+#include "fontx_fake.h"
 #include "framework/imagex.h"
 #include "framework/mylog.h"
 #include "support/krtest.h"
@@ -138,85 +140,159 @@ TEST_F(Fonts, TheBaseHeightIsTheFirstGlyphSpritesHeight) {
     SPRITEN = savedn;
 }
 
-TEST_F(Fonts, PutTextCallsTheFontsListsForEveryByteAtItsScale) {
-    FONTS[0].FONTLISTID = 1000;
+TEST_F(Fonts, PutTextIsOneBatchOfGlyphQuadsFromTheFontTextureAtItsScale) {
+    fake_font(0, 1000);
+    FONTS[0].GLYPH['b'] = FONTGLYPHTYP{98, 0.5f, 98.5f, 1.0f, 6, 10};
+    FONTS[0].GLYPH['A'].B = 8;
+    FONTS[0].GLYPH['A'].H = 10;
+    FONTS[0].FONTDAT['A'] = 9;
+    FONTS[0].FONTDAT['b'] = 7;
     FONTS[0].FONTWFAK = 0.5;
     FONTS[0].FONTHFAK = 0.25;
     const COLORTYP c{0.1f, 0.2f, 0.3f, 0.4f};
     drawrec::Recorder rec;
     PUT_TEXT(30, 40, c, "Ab\xe9\x7f");
-    ASSERT_EQ(rec.ops.size(), 7u);
     using drawrec::Kind;
-    const Kind order[] = {drawrec::PUSH,     drawrec::TRANSLATE, drawrec::SCALE, drawrec::COLOR,
-                          drawrec::LISTBASE, drawrec::CALLLISTS, drawrec::POP};
-    for (size_t i = 0; i < 7; i++) EXPECT_EQ(rec.ops[i].kind, order[i]) << i;
+    const std::vector<Kind> order = {drawrec::PUSH,  drawrec::TRANSLATE, drawrec::BIND,
+                                     drawrec::QUADS, drawrec::COLOR,     drawrec::POP};
+    ASSERT_EQ(rec.ops.size(), order.size());
+    for (size_t i = 0; i < order.size(); i++) EXPECT_EQ(rec.ops[i].kind, order[i]) << i;
     EXPECT_EQ(rec.ops[1].a, 30);
     EXPECT_EQ(rec.ops[1].b, 40);
-    EXPECT_EQ(rec.ops[2].a, 0.5);
-    EXPECT_EQ(rec.ops[2].b, 0.25);
-    EXPECT_FLOAT_EQ(rec.ops[3].color.B, 0.3f);
-    EXPECT_EQ(rec.ops[4].n, 1000u);
-    EXPECT_EQ(rec.ops[5].codes, "Ab\xe9\x7f");
+    EXPECT_EQ(rec.ops[2].n, 1000u);
+    EXPECT_FLOAT_EQ(rec.ops[4].color.B, 0.3f) << "the current colour is the text's afterwards";
+
+    const std::vector<QUADVERTEX>& q = rec.ops[3].corners;
+    ASSERT_EQ(q.size(), 16u) << "one quad per byte";
+    // Glyph "b" after "A"'s advance of 9 glyph pixels: its quad 6 x 10 glyph pixels at the
+    // font's scale, corners upper left, lower left, lower right, upper right, as a sprite's.
+    struct Corner {
+        double x, y, s, t;
+    };
+    // (in the text's own frame: the matrix moves it to 30, 40)
+    const Corner want[4] = {{4.5, 2.5, 98, 0.5}, {4.5, 0, 98, 1}, {7.5, 0, 98.5, 1}, {7.5, 2.5, 98.5, 0.5}};
+    for (size_t k = 0; k < 4; k++) {
+        SCOPED_TRACE(k);
+        const QUADVERTEX& v = q[4 + k];
+        EXPECT_FLOAT_EQ(v.X, static_cast<float>(want[k].x));
+        EXPECT_FLOAT_EQ(v.Y, static_cast<float>(want[k].y));
+        EXPECT_FLOAT_EQ(v.S, static_cast<float>(want[k].s));
+        EXPECT_FLOAT_EQ(v.T, static_cast<float>(want[k].t));
+        EXPECT_FLOAT_EQ(v.C.A, 0.4f);
+    }
+    EXPECT_FLOAT_EQ(q[2].X, 4) << "A's quad, 8 wide at half scale";
+    EXPECT_FLOAT_EQ(q[9].X, 8) << "the third glyph starts after both advances";
+    EXPECT_EQ(drawrec::recorded_texts(rec).at(0).text, "Ab\xe9\x7f");
 
     rec.clear();
     PUT_TEXT(0, 0, c, "");
     PUT_TEXT_OUTLINE(0, 0, 1, c, c, "");
     EXPECT_TRUE(rec.ops.empty()) << "an empty text draws nothing";
-    FONTS[0].FONTLISTID = -1;
+    FONTS[0].FONTTEX = 0;
     PUT_TEXT(0, 0, c, "x");
     PUT_TEXT_OUTLINE(0, 0, 1, c, c, "x");
-    EXPECT_TRUE(rec.ops.empty()) << "a font without lists draws nothing";
+    EXPECT_TRUE(rec.ops.empty()) << "a font without its texture draws nothing";
 }
 
-TEST_F(Fonts, OutlinedTextIsEightEdgeCopiesShiftedInScreenUnitsThenTheTextItself) {
-    FONTS[0].FONTLISTID = 500;
+TEST_F(Fonts, OutlinedTextIsOneBatchOfEightEdgeCopiesShiftedInScreenUnitsThenTheText) {
+    fake_font(0, 500);
     FONTS[0].FONTWFAK = 0.5;
     FONTS[0].FONTHFAK = 0.5;
     const COLORTYP text{1, 1, 0, 1}, edge{0, 0, 0, 0.8f};
     drawrec::Recorder rec;
     PUT_TEXT_OUTLINE(100, 200, 2, text, edge, "Hi");
-    struct Pass {
-        double x, y;  // where the text's origin lands
-        COLORTYP color;
-    };
-    std::vector<Pass> passes;
-    COLORTYP color{};
-    for (size_t i = 0; i < rec.ops.size(); i++) {
-        const drawrec::Op& o = rec.ops[i];
-        if (o.kind == drawrec::COLOR) color = o.color;
-        if (o.kind != drawrec::CALLLISTS) continue;
-        EXPECT_EQ(o.codes, "Hi");
-        drawrec::Matrix m = rec.matrix_at(i);
-        EXPECT_DOUBLE_EQ(m[0], 0.5) << "scaled by the font's factors";
-        EXPECT_DOUBLE_EQ(m[5], 0.5);
-        drawrec::Point p = drawrec::apply(m, 0, 0);
-        passes.push_back({p.x, p.y, color});
-    }
+    EXPECT_EQ(rec.count(drawrec::QUADS), 1) << "the copies and the text in one batch";
+    EXPECT_EQ(rec.count(drawrec::BIND), 1);
+    EXPECT_EQ(rec.count(drawrec::PUSH), rec.count(drawrec::POP));
+    const std::vector<drawrec::RecordedText> t = drawrec::recorded_texts(rec);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].text, "Hi");
     const double want[9][2] = {{98, 198},  {98, 200},  {98, 202},  {100, 198}, {100, 202},
                                {102, 198}, {102, 200}, {102, 202}, {100, 200}};
-    ASSERT_EQ(passes.size(), 9u);
+    ASSERT_EQ(t[0].copies.size(), 9u);
     for (size_t k = 0; k < 9; k++) {
         SCOPED_TRACE(k);
-        EXPECT_DOUBLE_EQ(passes[k].x, want[k][0]);
-        EXPECT_DOUBLE_EQ(passes[k].y, want[k][1]);
-        EXPECT_FLOAT_EQ(passes[k].color.A, k < 8 ? 0.8f : 1.0f);
+        EXPECT_DOUBLE_EQ(t[0].copies[k].x, want[k][0]);
+        EXPECT_DOUBLE_EQ(t[0].copies[k].y, want[k][1]);
+        EXPECT_FLOAT_EQ(t[0].copies[k].color.A, k < 8 ? 0.8f : 1.0f);
     }
-    EXPECT_EQ(rec.count(drawrec::PUSH), rec.count(drawrec::POP));
-    EXPECT_EQ(rec.count(drawrec::LISTBASE), 1);
 }
 
-TEST_F(Fonts, FreeingForgetsTheListsAndTheExitSaysSo) {
+// A text of more glyphs than one batch holds goes in several, in order, with nothing lost.
+TEST_F(Fonts, ALongTextIsDrawnInConsecutiveBatches) {
+    fake_font(0, 7);
+    for (int16_t& w : FONTS[0].FONTDAT) w = 1;
+    std::string s;
+    for (int i = 0; i < 3000; i++) s += static_cast<char>('a' + i % 26);
+    drawrec::Recorder rec;
+    PUT_TEXT_OUTLINE(0, 0, 1, C_WHITE, C_BLACK, s);
+    EXPECT_GT(rec.count(drawrec::QUADS), 1);
+    std::string drawn;
+    size_t corners = 0;
+    for (const drawrec::Op& o : rec.ops)
+        if (o.kind == drawrec::QUADS)
+            for (size_t k = 0; k < o.corners.size(); k += 4, corners += 4) drawn += static_cast<char>(o.corners[k].S);
+    EXPECT_EQ(corners, 9 * 4 * s.size());
+    EXPECT_EQ(drawn.substr(8 * s.size()), s) << "the text itself comes last";
+}
+
+TEST_F(Fonts, FreeingForgetsTheTexturesAndTheExitSaysSo) {
     TempDir dir;
     LOGCREATE(dir.path, "log.txt");
-    FONTS[0].FONTLISTID = 1;
-    FONTS[1].FONTLISTID = 257;
-    FONT_EXIT();  // no GL context here: the lists went with it
-    for (const FONTTYP& f : FONTS) EXPECT_EQ(f.FONTLISTID, -1);
+    FONTS[0].FONTTEX = 1;
+    FONTS[1].FONTTEX = 2;
+    FONT_EXIT();  // no GL context here: the textures went with it
+    for (const FONTTYP& f : FONTS) EXPECT_EQ(f.FONTTEX, 0u);
     std::vector<std::string> log = split_lines(read_file(dir.path + "/log.txt"));
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].substr(11), "fonts released");
     EXPECT_EQ(log[1].substr(11), "font done");
     reset_mylog();
+}
+
+// The font texture's cells: each glyph's level-0 size with a border of a grid step on every
+// side, on the grid, in rows that never overlap; refused when a cell or the rows do not fit.
+TEST(FontLayout, CellsLieOnTheGridInRowsAndARefusalNamesNoPlace) {
+    struct Case {
+        const char* what;
+        int32_t glyphw, glyphh, width, maxsize;
+        bool fits;
+        int32_t height;  // when it fits
+    };
+    const Case cases[] = {
+        {"narrow glyphs, many a row", 3, 32, 1024, 4096, true, 48 * 7},  // cells 24 x 48, 42 a row
+        {"one cell a row", 1000, 32, 1024, 100000, true, 48 * 256},
+        {"a cell wider than the texture", 1010, 32, 1024, 100000, false, 0},
+        {"rows past the largest texture", 100, 64, 1024, 600, false, 0},
+        {"an empty glyph still has its border", 0, 0, 1024, 4096, true, 16 * 4},  // 16 x 16, 64 a row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SPRITETYP> g(FONTGLYPHN);
+        for (int32_t k = 0; k < FONTGLYPHN; k++) {
+            // every other glyph one wider, so the cells differ
+            g[k].B2[0] = c.glyphw + (c.glyphw > 0 && c.glyphw < 100 ? k % 2 : 0);
+            g[k].H2[0] = c.glyphh;
+        }
+        FONTPLACETYP p[FONTGLYPHN];
+        int32_t h = -1;
+        ASSERT_EQ(font_layout(g.data(), c.width, c.maxsize, p, h), c.fits);
+        if (!c.fits) continue;
+        EXPECT_EQ(h, c.height);
+        for (int32_t k = 0; k < FONTGLYPHN; k++) {
+            EXPECT_EQ(p[k].X % FONTTEXGRID, 0);
+            EXPECT_EQ(p[k].Y % FONTTEXGRID, 0);
+            EXPECT_GE(p[k].W, g[k].B2[0] + 2 * FONTTEXGRID);
+            EXPECT_GE(p[k].H, g[k].H2[0] + 2 * FONTTEXGRID);
+            EXPECT_LE(p[k].X + p[k].W, c.width);
+            EXPECT_LE(p[k].Y + p[k].H, h);
+            for (int32_t m = 0; m < k; m++) {
+                const bool apart = p[m].X + p[m].W <= p[k].X || p[k].X + p[k].W <= p[m].X ||
+                                   p[m].Y + p[m].H <= p[k].Y || p[k].Y + p[k].H <= p[m].Y;
+                ASSERT_TRUE(apart) << k << " overlaps " << m;
+            }
+        }
+    }
 }
 
 TEST(FontData, TheGeneratedWidthTablesGiveEveryPrintableCodeAnAdvance) {

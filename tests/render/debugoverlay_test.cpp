@@ -11,6 +11,7 @@
 
 #include "framework/drawx_recorder.h"
 #include "framework/fontx.h"
+#include "framework/fontx_fake.h"
 #include "framework/myview.h"
 #include "framework/sound.h"
 #include "framework/timer.h"
@@ -156,7 +157,7 @@ TEST_F(Overlay, QuadrantGridWithCellTextsOnlyCloseUp) {
     MAKE_SOLID(enter_object(SHIP, 10, 10), NONE);
     MAKE_SOLID(enter_object(SHIP, 3000, -2000), NONE);
     ASSERT_EQ(QOBJN, 2);
-    FONTS[0].FONTLISTID = 1000;
+    fake_font(0, 1000);
     for (int16_t& w : FONTS[0].FONTDAT) w = 10;
     VIEW.W = 960;
     VIEW.H = 600;
@@ -168,7 +169,7 @@ TEST_F(Overlay, QuadrantGridWithCellTextsOnlyCloseUp) {
         QUADS = 0;
         for (const drawrec::Primitive& p : rec.primitives()) QUADS += p.mode == DM_QUADS;
         TEXTS = 0;
-        for (const drawrec::Op& o : rec.ops) TEXTS += o.kind == drawrec::CALLLISTS;
+        TEXTS = static_cast<int>(drawrec::recorded_texts(rec).size());
     };
     int quads = 0, texts = 0;
     run(3, quads, texts);

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "framework/drawx_recorder.h"
 #include "framework/fontx.h"
+#include "framework/fontx_fake.h"
 #include "framework/myinput.h"
 #include "framework/mystringlist.h"
 #include "framework/myview.h"
@@ -47,14 +49,8 @@ std::ostream& operator<<(std::ostream& S, const TEXT& T) {
 
 std::vector<TEXT> texts(const drawrec::Recorder& R) {
     std::vector<TEXT> out;
-    COLORTYP colour{};
-    for (size_t i = 0; i < R.ops.size(); i++) {
-        const drawrec::Op& o = R.ops[i];
-        if (o.kind == drawrec::COLOR) colour = o.color;
-        if (o.kind == drawrec::LISTBASE && i + 1 < R.ops.size())
-            out.push_back({o.n, R.ops[i + 1].a, R.ops[i + 1].b, "", {}});
-        if (o.kind == drawrec::CALLLISTS && !out.empty()) out.back().text = o.codes, out.back().colour = colour;
-    }
+    for (const drawrec::RecordedText& t : drawrec::recorded_texts(R))
+        out.push_back({t.texture, std::round(t.own().x), std::round(t.own().y), t.text, t.own().color});
     return out;
 }
 
@@ -101,7 +97,7 @@ struct FrontDisplay : ::testing::Test {
         // Font 0 40 and font 1 60 high, every glyph 10 wide.
         reset_fontx();
         for (int nr = 0; nr < 2; nr++) {
-            FONTS[nr].FONTLISTID = nr == 0 ? FONT0LIST : FONT1LIST;
+            fake_font(nr, nr == 0 ? FONT0LIST : FONT1LIST);
             FONTS[nr].FONTABSH = nr == 0 ? 40 : 60;
             for (int16_t& w : FONTS[nr].FONTDAT) w = 10;
         }

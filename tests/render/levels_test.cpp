@@ -39,6 +39,7 @@ struct Levels : TestWorld {
         for (int k = 0; k < 6; k++) {
             sprite[k] = add_plain_sprite(20 + 2 * k, 10);
             SPRITELIST[sprite[k]].LISTID = 1000 + sprite[k];
+            SPRITELIST[sprite[k]].ID = 3000 + static_cast<uint32_t>(sprite[k]);
         }
         for (bool& f : INFOFLAG) f = false;
     }
@@ -55,11 +56,17 @@ struct Levels : TestWorld {
         IOBJS[O].INVIEW = true;
         return O;
     }
-    // The display lists called, in order.
+    // The sprites drawn, in order, by their display lists: a list called, or a quad of a batch
+    // from the sprite's texture.
     std::vector<uint32_t> lists() const {
         std::vector<uint32_t> out;
-        for (const drawrec::Op& o : rec.ops)
+        uint32_t texture = 0;
+        for (const drawrec::Op& o : rec.ops) {
             if (o.kind == drawrec::CALLLIST) out.push_back(o.n);
+            if (o.kind == drawrec::BIND) texture = o.n;
+            if (o.kind == drawrec::QUADS)
+                for (size_t k = 0; k < o.corners.size(); k += 4) out.push_back(texture - 3000 + 1000);
+        }
         return out;
     }
 };
@@ -283,6 +290,99 @@ int32_t add_particle(int32_t IMAGE, double X, double Y) {
     Q.COLOR = C_WHITE;
     INSERT_LEVELLIST(P, LEVELENTRYPOBJ);
     return P;
+}
+
+// Sprite particles that follow one another in a list with one texture and one blending are one
+// batch; another sprite, the other blending or an object between them starts a new one, and
+// every batch is drawn where its particles stood in the lists.
+TEST_F(Levels, ConsecutiveSpriteParticlesOfOneTextureAndBlendingAreOneBatchInListOrder) {
+    struct Case {
+        const char* what;
+        std::vector<int> kinds;       // per entry: 0, 1 sprites, 2 sprite 0 additive, 3 an object
+        std::vector<size_t> batches;  // quads per batch, in order
+    };
+    const Case cases[] = {
+        {"one sprite, one blending", {0, 0, 0}, {3}},
+        {"another sprite between", {0, 1, 0}, {1, 1, 1}},
+        {"the other blending between", {0, 2, 2, 0}, {1, 2, 1}},
+        {"an object between", {0, 3, 0}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_test_world();
+        for (int k = 0; k < 2; k++) {
+            sprite[k] = add_plain_sprite(20 + 2 * k, 10);
+            SPRITELIST[sprite[k]].LISTID = 1000 + sprite[k];
+            SPRITELIST[sprite[k]].ID = 3000 + static_cast<uint32_t>(sprite[k]);
+        }
+        rec.clear();
+        for (int k : c.kinds) {
+            if (k == 3) {
+                visible(SHIP, 0, 0, 40);
+                continue;
+            }
+            const int32_t P = add_particle(sprite[k == 1 ? 1 : 0], 1, 2);
+            POBJS[P].COLORADD = k == 2;
+        }
+        DRAW_LEVELS();
+        std::vector<size_t> got;
+        for (const drawrec::Op& o : rec.ops)
+            if (o.kind == drawrec::QUADS) got.push_back(o.corners.size() / 4);
+        // The list order may be the entry order or its reverse; the batches follow it.
+        std::vector<size_t> reversed(c.batches.rbegin(), c.batches.rend());
+        EXPECT_TRUE(got == c.batches || got == reversed) << ::testing::PrintToString(got);
+        if (c.kinds[1] == 3) {
+            // the object's list call comes between the two batches
+            size_t first = 0, call = 0, second = 0;
+            for (size_t i = 0, q = 0; i < rec.ops.size(); i++) {
+                if (rec.ops[i].kind == drawrec::QUADS) (q++ == 0 ? first : second) = i;
+                if (rec.ops[i].kind == drawrec::CALLLIST) call = i;
+            }
+            EXPECT_LT(first, call);
+            EXPECT_LT(call, second);
+        }
+    }
+}
+
+// A batched particle's corners are where its own matrix put its sprite's quad before: moved to
+// it, turned by its angle and scaled by its size factor about the sprite's centre.
+TEST_F(Levels, ABatchedParticleQuadLiesWhereItsOwnMatrixPutIt) {
+    const int32_t P = add_particle(sprite[3], 30, -12);
+    POBJS[P].ANGLE = 35;
+    POBJS[P].SIZEFAK = 1.5;
+    POBJS[P].COLOR = COLORTYP{0.2f, 0.4f, 0.6f, 0.8f};
+    DRAW_LEVELS();
+    size_t at = 0;
+    for (size_t i = 0; i < rec.ops.size(); i++)
+        if (rec.ops[i].kind == drawrec::QUADS) at = i;
+    ASSERT_GT(at, 0u);
+    const drawrec::Op& q = rec.ops[at];
+    ASSERT_EQ(q.corners.size(), 4u);
+    const SPRITETYP& S = SPRITELIST[sprite[3]];
+    using R = drawrec::Recorder;
+    const drawrec::Matrix own =
+        drawrec::multiply(drawrec::multiply(drawrec::multiply(R::translation(-12, 30, 0), R::rotation(35, 0, 0, 1)),
+                                            R::scaling(1.5, 1.5, 1)),
+                          R::translation(-S.B / 2.0, -S.H / 2.0, 0));
+    const double local[4][2] = {{0, static_cast<double>(S.H)},
+                                {0, 0},
+                                {static_cast<double>(S.B), 0},
+                                {static_cast<double>(S.B), static_cast<double>(S.H)}};
+    const double tex[4][2] = {{0, 0}, {0, S.HFAK}, {S.BFAK, S.HFAK}, {S.BFAK, 0}};
+    const drawrec::Matrix world = rec.matrix_at(at);
+    for (size_t k = 0; k < 4; k++) {
+        SCOPED_TRACE(k);
+        const drawrec::Point want = drawrec::apply(drawrec::multiply(world, own), local[k][0], local[k][1]);
+        const drawrec::Point got = drawrec::apply(world, q.corners[k].X, q.corners[k].Y);
+        EXPECT_NEAR(got.x, want.x, 1e-3);
+        EXPECT_NEAR(got.y, want.y, 1e-3);
+        EXPECT_FLOAT_EQ(q.corners[k].S, static_cast<float>(tex[k][0]));
+        EXPECT_FLOAT_EQ(q.corners[k].T, static_cast<float>(tex[k][1]));
+        EXPECT_FLOAT_EQ(q.corners[k].C.B, 0.6f);
+    }
+    const drawrec::Op& bind = rec.ops[at - 1];
+    EXPECT_EQ(bind.kind, drawrec::BIND);
+    EXPECT_EQ(bind.n, S.ID);
 }
 
 TEST_F(Levels, AParticleWaitsForItsStartTime) {

@@ -11,6 +11,7 @@
 
 #include "framework/drawx_recorder.h"
 #include "framework/fontx.h"
+#include "framework/fontx_fake.h"
 #include "framework/imagex.h"
 #include "framework/myinput.h"
 #include "framework/myview.h"
@@ -88,7 +89,7 @@ struct Scene : TestWorld {
     static void fonts() {
         reset_fontx();
         for (int nr = 0; nr < 2; nr++) {
-            FONTS[nr].FONTLISTID = nr == 0 ? FONT0LIST : FONT1LIST;
+            fake_font(nr, nr == 0 ? FONT0LIST : FONT1LIST);
             FONTS[nr].FONTABSH = nr == 0 ? 40 : 60;
             for (int16_t& w : FONTS[nr].FONTDAT) w = 10;
         }
@@ -241,14 +242,8 @@ std::ostream& operator<<(std::ostream& S, const TEXTDRAWN& T) {
 
 std::vector<TEXTDRAWN> texts(const drawrec::Recorder& R) {
     std::vector<TEXTDRAWN> out;
-    for (size_t i = 0; i + 1 < R.ops.size(); i++) {
-        if (R.ops[i].kind != drawrec::LISTBASE) continue;
-        // LISTBASE, TRANSLATE to the text's place, then the copies; the last one is the text.
-        TEXTDRAWN t{R.ops[i].n, R.ops[i + 1].a, R.ops[i + 1].b, ""};
-        for (size_t k = i + 1; k < R.ops.size() && R.ops[k].kind != drawrec::LISTBASE; k++)
-            if (R.ops[k].kind == drawrec::CALLLISTS) t.text = R.ops[k].codes;
-        out.push_back(t);
-    }
+    for (const drawrec::RecordedText& t : drawrec::recorded_texts(R))
+        out.push_back(TEXTDRAWN{t.texture, std::round(t.own().x), std::round(t.own().y), t.text});
     return out;
 }
 
@@ -406,10 +401,12 @@ TEST_F(Fades, TitleLinesAreHaloedAndTheFontIsLeftAtFontZeroHalfScale) {
     page(0, {{1, "T"}, {0, "n"}});
     C_OUTLINE_EDGE = COLORTYP{0.1f, 0.2f, 0.3f, 1};
     frame();
-    // Each PUT_TEXT_OUTLINE sets the edge colour, then the text colour; pick the colours in order.
+    // Each outlined text's edge colour, then its text colour, in order.
     std::vector<COLORTYP> colors;
-    for (const drawrec::Op& o : rec.ops)
-        if (o.kind == drawrec::COLOR) colors.push_back(o.color);
+    for (const drawrec::RecordedText& t : drawrec::recorded_texts(rec)) {
+        colors.push_back(t.copies.front().color);
+        colors.push_back(t.own().color);
+    }
     ASSERT_EQ(colors.size(), 6u);
     auto same = [](COLORTYP A, COLORTYP B) { return A.R == B.R && A.G == B.G && A.B == B.B && A.A == B.A; };
     const COLORTYP edge{0.1f, 0.2f, 0.3f, 0.5f}, soft{0.5f, 0.5f, 0.5f, 0.5f}, white{1, 1, 1, 0.5f};
