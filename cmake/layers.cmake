@@ -24,6 +24,20 @@ function(kr_library_target dir out)
   set(${out} kr_${name} PARENT_SCOPE)
 endfunction()
 
+# Makes VIEW/DIR an empty folder for links to single headers.  Links only are removed, never what
+# they point to: the view of a build made before may hold one link to the whole folder, and a
+# header that left the top level leaves a stale link.
+function(kr_empty_header_view view dir)
+  if(IS_SYMLINK ${view}/${dir})
+    file(REMOVE ${view}/${dir})
+  endif()
+  file(GLOB stale ${view}/${dir}/*.h)
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  file(MAKE_DIRECTORY ${view}/${dir})
+endfunction()
+
 # DIR is a layer's folder or a part's ("game/play"); DEPENDS names folders the same way.
 # HIDE names top-level headers of DIR that the layers above do not see through the layer's own
 # view: they come in a view of their own, target kr_<layer>_<HIDDEN> (kr_framework_input), which
@@ -34,15 +48,7 @@ function(kr_add_layer dir)
   set(view ${PROJECT_BINARY_DIR}/views/${viewname})
   kr_library_target(${dir} target)
   if(ARG_HIDE)
-    # The view of a build made before held one link to the whole folder.
-    if(IS_SYMLINK ${view}/${dir})
-      file(REMOVE ${view}/${dir})
-    endif()
-    file(GLOB stale ${view}/${dir}/*.h)
-    if(stale)
-      file(REMOVE ${stale})
-    endif()
-    file(MAKE_DIRECTORY ${view}/${dir})
+    kr_empty_header_view(${view} ${dir})
     file(GLOB public CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)
     set(hiddenview ${PROJECT_BINARY_DIR}/views/${viewname}_${ARG_HIDDEN})
     file(MAKE_DIRECTORY ${hiddenview}/${dir})
@@ -67,16 +73,7 @@ function(kr_add_layer dir)
   endif()
   if(ARG_INSIDE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-    # Links only, never what they point to: the view of a build made before held one link to the
-    # whole folder, and a header that left the top level leaves a stale link.
-    if(IS_SYMLINK ${view}/${dir})
-      file(REMOVE ${view}/${dir})
-    endif()
-    file(GLOB stale ${view}/${dir}/*.h)
-    if(stale)
-      file(REMOVE ${stale})
-    endif()
-    file(MAKE_DIRECTORY ${view}/${dir})
+    kr_empty_header_view(${view} ${dir})
     file(GLOB public CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)
     foreach(h ${public})
       get_filename_component(name ${h} NAME)
