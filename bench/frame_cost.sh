@@ -41,23 +41,9 @@ for need in "$game" "$build/tree/normal" "$build/tree/dev"; do
 done
 size=${SIZE:-1920x1080}
 
-scratch=$(mktemp -d /tmp/korvath-frame-cost.XXXXXX)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-exec 3<> "$scratch/display"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-display=:$(head -n1 "$scratch/display")
-[ "$display" != ":" ] || { echo "frame_cost: Xvfb did not start" >&2; exit 1; }
+# A scratch folder and a display of our own.
+. "$(dirname "$0")/scratch_display.sh"
+scratch_display frame_cost "$size"
 
 busiest=${LEVEL:-}
 if [ -z "$busiest" ]; then

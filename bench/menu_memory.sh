@@ -29,24 +29,9 @@ for need in "$game" "$tree" /usr/bin/time; do
   [ -e "$need" ] || { echo "menu_memory: $need is missing (run with --build)" >&2; exit 1; }
 done
 
-scratch=$(mktemp -d /tmp/korvath-menu-memory.XXXXXX)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# A display of our own: Xvfb names a free one.
-exec 3<> "$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-display=:$(head -n1 "$scratch/display")
-[ "$display" != ":" ] || { echo "menu_memory: Xvfb did not start" >&2; exit 1; }
+# A scratch folder and a display of our own.
+. "$(dirname "$0")/scratch_display.sh"
+scratch_display menu_memory 1280x1024
 
 # $1: the lines after the menu's 120 frames.
 write_script() {
