@@ -294,6 +294,16 @@ const char* const STRIGGER = "trigger";
 const char* const SOBJECT = "object";
 const char* const SCAMPAIGN = "campaign";
 
+bool implied_condition_name(int32_t CONDTYPUS, std::string_view NAME) {
+    auto begins = [NAME](const char* PREFIX) { return NAME.starts_with(PREFIX); };
+    switch (CONDTYPUS) {
+        case CONDCOUNTER: return begins(SWAYPOINT) || begins(SAGGRESSORS);
+        case CONDCLOCK: return begins(SREGION);
+        case CONDSWITCH: return begins(SOBJECT) || begins(SCAMPAIGN) || begins(STRIGGER);
+        default: return false;
+    }
+}
+
 namespace {
 
 void set_reserved_names(MISSIONTYP& M) {

@@ -576,6 +576,11 @@ extern const char* const SREGION;
 extern const char* const STRIGGER;
 extern const char* const SOBJECT;
 extern const char* const SCAMPAIGN;
+// Whether the mission start reads NAME, in a condition of kind CONDTYPUS (TCONDTYPUS), as an
+// implied name: a counter beginning with SWAYPOINT or SAGGRESSORS, a clock with SREGION, a
+// switch with SOBJECT, SCAMPAIGN or STRIGGER, whatever character follows the prefix.  A user
+// counter, clock or switch so named could never be read by a condition.
+bool implied_condition_name(int32_t CONDTYPUS, std::string_view NAME);
 
 // ---- the mission file ----
 
