@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+#include "editor/editordialogs.h"
+#include "model/kormain.h"
 #include "model/kormission.h"
 
 namespace {
@@ -222,4 +224,16 @@ int32_t CHECK_ELEMENTNAME(int32_t ELEMENTTYP, const std::string& OLDNAME, const 
     reference_walk w{OLDNAME, &NEWNAME};
     walk_references(ELEMENTTYP, w);
     return ELEMENTNAME_OK;
+}
+
+bool elementname_accepted(int32_t RESULT, const std::string& NEWNAME) {
+    int32_t line = NONE;  // of the editor's alert lines
+    switch (RESULT) {
+        case ELEMENTNAME_USED: line = 3; break;
+        case ELEMENTNAME_EMPTY: line = 2; break;
+        case ELEMENTNAME_IMPLIED: line = 8; break;
+        default: return true;
+    }
+    ALERT("\"" + NEWNAME + "\" " + LTR[IL_ALERT + line], "", "");
+    return false;
 }

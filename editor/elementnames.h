@@ -40,3 +40,8 @@ enum TELEMENTNAMERESULT : int32_t {
 // Without RENAME: ELEMENTNAME_REFERENCED when anything refers to OLDNAME (NEWNAME unused).
 // An empty OLDNAME has no references; a kind outside the table gives ELEMENTNAME_OK.
 int32_t CHECK_ELEMENTNAME(int32_t ELEMENTTYP, const std::string& OLDNAME, const std::string& NEWNAME, bool RENAME);
+
+// What an element dialog shows after CHECK_ELEMENTNAME with RENAME: for a refusing RESULT an
+// alert with NEWNAME and the reason, and false (the dialog then offers the old name again);
+// true, and nothing shown, when the name was accepted.
+bool elementname_accepted(int32_t RESULT, const std::string& NEWNAME);

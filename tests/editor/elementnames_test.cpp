@@ -3,12 +3,16 @@
 // by name field, with the mission the case expects.
 #include "editor/elementnames.h"
 
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "editordir_fixture.h"
 #include "model/kormission.h"
+#include "model/namelists.h"
 #include "support/krtest.h"
 
 namespace {
@@ -370,6 +374,64 @@ TEST_F(ElementNames, AskingTellsWhetherANameIsReferencedAndChangesNothing) {
         EXPECT_EQ(CHECK_ELEMENTNAME(a.kind, a.name, "ignored", false), a.result);
     }
     EXPECT_TRUE(MISSION == FIXTURE);
+}
+
+// The alert a refused name shows, from the game's own strings files.
+std::vector<std::vector<std::string>> alerts;  // the lines of each alert, confirmed at once
+
+int32_t confirm_alert() {
+    std::vector<std::string> shown;
+    for (int32_t k = 0; k < 3; k++)
+        if (int32_t i = FIND_OBJ(ALERT_LINE1 + k); i >= 0) shown.push_back(DIALOGOBJARRAY[i].NAME);
+    alerts.push_back(shown);
+    return ALERT_OK;
+}
+void no_frame() {}
+
+struct ElementNameAlerts : EditorDir {
+    void SetUp() override {
+        EditorDir::SetUp();
+        for (const char* f : {"strings_en.txt", "strings_de.txt"})
+            std::filesystem::copy_file(std::string(KR_SOURCE_DIR) + "/data/tree/objectdef/" + f,
+                                       std::string("objectdef/") + f);
+        EDITORDIALOGSHOOKS.UPDATE_EVENT = no_frame;
+        EDITORDIALOGSHOOKS.DO_DIALOG = confirm_alert;
+        EDITORDIALOGSHOOKS.SHOW = no_frame;
+        alerts.clear();
+    }
+};
+
+TEST_F(ElementNameAlerts, EachRefusalNamesTheNameAndItsOwnReasonInBothLanguages) {
+    for (int32_t lang : {0, 1}) {
+        SCOPED_TRACE(LANGUAGESHORTNAMELIST.LIST[static_cast<size_t>(lang)]);
+        LANGUAGE = lang;
+        READ_LETTERINGS();
+        ASSERT_FALSE(ISERROR()) << error_message();
+        // The reasons are lines of the editor's alert lines, all of which are read (a line
+        // holding two slashes would be dropped as a comment and shift those after it).
+        for (int32_t k = 0; k <= 8; k++)
+            EXPECT_FALSE(LTR[IL_ALERT + k].empty() || LTR[IL_ALERT + k].starts_with("tag_")) << k;
+        std::set<std::string> reasons;
+        for (int32_t r : {ELEMENTNAME_USED, ELEMENTNAME_EMPTY, ELEMENTNAME_IMPLIED}) {
+            alerts.clear();
+            EXPECT_FALSE(elementname_accepted(r, "objective"));
+            ASSERT_EQ(alerts.size(), 1u) << r;
+            ASSERT_EQ(alerts[0].size(), 1u) << r;
+            const std::string quoted = "\"objective\" ";
+            ASSERT_TRUE(alerts[0][0].starts_with(quoted)) << alerts[0][0];
+            const std::string reason = alerts[0][0].substr(quoted.size());
+            EXPECT_FALSE(reason.empty() || reason.starts_with("tag_")) << r << ": " << reason;
+            reasons.insert(reason);
+        }
+        EXPECT_EQ(reasons.size(), 3u);  // one reason each
+        alerts.clear();
+        EXPECT_TRUE(elementname_accepted(ELEMENTNAME_OK, "objective"));
+        EXPECT_TRUE(alerts.empty());
+    }
+    alerts.clear();
+    elementname_accepted(ELEMENTNAME_IMPLIED, "regionTimer");
+    EXPECT_EQ(alerts, (std::vector<std::vector<std::string>>{
+                          {"\"regionTimer\" begins with a word a condition reads as a reference"}}));
 }
 
 }  // namespace
