@@ -147,7 +147,7 @@ bool object_named(const std::string& N) {
     return found;
 }
 
-// Whether one of the first N names that NAME_OF gives is N.
+// Whether one of the first COUNT names that NAME_OF gives is N.
 template <typename NAMEOF>
 bool among(int32_t COUNT, const std::string& N, NAMEOF NAME_OF) {
     for (int32_t i = 0; i < COUNT; i++)
