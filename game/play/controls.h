@@ -1,8 +1,9 @@
 // The player's controls in mission play: the developer keys, the break-off keys of self-running
 // missions and end sequences, and in a played level the menu key, the map view, the camera lead,
 // thrust, turning and the inventory keys.  GAME_KEYS is the loop's key step of a frame; user
-// controls are read through the steering device's bindings (GAMECTRLKEY[binding_row()]), the
-// developer keys are fixed scancodes.
+// controls are read through the steering device's bindings (GAMECTRLKEY[binding_row()]) into the
+// frame's command (PLAY.COMMAND), which play then carries out; the developer keys are fixed
+// scancodes, read and acted on at once.
 #pragma once
 #include <cstdint>
 
