@@ -63,6 +63,9 @@ struct COMMANDTYP {
 // The command's bit of control function F, 0 outside the controls.
 constexpr uint32_t control_bit(int32_t F) { return F >= 0 && F < GAMECTRLFUNCN ? 1u << F : 0u; }
 static_assert(GAMECTRLFUNCN <= 32, "the command's control bits hold every control function");
+// The press of control F used up in command C: F, and every control bound to the same key of
+// the steering device's row, read as up for the rest of the frame, as the key would.
+void take_press(COMMANDTYP& C, int32_t F);
 
 // What this frame's scene shows, decided in the mission frame from the play state right after
 // the world's frame (DECIDE_SHOWN, world/view.h): the mission's rules that go with those parts

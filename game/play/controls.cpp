@@ -75,7 +75,7 @@ bool control_key(int32_t F, bool CONSUME) {
 bool held(int32_t F) { return (PLAY.COMMAND.DOWN & ~PLAY.COMMAND.TAKEN & control_bit(F)) != 0; }
 bool pressed(int32_t F) {
     if (!held(F)) return false;
-    PLAY.COMMAND.TAKEN |= control_bit(F);
+    take_press(PLAY.COMMAND, F);
     return true;
 }
 

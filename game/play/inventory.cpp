@@ -48,7 +48,7 @@ void add_rounds(int32_t A, int64_t N) {
 }
 
 // The current press of fire is used up, so holding the key does not repeat what it did.
-void consume_fire_press() { PLAY.COMMAND.TAKEN |= control_bit(GAMECTRL_FIRE); }
+void consume_fire_press() { take_press(PLAY.COMMAND, GAMECTRL_FIRE); }
 
 // The heading next to the player's ship that drops and remains are placed at.
 int32_t beside_heading(const IOBJTYP& R) {

@@ -427,6 +427,19 @@ TEST_F(Controls, AFirePressTheItemTakesIsLetGoAndOneItLeavesRepeats) {
     }
 }
 
+// Two controls bound to one key: the first in the controls' order that takes the press takes
+// the key, for the other too; a control that only reads it held leaves it to the next.
+TEST_F(Controls, AKeyBoundToTwoControlsActsOncePerPressForTheFirstThatTakesIt) {
+    GAMECTRLKEY[0][GAMECTRL_DROP] = key_of(GAMECTRL_RELOAD);
+    GAMECTRLKEY[0][GAMECTRL_FIRE] = key_of(GAMECTRL_RELOAD);
+    press_control(GAMECTRL_RELOAD);
+    for (int32_t i = 0; i < 2; i++) GAME_KEYS();
+    EXPECT_EQ(calls.use, 1) << "fire, held, comes first and leaves the key";
+    EXPECT_EQ(calls.reload, 1);
+    EXPECT_EQ(calls.drop, 0) << "the reload took the press";
+    EXPECT_FALSE(KEYSTATE[key_of(GAMECTRL_RELOAD)]);
+}
+
 TEST_F(Controls, CraftingModeTurnsTheKeysToTheRecipes) {
     RECIPEN = 4;
     RECIPES[2].CRAFTABLE = true;
