@@ -66,8 +66,8 @@ void fill_display() {
         RECIPES[r].SLOTS = 0x55555u << (r % 2);
         RECIPES[r].WARNING = r % 4;
     }
-    CRAFTINGMODE = true;
-    RECIPEFOCUS = 3;
+    INVENTORYRUN.CRAFTINGMODE = true;
+    INVENTORYRUN.RECIPEFOCUS = 3;
     MISSION.TRIGGERN = 3;
     PLAY.TNAV[0] = 0, PLAY.TNAV[1] = 1, PLAY.TNAV[2] = 2;
     for (int32_t i = 0; i < MESSAGELISTMAXN; i++)

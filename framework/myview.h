@@ -7,6 +7,11 @@
 
 constexpr int32_t ZOOMSTEPN = 10;
 
+// The record lives as long as the program, its glides with it (each value's target ..SET and the
+// rest to go ..DELTA): the window's sizes are here and every screen draws through it, and a
+// change of window (SETVIEWPORT, below the data model) puts the centre's target back and ends
+// its glide, so the glides cannot move into the play record.  Only mission play steps them, and
+// a mission's set-up ends every glide with the immediate setters, so none outlives its mission.
 struct VIEWTYP {
     double X = 0, Y = 0;        // world position of the camera centre
     double XOFS = 0, YOFS = 0;  // camera offset, its target and the rest to go

@@ -103,11 +103,18 @@ using AMMOTYP = std::array<int32_t, AMMOSTOREMAXN>;  // rounds per ammunition ty
 // A mission start does not touch them.
 extern INVTYP INVENTORY;
 extern AMMOTYP AMMOSTORE;
-extern int32_t INVENTORYFOCUS;  // the selected slot
 // Occupied slots (not units): what mission scripts read as the counter "inventory size".
 extern int32_t INVENTORYSIZE;
-extern bool CRAFTINGMODE;    // the crafting list is shown instead of the inventory
-extern int32_t RECIPEFOCUS;  // the selected recipe, -1 none craftable
+// The player's place in the inventory: a campaign run's state, kept here beside the inventory
+// because the world's equipment and the drawing read it too.  A run's start assigns a fresh
+// record (INIT_INVENTORY), so each initialiser is the value a run starts from.
+struct INVENTORYRUNTYP {
+    int32_t INVENTORYFOCUS = 0;  // the selected slot
+    bool CRAFTINGMODE = false;   // the crafting list is shown instead of the inventory
+    int32_t RECIPEFOCUS = 0;     // the selected recipe, -1 none craftable
+    bool operator==(const INVENTORYRUNTYP&) const = default;
+};
+extern INVENTORYRUNTYP INVENTORYRUN;
 // Every slot empty, no ammunition, the focus on slot 0, no crafting.
 void reset_inventory();
 // The slots that hold an item; the one count INVENTORYSIZE is taken from.

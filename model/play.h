@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/kornum.h"
+#include "model/gamectrl.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
 
@@ -27,14 +28,16 @@ struct MINIONOVERWRITETYP {
     bool operator==(const MINIONOVERWRITETYP&) const = default;
 };
 
-// What the player asks of the ship in one frame: the controls fill it from the keys, the cursor
-// and the settings (game/play/controls.h), and the world applies it (APPLY_COMMAND,
-// world/equipment.h) at the point of the frame where the controls act; a script or a test may
-// fill it instead to fly the ship.  The world reads the player's wishes here only, never the
-// input devices.  Each frame starts from an empty record.
+// What the player asks in one frame: the controls fill it from the keys, the cursor and the
+// settings (ASK_COMMAND, game/play/controls.h), and play carries it out (CARRY_OUT_COMMAND) at
+// the point of the frame where the controls act, the world applying the flight (APPLY_COMMAND,
+// world/equipment.h) inside it; a script or a test may fill it instead to fly the ship and fire.
+// The world reads the player's wishes here only, never the input devices.  Each frame starts
+// from an empty record.
 struct COMMANDTYP {
     // The player flies the ship by hand this frame (no autopilot, the ship alive): its speed
     // settings start from 0.  STEER: in the action view, so the thrust and the turn below count.
+    // Play sets both, and the heading below, from the state as it carries the command out.
     bool HAND = false, STEER = false;
     bool AHEAD = false, BACK = false, LEFT = false, RIGHT = false;  // thrust asked, by direction
     // Thrust along the ship's own axes; otherwise along the screen's, turned by the ship's
@@ -47,8 +50,22 @@ struct COMMANDTYP {
     // The aim point: the cursor's offset from the view centre in world units, in the screen's
     // axes (right, down); the player's ship turns toward it and its untargeted guns aim at it.
     double CURSORX = 0, CURSORY = 0;
+    // Every other control function F (TGAMECTRLFUNC, model/gamectrl.h) by its bit
+    // control_bit(F): DOWN, those whose key is down this frame (fire, the special gun, the
+    // inventory's and the crafting list's keys, the map view, zoom, the view switch, slow
+    // motion, the menu); TAKEN, those of which play used up the press this frame (an action
+    // once per press, or a fire press an empty gun or a one-shot ends), which read as up for the
+    // rest of the frame and whose keys the controls then let go of until pressed again.
+    uint32_t DOWN = 0, TAKEN = 0;
     bool operator==(const COMMANDTYP&) const = default;
 };
+
+// The command's bit of control function F, 0 outside the controls.
+constexpr uint32_t control_bit(int32_t F) { return F >= 0 && F < GAMECTRLFUNCN ? 1u << F : 0u; }
+static_assert(GAMECTRLFUNCN <= 32, "the command's control bits hold every control function");
+// The press of control F used up in command C: F, and every control bound to the same key of
+// the steering device's row, read as up for the rest of the frame, as the key would.
+void take_press(COMMANDTYP& C, int32_t F);
 
 // What this frame's scene shows, decided in the mission frame from the play state right after
 // the world's frame (DECIDE_SHOWN, world/view.h): the mission's rules that go with those parts

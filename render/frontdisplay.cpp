@@ -41,8 +41,8 @@ std::string dots(int32_t N) {
 
 // The recipe that is focused and may be listed: craftable, its product an item.
 const RECIPETYP* focused_recipe() {
-    if (!in_table(RECIPEFOCUS, std::clamp(RECIPEN, 0, RECIPEMAXN))) return nullptr;
-    const RECIPETYP& R = RECIPES[RECIPEFOCUS];
+    if (!in_table(INVENTORYRUN.RECIPEFOCUS, std::clamp(RECIPEN, 0, RECIPEMAXN))) return nullptr;
+    const RECIPETYP& R = RECIPES[INVENTORYRUN.RECIPEFOCUS];
     return R.CRAFTABLE && item_of(R.ITEM) ? &R : nullptr;
 }
 
@@ -168,7 +168,7 @@ void DRAW_INVENTORY() {
     const double FH2 = FONTH * 0.5;
     int32_t MINY = NOLINK, MAXY = 0;
     const int32_t clock = WATCH[1].COUNT;
-    const RECIPETYP* focus = CRAFTINGMODE ? focused_recipe() : nullptr;
+    const RECIPETYP* focus = INVENTORYRUN.CRAFTINGMODE ? focused_recipe() : nullptr;
     const int32_t language = std::clamp(LANGUAGE, 0, LANGUAGEN - 1);
     CURSORLINE cursor;
 
@@ -205,10 +205,10 @@ void DRAW_INVENTORY() {
         }
         outlined(C1.X1 + shift, Y, colour, text);
         if (!rounds.empty()) outlined(C1.X1 + AMMOLEN - TEXT_LENGTH(rounds), Y, C_GRAY8, rounds);
-        if (I == INVENTORYFOCUS && T) cursor = {true, Y, LEN};
+        if (I == INVENTORYRUN.INVENTORYFOCUS && T) cursor = {true, Y, LEN};
     }
 
-    if (!CRAFTINGMODE) {
+    if (!INVENTORYRUN.CRAFTINGMODE) {
         if (cursor.ON) OUTERFRAME(C1.X1, cursor.Y + FONTH, C1.X1 + cursor.LEN, cursor.Y, 1.0, -1, -1, C_WHITE);
     } else {
         cursor = CURSORLINE{};
@@ -219,7 +219,7 @@ void DRAW_INVENTORY() {
             if (!R.CRAFTABLE || !T) continue;
             const std::string text = (R.WARNING > 0 ? " (!) " : " ") + T->NAME[language] + " ";
             outlined(C3.X1, Y, class_colour(*T), text);
-            if (r == RECIPEFOCUS) cursor = {true, Y, TEXT_LENGTH(text)};
+            if (r == INVENTORYRUN.RECIPEFOCUS) cursor = {true, Y, TEXT_LENGTH(text)};
             Y -= FONTH;
         }
         // The list's last line says how to craft, while a line of the list is left for it.
@@ -237,9 +237,9 @@ void DRAW_INVENTORY() {
     HUDIMGALIGN(4, 0);
     const THUDREC C = HUDELEMENT.CONRECS[0];
     Y = C.Y2;
-    if (!CRAFTINGMODE) {
-        if (!in_table(INVENTORYFOCUS, INVENTORYMAXN)) return;
-        const INVENTORYTYP& S = INVENTORY[static_cast<size_t>(INVENTORYFOCUS)];
+    if (!INVENTORYRUN.CRAFTINGMODE) {
+        if (!in_table(INVENTORYRUN.INVENTORYFOCUS, INVENTORYMAXN)) return;
+        const INVENTORYTYP& S = INVENTORY[static_cast<size_t>(INVENTORYRUN.INVENTORYFOCUS)];
         const ITEMTYP* T = item_of(S.ITEM);
         if (!T) return;
         draw_description(*T, C.X1, Y);

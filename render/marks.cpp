@@ -70,8 +70,8 @@ std::array<std::vector<GUIDEBARTYP>, 3> weapon_guides(const std::array<int32_t, 
 }
 
 bool focused_weapon(GUIDESTATETYP& S) {
-    if (PLAY.PLAYERWEAPONOBJS[0] == NONE || !in_table(INVENTORYFOCUS, INVENTORYMAXN)) return false;
-    const INVENTORYTYP& slot = INVENTORY[static_cast<size_t>(INVENTORYFOCUS)];
+    if (PLAY.PLAYERWEAPONOBJS[0] == NONE || !in_table(INVENTORYRUN.INVENTORYFOCUS, INVENTORYMAXN)) return false;
+    const INVENTORYTYP& slot = INVENTORY[static_cast<size_t>(INVENTORYRUN.INVENTORYFOCUS)];
     if (!in_table(slot.ITEM, std::clamp(ITEMN, 0, ITEMMAXN))) return false;
     const ITEMTYP& item = ITEMS[slot.ITEM];
     if (item.ITEMCLASS != IWEAPON) return false;

@@ -62,15 +62,22 @@ void play_sample(int32_t SAMPLE, float PRIO) {
 }
 void click() { play_sample(KEYSOUND, KEYSOUNDPRIO); }
 
-// A control of the steering device's row, held (the action repeats) or consumed (once per
-// press).  An unbound control (-1) reads as up.
-bool control(int32_t F, bool CONSUME) {
+// The key of a control of the steering device's row, down or let go of (so it reads as up
+// until pressed again).  An unbound control (-1) reads as up.
+bool control_key(int32_t F, bool CONSUME) {
     const int32_t row = binding_row();
     if (!in_table(row, GAMECTRLROWN) || !in_table(F, GAMECTRLFUNCN)) return false;
     return FETCH_KEY(GAMECTRLKEY[row][F], CONSUME);
 }
-bool held(int32_t F) { return control(F, false); }
-bool pressed(int32_t F) { return control(F, true); }
+
+// The frame's command as play reads it: a control held (the action repeats), or pressed (once
+// per press: the press is taken, and the control reads as up for the rest of the frame).
+bool held(int32_t F) { return (PLAY.COMMAND.DOWN & ~PLAY.COMMAND.TAKEN & control_bit(F)) != 0; }
+bool pressed(int32_t F) {
+    if (!held(F)) return false;
+    take_press(PLAY.COMMAND, F);
+    return true;
+}
 
 bool alt_held() { return FETCH_KEY(SCANCODE_LALT, false) || FETCH_KEY(SCANCODE_RALT, false); }
 
@@ -120,7 +127,7 @@ void slow_motion() {
 }
 
 void map_toggle() {
-    if (CRAFTINGMODE || !pressed(GAMECTRL_OVERVIEW)) return;
+    if (INVENTORYRUN.CRAFTINGMODE || !pressed(GAMECTRL_OVERVIEW)) return;
     if (action_view()) {
         PLAY.FREECAMERAMODE = 1;
         CURSOR_RESET(CMOVERVIEW, -1, -1, -1, -1, -1, -1, -1, -1, -1);
@@ -135,6 +142,8 @@ void map_toggle() {
     } else {
         PLAY.FREECAMERAMODE = 0;
         INIT_GAMEMOUSE();
+        // The steering cursor set up afresh decides anew whether it is read as a rudder.
+        PLAY.COMMAND.RUDDERMODE = CURSORRUDDERMODE;
         SET_ZOOM(PLAY.FREECAMERAZOOMBUFF, false);
         SET_XYOFS(0, 0, false);
         TIMER_PAUSE(1, false);
@@ -149,16 +158,17 @@ void autopilot_request() {
     SET_AUTOPILOT(PLAY.AUTOPILOT ^ APA);
 }
 
-// The cursor in the view's axes; the quarter is read from the rounded viewport angle, and a
-// viewport angle that rounds to 360 keeps the last frame's values.
+// The command's cursor in the view's axes; the quarter is read from the rounded viewport angle,
+// and a viewport angle that rounds to 360 keeps the last frame's values.
 int32_t cursor_quadrant() {
     if (!std::isfinite(VIEW.ANGLEVP) || std::fabs(VIEW.ANGLEVP) > 1e9) return -1;
     const int64_t q = std::llround(VIEW.ANGLEVP) / 90;
+    const int32_t x = ROUND_INT(PLAY.COMMAND.CURSORX), y = ROUND_INT(PLAY.COMMAND.CURSORY);
     switch (q) {
-        case 0: PLAY.CURSORPX = -MOUSEY, PLAY.CURSORPY = MOUSEX; break;
-        case 1: PLAY.CURSORPX = MOUSEX, PLAY.CURSORPY = MOUSEY; break;
-        case 2: PLAY.CURSORPX = MOUSEY, PLAY.CURSORPY = -MOUSEX; break;
-        case 3: PLAY.CURSORPX = -MOUSEX, PLAY.CURSORPY = -MOUSEY; break;
+        case 0: PLAY.CURSORPX = -y, PLAY.CURSORPY = x; break;
+        case 1: PLAY.CURSORPX = x, PLAY.CURSORPY = y; break;
+        case 2: PLAY.CURSORPX = y, PLAY.CURSORPY = -x; break;
+        case 3: PLAY.CURSORPX = -x, PLAY.CURSORPY = -y; break;
         default: break;
     }
     return static_cast<int32_t>(q);
@@ -200,14 +210,9 @@ double heading_in_view(const IOBJTYP& SHIP) {
     return a < 0 ? a + 360 : a;
 }
 
-// What the thrust keys ask, into the frame's command; the reserved switches "top speed" and
-// "brake" tell the script that the player pressed ahead or back.
-void ask_thrust(COMMANDTYP& C) {
-    C.RELATIVE = MOVERELATIVE;
-    C.AHEAD = held(GAMECTRL_AHEAD);
-    C.BACK = held(GAMECTRL_BACK);
-    C.LEFT = held(GAMECTRL_LEFT);
-    C.RIGHT = held(GAMECTRL_RIGHT);
+// The thrust asked in the action view: the reserved switches "top speed" and "brake" tell the
+// script that the player pressed ahead or back.
+void tell_thrust(const COMMANDTYP& C) {
     if (C.AHEAD) MISSION.RUN.SWITCHES[SWITCHMAXSPEED].SWITCHVAL = true;
     if (C.BACK) MISSION.RUN.SWITCHES[SWITCHBRAKE].SWITCHVAL = true;
 }
@@ -221,18 +226,20 @@ void crafting_keys() {
     for (auto [F, D] : {std::pair{GAMECTRL_ITEMUP, -1}, std::pair{GAMECTRL_ITEMDOWN, 1}}) {
         if (!pressed(F)) continue;
         click();
-        if (n > 0) RECIPEFOCUS = focus_search(std::clamp(RECIPEFOCUS, 0, n - 1), D, n, SCROLLBOUNDS, recipe_craftable);
+        if (n > 0)
+            INVENTORYRUN.RECIPEFOCUS =
+                focus_search(std::clamp(INVENTORYRUN.RECIPEFOCUS, 0, n - 1), D, n, SCROLLBOUNDS, recipe_craftable);
     }
 }
 
 // The focused slot's content moved one slot by D, the focus going with it.
 void move_slot(int32_t D) {
-    const int32_t from = std::clamp(INVENTORYFOCUS, 0, INVENTORYMAXN - 1);
+    const int32_t from = std::clamp(INVENTORYRUN.INVENTORYFOCUS, 0, INVENTORYMAXN - 1);
     int32_t to = from + D;
     if (to < 0) to = SCROLLBOUNDS ? 0 : INVENTORYMAXN - 1;
     if (to >= INVENTORYMAXN) to = SCROLLBOUNDS ? INVENTORYMAXN - 1 : 0;
     std::swap(INVENTORY[from], INVENTORY[to]);
-    INVENTORYFOCUS = to;
+    INVENTORYRUN.INVENTORYFOCUS = to;
 }
 
 void pick_up_in_reach() {
@@ -255,8 +262,8 @@ void inventory_keys() {
         if (held(GAMECTRL_MOVE)) {
             move_slot(D);
         } else {
-            INVENTORYFOCUS = focus_search(std::clamp(INVENTORYFOCUS, 0, INVENTORYMAXN - 1), D, INVENTORYMAXN,
-                                          SCROLLBOUNDS, slot_occupied);
+            INVENTORYRUN.INVENTORYFOCUS = focus_search(std::clamp(INVENTORYRUN.INVENTORYFOCUS, 0, INVENTORYMAXN - 1), D,
+                                                       INVENTORYMAXN, SCROLLBOUNDS, slot_occupied);
         }
         UPDATE_PLAYERWEAPONS();
     }
@@ -266,7 +273,7 @@ void inventory_keys() {
     for (int32_t k = 0; k < 10; k++) {
         if (!pressed(select[k]) || !slot_occupied(k)) continue;
         click();
-        INVENTORYFOCUS = k;
+        INVENTORYRUN.INVENTORYFOCUS = k;
         UPDATE_PLAYERWEAPONS();
     }
     if (pressed(GAMECTRL_DROP)) CONTROLSHOOKS.DROP_ITEM();
@@ -321,7 +328,22 @@ void DEV_KEYS() {
     if (FETCH_KEY(SCANCODE_L, true) && DEBUGKNOT != nullptr && DEBUGKNOT->NEXT != nullptr) DEBUGKNOT = DEBUGKNOT->NEXT;
 }
 
-void PLAY_KEYS() {
+void ASK_COMMAND(COMMANDTYP& C) {
+    C.CURSORX = MOUSEX;
+    C.CURSORY = MOUSEY;
+    C.RELATIVE = MOVERELATIVE;
+    C.RUDDERMODE = CURSORRUDDERMODE;
+    C.AHEAD = control_key(GAMECTRL_AHEAD, false);
+    C.BACK = control_key(GAMECTRL_BACK, false);
+    C.LEFT = control_key(GAMECTRL_LEFT, false);
+    C.RIGHT = control_key(GAMECTRL_RIGHT, false);
+    for (int32_t f = 0; f < GAMECTRLFUNCN; f++)
+        if (f != GAMECTRL_AHEAD && f != GAMECTRL_BACK && f != GAMECTRL_LEFT && f != GAMECTRL_RIGHT &&
+            control_key(f, false))
+            C.DOWN |= control_bit(f);
+}
+
+void CARRY_OUT_COMMAND() {
     open_menu();
     if (PLAY.GAMEPAUSED != 0 || MISSION.RUN.OUTCOME == OUTCOME_PLAYERGONE) return;
     slow_motion();
@@ -339,21 +361,31 @@ void PLAY_KEYS() {
     C.STEER = action_view();
     if (C.STEER) {
         C.HEADING = heading_in_view(IOBJS[player_ship()]);
-        C.RUDDERMODE = CURSORRUDDERMODE;
-        ask_thrust(C);
+        tell_thrust(C);
     }
-    // The world carries the command out here, before the inventory keys act.
+    // The world carries the flight out here, before the inventory keys act.
     APPLY_COMMAND();
     if (!C.STEER) return;
     if (pressed(GAMECTRL_CRAFTING)) {
         click();
-        CRAFTINGMODE = !CRAFTINGMODE;
-        if (CRAFTINGMODE) CONTROLSHOOKS.UPDATE_CRAFTING();
+        INVENTORYRUN.CRAFTINGMODE = !INVENTORYRUN.CRAFTINGMODE;
+        if (INVENTORYRUN.CRAFTINGMODE) CONTROLSHOOKS.UPDATE_CRAFTING();
     }
-    if (CRAFTINGMODE)
+    if (INVENTORYRUN.CRAFTINGMODE)
         crafting_keys();
     else
         inventory_keys();
+}
+
+void LET_GO_TAKEN(const COMMANDTYP& C) {
+    for (int32_t f = 0; f < GAMECTRLFUNCN; f++)
+        if ((C.TAKEN & control_bit(f)) != 0) control_key(f, true);
+}
+
+void PLAY_KEYS() {
+    ASK_COMMAND(PLAY.COMMAND);
+    CARRY_OUT_COMMAND();
+    LET_GO_TAKEN(PLAY.COMMAND);
 }
 
 void GAME_KEYS() {
@@ -361,6 +393,7 @@ void GAME_KEYS() {
     PLAY.COMMAND = COMMANDTYP{};
     PLAY.COMMAND.CURSORX = MOUSEX;
     PLAY.COMMAND.CURSORY = MOUSEY;
+    // The developer keys first: they take their keys before the controls read theirs.
     DEV_KEYS();
     if (break_off_possible()) {
         break_keys();

@@ -1,12 +1,14 @@
 // The player's controls in mission play: the developer keys, the break-off keys of self-running
 // missions and end sequences, and in a played level the menu key, the map view, the camera lead,
 // thrust, turning and the inventory keys.  GAME_KEYS is the loop's key step of a frame; user
-// controls are read through the steering device's bindings (GAMECTRLKEY[binding_row()]), the
-// developer keys are fixed scancodes.
+// controls are read through the steering device's bindings (GAMECTRLKEY[binding_row()]) into the
+// frame's command (PLAY.COMMAND), which play then carries out; the developer keys are fixed
+// scancodes, read and acted on at once.
 #pragma once
 #include <cstdint>
 
 #include "game/play/inventory.h"
+#include "model/play.h"  // COMMANDTYP
 
 // Sample number of the key click (-1 until the samples are read); the empty grab's EMPTYSOUND
 // is the inventory's.
@@ -28,7 +30,7 @@ void close_menu();
 struct CONTROLS_HOOKS {
     void (*INGAMEDIALOG)() = controls_standins::close_menu;  // the dialog procedure of the in-game menu
     void (*UPDATE_CRAFTING)() = ::UPDATE_CRAFTING;           // the recipes' CRAFTABLE flags
-    void (*CRAFT_RECIPE)() = ::CRAFT_RECIPE;                 // crafts RECIPES[RECIPEFOCUS]
+    void (*CRAFT_RECIPE)() = ::CRAFT_RECIPE;                 // crafts RECIPES[INVENTORYRUN.RECIPEFOCUS]
     void (*USE_ITEM)() = ::USE_ITEM;                         // uses the focused slot
     void (*RELOAD)(bool DEFAULTSOUND) = ::RELOAD;
     void (*DROP_ITEM)() = ::DROP_ITEM;
@@ -47,8 +49,21 @@ void GAME_KEYS();
 
 // Alt-held developer keys; only in developer mode, whether paused or not.
 void DEV_KEYS();
-// The play controls of a running level, in their fixed order.
+// The play controls of a running level: the keys read into the frame's command, the command
+// carried out, the keys of the presses it took let go of.
 void PLAY_KEYS();
+// The frame's keys into command C, none of them let go of: the cursor, the settings for the
+// thrust's axes and the rudder, the thrust keys and every other control whose key is down.
+void ASK_COMMAND(COMMANDTYP& C);
+// PLAY.COMMAND carried out in the controls' fixed order: the menu, then (unpaused, the player's
+// ship not lost) slow motion, the map view, the developer's autopilot request, the camera lead or
+// the map's pan and zoom, and when flown by hand the flight (the world's APPLY_COMMAND), the
+// crafting list's key and the crafting list's or the inventory's keys.  A control acts on the
+// frame's view, autopilot and list as the controls before it left them; the presses it uses are
+// marked TAKEN.  Scripts and tests fill the command and call this to fly and fire.
+void CARRY_OUT_COMMAND();
+// The keys of the controls C took, let go of, so a held key does not repeat a once-per-press action.
+void LET_GO_TAKEN(const COMMANDTYP& C);
 // The next acceptable index from I0 by step D (-1 or +1) in 0 .. N-1: the search wraps, or with
 // BOUNCE turns back at the end it reached; it stops at I0 (no acceptable entry keeps I0).
 int32_t focus_search(int32_t I0, int32_t D, int32_t N, bool BOUNCE, bool (*ACCEPT)(int32_t I));

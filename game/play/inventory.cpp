@@ -4,7 +4,6 @@
 #include <array>
 
 #include "framework/kornum.h"
-#include "framework/myinput.h"
 #include "framework/mystringlist.h"
 #include "framework/timer.h"
 #include "game/campaign/runrecord.h"
@@ -28,8 +27,8 @@ constexpr double PICKUPREACH = 100;  // beyond the ship's edge distance
 const ITEMTYP* item_at(int32_t I) { return in_table(I, ITEMN) ? &ITEMS[I] : nullptr; }
 
 INVENTORYTYP* focused_slot() {
-    if (!in_table(INVENTORYFOCUS, INVENTORYMAXN)) return nullptr;
-    INVENTORYTYP& S = INVENTORY[static_cast<size_t>(INVENTORYFOCUS)];
+    if (!in_table(INVENTORYRUN.INVENTORYFOCUS, INVENTORYMAXN)) return nullptr;
+    INVENTORYTYP& S = INVENTORY[static_cast<size_t>(INVENTORYRUN.INVENTORYFOCUS)];
     return item_at(S.ITEM) != nullptr && S.STACKSIZE > 0 ? &S : nullptr;
 }
 
@@ -49,10 +48,7 @@ void add_rounds(int32_t A, int64_t N) {
 }
 
 // The current press of fire is used up, so holding the key does not repeat what it did.
-void consume_fire_press() {
-    const int32_t row = binding_row();
-    if (in_table(row, GAMECTRLROWN)) FETCH_KEY(GAMECTRLKEY[static_cast<size_t>(row)][GAMECTRL_FIRE], true);
-}
+void consume_fire_press() { take_press(PLAY.COMMAND, GAMECTRL_FIRE); }
 
 // The heading next to the player's ship that drops and remains are placed at.
 int32_t beside_heading(const IOBJTYP& R) {
@@ -155,7 +151,7 @@ void use_consumable(const ITEMTYP& IT, const IOBJTYP& R) {
         APPLY_REPAIR(IT.HPS);
     play_2d(IT.CONSUMESOUND, SOUNDPRIO);
     const std::string remains = IT.REMAINS;
-    DEC_SLOT(INVENTORYFOCUS);
+    DEC_SLOT(INVENTORYRUN.INVENTORYFOCUS);
     if (!remains.empty() && CREATE_ITEM_INVENTORY(remains) == NONE) drop_beside_ship(remains);
     consume_fire_press();
 }
@@ -163,15 +159,13 @@ void use_consumable(const ITEMTYP& IT, const IOBJTYP& R) {
 }  // namespace
 
 void INIT_INVENTORY() {
-    INVENTORYFOCUS = 0;
+    INVENTORYRUN = INVENTORYRUNTYP{};
     INVENTORYSIZE = 0;
     INIT_INV(INVENTORY);
     INIT_AMMO(AMMOSTORE);
     PLAY.PLAYERWEAPONOBJS.fill(NONE);
     PLAY.ACTIVEDEVICES = 0;
     for (RECIPETYP& r : RECIPES) r.CRAFTABLE = false;
-    CRAFTINGMODE = false;
-    RECIPEFOCUS = 0;
 }
 
 int32_t SEARCH_INVENTORY(int32_t ITEMNR) {
@@ -209,7 +203,7 @@ int32_t ITEM_TO_INVENTORY(int32_t ITEMNR, bool EMPTY) {
         S.MAGAZINE = clamp_to_int32(static_cast<double>(total / S.STACKSIZE));
         add_rounds(IT.ATYP, total - int64_t{S.MAGAZINE} * S.STACKSIZE);
         S.RELOADCOUNTER = 0;
-        if (slot == INVENTORYFOCUS) UPDATE_PLAYERWEAPONS();
+        if (slot == INVENTORYRUN.INVENTORYFOCUS) UPDATE_PLAYERWEAPONS();
     } else if (IT.ITEMCLASS == IDEVICE) {
         UPDATE_DEVICES();
     }
@@ -273,7 +267,7 @@ void DROP_ITEM() {
     IOBJS[N].pas.ITEMCOUNTER = 0;
     IOBJS[N].pas.ITEMSCANCOUNTER = 0;
     IOBJS[N].SIGHTED = true;
-    DEC_SLOT(INVENTORYFOCUS);
+    DEC_SLOT(INVENTORYRUN.INVENTORYFOCUS);
 }
 
 void RELOAD(bool PLAYDEFAULTSOUND) {
@@ -304,7 +298,7 @@ void USE_ITEM() {
         case IWEAPON: use_weapon(*S, IT, R); break;
         case IONESHOT:
             FIRE_ONESHOT(IT.ONESHOTWDEF, IT.WARPSAVER);
-            DEC_SLOT(INVENTORYFOCUS);
+            DEC_SLOT(INVENTORYRUN.INVENTORYFOCUS);
             consume_fire_press();
             break;
         case ICONSUME: use_consumable(IT, R); break;
@@ -318,11 +312,11 @@ void UPDATE_CRAFTING() {
         RECIPES[r].WARNING = 0;
         RECIPES[r].CRAFTABLE = find_ingredients(RECIPES[r]);
     }
-    RECIPEFOCUS = NONE;
+    INVENTORYRUN.RECIPEFOCUS = NONE;
     for (int32_t r = 0; r < n; r++) {
         RECIPETYP& R = RECIPES[r];
         if (!R.CRAFTABLE) continue;
-        if (RECIPEFOCUS == NONE) RECIPEFOCUS = r;
+        if (INVENTORYRUN.RECIPEFOCUS == NONE) INVENTORYRUN.RECIPEFOCUS = r;
         const ITEMTYP& P = ITEMS[R.ITEM];
         if (P.ITEMCLASS == IWEAPON) {
             const int32_t s = first_slot_of(R.ITEM);
@@ -340,17 +334,17 @@ void UPDATE_CRAFTING() {
             R.WARNING = 1;
         }
     }
-    if (RECIPEFOCUS == NONE) CRAFTINGMODE = false;
+    if (INVENTORYRUN.RECIPEFOCUS == NONE) INVENTORYRUN.CRAFTINGMODE = false;
 }
 
 void CRAFT_RECIPE() {
-    if (!in_table(RECIPEFOCUS, std::clamp(RECIPEN, 0, RECIPEMAXN))) return;
-    RECIPETYP& R = RECIPES[RECIPEFOCUS];
+    if (!in_table(INVENTORYRUN.RECIPEFOCUS, std::clamp(RECIPEN, 0, RECIPEMAXN))) return;
+    RECIPETYP& R = RECIPES[INVENTORYRUN.RECIPEFOCUS];
     // Checked again on the slots as they are now: no ingredient is taken for a recipe that
     // cannot be finished.
     if (!R.CRAFTABLE || !find_ingredients(R)) return;
     for (int32_t k = 0; k < R.INGREDIENTN; k++) DEC_SLOT(first_slot_of(R.INGREDIENTS[k]));
     if (ITEM_TO_INVENTORY(R.ITEM, true) == NONE) drop_beside_ship(ITEMS[R.ITEM].DEFNAME);
     play_2d(CRAFTSOUND, SOUNDPRIO);
-    CRAFTINGMODE = false;
+    INVENTORYRUN.CRAFTINGMODE = false;
 }

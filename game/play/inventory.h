@@ -40,7 +40,7 @@ void RELOAD(bool PLAYDEFAULTSOUND);
 // once per press of fire when empty), a one-shot fires, a consumable repairs or slows time and
 // leaves its remains.
 void USE_ITEM();
-// Every recipe's ingredient slots, CRAFTABLE and WARNING; RECIPEFOCUS the first craftable
+// Every recipe's ingredient slots, CRAFTABLE and WARNING; INVENTORYRUN.RECIPEFOCUS the first craftable
 // (-1 none), and the crafting list closed when none is.
 void UPDATE_CRAFTING();
 // The focused recipe crafted when its ingredients are there: they are taken and the product

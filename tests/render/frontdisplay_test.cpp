@@ -276,7 +276,7 @@ struct Inventory : FrontDisplay {
 };
 
 TEST_F(Inventory, RowsShowStacksRoundsAndEmptySlots) {
-    INVENTORYFOCUS = 0;
+    INVENTORYRUN.INVENTORYFOCUS = 0;
     DRAW_INVENTORY();
     // Half scale: 20 high, 5 wide; "0000" is 20; the first row at 399.
     const std::vector<TEXT> want = {
@@ -307,7 +307,7 @@ TEST_F(Inventory, RowsShowStacksRoundsAndEmptySlots) {
 }
 
 TEST_F(Inventory, APickedUpItemFlashesAndFadesWithinTwoSeconds) {
-    INVENTORYFOCUS = 2;  // an empty slot: no frame, no description
+    INVENTORYRUN.INVENTORYFOCUS = 2;  // an empty slot: no frame, no description
     struct CASE {
         int32_t clock;
         float alpha;  // 0 no flash
@@ -335,9 +335,9 @@ TEST_F(Inventory, CraftingListsOnlyCraftableRecipesTiedToTheirIngredients) {
     RECIPES[1].ITEM = 0, RECIPES[1].CRAFTABLE = false;
     RECIPES[2].ITEM = 99, RECIPES[2].CRAFTABLE = true;  // a product beyond the table
     RECIPES[3].ITEM = 0, RECIPES[3].CRAFTABLE = true;
-    CRAFTINGMODE = true;
-    RECIPEFOCUS = 0;
-    INVENTORYFOCUS = 0;
+    INVENTORYRUN.CRAFTINGMODE = true;
+    INVENTORYRUN.RECIPEFOCUS = 0;
+    INVENTORYRUN.INVENTORYFOCUS = 0;
     WATCH[1].COUNT = 7000;  // the flash is over
     DRAW_INVENTORY();
     std::vector<TEXT> t = texts(rec);
@@ -355,7 +355,7 @@ TEST_F(Inventory, CraftingListsOnlyCraftableRecipesTiedToTheirIngredients) {
               (std::vector<BOX>{soft(0, 419, 65, 399), soft(65, 410, 148, 408), soft(0, 399, 55, 379),
                                 soft(55, 390, 148, 388), soft(152, 410, 160, 408), soft(149, 410, 151, 388)}));
     // A recipe focus that is not craftable: no cursor, no description.
-    RECIPEFOCUS = 1;
+    INVENTORYRUN.RECIPEFOCUS = 1;
     rec.clear();
     DRAW_INVENTORY();
     EXPECT_EQ(texts(rec).size(), 20u + 2u + 2u);
@@ -402,13 +402,13 @@ TEST_F(KeyHints, TheFocusedItemSaysWhatItsKeyDoes) {
     };
     for (const CASE& c : {CASE{0, " Left button: fire"}, CASE{1, " Tab: craft"}, CASE{5, " Left button: use"},
                           CASE{6, " Left button: use"}}) {
-        INVENTORYFOCUS = c.slot;
+        INVENTORYRUN.INVENTORYFOCUS = c.slot;
         rec.clear();
         DRAW_INVENTORY();
         EXPECT_EQ(panel_line(60), c.hint) << "slot " << c.slot;
     }
     // Unbound, the hint goes rather than name no key; so does a panel of three lines.
-    INVENTORYFOCUS = 0;
+    INVENTORYRUN.INVENTORYFOCUS = 0;
     GAMECTRLKEY[0][GAMECTRL_FIRE] = -1;
     rec.clear();
     DRAW_INVENTORY();
@@ -427,8 +427,8 @@ TEST_F(KeyHints, TheRecipeListEndsWithHowToCraft) {
     RECIPES[0].ITEM = 1, RECIPES[0].CRAFTABLE = true;
     RECIPES[1] = RECIPETYP{};
     RECIPES[1].ITEM = 0, RECIPES[1].CRAFTABLE = true;
-    CRAFTINGMODE = true;
-    RECIPEFOCUS = 0;
+    INVENTORYRUN.CRAFTINGMODE = true;
+    INVENTORYRUN.RECIPEFOCUS = 0;
     auto recipe_texts = [this] {
         std::vector<std::string> out;
         for (const TEXT& t : texts(rec))

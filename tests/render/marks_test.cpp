@@ -423,7 +423,7 @@ TEST_F(Marks, EveryPassDrawsInsideItsOwnPushAndPop) {
     const int32_t it = add_item("it_a", IWEAPON);
     ITEMS[it].MAGAZINESIZE = 4;
     put_in_slot(0, it, 1, 2);
-    INVENTORYFOCUS = 0;
+    INVENTORYRUN.INVENTORYFOCUS = 0;
     const int32_t g = enter_object(GUN, 0, 0, 0, {.PARENT = player});
     PLAY.PLAYERWEAPONOBJS = {g, NONE, NONE};
     IOBJS[flotsam(50, 0, it)].POSINVIEW = true;

@@ -352,6 +352,10 @@ void hash_play_state(HASHER& H) {
           PLAY.SLOWMOTIONCOUNTER, PLAY.PLAYERSAVECOUNTER, PLAY.QCHECKCOUNTER, PLAY.SOBJFIRSTTIME);
     H.mix(LEVELLIST, LEVELLISTN, LEVELLISTNMAX);
     H.mix(FTIME, PLAY.FTIMESET);
+    // The warnings said once a mission count only once one was said: the pinned checksums come
+    // from runs that said none, before the warnings were hashed.
+    if (PLAY.CELLPOOLWARNED || PLAY.KNOTSTACKWARNED || PLAY.EDGECELLSWARNED)
+        H.mix(PLAY.CELLPOOLWARNED, PLAY.KNOTSTACKWARNED, PLAY.EDGECELLSWARNED);
 }
 
 }  // namespace

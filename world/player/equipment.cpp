@@ -114,8 +114,8 @@ void UPDATE_PLAYERWEAPONS() {
     for (int32_t& g : PLAY.PLAYERWEAPONOBJS) removed = take_off(g) || removed;
     if (removed) purge_taken_off();
     const int32_t P = live_player_ship();
-    if (P == NONE || !in_table(INVENTORYFOCUS, INVENTORYMAXN)) return;
-    const INVENTORYTYP& slot = INVENTORY[static_cast<size_t>(INVENTORYFOCUS)];
+    if (P == NONE || !in_table(INVENTORYRUN.INVENTORYFOCUS, INVENTORYMAXN)) return;
+    const INVENTORYTYP& slot = INVENTORY[static_cast<size_t>(INVENTORYRUN.INVENTORYFOCUS)];
     const ITEMTYP* it = item_at(slot.ITEM);
     if (it == nullptr || it->ITEMCLASS != IWEAPON) return;
     std::vector<int32_t> mounts;
@@ -148,11 +148,11 @@ void DEC_SLOT(int32_t SLOTNR) {
     if (slot.STACKSIZE <= 0) {
         slot = INVENTORYTYP{};
         INVENTORYSIZE = occupied_slots();
-        if (SLOTNR == INVENTORYFOCUS) {
+        if (SLOTNR == INVENTORYRUN.INVENTORYFOCUS) {
             for (int32_t k = 1; k < INVENTORYMAXN; k++) {
                 const int32_t s = (SLOTNR - k + INVENTORYMAXN) % INVENTORYMAXN;
                 if (INVENTORY[static_cast<size_t>(s)].ITEM != NONE) {
-                    INVENTORYFOCUS = s;
+                    INVENTORYRUN.INVENTORYFOCUS = s;
                     break;
                 }
             }

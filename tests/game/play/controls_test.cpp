@@ -328,7 +328,7 @@ TEST_F(Controls, FocusSearchWrapsOrBouncesAndStopsAtItsStart) {
 TEST_F(Controls, ItemKeysSearchTheSlotsOrMoveTheFocusedOne) {
     INVENTORY[5].ITEM = 2;
     tap(GAMECTRL_ITEMUP);
-    EXPECT_EQ(INVENTORYFOCUS, 5) << "wrapped from 0";
+    EXPECT_EQ(INVENTORYRUN.INVENTORYFOCUS, 5) << "wrapped from 0";
 
     // With the move control held the focused slot goes with the focus: 0 up is 19.
     reset_inventory();
@@ -336,27 +336,27 @@ TEST_F(Controls, ItemKeysSearchTheSlotsOrMoveTheFocusedOne) {
     INVENTORY[0].STACKSIZE = 4;
     press_control(GAMECTRL_MOVE);
     tap(GAMECTRL_ITEMUP);
-    EXPECT_EQ(INVENTORYFOCUS, 19);
+    EXPECT_EQ(INVENTORYRUN.INVENTORYFOCUS, 19);
     EXPECT_EQ(INVENTORY[19].ITEM, 3);
     EXPECT_EQ(INVENTORY[19].STACKSIZE, 4);
     EXPECT_EQ(INVENTORY[0].ITEM, NONE);
     tap(GAMECTRL_ITEMDOWN);
-    EXPECT_EQ(INVENTORYFOCUS, 0);
+    EXPECT_EQ(INVENTORYRUN.INVENTORYFOCUS, 0);
     EXPECT_EQ(INVENTORY[0].ITEM, 3);
     SCROLLBOUNDS = true;
     tap(GAMECTRL_ITEMUP);
-    EXPECT_EQ(INVENTORYFOCUS, 0) << "held at the end";
+    EXPECT_EQ(INVENTORYRUN.INVENTORYFOCUS, 0) << "held at the end";
     EXPECT_EQ(INVENTORY[0].ITEM, 3);
     release_control(GAMECTRL_MOVE);
 
     // Select keys pick slots 0 .. 9 (the 0 key the tenth), only occupied ones.
     INVENTORY[9].ITEM = 1;
     tap(GAMECTRL_SELECT0);
-    EXPECT_EQ(INVENTORYFOCUS, 9);
+    EXPECT_EQ(INVENTORYRUN.INVENTORYFOCUS, 9);
     tap(GAMECTRL_SELECT3);
-    EXPECT_EQ(INVENTORYFOCUS, 9) << "slot 2 is empty";
+    EXPECT_EQ(INVENTORYRUN.INVENTORYFOCUS, 9) << "slot 2 is empty";
     tap(GAMECTRL_SELECT1);
-    EXPECT_EQ(INVENTORYFOCUS, 0);
+    EXPECT_EQ(INVENTORYRUN.INVENTORYFOCUS, 0);
 }
 
 TEST_F(Controls, FireRepeatsWhileHeldReloadDropAndPickUpOncePerPress) {
@@ -372,14 +372,82 @@ TEST_F(Controls, FireRepeatsWhileHeldReloadDropAndPickUpOncePerPress) {
     EXPECT_TRUE(KEYSTATE[key_of(GAMECTRL_RAM)]) << "held, and no special gun to fire";
 }
 
+// A script or a test flies and fires by filling the frame's command, with no key down: each
+// case is one frame's command carried out.
+TEST_F(Controls, AFilledCommandFliesFiresAndUsesTheInventoryWithoutKeys) {
+    struct Case {
+        const char* what;
+        COMMANDTYP command;
+        int32_t speed;  // the ship's SPEEDSET after
+        int32_t use, reload, drop;
+        uint32_t taken;  // the presses used up
+    };
+    const uint32_t fire = control_bit(GAMECTRL_FIRE), reload = control_bit(GAMECTRL_RELOAD),
+                   drop = control_bit(GAMECTRL_DROP);
+    const Case cases[] = {
+        {"ahead along the ship", {.AHEAD = true, .RELATIVE = true}, 100, 0, 0, 0, 0},
+        {"fire held uses the item and leaves the press", {.DOWN = fire}, 0, 1, 0, 0, 0},
+        {"reload and drop take their presses", {.DOWN = reload | drop}, 0, 0, 1, 1, reload | drop},
+        {"a press taken already reads as up", {.DOWN = fire | reload, .TAKEN = reload}, 0, 1, 0, 0, reload},
+        {"flying ahead while firing", {.AHEAD = true, .RELATIVE = true, .DOWN = fire}, 100, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls = HookCalls{};
+        ship().SPEEDSET = 33;
+        PLAY.COMMAND = c.command;
+        CARRY_OUT_COMMAND();
+        EXPECT_EQ(ship().SPEEDSET, c.speed);
+        EXPECT_EQ(calls.use, c.use);
+        EXPECT_EQ(calls.reload, c.reload);
+        EXPECT_EQ(calls.drop, c.drop);
+        EXPECT_EQ(PLAY.COMMAND.TAKEN, c.taken);
+        EXPECT_TRUE(PLAY.COMMAND.HAND && PLAY.COMMAND.STEER) << "flown by hand in the action view";
+    }
+    EXPECT_TRUE(MISSION.RUN.SWITCHES[SWITCHMAXSPEED].SWITCHVAL) << "the script sees the thrust asked";
+}
+
+// A press the inventory uses up (an empty gun's click, a one-shot) marks the command; the
+// controls then let its key go, so holding fire does not repeat it, and a held key it leaves
+// acts again in the next frame.
+TEST_F(Controls, AFirePressTheItemTakesIsLetGoAndOneItLeavesRepeats) {
+    for (bool takes : {false, true}) {
+        SCOPED_TRACE(takes ? "taken" : "left");
+        calls = HookCalls{};
+        CONTROLSHOOKS.USE_ITEM = takes ? [] {
+            calls.use++;
+            PLAY.COMMAND.TAKEN |= control_bit(GAMECTRL_FIRE);
+        }
+                                       : [] { calls.use++; };
+        press_control(GAMECTRL_FIRE);
+        for (int32_t i = 0; i < 3; i++) GAME_KEYS();
+        EXPECT_EQ(calls.use, takes ? 1 : 3);
+        EXPECT_EQ(KEYSTATE[key_of(GAMECTRL_FIRE)], !takes);
+        release_control(GAMECTRL_FIRE);
+    }
+}
+
+// Two controls bound to one key: the first in the controls' order that takes the press takes
+// the key, for the other too; a control that only reads it held leaves it to the next.
+TEST_F(Controls, AKeyBoundToTwoControlsActsOncePerPressForTheFirstThatTakesIt) {
+    GAMECTRLKEY[0][GAMECTRL_DROP] = key_of(GAMECTRL_RELOAD);
+    GAMECTRLKEY[0][GAMECTRL_FIRE] = key_of(GAMECTRL_RELOAD);
+    press_control(GAMECTRL_RELOAD);
+    for (int32_t i = 0; i < 2; i++) GAME_KEYS();
+    EXPECT_EQ(calls.use, 1) << "fire, held, comes first and leaves the key";
+    EXPECT_EQ(calls.reload, 1);
+    EXPECT_EQ(calls.drop, 0) << "the reload took the press";
+    EXPECT_FALSE(KEYSTATE[key_of(GAMECTRL_RELOAD)]);
+}
+
 TEST_F(Controls, CraftingModeTurnsTheKeysToTheRecipes) {
     RECIPEN = 4;
     RECIPES[2].CRAFTABLE = true;
     tap(GAMECTRL_CRAFTING);
-    EXPECT_TRUE(CRAFTINGMODE);
+    EXPECT_TRUE(INVENTORYRUN.CRAFTINGMODE);
     EXPECT_EQ(calls.update_crafting, 1);
     tap(GAMECTRL_ITEMDOWN);
-    EXPECT_EQ(RECIPEFOCUS, 2);
+    EXPECT_EQ(INVENTORYRUN.RECIPEFOCUS, 2);
     press_control(GAMECTRL_FIRE);
     GAME_KEYS();
     GAME_KEYS();
@@ -389,7 +457,7 @@ TEST_F(Controls, CraftingModeTurnsTheKeysToTheRecipes) {
     tap(GAMECTRL_OVERVIEW);
     EXPECT_EQ(PLAY.FREECAMERAMODE, 0) << "no map view while crafting";
     tap(GAMECTRL_CRAFTING);
-    EXPECT_FALSE(CRAFTINGMODE);
+    EXPECT_FALSE(INVENTORYRUN.CRAFTINGMODE);
     EXPECT_EQ(calls.update_crafting, 1);
 }
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/myinput.h"
 #include "framework/timer.h"
 #include "model/gamectrl.h"
 #include "model/items.h"
@@ -25,9 +24,13 @@ namespace {
 enum : int32_t { GUN12, GUN1, AMMO, SCRAPA, SCRAPB, SCRAPC, DEVICE, REPAIR, SLOWMO, CAN, ONESHOT, ITEMCOUNT };
 constexpr int32_t GUNREP = 30;
 constexpr int32_t RELOADMS = 700;
-constexpr int32_t FIREKEY = 40;
 enum : int32_t { S_PICKUP = 1, S_DROP, S_CRAFT, S_EMPTY, S_DEFAULTRELOAD, S_GUNRELOAD, S_CONSUME };
 constexpr int32_t NOW = 5000;
+
+// A press of fire in the frame's command, and whether the item used left it (held, it repeats)
+// or took it.
+void press_fire() { PLAY.COMMAND = COMMANDTYP{.DOWN = control_bit(GAMECTRL_FIRE)}; }
+bool fire_press_left() { return (PLAY.COMMAND.TAKEN & control_bit(GAMECTRL_FIRE)) == 0; }
 
 struct SlotFill {
     int32_t SLOT, ITEM, STACK, MAGAZINE = 0;
@@ -94,13 +97,10 @@ struct Inventory : TestWorld {
         CRAFTSOUND = S_CRAFT;
         EMPTYSOUND = S_EMPTY;
         DEFAULTRELOADSOUND = S_DEFAULTRELOAD;
-        GAMECTRLKEY[static_cast<size_t>(binding_row())][GAMECTRL_FIRE] = FIREKEY;
         INIT_INVENTORY();
     }
     void TearDown() override {
         CRAFTSOUND = EMPTYSOUND = DEFAULTRELOADSOUND = PICKUPSOUND = DROPSOUND = -1;
-        reset_keybindings();
-        CLEAR_KEY();
         TUNING = TUNINGTYP{};
         PLAY.FTIMESET = 1;
         PLAY.SHAKEZOOM = PLAY.SHAKEANGLE = 0;
@@ -268,7 +268,7 @@ TEST_F(Inventory, ReloadLoadsEveryWeaponOfTheStackEvenly) {
 struct WeaponUse : Inventory {
     void arm(int32_t ITEM, int32_t STACK, int32_t MAGAZINE) {
         put_in_slot(0, ITEM, STACK, MAGAZINE);
-        INVENTORYFOCUS = 0;
+        INVENTORYRUN.INVENTORYFOCUS = 0;
         UPDATE_PLAYERWEAPONS();
         for (int32_t g : PLAY.PLAYERWEAPONOBJS)
             if (g != NONE) {
@@ -361,13 +361,12 @@ TEST_F(WeaponUse, AnEmptyMagazineReloadsOrClicksOncePerPress) {
         INIT_INVENTORY();
         arm(GUN12, c.STACK, c.MAGAZINE);
         AMMOSTORE[2] = c.STORE;
-        UPDATE_KEY(FIREKEY, true);
+        press_fire();
         USE_ITEM();
         EXPECT_EQ(slot(0).MAGAZINE, c.MAGAZINE_AFTER);
         EXPECT_EQ(AMMOSTORE[2], c.STORE_AFTER);
         EXPECT_EQ(sounds(), c.HEARD);
-        EXPECT_EQ(FETCH_KEY(FIREKEY, false), c.PRESS_LEFT);
-        CLEAR_KEY();
+        EXPECT_EQ(fire_press_left(), c.PRESS_LEFT);
     }
 }
 
@@ -398,11 +397,11 @@ TEST_F(Inventory, AConsumableRepairsOrSlowsTimeAndLeavesItsRemains) {
         if (c.FULL) fill_rest(1);
         test_sound.CALLS.clear();
         const int32_t passives = drifting_count();
-        UPDATE_KEY(FIREKEY, true);
+        press_fire();
         USE_ITEM();
         EXPECT_DOUBLE_EQ(IOBJS[player].OHP, c.OHP_AFTER);
         EXPECT_EQ(slot(0).ITEM == c.ITEM ? slot(0).STACKSIZE : 0, c.USED ? c.STACK - 1 : c.STACK);
-        EXPECT_EQ(FETCH_KEY(FIREKEY, false), !c.USED);
+        EXPECT_EQ(fire_press_left(), !c.USED);
         EXPECT_EQ(PLAY.SLOWMOTIONCOUNTER != 0, c.USED && c.ITEM == SLOWMO);
         if (c.REMAINS_SLOT >= 0) {
             EXPECT_EQ(slot(c.REMAINS_SLOT).ITEM, CAN);
@@ -414,18 +413,17 @@ TEST_F(Inventory, AConsumableRepairsOrSlowsTimeAndLeavesItsRemains) {
         } else {
             EXPECT_EQ(drifting_count(), passives);
         }
-        CLEAR_KEY();
     }
 }
 
 TEST_F(Inventory, AOneShotFiresOnceAndIsUsedUp) {
     put_in_slot(0, ONESHOT, 2);
-    UPDATE_KEY(FIREKEY, true);
+    press_fire();
     const int32_t before = IOBJN;
     USE_ITEM();
     EXPECT_GT(IOBJN, before) << "the shot";
     EXPECT_EQ(slot(0).STACKSIZE, 1);
-    EXPECT_FALSE(FETCH_KEY(FIREKEY, false));
+    EXPECT_FALSE(fire_press_left());
 }
 
 TEST_F(Inventory, NextItemIsTheNearestCarrierWithinReach) {
@@ -506,7 +504,7 @@ TEST_F(Inventory, AFullContainerHandsOnItsTenthItemAndAFullInventoryLeavesItInSp
 TEST_F(Inventory, ADroppedItemLiesBesideTheShipSightedAndIsPickedUpAgain) {
     IOBJS[player].ANGLE = 300;  // the drop heads 30 degrees
     put_in_slot(0, GUN12, 2, 7);
-    INVENTORYFOCUS = 0;
+    INVENTORYRUN.INVENTORYFOCUS = 0;
     test_sound.CALLS.clear();
     DROP_ITEM();
     EXPECT_EQ(slot(0).STACKSIZE, 1);
@@ -533,7 +531,7 @@ TEST_F(Inventory, ADroppedItemLiesBesideTheShipSightedAndIsPickedUpAgain) {
     ITEMS[SCRAPA].PASSIVEDEF = NONE;
     const int32_t objects = drifting_count();
     DROP_ITEM();
-    INVENTORYFOCUS = 1;
+    INVENTORYRUN.INVENTORYFOCUS = 1;
     DROP_ITEM();
     EXPECT_EQ(drifting_count(), objects);
     EXPECT_EQ(slot(1).STACKSIZE, 1);
@@ -541,7 +539,7 @@ TEST_F(Inventory, ADroppedItemLiesBesideTheShipSightedAndIsPickedUpAgain) {
 
 TEST_F(Inventory, ADroppedItemDriftsThroughWorldFramesAndIsGoneOnceTakenBack) {
     put_in_slot(0, SCRAPA, 1);
-    INVENTORYFOCUS = 0;
+    INVENTORYRUN.INVENTORYFOCUS = 0;
     DROP_ITEM();
     for (int32_t f = 0; f < 10; f++) world_frame(20);
     const int32_t n = NEXT_ITEM();
@@ -637,7 +635,7 @@ TEST_F(Inventory, CraftingFindsIngredientsUnitByUnitAndWarns) {
         set_recipes(c.RECIPES);
         PLAY.ACTIVEDEVICES = c.DEVICES;
         AMMOSTORE[2] = c.STORE;
-        CRAFTINGMODE = true;
+        INVENTORYRUN.CRAFTINGMODE = true;
         UPDATE_CRAFTING();
         for (size_t r = 0; r < c.RECIPES.size(); r++) {
             SCOPED_TRACE(r);
@@ -647,8 +645,8 @@ TEST_F(Inventory, CraftingFindsIngredientsUnitByUnitAndWarns) {
                 EXPECT_EQ(RECIPES[r].SLOTS, c.SLOTBITS[r]);
             }
         }
-        EXPECT_EQ(RECIPEFOCUS, c.FOCUS);
-        EXPECT_EQ(CRAFTINGMODE, c.FOCUS != NONE) << "the list closes when nothing can be crafted";
+        EXPECT_EQ(INVENTORYRUN.RECIPEFOCUS, c.FOCUS);
+        EXPECT_EQ(INVENTORYRUN.CRAFTINGMODE, c.FOCUS != NONE) << "the list closes when nothing can be crafted";
     }
 }
 
@@ -678,8 +676,8 @@ TEST_F(Inventory, CraftingTakesTheIngredientsAndBringsTheProduct) {
         if (c.FULL_FROM_2) fill_rest(2);
         set_recipes({c.RECIPE});
         UPDATE_CRAFTING();
-        ASSERT_EQ(RECIPEFOCUS, 0);
-        CRAFTINGMODE = true;
+        ASSERT_EQ(INVENTORYRUN.RECIPEFOCUS, 0);
+        INVENTORYRUN.CRAFTINGMODE = true;
         test_sound.CALLS.clear();
         const int32_t objects = drifting_count();
         CRAFT_RECIPE();
@@ -696,7 +694,7 @@ TEST_F(Inventory, CraftingTakesTheIngredientsAndBringsTheProduct) {
             EXPECT_EQ(IOBJS[newest_drifting()].pas.ITEMINDEX[0], c.RECIPE.PRODUCT);
         }
         EXPECT_EQ(sounds(), c.HEARD);
-        EXPECT_FALSE(CRAFTINGMODE);
+        EXPECT_FALSE(INVENTORYRUN.CRAFTINGMODE);
     }
     // A recipe whose ingredients went since the check takes nothing.
     INIT_INVENTORY();
@@ -704,7 +702,7 @@ TEST_F(Inventory, CraftingTakesTheIngredientsAndBringsTheProduct) {
     set_recipes({{SCRAPB, {SCRAPA, SCRAPA}}});
     UPDATE_CRAFTING();
     RECIPES[0].CRAFTABLE = true;
-    RECIPEFOCUS = 0;
+    INVENTORYRUN.RECIPEFOCUS = 0;
     CRAFT_RECIPE();
     EXPECT_EQ(slot(0).STACKSIZE, 1);
     EXPECT_EQ(SEARCH_INVENTORY(SCRAPB), 1);
@@ -719,22 +717,22 @@ TEST_F(Inventory, CreatingByNameAndTheNewRunsStart) {
     put_in_slot(1, DEVICE, 1);
     UPDATE_DEVICES();
     AMMOSTORE[2] = 40;
-    INVENTORYFOCUS = 1;
+    INVENTORYRUN.INVENTORYFOCUS = 1;
     set_recipes({{SCRAPB, {GUN12}}});
     UPDATE_CRAFTING();
     ASSERT_TRUE(RECIPES[0].CRAFTABLE);
-    CRAFTINGMODE = true;
+    INVENTORYRUN.CRAFTINGMODE = true;
     PLAY.PLAYERWEAPONOBJS = {7, 8, 9};
     INIT_INVENTORY();
-    EXPECT_EQ(INVENTORYFOCUS, 0);
+    EXPECT_EQ(INVENTORYRUN.INVENTORYFOCUS, 0);
     EXPECT_EQ(INVENTORYSIZE, 0);
     for (const INVENTORYTYP& s : INVENTORY) EXPECT_EQ(s.ITEM, NONE);
     EXPECT_EQ(AMMOSTORE[2], 0);
     EXPECT_EQ(PLAY.PLAYERWEAPONOBJS, (std::array<int32_t, PLAYERWEAPONN>{NONE, NONE, NONE}));
     EXPECT_EQ(PLAY.ACTIVEDEVICES, 0u);
     EXPECT_FALSE(RECIPES[0].CRAFTABLE);
-    EXPECT_FALSE(CRAFTINGMODE);
-    EXPECT_EQ(RECIPEFOCUS, 0);
+    EXPECT_FALSE(INVENTORYRUN.CRAFTINGMODE);
+    EXPECT_EQ(INVENTORYRUN.RECIPEFOCUS, 0);
 }
 
 }  // namespace

@@ -151,15 +151,16 @@ TEST_F(RepeatPlay, AMissionAfterABackgroundMissionEndsAsInAFreshProgram) {
 
 // A mission that ends paused, in slow motion, with the inventory's crafting list open on another
 // slot, the warp field off, a chain code handed out, the camera gliding and every once-a-mission
-// warning said leaves none of it to the mission after it.
+// warning said leaves none of it to the mission after it (the warnings are in its checksum too);
+// the inventory's place is the campaign run's and carries on, changing nothing of the world.
 void leave_state_behind() {
     counted_phases();
     if (frames_left != 1) return;
     START_BREAK(BRIGD);
     PLAY.FTIMESET = 0.25;
-    INVENTORYFOCUS = 3;
-    CRAFTINGMODE = true;
-    RECIPEFOCUS = 1;
+    INVENTORYRUN.INVENTORYFOCUS = 3;
+    INVENTORYRUN.CRAFTINGMODE = true;
+    INVENTORYRUN.RECIPEFOCUS = 1;
     PLAY.WARPFIELDBLOCKED = true;
     PLAY.CURCHAINCODE = 4711;
     PLAY.QCHECKCOUNTER = 99;
@@ -184,6 +185,9 @@ TEST_F(RepeatPlay, AMissionAfterOneThatLeftItsStateBehindEndsAsInAFreshProgram) 
     EXPECT_EQ(play_on("mis001", M_DEMO, FRAMES), fresh);
     EXPECT_FALSE(PLAY.CELLPOOLWARNED || PLAY.KNOTSTACKWARNED || PLAY.EDGECELLSWARNED)
         << "the warnings are said again in the next mission";
+    EXPECT_EQ(INVENTORYRUN, (INVENTORYRUNTYP{.INVENTORYFOCUS = 3, .CRAFTINGMODE = true, .RECIPEFOCUS = 1}))
+        << "the run's place in the inventory is handed on";
+    INVENTORYRUN = INVENTORYRUNTYP{};
 }
 
 // The markers only draw: a played level with its marks drawn (into a recorder) as a window

@@ -1,7 +1,8 @@
 // The world's one frame: what runs while the game is paused (the camera transform, the warp
 // field's beat, the sighting bookkeeping) and what does not; perception taking turns from the
 // trigger check on; the landing rule after the trigger check; the view and the course that
-// follow the player's ship; the warp field's beat on the game clock, paused or not.
+// follow the player's ship; the warp field's beat on the game clock, paused or not; the
+// checksum's share of the warnings said once a mission.
 #include "world/frame.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,21 @@ TEST_F(Frame, WarpFieldBeatsOnTheGameClockPausedOrNot) {
         EXPECT_EQ(PLAY.WARPFIELDCOUNTER, s.counter) << s.what;
         EXPECT_FALSE(PLAY.FIRSTSWALLOW) << s.what;
     }
+}
+
+// A warning said once a mission is part of the world a mission ends in: each one said changes
+// the checksum, and none said leaves it as it was.
+TEST_F(Frame, TheChecksumSeesEachWarningSaidOnceAMission) {
+    const uint64_t quiet = world_checksum();
+    std::vector<uint64_t> seen = {quiet};
+    for (bool PLAYTYP::*warned : {&PLAYTYP::CELLPOOLWARNED, &PLAYTYP::KNOTSTACKWARNED, &PLAYTYP::EDGECELLSWARNED}) {
+        PLAY.*warned = true;
+        const uint64_t said = world_checksum();
+        PLAY.*warned = false;
+        for (uint64_t other : seen) EXPECT_NE(said, other);
+        seen.push_back(said);
+    }
+    EXPECT_EQ(world_checksum(), quiet);
 }
 
 }  // namespace

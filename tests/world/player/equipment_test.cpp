@@ -127,7 +127,7 @@ struct Equipment : TestWorld {
     void equip(int32_t CANNONS) {
         put_in_slot(9, it_turret, 1);
         put_in_slot(12, it_cannon, CANNONS);
-        INVENTORYFOCUS = 12;
+        INVENTORYRUN.INVENTORYFOCUS = 12;
         UPDATE_PLAYERWEAPONS();
         UPDATE_DEVICES();
     }
@@ -157,7 +157,7 @@ TEST_F(Equipment, AWeaponStackMountsGunsOnSlotsOneFourAndFive) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.WHAT);
         put_in_slot(6, c.WEAPON ? it_cannon : it_scanner, c.STACK);
-        INVENTORYFOCUS = 6;
+        INVENTORYRUN.INVENTORYFOCUS = 6;
         UPDATE_PLAYERWEAPONS();
         EXPECT_EQ(weapon_mounts(), c.MOUNTS);
         const int32_t mounted =
@@ -184,7 +184,7 @@ TEST_F(Equipment, AWeaponStackMountsGunsOnSlotsOneFourAndFive) {
 
 TEST_F(Equipment, TakingOneOfTwoWeaponsRemountsOneGunAndReturnsTheRoundsOnce) {
     put_in_slot(2, it_cannon, 2, 7);
-    INVENTORYFOCUS = 2;
+    INVENTORYRUN.INVENTORYFOCUS = 2;
     AMMOSTORE[2] = 10;
     UPDATE_PLAYERWEAPONS();
     ASSERT_EQ(weapon_mounts(), (std::vector<int32_t>{4, 5, NONE}));
@@ -225,25 +225,25 @@ TEST_F(Equipment, AnEmptiedFocusedSlotHandsTheFocusToTheNearestOneBelow) {
         SCOPED_TRACE(c.TAKEN);
         reset_inventory();
         for (int32_t s : c.FILLED) put_in_slot(s, it_scanner, 1);
-        INVENTORYFOCUS = c.FOCUS;
+        INVENTORYRUN.INVENTORYFOCUS = c.FOCUS;
         DEC_SLOT(c.TAKEN);
         EXPECT_EQ(INVENTORY[static_cast<size_t>(c.TAKEN)].ITEM, NONE);
         EXPECT_EQ(INVENTORYSIZE, static_cast<int32_t>(c.FILLED.size()) - 1);
-        EXPECT_EQ(INVENTORYFOCUS, c.FOCUSAFTER);
+        EXPECT_EQ(INVENTORYRUN.INVENTORYFOCUS, c.FOCUSAFTER);
         EXPECT_EQ(VALIDATE_WORLD(), "");
     }
 }
 
 TEST_F(Equipment, TakingFromAnEmptySlotOrNoSlotChangesNothing) {
     put_in_slot(4, it_scanner, 2);
-    INVENTORYFOCUS = 4;
+    INVENTORYRUN.INVENTORYFOCUS = 4;
     UPDATE_DEVICES();
     for (int32_t s : {NONE, 3, INVENTORYMAXN}) {
         SCOPED_TRACE(s);
         DEC_SLOT(s);
         EXPECT_EQ(INVENTORYSIZE, 1);
         EXPECT_EQ(INVENTORY[4].STACKSIZE, 2);
-        EXPECT_EQ(INVENTORYFOCUS, 4);
+        EXPECT_EQ(INVENTORYRUN.INVENTORYFOCUS, 4);
         EXPECT_EQ(PLAY.ACTIVEDEVICES, 1u);
     }
 }

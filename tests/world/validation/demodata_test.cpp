@@ -165,7 +165,7 @@ TEST_F(DemoWorld, TheEmergencyKitSendsItsPulseAndSavesThePlayerAtTheEdge) {
     put_in_slot(0, named(ITEMDEFNAMELIST, "it_oneshot_emp"), 1);
     put_in_slot(5, named(ITEMDEFNAMELIST, "it_device_emergencykit"), 1);
     put_in_slot(12, named(ITEMDEFNAMELIST, "it_weapon_pulse"), 3);
-    INVENTORYFOCUS = 12;
+    INVENTORYRUN.INVENTORYFOCUS = 12;
     UPDATE_PLAYERWEAPONS();
     UPDATE_DEVICES();
     ASSERT_EQ(PLAY.ACTIVEDEVICES, DEVICEEMERGENCYKIT);
