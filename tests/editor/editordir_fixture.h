@@ -12,6 +12,7 @@
 #include "editor/clipboards.h"
 #include "editor/editordialogs.h"
 #include "editor/episodeblocks.h"
+#include "editor/missionlist.h"
 #include "framework/dialogx.h"
 #include "framework/fontx.h"
 #include "game/campaign/campaigns.h"
@@ -41,6 +42,7 @@ struct EditorDir : GameDir {
         reset_clipboards();
         reset_campaignorganiser();
         reset_editordialogs();
+        reset_missionlist();
         reset_dialogx();
         reset_fontx();
     }
