@@ -246,11 +246,8 @@ void MOVE_EPISODE() {
     if (FOCUS < 1) return;  // the first episode has no place above it
     GET_EPISODE();
     if (ISERROR()) return;
-    DELETE_EPISODE();
-    if (ISERROR()) {
-        TEXT_ERASE(FID_TMP2);  // the episode is still in episode.txt: no copy of it stays behind
-        return;
-    }
+    // Should the episode stay in episode.txt, no copy of it stays behind.
+    if (!rewrite_or_clean(DELETE_EPISODE, []() { TEXT_ERASE(FID_TMP2); })) return;
     FOCUS--;
     PUT_EPISODE();
     FOCUS++;

@@ -16,6 +16,7 @@
 #include "framework/textfile.h"
 #include "game/campaign/campaigns.h"
 #include "game/campaign/catalogue.h"
+#include "game/campaign/gamefiles.h"
 #include "game/frontend/menuframe.h"  // BINARY_QUESTFX, DIALOGSTRING, DIALOGINOUT
 #include "model/kormain.h"
 
@@ -44,6 +45,8 @@ std::string ROWS[TEXTBUFFSIZE];
 std::string row_of(const std::string& FILE, const std::string& TEXT) {
     return FILE + "{" + num(FILECOLW) + "}" + TEXT + "{" + num(TEXTCOLW) + "}";
 }
+
+void erase_work_file() { TEXT_ERASE(FID_TMP2); }
 
 bool ask(const std::string& TEXT) {
     DIALOGINOUT = -1;
@@ -243,7 +246,8 @@ bool new_episode(const std::string& NAME) {
         r = TEXT_OPENWRITE(FID_TMP2);
         if (r == 0) {
             try {
-                for (int32_t l = 0; l < LANGUAGEN; l++) TEXT_WRITELN(FID_TMP2, campaign_tag(l) + (l == lang() ? NAME : NONAME));
+                for (int32_t l = 0; l < LANGUAGEN; l++)
+                    TEXT_WRITELN(FID_TMP2, campaign_tag(l) + (l == lang() ? NAME : NONAME));
                 TEXT_CLOSE(FID_TMP2);
             } catch (const TextIoError& e) {
                 r = text_io_code(e);
@@ -261,11 +265,8 @@ bool new_episode(const std::string& NAME) {
         DOERROR("file " + (err == FID_TMP2 ? work : FILES[err].FNAME) + " " + num(r));
         return false;
     }
-    PUT_EPISODE();
-    if (ISERROR()) {
-        TEXT_ERASE(FID_TMP2);  // the new episode never reached the file
-        return false;
-    }
+    // A new episode that does not reach the file leaves no work file behind.
+    if (!rewrite_or_clean(PUT_EPISODE, erase_work_file) || ISERROR()) return false;
     mark_text_change();
     return !ISERROR();
 }
@@ -313,11 +314,7 @@ void EDIT_EPISODE() {
     // The block is complete in the work file before the old one leaves episode.txt.
     SAVE_EPISODE();
     if (ISERROR()) return;
-    DELETE_EPISODE();
-    if (ISERROR()) {
-        TEXT_ERASE(FID_TMP2);
-        return;
-    }
+    if (!rewrite_or_clean(DELETE_EPISODE, erase_work_file)) return;
     PUT_EPISODE();
     if (!ISERROR() && renamed) mark_text_change();
 }

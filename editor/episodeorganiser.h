@@ -6,9 +6,25 @@
 #include <string>
 
 // The episode list's ids.
-enum TEDITEPISODES : int32_t { EL_LIST = 1, EL_SCROLL = 2, EL_NEW = 3, EL_DELETE = 4, EL_MOVE = 5, EL_EDIT = 6, EL_LEAVE = 7 };
+enum TEDITEPISODES : int32_t {
+    EL_LIST = 1,
+    EL_SCROLL = 2,
+    EL_NEW = 3,
+    EL_DELETE = 4,
+    EL_MOVE = 5,
+    EL_EDIT = 6,
+    EL_LEAVE = 7
+};
 // The episode editor's ids.
-enum TEDITEPISODE : int32_t { EE_NAME = 0, EE_LIST = 1, EE_SCROLL = 2, EE_ADD = 3, EE_REMOVE = 4, EE_MOVE = 5, EE_LEAVE = 6 };
+enum TEDITEPISODE : int32_t {
+    EE_NAME = 0,
+    EE_LIST = 1,
+    EE_SCROLL = 2,
+    EE_ADD = 3,
+    EE_REMOVE = 4,
+    EE_MOVE = 5,
+    EE_LEAVE = 6
+};
 // The mission chooser's ids.
 enum TSELECTMISSION : int32_t { SM_LIST = 1, SM_SCROLL = 2, SM_OK = 3, SM_CANCEL = 4 };
 

@@ -478,7 +478,6 @@ void EDIT_MISSION() {
     if (!LOADMISSION(TEXTBUFF[FOCUS]) || ISERROR()) return;
     const std::string namebefore = MISSION.NAM[lang()];
     hub_state s;
-    RUN_EDITORDIALOG([&]() { build_hub(s); },
-                     [&](int32_t ID, EDITORLOOPTYP& L) { act_on_hub(ID, L, s, namebefore); });
+    RUN_EDITORDIALOG([&]() { build_hub(s); }, [&](int32_t ID, EDITORLOOPTYP& L) { act_on_hub(ID, L, s, namebefore); });
     FOCUS = focus;
 }

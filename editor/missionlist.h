@@ -37,7 +37,15 @@ void DO_MISSIONEN();
 void EDIT_MISSION();
 
 // The list screen's ids.
-enum TEDITMISSIONS : int32_t { ML_LIST = 1, ML_SCROLL = 2, ML_NEW = 3, ML_DELETE = 4, ML_COPY = 5, ML_EDIT = 6, ML_LEAVE = 7 };
+enum TEDITMISSIONS : int32_t {
+    ML_LIST = 1,
+    ML_SCROLL = 2,
+    ML_NEW = 3,
+    ML_DELETE = 4,
+    ML_COPY = 5,
+    ML_EDIT = 6,
+    ML_LEAVE = 7
+};
 // The hub's ids.
 enum TEDITMISSION : int32_t {
     MP_NAME = 1,

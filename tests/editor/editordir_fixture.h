@@ -51,6 +51,18 @@ struct EditorDir : GameDir {
         std::filesystem::create_directories("campaign/" + C + "/mission");
         write_file("campaign/" + C + "/episode.txt", crlf(LINES));
     }
+    // A mission file of the selected campaign as SAVEMISSION writes it, named NAME in both languages.
+    static void write_mission(const std::string& FILE, const std::string& NAME, bool LOCK) {
+        clear_mission(MISSION);
+        MISSION.FILENAME = FILE;
+        MISSION.NAM = {NAME, NAME};
+        MISSION.DESCLINEN = {1, 1};
+        MISSION.DESCRIPTION[0][0] = " ";
+        MISSION.DESCRIPTION[1][0] = " ";
+        MISSION.LOCK = LOCK;
+        SAVEMISSION();
+        ASSERT_FALSE(ISERROR()) << error_message();
+    }
     static std::string episode_path(const std::string& C) { return "campaign/" + C + "/episode.txt"; }
     static std::vector<std::string> episode(const std::string& C) { return split_lines(read_file(episode_path(C))); }
     static std::string work_path(const std::string& C) { return "campaign/" + C + "/temp2.txt"; }

@@ -62,8 +62,9 @@ struct MissionList : EditorDir {
     void SetUp() override {
         EditorDir::SetUp();
         letterings();
-        make_campaign("alpha", joined_lines(header_lines("Alpha", {" "}, {" "}),
-                                            {"// episodes", "1", "#de#Eins", "#en#One", "2", "MIS001.MIS", "LOCK.MIS"}));
+        make_campaign("alpha",
+                      joined_lines(header_lines("Alpha", {" "}, {" "}),
+                                   {"// episodes", "1", "#de#Eins", "#en#One", "2", "MIS001.MIS", "LOCK.MIS"}));
         set_list(CAMPAIGNDEFNAMELIST, {"alpha"});
         select(0);
         write_mission("Dummy.MIS", "no name", false);  // the seed, in any letter case
@@ -78,17 +79,6 @@ struct MissionList : EditorDir {
         reset_menuframe();
         reset_mainloop();
         EditorDir::TearDown();
-    }
-    static void write_mission(const std::string& FILE, const std::string& NAME, bool LOCK) {
-        clear_mission(MISSION);
-        MISSION.FILENAME = FILE;
-        MISSION.NAM = {NAME, NAME};
-        MISSION.DESCLINEN = {1, 1};
-        MISSION.DESCRIPTION[0][0] = " ";
-        MISSION.DESCRIPTION[1][0] = " ";
-        MISSION.LOCK = LOCK;
-        SAVEMISSION();
-        ASSERT_FALSE(ISERROR()) << error_message();
     }
     static lines list() {
         lines l;
@@ -113,8 +103,10 @@ TEST_F(MissionList, ListingSortsMarksAndHidesLockedNamesOutsideADeveloperInstall
     };
     const std::vector<list_case> cases = {
         {true,
-         {"FREE.MIS [missionnames+1] Free", "LOCK.MIS [-] Locked", "MIS001.MIS First", "MIS003.MIS [missionnames+1] Third"}},
-        {false, {"FREE.MIS [missionnames+1] Free", "LOCK.MIS [-]", "MIS001.MIS First", "MIS003.MIS [missionnames+1] Third"}},
+         {"FREE.MIS [missionnames+1] Free", "LOCK.MIS [-] Locked", "MIS001.MIS First",
+          "MIS003.MIS [missionnames+1] Third"}},
+        {false,
+         {"FREE.MIS [missionnames+1] Free", "LOCK.MIS [-]", "MIS001.MIS First", "MIS003.MIS [missionnames+1] Third"}},
     };
     for (const list_case& c : cases) {
         SCOPED_TRACE(c.devplace);
@@ -198,10 +190,10 @@ TEST_F(MissionList, TheButtonsOfferWhatMayBeDoneWithTheFocusedMission) {
         bool del, copy, edit;
     };
     const std::vector<offer_case> cases = {
-        {true, 0, true, true, true},     // FREE.MIS: in no episode
-        {true, 1, false, true, true},    // LOCK.MIS: in an episode, locked
-        {false, 1, false, false, false}, // LOCK.MIS outside a developer installation
-        {true, 2, false, true, true},    // MIS001.MIS
+        {true, 0, true, true, true},      // FREE.MIS: in no episode
+        {true, 1, false, true, true},     // LOCK.MIS: in an episode, locked
+        {false, 1, false, false, false},  // LOCK.MIS outside a developer installation
+        {true, 2, false, true, true},     // MIS001.MIS
     };
     for (const offer_case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -231,9 +223,12 @@ TEST_F(MissionList, TheButtonsOfferWhatMayBeDoneWithTheFocusedMission) {
 
 TEST_F(MissionList, NewAndDeleteChangeTheFolderAndMarkTheTexts) {
     FOCUS = 7;
-    answers = {press(ML_NEW), look([] { EXPECT_EQ(rows_of(ML_LIST)[static_cast<size_t>(GET_DIALOG(ML_LIST))],
-                                                   "MIS002.MIS{100}[missionnames+1] no name{300}"); },
-                                   ML_LEAVE)};
+    answers = {press(ML_NEW), look(
+                                  [] {
+                                      EXPECT_EQ(rows_of(ML_LIST)[static_cast<size_t>(GET_DIALOG(ML_LIST))],
+                                                "MIS002.MIS{100}[missionnames+1] no name{300}");
+                                  },
+                                  ML_LEAVE)};
     DO_MISSIONEN();
     ASSERT_FALSE(ISERROR()) << error_message();
     EXPECT_EQ(FOCUS, 7) << "the caller's cursor comes back";
@@ -268,12 +263,13 @@ TEST_F(MissionList, AFullListRefusesNewMissionsAndALongerFolderIsCutWithOneWarni
 TEST_F(MissionList, TheHubSavesFlagsAtOnceAndTheNameWhenLeft) {
     LOAD_MISSIONS();
     FOCUS = 3;  // MIS003.MIS, named "Third"
-    answers = {set_value(MP_NORETURN, 1), set_value(MP_DIFFICULTY, 2), look(
-                                                                          [] {
-                                                                              clear_mission(TEMPMISSION);
-                                                                              // on disk already
-                                                                          },
-                                                                          MP_NAME),
+    answers = {set_value(MP_NORETURN, 1), set_value(MP_DIFFICULTY, 2),
+               look(
+                   [] {
+                       clear_mission(TEMPMISSION);
+                       // on disk already
+                   },
+                   MP_NAME),
                type(MP_NAME, "Renamed", MP_LEAVE)};
     EDIT_MISSION();
     ASSERT_FALSE(ISERROR()) << error_message();
@@ -419,6 +415,7 @@ TEST_F(MissionList, AHandBrokenMissionOpenedFromTheListNamesFileAndLineAndChange
     const auto before = files();
     FOCUS = 0;
     const std::string message = fatal_of(EDIT_MISSION);
-    EXPECT_EQ(message, "mission campaign/alpha/mission/FREE.MIS line 12: the file ends before the player name and picture");
+    EXPECT_EQ(message,
+              "mission campaign/alpha/mission/FREE.MIS line 12: the file ends before the player name and picture");
     EXPECT_EQ(files(), before);
 }

@@ -18,8 +18,8 @@ using lines = std::vector<std::string>;
 
 // The answers the dialogs get, in order: each sees the built dialog and gives the id activated.
 inline std::deque<std::function<int32_t()>> answers;
-inline std::vector<lines> alerts;     // the lines of every alert shown, each confirmed at once
-inline std::deque<int32_t> questions; // answers of the yes/no question
+inline std::vector<lines> alerts;      // the lines of every alert shown, each confirmed at once
+inline std::deque<int32_t> questions;  // answers of the yes/no question
 inline std::vector<std::string> asked;
 inline int32_t idle_frames = 0;
 
