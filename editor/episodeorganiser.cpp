@@ -85,7 +85,9 @@ void build_episode_list() {
     INSERT_LIST(EL_LIST, "", ROWS, e, e > 0 ? FOCUS : -1, EPISODEROWS, EPISODELISTW, nullptr);
     INSERT_SLIDEBAR(EL_SCROLL, false, 0);
     BEGIN_CLUSTER();
-    AUTO_BUTTONWIDTH();
+    int32_t w = 0;
+    for (int32_t id = EL_NEW; id <= EL_EDIT; id++) w = std::max(w, TEXT_LENGTH(list_text(id + 1)));
+    ASSIGN_BUTTONWIDTH(w + FONTH);
     for (int32_t id = EL_NEW; id <= EL_EDIT; id++) {
         bool on = true;
         if (id == EL_DELETE || id == EL_EDIT) on = e > 0;
@@ -95,6 +97,7 @@ void build_episode_list() {
     }
     END_FRAME();
     INSERT_CR(-1, -1, -1, -1, false);
+    AUTO_BUTTONWIDTH();
     INSERT_BUTTON(EL_LEAVE, LTR[IL_BACK], true);
     INSERT_CR(0, -1, -1, -1, false);
     END_DIALOG(0, 0);
@@ -169,7 +172,9 @@ void build_episode_editor() {
     INSERT_LIST(EE_LIST, editor_text(2), ROWS, n, n > 0 ? FOCUS : -1, MISSIONROWS, MISSIONLISTW, nullptr);
     INSERT_SLIDEBAR(EE_SCROLL, false, 0);
     BEGIN_CLUSTER();
-    AUTO_BUTTONWIDTH();
+    int32_t w = 0;
+    for (int32_t k = 3; k <= 5; k++) w = std::max(w, TEXT_LENGTH(editor_text(k)));
+    ASSIGN_BUTTONWIDTH(w + FONTH);
     INSERT_BUTTON(EE_ADD, editor_text(3), true);
     INSERT_CR(-1, -1, -1, -1, false);
     INSERT_BUTTON(EE_REMOVE, editor_text(4), n > 1);
@@ -178,6 +183,7 @@ void build_episode_editor() {
     INSERT_CR(-1, -1, -1, -1, false);
     END_FRAME();
     INSERT_CR(-1, -1, -1, -1, false);
+    AUTO_BUTTONWIDTH();
     INSERT_BUTTON(EE_LEAVE, LTR[IL_BACK], true);
     INSERT_CR(0, -1, -1, -1, false);
     END_DIALOG(0, 0);

@@ -45,7 +45,7 @@ constexpr int32_t NAMEENTRYLEN = 80;
 constexpr int32_t REPORTROWS = 10;
 constexpr int32_t REPORTW = 400;
 constexpr int32_t DIFFICULTYN = 3;
-constexpr int32_t OPTIONW = 80;
+constexpr int32_t OPTIONW = 0;         // as wide as the widest option
 const std::string NONAME = "no name";  // the name of a mission nobody named yet
 const std::string SEEDSTEM = "dummy";
 
@@ -146,7 +146,9 @@ void build_list_screen() {
     INSERT_LIST(ML_LIST, "", ROWS, n, n > 0 ? FOCUS : -1, LISTROWS, LISTW, nullptr);
     INSERT_SLIDEBAR(ML_SCROLL, false, 0);
     BEGIN_CLUSTER();
-    AUTO_BUTTONWIDTH();
+    int32_t w = 0;
+    for (int32_t id = ML_NEW; id <= ML_EDIT; id++) w = std::max(w, TEXT_LENGTH(list_text(id)));
+    ASSIGN_BUTTONWIDTH(w + FONTH);
     const bool any = MISSIONN > 0;
     const bool outside = contains(focused_text(), "[" + LTR[IL_GETMISSIONNAMES + 1] + "]");
     for (int32_t id = ML_NEW; id <= ML_EDIT; id++) {
@@ -158,6 +160,7 @@ void build_list_screen() {
     }
     END_FRAME();
     INSERT_CR(-1, -1, -1, -1, false);
+    AUTO_BUTTONWIDTH();
     INSERT_BUTTON(ML_LEAVE, LTR[IL_BACK], true);
     INSERT_CR(0, -1, -1, -1, false);
     END_DIALOG(0, 0);
@@ -346,7 +349,7 @@ void build_hub(hub_state& S) {
     INSERT_CR(-1, -1, -1, -1, false);
     for (int32_t k = 0; k < DIFFICULTYN; k++) S.DIFFICULTIES[k] = hub_text(27 + k);
     INSERT_RADIO(MP_DIFFICULTY, hub_text(26), S.DIFFICULTIES, DIFFICULTYN, OPTIONW,
-                 std::clamp(MISSION.DIFFICULTY, 0, DIFFICULTYN - 1), 0, false, false, false);
+                 std::clamp(MISSION.DIFFICULTY, 0, DIFFICULTYN - 1), 0, false, true, false);
     END_FRAME();
     INSERT_CR(-1, -1, -1, -1, false);
 
@@ -360,7 +363,9 @@ void build_hub(hub_state& S) {
     END_FRAME();
 
     BEGIN_CLUSTER();
-    AUTO_BUTTONWIDTH();
+    int32_t w = 0;
+    for (int32_t id = MP_AVATARS; id <= MP_MAP; id++) w = std::max(w, TEXT_LENGTH(hub_text(id + 2)));
+    ASSIGN_BUTTONWIDTH(w + FONTH);
     for (int32_t id = MP_AVATARS; id <= MP_MAP; id++) {
         INSERT_BUTTON(id, hub_text(id + 2), selectable(id));
         INSERT_CR(-1, -1, -1, -1, false);
@@ -370,8 +375,8 @@ void build_hub(hub_state& S) {
     ASSIGN_BUTTONWIDTH(TEXT_LENGTH(hub_text(15)) + FONTH);
     INSERT_BUTTON(MP_RADAR, hub_text(25), false);
     INSERT_BUTTON(MP_TESTPLAY, hub_text(15), true);
-    if (DEVMODE) INSERT_BUTTON(MP_REREAD, hub_text(16), true);
     AUTO_BUTTONWIDTH();
+    if (DEVMODE) INSERT_BUTTON(MP_REREAD, hub_text(16), true);
     INSERT_BUTTON(MP_LEAVE, LTR[IL_BACK], true);
     INSERT_CR(0, -1, -1, -1, false);
     END_DIALOG(0, 0);

@@ -19,15 +19,24 @@ const lines BLOCK_B = {"// the second", "#de#Ende", "#en#End", "1", "MIS003.MIS"
 const lines TRAILER = {"// end of file"};
 // A block as the episode editor writes it.
 lines written_block(const std::string& DE, const std::string& EN, const lines& FILES) {
-    lines b = {"// episode - name", "#de#" + DE, "#en#" + EN, "// episode - number of missions",
-               std::to_string(FILES.size()), "// list of *.MIS-files in logically order"};
+    lines b = {"// episode - name",
+               "#de#" + DE,
+               "#en#" + EN,
+               "// episode - number of missions",
+               std::to_string(FILES.size()),
+               "// list of *.MIS-files in logically order"};
     b.insert(b.end(), FILES.begin(), FILES.end());
     return b;
 }
 // A new episode's block from the demo templates.
 lines new_block(const std::string& EN) {
-    return {"// episode - name", "// the editor writes the two name lines below", "#de#no name", "#en#" + EN,
-            "// episode - number of missions", "0", "// list of *.MIS-files in logically order"};
+    return {"// episode - name",
+            "// the editor writes the two name lines below",
+            "#de#no name",
+            "#en#" + EN,
+            "// episode - number of missions",
+            "0",
+            "// list of *.MIS-files in logically order"};
 }
 
 bool selectable(int32_t ID) {
@@ -91,7 +100,11 @@ TEST_F(EpisodeScreens, TheEpisodeListMakesDeletesAndMovesEpisodes) {
         int32_t focus;  // the row selected afterwards
     };
     const std::vector<list_case> cases = {
-        {"new at 0", {press(EL_NEW), type(NAME_ENTRY, "Night", NAME_OK)}, {}, {new_block("Night"), BLOCK_A, BLOCK_B}, 0},
+        {"new at 0",
+         {press(EL_NEW), type(NAME_ENTRY, "Night", NAME_OK)},
+         {},
+         {new_block("Night"), BLOCK_A, BLOCK_B},
+         0},
         {"new at 1",
          {pick(EL_LIST, 1), press(EL_NEW), type(NAME_ENTRY, "Night", NAME_OK)},
          {},
@@ -122,8 +135,7 @@ TEST_F(EpisodeScreens, TheEpisodeListMakesDeletesAndMovesEpisodes) {
                        for (int32_t id : {EL_DELETE, EL_MOVE, EL_EDIT}) EXPECT_FALSE(selectable(id)) << id;
                    },
                    EL_NEW),
-               type(NAME_ENTRY, "Only", NAME_OK),
-               look([] { EXPECT_EQ(rows_of(EL_LIST), (lines{"Only"})); }, EL_LEAVE)};
+               type(NAME_ENTRY, "Only", NAME_OK), look([] { EXPECT_EQ(rows_of(EL_LIST), (lines{"Only"})); }, EL_LEAVE)};
     DO_EPISODEN();
     EXPECT_EQ(episode("alpha"), file_of({new_block("Only")}));
 }
@@ -136,13 +148,22 @@ TEST_F(EpisodeScreens, TheEpisodeEditorRenamesAndOrdersMissionsAndWritesOnLeavin
         bool textchange;
     };
     const std::vector<edit_case> cases = {
-        {"reorder only", {pick(EE_LIST, 1), press(EE_MOVE)}, written_block("Anfang", "Start", {"MIS002.MIS", "MIS001.MIS"}), false},
-        {"rename", {type(EE_NAME, "Dawn", EE_NAME)}, written_block("Anfang", "Dawn", {"MIS001.MIS", "MIS002.MIS"}), true},
+        {"reorder only",
+         {pick(EE_LIST, 1), press(EE_MOVE)},
+         written_block("Anfang", "Start", {"MIS002.MIS", "MIS001.MIS"}),
+         false},
+        {"rename",
+         {type(EE_NAME, "Dawn", EE_NAME)},
+         written_block("Anfang", "Dawn", {"MIS001.MIS", "MIS002.MIS"}),
+         true},
         {"add before the focused mission",
          {pick(EE_LIST, 1), press(EE_ADD), pick(SM_LIST, 0), press(SM_OK)},
          written_block("Anfang", "Start", {"MIS001.MIS", "FREE.MIS", "MIS002.MIS"}),
          false},
-        {"add cancelled", {press(EE_ADD), press(SM_CANCEL)}, written_block("Anfang", "Start", {"MIS001.MIS", "MIS002.MIS"}), false},
+        {"add cancelled",
+         {press(EE_ADD), press(SM_CANCEL)},
+         written_block("Anfang", "Start", {"MIS001.MIS", "MIS002.MIS"}),
+         false},
         {"remove", {press(EE_REMOVE)}, written_block("Anfang", "Start", {"MIS002.MIS"}), false},
     };
     for (const edit_case& c : cases) {
