@@ -39,9 +39,10 @@ void set_names(STRINGLIST& L, const std::vector<std::string>& NAMES) {
 // as SAVEMISSION writes them (every eighth one locked) and the seed.
 bool make_campaign() {
     std::filesystem::create_directories("campaign/bench/mission");
-    std::string f = "0\r\n2\r\n#de#Bank\r\n#en#Bench\r\n0, dummy, 0, terran\r\n0, 1, 1, 1\r\nbench\r\n"
-                    "#de#\r\n \r\n#de#\r\n#en#\r\n \r\n#en#\r\n" +
-                    std::to_string(EPISODES) + "\r\n";
+    std::string f =
+        "0\r\n2\r\n#de#Bank\r\n#en#Bench\r\n0, dummy, 0, terran\r\n0, 1, 1, 1\r\nbench\r\n"
+        "#de#\r\n \r\n#de#\r\n#en#\r\n \r\n#en#\r\n" +
+        std::to_string(EPISODES) + "\r\n";
     for (int32_t e = 0; e < EPISODES; e++) {
         std::vector<std::string> files;
         for (int32_t m = 1 + e; m <= EPIMISSIONMAXN; m += EPISODES)
@@ -104,8 +105,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double med = benchkit::median(ms);
-    std::printf("LOAD_MISSIONS over %d missions in %d episodes: median %.2f ms a listing, %.3f ms an entry, over %d "
-                "listings\n",
-                EPIMISSIONMAXN, EPISODES, med, med / EPIMISSIONMAXN, rounds);
+    std::printf(
+        "LOAD_MISSIONS over %d missions in %d episodes: median %.2f ms a listing, %.3f ms an entry, over %d "
+        "listings\n",
+        EPIMISSIONMAXN, EPISODES, med, med / EPIMISSIONMAXN, rounds);
     return 0;
 }
