@@ -419,3 +419,36 @@ TEST_F(MissionList, AHandBrokenMissionOpenedFromTheListNamesFileAndLineAndChange
               "mission campaign/alpha/mission/FREE.MIS line 12: the file ends before the player name and picture");
     EXPECT_EQ(files(), before);
 }
+
+namespace {
+int32_t briefed_series = -1;
+bool briefing_waits = false;
+void briefing_editor(int32_t SERIES) {
+    briefed_series = SERIES;
+    briefing_waits = MISSION.TEXTSERIESN >= 1 && MISSION.TEXTSERIES[0].BRK;
+    MISSION.TEXTSERIES[0].TEXTSERIESNAME = "s_brief";
+}
+int32_t rereads = 0;
+void reread() { rereads++; }
+}  // namespace
+
+TEST_F(MissionList, TheBriefingGetsItsSeriesAndRereadingAsksFirst) {
+    LOAD_MISSIONS();
+    FOCUS = 2;  // MIS001.MIS, without a message series
+    MISSIONEDITORHOOKS.EDIT_TEXTSERIESFEATURES = briefing_editor;
+    MAINLOOPHOOKS.REREAD_DEFS = reread;
+    DEVMODE = true;
+    questions = {0, 1};
+    answers = {look([] { EXPECT_TRUE(selectable(MP_BRIEFING) && selectable(MP_REREAD)); }, MP_BRIEFING),
+               press(MP_REREAD), press(MP_REREAD), press(MP_LEAVE)};
+    EDIT_MISSION();
+    ASSERT_FALSE(ISERROR()) << error_message();
+    EXPECT_EQ(briefed_series, 0);
+    EXPECT_TRUE(briefing_waits) << "an empty series that waits";
+    EXPECT_TRUE(TEXTCHANGES);
+    EXPECT_EQ(asked, (lines{"mission+18", "mission+18"}));
+    EXPECT_EQ(rereads, 1) << "only after yes";
+    ASSERT_TRUE(LOADMISSION("MIS001.MIS"));
+    EXPECT_EQ(MISSION.TEXTSERIESN, 1);
+    EXPECT_EQ(MISSION.TEXTSERIES[0].TEXTSERIESNAME, "s_brief") << "saved without undo";
+}
