@@ -31,8 +31,6 @@ int32_t GLOBBUFFTYP = -1;
 bool GLOBBUFFTEXTFLAG = false;
 CAMPAIGNORGANISER_HOOKS CAMPAIGNORGANISERHOOKS;
 
-void campaignorganiser_standins::nothing() {}
-
 void reset_campaignorganiser() {
     GLOBBUFFTYP = -1;
     GLOBBUFFTEXTFLAG = false;

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/episodeorganiser.h"
+#include "editor/missionlist.h"
+
 // The map editor's and the message editor's clipboards (what the map clipboard holds, -1
 // nothing; whether the message clipboard holds a message).  They live as long as the program;
 // the start screen empties them.
@@ -43,14 +46,10 @@ enum TEDITCAMPAIGN : int32_t {
     CP_AUTHOR = 40
 };
 
-// The screens below the start screen, built by later parts of the editor; until then they
-// return at once.
-namespace campaignorganiser_standins {
-void nothing();
-}  // namespace campaignorganiser_standins
+// The screens below the start screen: the episode organiser and the mission list.
 struct CAMPAIGNORGANISER_HOOKS {
-    void (*DO_EPISODEN)() = campaignorganiser_standins::nothing;
-    void (*DO_MISSIONEN)() = campaignorganiser_standins::nothing;
+    void (*DO_EPISODEN)() = ::DO_EPISODEN;
+    void (*DO_MISSIONEN)() = ::DO_MISSIONEN;
 };
 extern CAMPAIGNORGANISER_HOOKS CAMPAIGNORGANISERHOOKS;
 // The clipboards empty, the hooks back to their defaults.

@@ -9,6 +9,7 @@
 #include "framework/myerror.h"
 #include "framework/mystringlist.h"
 #include "framework/textfile.h"
+#include "game/campaign/campaigns.h"
 #include "game/campaign/catalogue.h"
 #include "game/campaign/episodewalk.h"
 #include "game/campaign/gamefiles.h"
@@ -21,12 +22,6 @@ namespace {
 std::string num(int64_t V) { return std::to_string(V); }
 bool is_comment(const std::string& S) { return S.find("//") != std::string::npos; }
 std::string path_of(int32_t FID) { return FILES[FID].DIRNAME + "/" + FILES[FID].FNAME; }
-
-// "#" + short name + "#", the language tag of language L.
-std::string tag(int32_t L) {
-    if (L < 0 || L >= LANGUAGESHORTNAMELIST.N) return "##";
-    return "#" + LANGUAGESHORTNAMELIST.LIST[static_cast<size_t>(L)] + "#";
-}
 
 // A count line: a whole number, at least 0.
 bool parse_count(const std::string& LINE, int32_t& N) { return parse_int32(trim_blanks(LINE), N) && N >= 0; }
@@ -180,7 +175,8 @@ void SAVE_EPISODE() {
     int32_t code = 0;
     try {
         TEXT_WRITELN(FID_TMP2, "// episode - name");
-        for (int32_t l = 0; l < LANGUAGEN; l++) TEXT_WRITELN(FID_TMP2, tag(l) + name_text(TEXTBUFF[EPINAMEBUFF - l]));
+        for (int32_t l = 0; l < LANGUAGEN; l++)
+            TEXT_WRITELN(FID_TMP2, campaign_tag(l) + name_text(TEXTBUFF[EPINAMEBUFF - l]));
         TEXT_WRITELN(FID_TMP2, "// episode - number of missions");
         TEXT_WRITELN(FID_TMP2, num(TEXTBUFFN));
         TEXT_WRITELN(FID_TMP2, "// list of *.MIS-files in logically order");
@@ -250,8 +246,8 @@ void MOVE_EPISODE() {
     if (FOCUS < 1) return;  // the first episode has no place above it
     GET_EPISODE();
     if (ISERROR()) return;
-    DELETE_EPISODE();
-    if (ISERROR()) return;
+    // Should the episode stay in episode.txt, no copy of it stays behind.
+    if (!rewrite_or_clean(DELETE_EPISODE, []() { TEXT_ERASE(FID_TMP2); })) return;
     FOCUS--;
     PUT_EPISODE();
     FOCUS++;

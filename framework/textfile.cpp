@@ -30,6 +30,7 @@ constexpr int32_t CRYPTOFFSET = 1000;  // added to the code of a failed ".ctx" f
 constexpr int32_t CODE_NOFOLDER = 3;   // the entry has no folder yet
 constexpr int32_t CODE_BADHANDLE = 6;  // a file id outside the table
 constexpr int32_t CODE_SHARING = 32;   // scratch and source are the same file
+constexpr int32_t CODE_EXISTS = 80;    // the new name of a rename that may not replace is taken
 constexpr int32_t CODE_BADNAME = 123;  // a file name that would leave its folder
 
 bool contains(const std::string& S, const std::string& SUBS) {
@@ -129,18 +130,22 @@ int32_t remove_file(const std::string& PATH) {
         failed);
 }
 
-// FROM must exist; TO is replaced in one step when it exists (under any letter case).
-int32_t rename_file(const std::string& FROM, const std::string& TO) {
+// FROM must exist; TO is replaced in one step when it exists (under any letter case), unless
+// KEEP: then an existing TO refuses the rename at once (trying again would not change that).
+int32_t rename_file(const std::string& FROM, const std::string& TO, bool KEEP = false) {
     std::string failed;
-    return with_retry(
+    bool exists = false;
+    const int32_t r = with_retry(
         [&](std::string& tried) {
             tried = text_resolve_path(FROM);
             std::string to = text_resolve_path(TO);
-            if (TEXTFILEHOOKS.rename(tried.c_str(), to.c_str()) == 0) return true;
+            if ((KEEP ? TEXTFILEHOOKS.rename_new : TEXTFILEHOOKS.rename)(tried.c_str(), to.c_str()) == 0) return true;
             if (errno != ENOENT || path_exists(tried)) tried = to;  // the failure is the target's
-            return false;
+            exists = KEEP && errno == EEXIST;
+            return exists;  // taken: no retry
         },
         failed);
+    return exists ? CODE_EXISTS : r;
 }
 
 bool exists_resolved(const std::string& PATH) { return path_exists(text_resolve_path(PATH)); }
@@ -370,6 +375,7 @@ int32_t text_error_code(int ERRNO, const std::string& PATH) {
             return (stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? 2 : 3;
         }
         case ENOTDIR: return 3;
+        case EEXIST: return CODE_EXISTS;
         case EACCES:
         case EPERM:
         case EROFS:
@@ -554,19 +560,40 @@ int32_t TEXT_ERASE(int32_t FILEID) {
     return 0;
 }
 
-int32_t TEXT_RENAME(int32_t FILEID, const std::string& NAME) {
+namespace {
+
+int32_t rename_entry(int32_t FILEID, const std::string& NAME, bool KEEP) {
     FILETYP* e = entry_of(FILEID);
     if (e == nullptr) return CODE_BADHANDLE;
     if (int32_t bad = entry_unusable(*e)) return (e->WMODE & MCRYPT) ? bad + CRYPTOFFSET : bad;
-    if ((e->WMODE & MCRYPT) && exists_resolved(text_crypt_path(*e))) {
-        int32_t r = rename_file(text_crypt_path(*e), ctx_path_of(NAME));
+    const bool crypt = (e->WMODE & MCRYPT) && exists_resolved(text_crypt_path(*e));
+    const bool plain = (e->WMODE & MNORMAL) && exists_resolved(text_plain_path(*e));
+    // Neither form is moved while the other's new name is taken, so a refusal leaves both.
+    if (KEEP && ((crypt && exists_resolved(ctx_path_of(NAME))) || (plain && exists_resolved(NAME))))
+        return crypt && exists_resolved(ctx_path_of(NAME)) ? CODE_EXISTS + CRYPTOFFSET : CODE_EXISTS;
+    if (crypt) {
+        int32_t r = rename_file(text_crypt_path(*e), ctx_path_of(NAME), KEEP);
         if (r != 0) return r + CRYPTOFFSET;
     }
-    if ((e->WMODE & MNORMAL) && exists_resolved(text_plain_path(*e))) {
-        int32_t r = rename_file(text_plain_path(*e), NAME);
+    if (plain) {
+        int32_t r = rename_file(text_plain_path(*e), NAME, KEEP);
         if (r != 0) return r;
     }
     return 0;
+}
+
+}  // namespace
+
+int32_t TEXT_RENAME(int32_t FILEID, const std::string& NAME) { return rename_entry(FILEID, NAME, false); }
+
+int32_t TEXT_RENAME_NEW(int32_t FILEID, const std::string& NAME) { return rename_entry(FILEID, NAME, true); }
+
+int rename_noreplace(const char* FROM, const char* TO) {
+    if (::renameat2(AT_FDCWD, FROM, AT_FDCWD, TO, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the flag: a hard link refuses an existing name just as well.
+    if (::link(FROM, TO) != 0) return -1;
+    return ::unlink(FROM);
 }
 
 // ---- reading ----

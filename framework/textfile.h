@@ -85,6 +85,10 @@ int32_t TEXT_ERASE(int32_t FILEID);
 // Renames the entry's files to NAME (a path) and NAME with ".ctx"; an existing file of that
 // name is replaced in one step.
 int32_t TEXT_RENAME(int32_t FILEID, const std::string& NAME);
+// The same, but a file that already has the new name (in any letter case) is never replaced:
+// the rename is refused with 80 (the file exists) and the entry's files keep their names.
+// The test and the rename are one step of the file system, so nothing written in between is lost.
+int32_t TEXT_RENAME_NEW(int32_t FILEID, const std::string& NAME);
 
 void TEXT_READLN(int32_t FILEID);
 void TEXT_READLINES(int32_t FILEID, int32_t N);
@@ -152,7 +156,9 @@ extern int32_t text_retry_delay;     // ms between attempts, 100
 enum TEXTOPENHOW : int32_t { TOPEN_READ, TOPEN_CREATE, TOPEN_APPEND };
 using TEXTOPENHOOK = FILE* (*)(const char* PATH, TEXTOPENHOW HOW);  // nullptr and errno on failure
 using TEXTPATHHOOK = int (*)(const char* FROM, const char* TO);     // rename(2) semantics
-using TEXTREMOVEHOOK = int (*)(const char* PATH);                   // unlink(2) semantics
+// rename(2) that fails with EEXIST instead of replacing TO
+int rename_noreplace(const char* FROM, const char* TO);
+using TEXTREMOVEHOOK = int (*)(const char* PATH);  // unlink(2) semantics
 using TEXTSLEEPHOOK = void (*)(int32_t MS);
 FILE* text_open_file(const char* PATH, TEXTOPENHOW HOW);  // the default opener
 namespace textfile_standins {
@@ -161,6 +167,7 @@ void sleep_ms(int32_t MS);
 struct TEXTFILE_HOOKS {
     TEXTOPENHOOK open = text_open_file;
     TEXTPATHHOOK rename = ::rename;
+    TEXTPATHHOOK rename_new = rename_noreplace;
     TEXTREMOVEHOOK remove = ::unlink;
     TEXTSLEEPHOOK sleep = textfile_standins::sleep_ms;
 };

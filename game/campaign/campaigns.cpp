@@ -38,11 +38,7 @@ bool has_hash(const std::string& S) { return S.find('#') != std::string::npos; }
 std::string campaign_folder(const std::string& C) { return "campaign/" + C; }
 std::string episode_path(const std::string& C) { return campaign_folder(C) + "/" + FILES[FID_EPI].FNAME; }
 
-// "#" + short name + "#", the language tag of language L.
-std::string tag(int32_t L) {
-    if (L < 0 || L >= LANGUAGESHORTNAMELIST.N) return "##";
-    return "#" + LANGUAGESHORTNAMELIST.LIST[static_cast<size_t>(L)] + "#";
-}
+std::string tag(int32_t L) { return campaign_tag(L); }
 
 // A text the header writes must not turn its line into a comment; author, description and race
 // lines must also hold no "#", or every reader that counts the header's "#" lines is thrown off.
@@ -485,4 +481,9 @@ void COPY_TEMPLATE(const std::string& CNAME, const std::string& TNAME, const std
         TEXT_ERASE(FID_TMP3);  // no half copy is left behind
     }
     if (r != 0) DOERROR("file " + FILES[err].FNAME + " " + num(r));
+}
+
+std::string campaign_tag(int32_t L) {
+    if (L < 0 || L >= LANGUAGESHORTNAMELIST.N) return "##";
+    return "#" + LANGUAGESHORTNAMELIST.LIST[static_cast<size_t>(L)] + "#";
 }

@@ -60,6 +60,9 @@ void COPY_TEMPLATE(const std::string& CNAME, const std::string& TNAME, const std
 // any other text for a header line.
 bool header_text_ok(const std::string& S, bool HASHOK);
 
+// "#" + short name + "#", the tag of language L on the name lines of the episode file.
+std::string campaign_tag(int32_t L);
+
 // A campaign folder name that stays inside campaign/: letters, digits, "_" and "-" only.
 bool campaign_folder_ok(const std::string& NAME);
 // A mission file name that stays inside its folder.

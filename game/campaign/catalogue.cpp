@@ -3,6 +3,9 @@
 // file anew, so the editor's lists show a change at once.
 #include "game/campaign/catalogue.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -102,6 +105,16 @@ void read_mission_head(const std::string& NAME, const std::function<void(mission
     }
 }
 
+// Neither form of mission file NAME is in the mission folder, in any letter case.
+bool mission_missing(const std::string& NAME) {
+    if (NAME.empty() || !mission_file_name_ok(NAME)) return false;
+    TEXT_ASSIGN(FID_MIS, NAME);
+    const FILETYP& e = FILES[FID_MIS];
+    const std::string path = e.RMODE == MNORMAL ? text_plain_path(e) : text_crypt_path(e);
+    struct stat st {};
+    return ::stat(text_resolve_path(path).c_str(), &st) != 0 && errno == ENOENT;
+}
+
 }  // namespace
 
 // ---- mission file heads ----
@@ -127,6 +140,13 @@ void GET_MISSIONNAMES() {
         return;
     }
     for (int32_t i = 0; i < n; i++) {
+        // A listed file that is gone shows no name, so the list that names it can be opened
+        // and mended.
+        if (mission_missing(TEXTBUFF[i])) {
+            DOWARNING("mission " + FILES[FID_MIS].DIRNAME + "/" + TEXTBUFF[i] + " is missing: listed without a name");
+            TEXTBUFF[n + i].clear();
+            continue;
+        }
         std::string name = GET_MISSIONNAME(TEXTBUFF[i]);
         if (ISERROR()) return;
         TEXTBUFF[n + i] = name;

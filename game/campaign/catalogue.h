@@ -12,6 +12,7 @@
 // has fewer); "" for an empty name.  Leaves FILES[FID_MIS] naming the file.
 std::string GET_MISSIONNAME(const std::string& MISFILENAME);
 // TEXTBUFF[TEXTBUFFN + i] := the display name of TEXTBUFF[i] for i < TEXTBUFFN; TEXTBUFFN stays.
+// A file the mission folder lacks gets an empty name and a warning naming it.
 void GET_MISSIONNAMES();
 // The file name of mission MISNR of episode EPINR of the selected campaign, as the episode file
 // writes it; "" for NOLINK (the file is not read then) and for a position it does not list.

@@ -40,8 +40,15 @@ std::string rewrite_failure;  // why the body of the rewrite in progress gave up
 // Inside rewrite_softly a failed rewrite is a warning; softly_failed remembers that one came.
 int32_t softly_depth = 0;
 bool softly_failed = false;
+// Inside rewrite_or_clean the first failure is kept for the fatal error after the cleaning.
+bool held_failure = false;
+std::string held_message;
 
 void rewrite_error(const std::string& MESSAGE) {
+    if (held_failure) {
+        if (held_message.empty()) held_message = MESSAGE;
+        return;
+    }
     if (softly_depth == 0) {
         DOERROR(MESSAGE);
         return;
@@ -190,6 +197,19 @@ bool rewrite_softly(const std::function<void()>& WRITE) {
     WRITE();
     softly_depth--;
     return !softly_failed;
+}
+
+bool rewrite_or_clean(const std::function<void()>& WRITE, const std::function<void()>& CLEAN) {
+    const bool outer = !held_failure;
+    if (outer) held_message.clear();
+    held_failure = true;
+    WRITE();
+    if (!outer) return held_message.empty();
+    held_failure = false;
+    if (held_message.empty()) return true;
+    CLEAN();
+    DOERROR(held_message);
+    return false;
 }
 
 bool rewrite_fail(const std::string& MESSAGE) {

@@ -38,6 +38,10 @@ bool rewrite_fail(const std::string& MESSAGE);
 // instead of being fatal: the file stays as it was and the caller goes on.  False when one of
 // its rewrites failed.
 bool rewrite_softly(const std::function<void()>& WRITE);
+// Runs WRITE; a failed rewrite in it stops WRITE's rewrites and runs CLEAN (which removes what
+// the caller made for the write, a work file) before the failure becomes the fatal error, so
+// a failure that ends the program leaves nothing behind.  False after the failure.
+bool rewrite_or_clean(const std::function<void()>& WRITE, const std::function<void()>& CLEAN);
 // The next non-comment line of the old file, not yet copied; false at its end.
 bool rewrite_next(std::string& LINE);
 // Copies the rest of the old file.

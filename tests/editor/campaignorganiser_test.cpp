@@ -14,85 +14,11 @@
 #include "editor/editordialogs.h"
 #include "editordir_fixture.h"
 #include "game/frontend/menuframe.h"
+#include "scripteddialogs.h"
 
 namespace {
 
-using lines = std::vector<std::string>;
 namespace fs = std::filesystem;
-
-// The answers the dialogs get, in order: each sees the built dialog and gives the id activated.
-std::deque<std::function<int32_t()>> answers;
-std::vector<lines> alerts;      // the lines of every alert shown, each confirmed at once
-std::deque<int32_t> questions;  // answers of the yes/no question
-std::vector<std::string> asked;
-int32_t idle_frames = 0;
-
-std::string title() { return DIALOGOBJN > 0 ? DIALOGOBJARRAY[0].NAME : ""; }
-
-int32_t scripted_dialog() {
-    if (title() == LTR[IL_WARNING] && FIND_OBJ(ALERT_OK) >= 0) {
-        lines shown;
-        for (int32_t k = 0; k < 3; k++)
-            if (int32_t i = FIND_OBJ(ALERT_LINE1 + k); i >= 0) shown.push_back(DIALOGOBJARRAY[i].NAME);
-        alerts.push_back(shown);
-        return ALERT_OK;
-    }
-    if (answers.empty()) {
-        // A dialog nobody expected: stop the run instead of looping for ever.
-        if (++idle_frames > 3) DOERROR("no answer for the dialog \"" + title() + "\"");
-        return -1;
-    }
-    idle_frames = 0;
-    std::function<int32_t()> a = answers.front();
-    answers.pop_front();
-    return a();
-}
-
-void scripted_question(void (*)()) {
-    asked.push_back(DIALOGSTRING);
-    DIALOGINOUT = questions.empty() ? 0 : questions.front();
-    if (!questions.empty()) questions.pop_front();
-}
-
-void nothing() {}
-
-// An answer that activates ID.
-std::function<int32_t()> press(int32_t ID) {
-    return [ID]() { return ID; };
-}
-// An answer that types TEXT into the entry line ID and then activates NEXT.
-std::function<int32_t()> type(int32_t ID, const std::string& TEXT, int32_t NEXT) {
-    return [=]() {
-        const int32_t i = FIND_OBJ(ID);
-        EXPECT_GE(i, 0) << "no entry " << ID << " in \"" << title() << "\"";
-        if (i >= 0) *DIALOGOBJARRAY[i].PEDIT = TEXT;
-        return NEXT;
-    };
-}
-
-// The lettering lines the screens use: each index gets lines "<name>+k".
-void letterings() {
-    lines l;
-    auto section = [&](int32_t& IL, const std::string& NAME) {
-        IL = static_cast<int32_t>(l.size());
-        l.push_back(NAME);
-        for (int32_t k = 1; k <= 20; k++) l.push_back(NAME + "+" + std::to_string(k));
-    };
-    section(IL_OK, "ok");
-    section(IL_WARNING, "warning");
-    section(IL_CANCEL, "cancel");
-    section(IL_NAME, "name");
-    section(IL_NEW, "new");
-    section(IL_DELETE, "delete");
-    section(IL_MOVE, "move");
-    section(IL_EDIT, "edit");
-    section(IL_ALERT, "alert");
-    section(IL_EDITCAMPAIGNS, "campaigns");
-    section(IL_EDITCAMPAIGN, "campaign");
-    section(IL_EDITBRIEFING, "briefing");
-    section(IL_CONFIRM, "confirm");
-    set_list(LETTERINGLIST, l);
-}
 
 // Two system campaigns (main is the system one) and two user campaigns, the list files with
 // comments before, between and after the entries, the templates of the demo data.
@@ -112,15 +38,7 @@ struct Organiser : EditorDir {
             fs::copy_file(std::string(KR_SOURCE_DIR) + "/data/tree/template/" + t, std::string("template/") + t);
         GET_CAMPAIGNS(0);
         ASSERT_FALSE(ISERROR()) << error_message();
-        EDITORDIALOGSHOOKS.UPDATE_EVENT = nothing;
-        EDITORDIALOGSHOOKS.DO_DIALOG = scripted_dialog;
-        EDITORDIALOGSHOOKS.SHOW = nothing;
-        EDITORDIALOGSHOOKS.DIALOGSERVER = scripted_question;
-        answers.clear();
-        alerts.clear();
-        questions.clear();
-        asked.clear();
-        idle_frames = 0;
+        install_scripted_dialogs();
     }
     void TearDown() override {
         EXPECT_TRUE(answers.empty()) << answers.size() << " answers not used";

@@ -452,14 +452,16 @@ TEST_F(Clipboards, AFailureStopsTheImportOnTheMainThreadAndOnTheLoadingThread) {
         const char* name;
         std::vector<std::string> campaigns;
         bool beta_file;
-        lines alpha_episodes;  // empty: as exported
+        lines broken_mission;  // written as a0.mis, read before m01.mis
         std::string message;
     };
-    const lines two_missions = joined_lines(header_lines("Alpha", {"Erste Zeile^", "zweiter Absatz "}, {"Only line "}),
-                                            {"1", "#de#Anfang", "#en#Start", "2", "M01.MIS", "M02.MIS"});
     const std::vector<stop_case> cases = {
-        // The episodes fail, so the missions of the same campaign are not taken either.
-        {"an episode listing a missing mission", {"alpha", "beta"}, true, two_missions, "file M02.MIS 2"},
+        // The mission before m01.mis fails, so m01.mis keeps its old texts.
+        {"a mission that does not load",
+         {"alpha", "beta"},
+         true,
+         {"6", "2", "#de#Kaputt", "#en#Broken", "#de#"},
+         "mission campaign/alpha/mission/a0.mis line 6: the file ends before the description"},
     };
     for (const stop_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,7 +469,7 @@ TEST_F(Clipboards, AFailureStopsTheImportOnTheMainThreadAndOnTheLoadingThread) {
         replace_line(f, "<filename>m01.mis</filename>", "Erste", {"Die Erste"});
         write_clipboard("alpha", f);
         if (!c.beta_file) std::filesystem::remove("clipboard_beta.xml");
-        if (!c.alpha_episodes.empty()) make_campaign("alpha", c.alpha_episodes);
+        write_file("campaign/alpha/mission/a0.mis", crlf(c.broken_mission));
         set_list(CAMPAIGNDEFNAMELIST, c.campaigns);
         const auto before = campaign_files();
 
@@ -486,6 +488,22 @@ TEST_F(Clipboards, AFailureStopsTheImportOnTheMainThreadAndOnTheLoadingThread) {
         EXPECT_EQ(logged_with("text"), lines{});
         EXPECT_FALSE(TEXTCHANGES);
     }
+}
+
+// An episode naming a mission file that is gone (deleted by hand) no longer stops every
+// developer start: the import goes on, takes the texts in and names the missing file.
+TEST_F(Clipboards, AnEpisodeNamingAMissingMissionIsImportedWithAWarning) {
+    export_all();
+    lines f = clipboard("alpha");
+    replace_line(f, "<filename>m01.mis</filename>", "Erste", {"Die Erste"});
+    write_clipboard("alpha", f);
+    make_campaign("alpha", joined_lines(header_lines("Alpha", {"Erste Zeile^", "zweiter Absatz "}, {"Only line "}),
+                                        {"1", "#de#Anfang", "#en#Start", "2", "M01.MIS", "M02.MIS"}));
+    IMPORT_CLIPBOARDS();
+    ASSERT_FALSE(ISERROR()) << error_message();
+    EXPECT_EQ(logged_with("WARNING"),
+              lines{"WARNING: mission campaign/alpha/mission/M02.MIS is missing: listed without a name"});
+    EXPECT_NE(read_file("campaign/alpha/mission/m01.mis").find("\r\n#de#Die Erste\r\n"), std::string::npos);
 }
 
 // A campaign made by an editor that was killed before its exit export: the start goes on, the

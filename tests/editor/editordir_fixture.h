@@ -12,6 +12,7 @@
 #include "editor/clipboards.h"
 #include "editor/editordialogs.h"
 #include "editor/episodeblocks.h"
+#include "editor/missionlist.h"
 #include "framework/dialogx.h"
 #include "framework/fontx.h"
 #include "game/campaign/campaigns.h"
@@ -41,6 +42,7 @@ struct EditorDir : GameDir {
         reset_clipboards();
         reset_campaignorganiser();
         reset_editordialogs();
+        reset_missionlist();
         reset_dialogx();
         reset_fontx();
     }
@@ -48,6 +50,18 @@ struct EditorDir : GameDir {
     static void make_campaign(const std::string& C, const std::vector<std::string>& LINES) {
         std::filesystem::create_directories("campaign/" + C + "/mission");
         write_file("campaign/" + C + "/episode.txt", crlf(LINES));
+    }
+    // A mission file of the selected campaign as SAVEMISSION writes it, named NAME in both languages.
+    static void write_mission(const std::string& FILE, const std::string& NAME, bool LOCK) {
+        clear_mission(MISSION);
+        MISSION.FILENAME = FILE;
+        MISSION.NAM = {NAME, NAME};
+        MISSION.DESCLINEN = {1, 1};
+        MISSION.DESCRIPTION[0][0] = " ";
+        MISSION.DESCRIPTION[1][0] = " ";
+        MISSION.LOCK = LOCK;
+        SAVEMISSION();
+        ASSERT_FALSE(ISERROR()) << error_message();
     }
     static std::string episode_path(const std::string& C) { return "campaign/" + C + "/episode.txt"; }
     static std::vector<std::string> episode(const std::string& C) { return split_lines(read_file(episode_path(C))); }

@@ -568,6 +568,46 @@ TEST_F(TextFileTest, RenameMovesBothFormsOverAnyOldFile) {
     EXPECT_EQ(TEXT_RENAME(F_A, "to/again.txt"), 0);  // missing files: nothing to do
 }
 
+TEST_F(TextFileTest, RenameToANewNameNeverReplacesAFile) {
+    // A file already bearing the new name, in either letter case or as the scrambled twin only:
+    // nothing moves, and both forms keep their old names and bytes.
+    struct taken_case {
+        const char* existing;
+        int32_t code;
+    };
+    const std::vector<taken_case> cases = {{"to/new.txt", 80}, {"to/NEW.TXT", 80}, {"to/new.ctx", 1080}};
+    for (const taken_case& c : cases) {
+        SCOPED_TRACE(c.existing);
+        std::filesystem::remove_all("to");
+        std::filesystem::create_directories("to");
+        write_file(c.existing, "old\r\n");
+        set(F_A, ".", "r.txt", MNORMAL, MNORMAL | MCRYPT);
+        write_all(F_A, {"moved"});
+        const std::string twin = read_file("r.ctx");
+        EXPECT_EQ(TEXT_RENAME_NEW(F_A, "to/new.txt"), c.code);
+        EXPECT_EQ(read_file("r.txt"), "moved\r\n");
+        EXPECT_EQ(read_file("r.ctx"), twin);
+        EXPECT_EQ(read_file(c.existing), "old\r\n");
+    }
+    // A free name takes both forms.
+    std::filesystem::remove_all("to");
+    std::filesystem::create_directories("to");
+    EXPECT_EQ(TEXT_RENAME_NEW(F_A, "to/new.txt"), 0);
+    EXPECT_FALSE(file_exists("r.txt"));
+    EXPECT_EQ(read_file("to/new.txt"), "moved\r\n");
+    EXPECT_TRUE(file_exists("to/new.ctx"));
+    // The name taken between the test and the move (another program): the call itself refuses.
+    write_all(F_A, {"second"});
+    TEXTFILEHOOKS.rename_new = [](const char*, const char*) {
+        errno = EEXIST;
+        return -1;
+    };
+    set(F_B, ".", "s.txt", MNORMAL, MNORMAL);
+    write_all(F_B, {"third"});
+    EXPECT_EQ(TEXT_RENAME_NEW(F_B, "to/other.txt"), 80);
+    EXPECT_EQ(read_file("s.txt"), "third\r\n");
+}
+
 // ---- copies ----
 
 TEST_F(TextFileTest, CopyConvertsBetweenFormsAndAppendAdds) {

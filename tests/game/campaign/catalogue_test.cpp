@@ -246,6 +246,15 @@ TEST_F(Catalogue, DisplayNamesOfTheBufferedFileNames) {
     EXPECT_EQ((std::vector<std::string>{TEXTBUFF, TEXTBUFF + 6}),
               (std::vector<std::string>{"FIRST.MIS", "", "THIRD.MIS", "First", "", "Dritte"}));
 
+    // A listed file the folder lacks (an episode naming a deleted mission) shows no name and
+    // is named in a warning; the names after it are still read.
+    TEXTBUFFN = 0;
+    for (const char* f : {"GONE.MIS", "THIRD.MIS"}) TEXTBUFF_ADD(f);
+    EXPECT_EQ(fatal_of(GET_MISSIONNAMES), "");
+    EXPECT_EQ((std::vector<std::string>{TEXTBUFF + 2, TEXTBUFF + 4}), (std::vector<std::string>{"", "Dritte"}));
+    EXPECT_TRUE(logged("WARNING: mission campaign/alpha/mission/GONE.MIS is missing: listed without a name"));
+    RESETWARNING();
+
     // The names would run past the end of the buffer.
     TEXTBUFFN = 501;
     TEXTBUFF[1000 - 1] = "LAST";
@@ -304,12 +313,6 @@ TEST_F(Catalogue, AFileThatCannotBeOpenedIsFatal) {
     const std::vector<Case> missions = {
         {"name", [] { GET_MISSIONNAME("GONE.MIS"); }, "file GONE.MIS 2"},
         {"lock", [] { GET_MISSIONLOCK("GONE.MIS"); }, "file GONE.MIS 2"},
-        {"names",
-         [] {
-             TEXTBUFF_ADD("GONE.MIS");
-             GET_MISSIONNAMES();
-         },
-         "file GONE.MIS 2"},
         {"outside", [] { GET_MISSIONNAME("../alpha/episode.txt"); }, "file ../alpha/episode.txt 123"},
     };
     const std::vector<Case> episodes = {
