@@ -3,6 +3,7 @@
 
 #include "editor/campaignorganiser.h"
 #include "editor/clipboards.h"
+#include "editor/linkcheck.h"
 #include "framework/exitchain.h"
 #include "game/frontend/campaignrun.h"
 #include "game/frontend/debriefing.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     STARTUPHOOKS.export_clipboards_proc = EXPORT_CLIPBOARDS;
     // The main menu's editor entry opens the editor's start screen.
     MAINLOOPHOOKS.DO_EDITOR = DO_EDITOR;
+    // The developer main menu's mission check, reports and re-read of the definitions.
+    MAINLOOPHOOKS.CHECK_LINKS = CHECK_LINKS;
     // The menu key of a played level opens the front end's in-game menu.
     CONTROLSHOOKS.INGAMEDIALOG = INGAMEDIALOG;
     int status = KORVATH_MAIN(argc, argv);
