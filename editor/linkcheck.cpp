@@ -105,8 +105,7 @@ void unused_elements() {
         for (int32_t l = 0; l < count_within(M.WAVES[k].OBJN, WOBJMAXN); l++) {
             const std::string& n = M.WAVES[k].OBJS[l].SHIPNAME;
             if (!n.empty() && !element_referenced(1, n))
-                add_finding(" > region " + quoted(M.WAVES[k].WAVENAME) + " / objectname " + quoted(n) +
-                            "  not used^");
+                add_finding(" > region " + quoted(M.WAVES[k].WAVENAME) + " / objectname " + quoted(n) + "  not used^");
         }
     // The first series is the mission's opening one: nothing needs to name it.
     for (int32_t i = 1; i < count_within(M.TEXTSERIESN, TEXTSERIESMAXN); i++)
@@ -229,7 +228,8 @@ std::string action_problem(const ACTTYP& A, catalogue_answers& C) {
     if (k == ACTUNLOCKCAMPAIGN) return "campaign " + n + " not found^";
     if (k == ACTREVEALGALLERY) return "mission " + n + " not part of gallery episode^";
     if (k == ACTNEXTMISSION) {
-        if (current_episode(C) == NONE) return "current mission " + quoted(MISSION.FILENAME) + " not part of any episode^";
+        if (current_episode(C) == NONE)
+            return "current mission " + quoted(MISSION.FILENAME) + " not part of any episode^";
         return "mission " + n + " not part of current episode^";
     }
     return std::string();  // "play music" and the kinds that name nothing

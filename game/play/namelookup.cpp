@@ -114,7 +114,6 @@ void resolve_condition(CONDTYP& C) {
     }
 }
 
-
 const std::vector<std::string>& gallery_missions(catalogue_answers& C) {
     if (C.GALLERYREAD) return C.GALLERY;
     C.GALLERYREAD = true;
@@ -205,4 +204,3 @@ void resolve_action(const CONTROLTYP& B, int32_t J, ACTTYP& A, catalogue_answers
     }
     A.ACTINDEX = action_index(A, C);
 }
-

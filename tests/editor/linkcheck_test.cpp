@@ -121,9 +121,11 @@ void make_fault_mission() {
     add_series("chatter", {"wing"});
     MISSION.TRIGGERS[MISSION.TRIGGERN++].TRIGGERNAME = "gate";
     MISSION.TRIGGERS[MISSION.TRIGGERN++].TRIGGERNAME = "spare";
-    for (const char* n : {"alarm_on", "idle_switch"}) MISSION.SWITCHES[SWITCHRESERVEDN + MISSION.SWITCHN++].SWITCHNAME = n;
+    for (const char* n : {"alarm_on", "idle_switch"})
+        MISSION.SWITCHES[SWITCHRESERVEDN + MISSION.SWITCHN++].SWITCHNAME = n;
     for (const char* n : {"countdown", "idle_clock"}) MISSION.CLOCKS[CLOCKRESERVEDN + MISSION.CLOCKN++].CLOCKNAME = n;
-    for (const char* n : {"score", "idle_count"}) MISSION.COUNTERS[COUNTERRESERVEDN + MISSION.COUNTERN++].COUNTERNAME = n;
+    for (const char* n : {"score", "idle_count"})
+        MISSION.COUNTERS[COUNTERRESERVEDN + MISSION.COUNTERN++].COUNTERNAME = n;
     for (const char* n : {"Command", "Ghost"}) MISSION.AVATARNAMES[MISSION.AVATARNAMEN++] = n;
 
     CONTROLTYP& checks = add_block("checks");
@@ -250,7 +252,8 @@ TEST_F(LinkCheck, NamesReadAsTheMissionStartReadsThem) {
          "switch \"" + std::string(SWITCHRESERVEDNAME[0]) + "\" not found^"},
         {"system campaign lock", true, CONDSWITCH, "campaign sys", ""},
         {"empty object name, unnamed player", false, ACTDESTROYOBJECT, "", "object \"\" not found^"},
-        {"empty waypoint name, unnamed player", true, CONDCOUNTER, "waypoint ", "object-waypoint-counter / object \"\" not found^"},
+        {"empty waypoint name, unnamed player", true, CONDCOUNTER, "waypoint ",
+         "object-waypoint-counter / object \"\" not found^"},
         {"target type keyword", false, ACTMARKTARGETTYPE, "hunter", ""},
         {"known sample", false, ACTPLAYSOUND, "beep.wav", ""},
         {"fan campaign unlocked", false, ACTUNLOCKCAMPAIGN, "fan", ""},
