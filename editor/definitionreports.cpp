@@ -71,7 +71,8 @@ std::string ship_table() {
         const IOBJTYP& o = IOBJS[s];
         t += right(shown(m.NAM), 40) + right(entry(RACENAMELIST, m.RACE), 40) +
              real(0.009 * pixels(m.FIRSTIMAGE) * m.SFAKTOR * m.SFAKTOR, 8) + real(o.OM, 8) + real(50 * o.ACCEL, 8) +
-             real(o.VANGLEMAX, 8) + whole(as_ship(s).MAXSPEED, 8) + " " + entry(EXPLOSIONNAMELIST, m.EXPLOSION) + "\r\n";
+             real(o.VANGLEMAX, 8) + whole(as_ship(s).MAXSPEED, 8) + " " + entry(EXPLOSIONNAMELIST, m.EXPLOSION) +
+             "\r\n";
     }
     return t;
 }
@@ -140,12 +141,14 @@ bool put_back(const STRINGLIST* NAMES, const STRINGLIST& LIST, std::vector<T>& A
 void put_back(const kept_records& R, int32_t K, size_t I) {
     const STRINGLIST* n = DEFKINDS[K].NAMES;
     put_back(n, SHIPNAMELIST, SHIPARRAY, R.SHIPS, I) || put_back(n, WEAPONNAMELIST, WEAPONARRAY, R.WEAPONS, I) ||
-        put_back(n, ROCKETNAMELIST, ROCKETARRAY, R.ROCKETS, I) || put_back(n, MISSLENAMELIST, MISSLEARRAY, R.MISSLES, I) ||
+        put_back(n, ROCKETNAMELIST, ROCKETARRAY, R.ROCKETS, I) ||
+        put_back(n, MISSLENAMELIST, MISSLEARRAY, R.MISSLES, I) ||
         put_back(n, EXPLOSIONNAMELIST, EXPLOSIONARRAY, R.EXPLOSIONS, I) ||
         put_back(n, BEAMNAMELIST, BEAMARRAY, R.BEAMS, I) || put_back(n, CHAINNAMELIST, CHAINARRAY, R.CHAINS, I) ||
         put_back(n, EFFECTNAMELIST, EFFECTARRAY, R.EFFECTS, I) ||
         put_back(n, PARTICLENAMELIST, PARTICLEARRAY, R.PARTICLES, I) ||
-        put_back(n, PASSIVENAMELIST, PASSIVEARRAY, R.PASSIVES, I) || put_back(n, SPAWNNAMELIST, SPAWNARRAY, R.SPAWNS, I) ||
+        put_back(n, PASSIVENAMELIST, PASSIVEARRAY, R.PASSIVES, I) ||
+        put_back(n, SPAWNNAMELIST, SPAWNARRAY, R.SPAWNS, I) ||
         put_back(n, EMITTERNAMELIST, EMITTERARRAY, R.EMITTERS, I);
 }
 

@@ -176,7 +176,8 @@ bool def_mask(DEFREADER& R, uint32_t& MASK, std::optional<uint32_t> EMPTY) {
         MASK = *EMPTY;
         return true;
     }
-    const std::string where = "file " + R.FILENAME + ": mask >" + R.S + "< ";
+    const std::string where =
+        "file " + R.FILENAME + " line " + std::to_string(TEXT_LINENR(R.FID)) + ": mask >" + R.S + "< ";
     if (R.S.empty() || R.S.find_first_not_of("01") != std::string::npos) {
         DOERROR(where + "is not binary");
         return false;

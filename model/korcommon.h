@@ -6,7 +6,7 @@
 // the writers of ships, explosions and passives.
 //
 // Warnings name the file: " - sh_raider.txt - >fx_nothing< not found".  A mask line that is not
-// binary is fatal: "file sh_raider.txt: mask >12< is not binary".
+// binary is fatal: "file sh_raider.txt line 40: mask >12< is not binary".
 #pragma once
 #include <cstdint>
 #include <optional>
