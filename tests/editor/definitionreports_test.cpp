@@ -77,7 +77,7 @@ struct Reports : EditorDir {
         add_gun("Empty Gun", 1, NONE, 10, 1, {1});
         add_gun("Shell Cannon", 1, 1, 0, 3, {1}).TURNTYP = TTURNABLE;  // no repeat time
         add_gun("Dry Mount", 1, 0, 5, 1, {});                          // no barrels
-        add_gun("Quad Bolt", 0, 0, 25, 2, {1, 2, 0, 24});  // P = (1 + 1 + 0 + 1) / 4: bit 4 is no barrel
+        add_gun("Quad Bolt", 0, 0, 25, 2, {1, 2, 0, 24});              // P = (1 + 1 + 0 + 1) / 4: bit 4 is no barrel
     }
     void TearDown() override {
         SPRITELIST[0].PN = 0;

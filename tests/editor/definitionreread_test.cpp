@@ -97,16 +97,16 @@ TEST_F(DemoDefinitions, ChangedFilesAreReadAgainRemovedOnesKeepTheirRecordBroken
     EXPECT_DOUBLE_EQ(m.SFAKTOR, kept.SFAKTOR);
     EXPECT_EQ(m.TOTALDURATION, kept.TOTALDURATION);
     EXPECT_EQ(WARNINGCOUNTER(), 1);
-    EXPECT_TRUE(logged("WARNING: definition file " + gonefile +
-                       " is gone; its definition stays as it was read before"));
+    EXPECT_TRUE(
+        logged("WARNING: definition file " + gonefile + " is gone; its definition stays as it was read before"));
     EXPECT_TRUE(logged("definitions read again"));
 
     // A mask that is no binary number stops the re-read with the file and the line.
     const std::string gunfile = def_path("weapon", WEAPONNAMELIST, gun);
     const size_t line = set_value(gunfile, "SPREADMASK", "12");
     const std::string message = fatal_message([] { REREAD_DEFS(); });
-    EXPECT_EQ(message, "file " + WEAPONNAMELIST.LIST[gun] + ".txt line " + std::to_string(line) +
-                           ": mask >12< is not binary");
+    EXPECT_EQ(message,
+              "file " + WEAPONNAMELIST.LIST[gun] + ".txt line " + std::to_string(line) + ": mask >12< is not binary");
 }
 
 }  // namespace
