@@ -152,8 +152,15 @@ void put_back(const kept_records& R, int32_t K, size_t I) {
         put_back(n, EMITTERNAMELIST, EMITTERARRAY, R.EMITTERS, I);
 }
 
-bool run_step(int32_t STEP) {
-    LOADSTEPS[STEP].RUN();
+// READ again, when the file it reads (entry FID, named as the start-up named it) is still
+// there; a file gone leaves what it gave as it was, with a warning.
+bool read_again(void (*READ)(), int32_t FID) {
+    if (!data_file_present(FID)) {
+        DOWARNING("file " + FILES[FID].DIRNAME + "/" + FILES[FID].FNAME +
+                  " is gone; what it gave stays as it was read before");
+        return true;
+    }
+    READ();
     return !ISERROR();
 }
 
@@ -170,16 +177,19 @@ void WRITE_ANALYSIS() {
 }
 
 void REREAD_DEFS() {
-    // The start-up's own steps for the files read whole; the definitions go into the records
-    // there are, since the lists and arrays stay.
-    for (int32_t step : {LOAD_LETTERINGS, LOAD_SOUNDDEF, LOAD_COLORS, LOAD_TUNING})
-        if (!run_step(step)) return;
-    READ_RACEDEFS();
-    if (ISERROR()) return;
+    // The start-up's own steps for the files read whole, and the race profiles; then the
+    // definitions, into the records there are, since the lists and arrays stay.
+    const std::pair<void (*)(), int32_t> wholefiles[] = {{LOADSTEPS[LOAD_LETTERINGS].RUN, FID_STR},
+                                                         {LOADSTEPS[LOAD_SOUNDDEF].RUN, FID_SND},
+                                                         {LOADSTEPS[LOAD_COLORS].RUN, FID_COL},
+                                                         {LOADSTEPS[LOAD_TUNING].RUN, FID_TUN},
+                                                         {READ_RACEDEFS, FID_RAC}};
+    for (const auto& [read, fid] : wholefiles)
+        if (!read_again(read, fid)) return;
     const kept_records before;
     const std::vector<std::pair<int32_t, size_t>> removed = REREAD_OBJECTDEFS();
     if (ISERROR()) return;
-    if (!run_step(LOAD_SYSTEMOBJS)) return;
+    if (!read_again(LOADSTEPS[LOAD_SYSTEMOBJS].RUN, FID_SYS)) return;
     PREPARE_OBJDEFS();
     for (const auto& [kind, i] : removed) put_back(before, kind, i);
     LOGENTRY("definitions read again");

@@ -12,7 +12,7 @@ void WRITE_ANALYSIS();
 
 // Reads the letterings, the sound definitions, the colours, the tuning, the race profiles, every
 // definition file, the system objects and the derived values again, into the records there
-// are: a definition added since start-up is not seen, one whose file is gone is warned about
-// and stays as it was.  A broken file stops the re-read with its reader's fatal error naming
-// the file and the line.
+// are: a definition added since start-up is not seen; a file gone since (a definition's or a
+// whole file such as the tuning) is warned about, naming it, and what it gave stays as it was.  A broken file stops the
+// re-read with its reader's fatal error naming the file and the line.
 void REREAD_DEFS();

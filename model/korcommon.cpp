@@ -239,12 +239,10 @@ bool read_one(const DEFKINDTYP& K, size_t I) {
     return ok && !ISERROR();
 }
 
-// Whether the definition file of record I of kind K is still there, plain or scrambled.
+// Whether the definition file of record I of kind K is still there.
 bool definition_file_present(const DEFKINDTYP& K, size_t I) {
     TEXT_ASSIGN(K.FID, K.NAMES->LIST[I] + ".txt");
-    std::error_code e;
-    return std::filesystem::exists(text_resolve_path(text_plain_path(FILES[K.FID])), e) ||
-           std::filesystem::exists(text_resolve_path(text_crypt_path(FILES[K.FID])), e);
+    return data_file_present(K.FID);
 }
 
 // With KEEPREMOVED, a file removed since start-up is warned about and its record kept; such
@@ -270,6 +268,12 @@ void read_objectdefs(bool KEEPREMOVED, std::vector<std::pair<int32_t, size_t>>* 
 }
 
 }  // namespace
+
+bool data_file_present(int32_t FID) {
+    std::error_code e;
+    return std::filesystem::exists(text_resolve_path(text_plain_path(FILES[FID])), e) ||
+           std::filesystem::exists(text_resolve_path(text_crypt_path(FILES[FID])), e);
+}
 
 void READ_OBJECTDEFS() { read_objectdefs(false, nullptr); }
 

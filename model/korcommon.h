@@ -70,6 +70,9 @@ void READ_OBJECTDEFS();
 // file removed since start-up is warned about (naming it) and its record left as it was; the
 // result lists those records as (kind of DEFKINDS, record).
 std::vector<std::pair<int32_t, size_t>> REREAD_OBJECTDEFS();
+// Whether the file entry FID names (as last assigned) is there, plain or scrambled, in any
+// letter case.
+bool data_file_present(int32_t FID);
 
 // Rewrites objectdef/ship/<name>.txt from SHIPARRAY[NR] in the reader's line order: race-
 // relative factors divided by the race profile, names of references, the file's explosion

@@ -10,6 +10,7 @@
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
+#include "model/tuning.h"
 #include "support/datadir_fixture.h"
 #include "world/world.h"
 
@@ -107,6 +108,24 @@ TEST_F(DemoDefinitions, ChangedFilesAreReadAgainRemovedOnesKeepTheirRecordBroken
     const std::string message = fatal_message([] { REREAD_DEFS(); });
     EXPECT_EQ(message,
               "file " + WEAPONNAMELIST.LIST[gun] + ".txt line " + std::to_string(line) + ": mask >12< is not binary");
+}
+
+// A whole file gone leaves what it gave: the tuning and the race profiles are read no more, the
+// rest of the re-read goes on.
+TEST_F(DemoDefinitions, WholeFilesGoneKeepWhatTheyGave) {
+    const double accel = TUNING.ACCEL;
+    const double hp = RACEARRAY.at(0).HPFACTOR;
+    for (const char* f : {"objectdef/tuning.txt", "objectdef/profiles.txt"}) fs::remove(f);
+    set_value(def_path("weapon", WEAPONNAMELIST, 0), "GUNREP", "555");
+    REREAD_DEFS();
+    ASSERT_FALSE(ISERROR()) << error_message();
+    EXPECT_DOUBLE_EQ(TUNING.ACCEL, accel);
+    EXPECT_DOUBLE_EQ(RACEARRAY[0].HPFACTOR, hp);
+    EXPECT_EQ(WEAPONARRAY[0].GUNREP, 555);
+    EXPECT_EQ(WARNINGCOUNTER(), 2);
+    for (const char* f : {"objectdef/tuning.txt", "objectdef/profiles.txt"})
+        EXPECT_TRUE(logged("WARNING: file " + std::string(f) + " is gone; what it gave stays as it was read before"))
+            << f;
 }
 
 }  // namespace

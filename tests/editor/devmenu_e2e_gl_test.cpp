@@ -14,25 +14,27 @@ namespace fs = std::filesystem;
 using lines = std::vector<std::string>;
 
 // The demo fault mission's findings in the order the check writes them.
-lines fault_report() { return split_lines(read_file(std::string(KR_SOURCE_DIR) + "/tests/fixtures/linkcheck/faults_report.txt")); }
+lines fault_report() {
+    return split_lines(read_file(std::string(KR_SOURCE_DIR) + "/tests/fixtures/linkcheck/faults_report.txt"));
+}
 
 // The mission check, then the reports, each after its yes/no question.  A function, as the
 // script it builds on is a constant of another file.
 std::string script() {
     return TO_MAIN_MENU +
-                           "frames 25\n"
-                           "click_id 6\n"
-                           "frames 10\n"
-                           "key Return\n"
-                           "wait_log missions checked\n"
-                           "frames 25\n"
-                           "click_id 7\n"
-                           "frames 10\n"
-                           "key Return\n"
-                           "wait_log reports written\n"
-                           "frames 5\n"
-                           "close\n" +
-                           NOTENDED;
+           "frames 25\n"
+           "click_id 6\n"
+           "frames 10\n"
+           "key Return\n"
+           "wait_log missions checked\n"
+           "frames 25\n"
+           "click_id 7\n"
+           "frames 10\n"
+           "key Return\n"
+           "wait_log reports written\n"
+           "frames 5\n"
+           "close\n" +
+           NOTENDED;
 }
 
 }  // namespace
@@ -65,8 +67,10 @@ TEST(DeveloperMenu, TheMissionCheckListsEveryCampaignsFaultsAndTheReportsAreWrit
     const long faults = in_order(run, order);
     ASSERT_GE(faults, 0);
     for (long i = 0; i < faults; i++) {
-        EXPECT_EQ(run.log[static_cast<size_t>(i)].find("not found"), std::string::npos) << run.log[static_cast<size_t>(i)];
-        EXPECT_EQ(run.log[static_cast<size_t>(i)].find("not part of"), std::string::npos) << run.log[static_cast<size_t>(i)];
+        EXPECT_EQ(run.log[static_cast<size_t>(i)].find("not found"), std::string::npos)
+            << run.log[static_cast<size_t>(i)];
+        EXPECT_EQ(run.log[static_cast<size_t>(i)].find("not part of"), std::string::npos)
+            << run.log[static_cast<size_t>(i)];
     }
     // The fault mission's findings as one list, then the end of the check.
     const lines expected = fault_report();
