@@ -235,6 +235,10 @@ std::string action_problem(const ACTTYP& A, catalogue_answers& C) {
     return std::string();  // "play music" and the kinds that name nothing
 }
 
+// Whether an "interrupt controlblocks" action names block N: locked while its interrupt is
+// pending, that block never fires, and no other block runs again in the mission.
+bool interrupt_target(const std::string& N) { return action_in(ACTCALLINTERRUPT, ACTCALLINTERRUPT, N); }
+
 void block_sections() {
     catalogue_answers catalogue;
     for (int32_t b = 0; b < count_within(MISSION.CONTROLN, CONTROLMAXN); b++) {
@@ -255,6 +259,9 @@ void block_sections() {
                 add_finding(step + action_fault(a) + "^");
                 if (a.ACTTYPUS >= ACTTYPUSN) continue;
             }
+            if (a.ACTTYPUS == ACTLOCKCONTROLBLOCK && interrupt_target(a.ACTNAME))
+                add_finding(step + "controlblock " + quoted(a.ACTNAME) +
+                            " is an interrupt target: locked before it fires, it stops the script^");
             if (action_index(a, catalogue) != NONE) continue;
             const std::string problem = action_problem(a, catalogue);
             if (!problem.empty()) add_finding(step + problem);

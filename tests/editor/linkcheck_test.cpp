@@ -169,6 +169,9 @@ void make_fault_mission() {
     CONTROLTYP& more = add_block("more");
     add_action(more, ACTNEXTMISSION, "NEXT.MIS");
     add_action(more, ACTSHOWMESSAGE, "alarm").ACTVAL = 30;  // resolves, but its value is out of range
+    add_action(more, ACTCALLINTERRUPT, "uses");
+    add_action(more, ACTLOCKCONTROLBLOCK, "uses");  // may freeze the script for good
+    add_action(more, ACTLOCKCONTROLBLOCK, "checks");
 }
 
 const lines UNUSEDLINES = {
@@ -215,6 +218,8 @@ const lines FAULTLINES = {
     " > controlblock \"uses\" / action 19 / mission \"T0.MIS\" not part of gallery episode^",
     " > controlblock \"uses\" / action 20 / mission \"OTHER.MIS\" not part of current episode^",
     " > controlblock \"more\" / action 2 / \"show message\" has the value 30, not 1..20^",
+    " > controlblock \"more\" / action 4 / controlblock \"uses\" is an interrupt target: locked before it fires, it "
+    "stops the script^",
 };
 
 TEST_F(LinkCheck, EveryFaultOnceInSectionOrderWithAndWithoutTheUnusedElements) {
