@@ -3,6 +3,8 @@
 
 #include "editor/campaignorganiser.h"
 #include "editor/clipboards.h"
+#include "editor/definitionreports.h"
+#include "editor/linkcheck.h"
 #include "framework/exitchain.h"
 #include "game/frontend/campaignrun.h"
 #include "game/frontend/debriefing.h"
@@ -27,6 +29,10 @@ int main(int argc, char** argv) {
     STARTUPHOOKS.export_clipboards_proc = EXPORT_CLIPBOARDS;
     // The main menu's editor entry opens the editor's start screen.
     MAINLOOPHOOKS.DO_EDITOR = DO_EDITOR;
+    // The developer main menu's mission check, reports and re-read of the definitions.
+    MAINLOOPHOOKS.CHECK_LINKS = CHECK_LINKS;
+    MAINLOOPHOOKS.WRITE_ANALYSIS = WRITE_ANALYSIS;
+    MAINLOOPHOOKS.REREAD_DEFS = REREAD_DEFS;
     // The menu key of a played level opens the front end's in-game menu.
     CONTROLSHOOKS.INGAMEDIALOG = INGAMEDIALOG;
     int status = KORVATH_MAIN(argc, argv);

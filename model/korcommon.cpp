@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "framework/imagex.h"
 #include "framework/kornum.h"
@@ -172,7 +176,8 @@ bool def_mask(DEFREADER& R, uint32_t& MASK, std::optional<uint32_t> EMPTY) {
         MASK = *EMPTY;
         return true;
     }
-    const std::string where = "file " + R.FILENAME + ": mask >" + R.S + "< ";
+    const std::string where =
+        "file " + R.FILENAME + " line " + std::to_string(TEXT_LINENR(R.FID)) + ": mask >" + R.S + "< ";
     if (R.S.empty() || R.S.find_first_not_of("01") != std::string::npos) {
         DOERROR(where + "is not binary");
         return false;
@@ -234,19 +239,48 @@ bool read_one(const DEFKINDTYP& K, size_t I) {
     return ok && !ISERROR();
 }
 
-}  // namespace
+// Whether the definition file of record I of kind K is still there.
+bool definition_file_present(const DEFKINDTYP& K, size_t I) {
+    TEXT_ASSIGN(K.FID, K.NAMES->LIST[I] + ".txt");
+    return data_file_present(K.FID);
+}
 
-void READ_OBJECTDEFS() {
+// With KEEPREMOVED, a file removed since start-up is warned about and its record kept; such
+// records are added to REMOVED as (kind, record).
+void read_objectdefs(bool KEEPREMOVED, std::vector<std::pair<int32_t, size_t>>* REMOVED) {
     for (int32_t rank = 0; rank < OBJPACKKINDN; rank++) {
         const int32_t kind = kind_in_reading_order(rank);
         if (kind < 0) continue;
         const DEFKINDTYP& k = DEFKINDS[kind];
         // Only listed models that have a record; the loader sizes both alike.
         const size_t n = std::min(k.NAMES->LIST.size(), k.COUNT());
-        for (size_t i = 0; i < n; i++)
+        for (size_t i = 0; i < n; i++) {
+            if (KEEPREMOVED && !definition_file_present(k, i)) {
+                DOWARNING("definition file " + FILES[k.FID].DIRNAME + "/" + k.NAMES->LIST[i] +
+                          ".txt is gone; its definition stays as it was read before");
+                REMOVED->emplace_back(kind, i);
+                continue;
+            }
             if (!read_one(k, i)) return;
+        }
         LOGENTRY(std::string(k.PLURAL) + " read");
     }
+}
+
+}  // namespace
+
+bool data_file_present(int32_t FID) {
+    std::error_code e;
+    return std::filesystem::exists(text_resolve_path(text_plain_path(FILES[FID])), e) ||
+           std::filesystem::exists(text_resolve_path(text_crypt_path(FILES[FID])), e);
+}
+
+void READ_OBJECTDEFS() { read_objectdefs(false, nullptr); }
+
+std::vector<std::pair<int32_t, size_t>> REREAD_OBJECTDEFS() {
+    std::vector<std::pair<int32_t, size_t>> removed;
+    read_objectdefs(true, &removed);
+    return removed;
 }
 
 // ---- race profiles ----

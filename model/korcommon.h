@@ -6,11 +6,13 @@
 // the writers of ships, explosions and passives.
 //
 // Warnings name the file: " - sh_raider.txt - >fx_nothing< not found".  A mask line that is not
-// binary is fatal: "file sh_raider.txt: mask >12< is not binary".
+// binary is fatal: "file sh_raider.txt line 40: mask >12< is not binary".
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/mystringlist.h"
 #include "model/kortypes.h"
@@ -64,6 +66,13 @@ void READ_RACEDEFS();
 // reading; unknown names are warnings.  Fields the files do not give (mount points, derived
 // values) are kept, so a developer re-read leaves them as they are.
 void READ_OBJECTDEFS();
+// READ_OBJECTDEFS again into the existing records, for the developer re-read: a definition
+// file removed since start-up is warned about (naming it) and its record left as it was; the
+// result lists those records as (kind of DEFKINDS, record).
+std::vector<std::pair<int32_t, size_t>> REREAD_OBJECTDEFS();
+// Whether the file entry FID names (as last assigned) is there, plain or scrambled, in any
+// letter case.
+bool data_file_present(int32_t FID);
 
 // Rewrites objectdef/ship/<name>.txt from SHIPARRAY[NR] in the reader's line order: race-
 // relative factors divided by the race profile, names of references, the file's explosion

@@ -141,8 +141,8 @@ TEST_F(ExplosionDefs, ScatterLines) {
         {"", 1, ""},  // one fragment per emission
         {"0", 0, ""},
         {"110", 6, ""},
-        {"12", 0, "file ex_rich.txt: mask >12< is not binary"},
-        {"yes", 0, "file ex_rich.txt: mask >yes< is not binary"},
+        {"12", 0, "file ex_rich.txt line 65: mask >12< is not binary"},
+        {"yes", 0, "file ex_rich.txt line 65: mask >yes< is not binary"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -198,7 +198,7 @@ TEST_F(EffectDefs, TheSpreadMaskHasNoDefault) {
         SCOPED_TRACE(text);
         EFFECTMODELTYP m;
         EXPECT_THROW(read_rich(FID_OEF, "fx_rich.txt", read_effect_def, m, {{"FXSPREADMASK", text}}), HalvornError);
-        EXPECT_EQ(error_message(), std::string("file fx_rich.txt: mask >") + text + "< is not binary");
+        EXPECT_EQ(error_message(), std::string("file fx_rich.txt line 10: mask >") + text + "< is not binary");
         reset_myerror();
     }
     EFFECTMODELTYP m;

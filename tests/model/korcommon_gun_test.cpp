@@ -119,5 +119,5 @@ TEST_F(GunDefs, ProjectileEditorTypeAndSpreadMask) {
 
     WEAPONMODELTYP m;
     EXPECT_THROW(read_rich_gun(m, {{"SPREADMASK", ""}}), HalvornError);
-    EXPECT_EQ(error_message(), "file wp_rich.txt: mask >< is not binary");
+    EXPECT_EQ(error_message(), "file wp_rich.txt line 42: mask >< is not binary");
 }

@@ -224,14 +224,14 @@ TEST_F(ShipDefs, BrokenLines) {
         {"Type", "Destroyer", {}, ""},
         {"Weapon1Orientation", "north", {}, ""},
         {"Engine2Type", "pulse", {}, ""},
-        {"ForcefieldScatter", "", {}, "file sh_rich.txt: mask >< is not binary"},
-        {"ForcefieldScatter", "0x5", {}, "file sh_rich.txt: mask >0x5< is not binary"},
+        {"ForcefieldScatter", "", {}, "file sh_rich.txt line 37: mask >< is not binary"},
+        {"ForcefieldScatter", "0x5", {}, "file sh_rich.txt line 37: mask >0x5< is not binary"},
         {"ForcefieldScatter",
          std::string(33, '1'),
          {},
-         "file sh_rich.txt: mask >" + std::string(33, '1') + "< has more than 32 digits"},
-        {"Engine8DirectionMask", "", {}, "file sh_rich.txt: mask >< is not binary"},
-        {"Engine4DirectionMask", "0102", {}, "file sh_rich.txt: mask >0102< is not binary"},
+         "file sh_rich.txt line 37: mask >" + std::string(33, '1') + "< has more than 32 digits"},
+        {"Engine8DirectionMask", "", {}, "file sh_rich.txt line 185: mask >< is not binary"},
+        {"Engine4DirectionMask", "0102", {}, "file sh_rich.txt line 181: mask >0102< is not binary"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.label) + ": " + r.value);

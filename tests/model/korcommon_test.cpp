@@ -153,11 +153,11 @@ TEST_F(Values, Masks) {
     EXPECT_EQ(m, 1u);
 
     const std::vector<std::pair<std::string, std::string>> bad = {
-        {"", "file v.txt: mask >< is not binary"},
-        {"12", "file v.txt: mask >12< is not binary"},
-        {"1 0", "file v.txt: mask >1 0< is not binary"},
-        {"-1", "file v.txt: mask >-1< is not binary"},
-        {std::string(33, '0'), "file v.txt: mask >" + std::string(33, '0') + "< has more than 32 digits"},
+        {"", "file v.txt line 1: mask >< is not binary"},
+        {"12", "file v.txt line 1: mask >12< is not binary"},
+        {"1 0", "file v.txt line 1: mask >1 0< is not binary"},
+        {"-1", "file v.txt line 1: mask >-1< is not binary"},
+        {std::string(33, '0'), "file v.txt line 1: mask >" + std::string(33, '0') + "< has more than 32 digits"},
     };
     for (const auto& [text, message] : bad) {
         open({"Scatter: " + text});
