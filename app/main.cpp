@@ -3,6 +3,9 @@
 
 #include "editor/campaignorganiser.h"
 #include "editor/clipboards.h"
+#include "editor/explosiontool.h"
+#include "editor/passivetool.h"
+#include "editor/soundtool.h"
 #include "framework/exitchain.h"
 #include "game/frontend/campaignrun.h"
 #include "game/frontend/debriefing.h"
@@ -27,6 +30,10 @@ int main(int argc, char** argv) {
     STARTUPHOOKS.export_clipboards_proc = EXPORT_CLIPBOARDS;
     // The main menu's editor entry opens the editor's start screen.
     MAINLOOPHOOKS.DO_EDITOR = DO_EDITOR;
+    // The developer main menu's three tools.
+    MAINLOOPHOOKS.DO_PASSIVETOOL = DO_PASSIVETOOL;
+    MAINLOOPHOOKS.DO_EXPLOSIONTOOL = DO_EXPLOSIONTOOL;
+    MAINLOOPHOOKS.DO_SOUNDTOOL = DO_SOUNDTOOL;
     // The menu key of a played level opens the front end's in-game menu.
     CONTROLSHOOKS.INGAMEDIALOG = INGAMEDIALOG;
     int status = KORVATH_MAIN(argc, argv);
