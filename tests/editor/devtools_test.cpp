@@ -1,0 +1,148 @@
+// The tools on a headless world: the click's effect leaves the structure damage effect model as
+// it was, the test explosion is forgotten once it is gone, the live fragments are counted per
+// slot, and the dialog's edits reach the explosion model.
+#include <gtest/gtest.h>
+
+#include "editor/explosiontool.h"
+#include "editor/soundtool.h"
+#include "framework/sound.h"
+#include "model/hud.h"
+#include "world/testworld.h"
+
+namespace {
+
+struct ToolWorld : TestWorld {
+    int32_t sprite = NONE, blast = NONE, shard = NONE, shock = NONE;
+    int32_t saved_struct = STRUCTDAMAGEEFFECT;
+    STRINGLIST saved_samples = SAMPLEFILES;
+    void SetUp() override {
+        TestWorld::SetUp();
+        sprite = add_rect_sprite(20, 10);
+        blast = add_explosion_model();
+        shard = add_missle_model(sprite);
+        shock = add_missle_model(sprite);
+        SAMPLEFILES.LIST = {"a.wav", "b.wav", "c.wav", "d.wav"};
+        SAMPLEFILES.N = 4;
+    }
+    void TearDown() override {
+        STRUCTDAMAGEEFFECT = saved_struct;
+        SAMPLEFILES = saved_samples;
+        SAMPLEDESCS[2] = TSAMPLEDESC{};
+        EXPLOSIONTOOLEXNR = NONE;
+        EXPLOSIONTOOLMISNR = 0;
+        TestWorld::TearDown();
+    }
+    EXPLOSIONMODELTYP& model() const { return EXPLOSIONARRAY[static_cast<size_t>(blast)]; }
+    int32_t test_explosion() {
+        const int32_t x = enter_object(TEXPLOSION, 0, 0);
+        IOBJS[x].expl = EXPLOSIONPARTTYP{};
+        IOBJS[x].expl.EXPLOSIONTYP = blast;
+        return x;
+    }
+    int32_t projectile(int32_t MODEL) {
+        ENTRYTYP e;
+        e.SPRITE = sprite;
+        const int32_t m = enter_object(MISSLE, 10, 10, 0, e);
+        IOBJS[m].mis = MISSLEPARTTYP{};
+        IOBJS[m].mis.PMISSLETYP = &MISSLEARRAY[static_cast<size_t>(MODEL)];
+        return m;
+    }
+};
+
+TEST_F(ToolWorld, AClickLendsTheEffectModelItsLooksForTheClickOnly) {
+    const int32_t fx = add_effect_model(sprite);
+    EFFECTMODELTYP& m = EFFECTARRAY[static_cast<size_t>(fx)];
+    m.SOUND = 1;
+    m.IMAGEHOLD = false;
+    const EFFECTMODELTYP before = m;
+    STRUCTDAMAGEEFFECT = fx;
+    SAMPLEDESCS[2]._3D = true;
+    const int32_t n = IOBJN;
+    play_tool_sample(2, 120, -40);
+    EXPECT_EQ(m.SOUND, before.SOUND);
+    EXPECT_EQ(m.FIRSTIMAGE, before.FIRSTIMAGE);
+    EXPECT_EQ(m.IMAGEHOLD, before.IMAGEHOLD);
+    ASSERT_EQ(IOBJN, n + 1);
+    const int32_t e = IOBJHEAD;
+    ASSERT_EQ(IOBJS[e].TYP, EFFECT);
+    EXPECT_EQ(IOBJS[e].eff.EFFECTPHASE, 20);
+    EXPECT_DOUBLE_EQ(IOBJS[e].X, 120);
+    EXPECT_DOUBLE_EQ(IOBJS[e].Y, -40);
+    bool heard = false;  // the effect played the clicked sample, not the model's own
+    for (const SOUNDCALLTYP& c : test_sound.CALLS) heard |= c.CALL == "fx_get" && c.SAMPLE == 2;
+    EXPECT_TRUE(heard);
+    // Without a structure damage effect model nothing enters the world: the sample goes to a
+    // voice at the listener.
+    STRUCTDAMAGEEFFECT = NONE;
+    play_tool_sample(2, 0, 0);
+    EXPECT_EQ(IOBJN, n + 1);
+}
+
+TEST_F(ToolWorld, TheTestExplosionIsCountedAndForgottenOnceGone) {
+    model().MISTYP[0] = shard;
+    model().MISTYP[3] = shard;  // two slots of one model count the same projectiles
+    model().SHOCKMISSLETYP = shock;
+    EXPLOSIONTOOLEXNR = test_explosion();
+    projectile(shard);
+    projectile(shard);
+    projectile(shock);
+    check_test_explosion();
+    EXPECT_EQ(test_explosion_model(), blast);
+    int32_t c[EXPLOSIONSLOTN + 1];
+    count_test_projectiles(c);
+    EXPECT_EQ(c[0], 2);
+    EXPECT_EQ(c[3], 2);
+    EXPECT_EQ(c[1], 0);
+    EXPECT_EQ(c[SHOCKSLOT], 1);
+
+    // Purged, its slot taken by another kind: forgotten, and every number reads 0.
+    const int32_t x = EXPLOSIONTOOLEXNR;
+    FREE_IOBJ(x);
+    const int32_t other = projectile(shard);
+    ASSERT_EQ(other, x);
+    check_test_explosion();
+    EXPECT_EQ(EXPLOSIONTOOLEXNR, NONE);
+    EXPECT_EQ(test_explosion_model(), NONE);
+    count_test_projectiles(c);
+    for (int32_t v : c) EXPECT_EQ(v, 0);
+    EXPECT_FALSE(apply_explosion_edit(ET_START0 + 1, 50));  // no explosion: no edit
+    EXPECT_EQ(model().MISSTART[0], 0);
+}
+
+TEST_F(ToolWorld, DialogEditsReachTheExplosionModel) {
+    EXPLOSIONTOOLEXNR = test_explosion();
+    struct Case {
+        int32_t ID, V;
+        double (EXPLOSIONMODELTYP::*FIELD)[EXPLOSIONSLOTN];
+        int32_t SLOT;
+        double WANT;
+    };
+    const Case cases[] = {
+        {ET_START0 + 2 * 4 + 1, 35, &EXPLOSIONMODELTYP::MISSTART, 4, 0.35},
+        {ET_STOP0 + 2 * 9 + 1, 80, &EXPLOSIONMODELTYP::MISSTOP, 9, 0.8},
+        {ET_FRACTION0 + 2 * 2 + 1, 235, &EXPLOSIONMODELTYP::MISN, 2, 2.35},
+        {ET_WHOLE0 + 2 * 2 + 1, 250, &EXPLOSIONMODELTYP::MISN, 2, 2.5},
+    };
+    for (const Case& c : cases) {
+        apply_explosion_edit(c.ID, c.V);
+        EXPECT_NEAR((model().*c.FIELD)[c.SLOT], c.WANT, 1e-12) << c.ID;
+    }
+    apply_explosion_edit(ET_SHOCKSTART + 1, 40);
+    EXPECT_DOUBLE_EQ(model().SHOCKMISSLESTART, 0.4);
+    // The slot list chooses a slot, the projectile list fills it, delete empties it; row 10 is
+    // the shock projectile.
+    EXPECT_TRUE(apply_explosion_edit(ET_SLOTS, 6));
+    EXPECT_TRUE(apply_explosion_edit(ET_PROJECTILES, shard));
+    EXPECT_EQ(model().MISTYP[6], shard);
+    EXPECT_FALSE(apply_explosion_edit(ET_PROJECTILES, 99));  // no such projectile
+    EXPECT_EQ(model().MISTYP[6], shard);
+    EXPECT_TRUE(apply_explosion_edit(ET_DELETE, 0));
+    EXPECT_EQ(model().MISTYP[6], NONE);
+    EXPECT_TRUE(apply_explosion_edit(ET_SLOTS, SHOCKSLOT));
+    apply_explosion_edit(ET_PROJECTILES, shock);
+    EXPECT_EQ(model().SHOCKMISSLETYP, shock);
+    EXPECT_FALSE(apply_explosion_edit(ET_SLOTS, SHOCKSLOT + 1));
+    EXPECT_EQ(EXPLOSIONTOOLMISNR, SHOCKSLOT);
+}
+
+}  // namespace
