@@ -344,7 +344,8 @@ void DO_EXPLOSIONTOOL_MENU() {
         check_test_explosion();
         tool_wheel_zoom();
     }
-    if (DIALOGSTATE != D_FINISH) DRAW_EXPLOSIONINFO();
+    // The first frame of a pass has not forgotten the last pass's explosion yet: nothing to show.
+    if (DIALOGSTATE != D_INIT && DIALOGSTATE != D_FINISH) DRAW_EXPLOSIONINFO();
     const int32_t id = screen_frame({setup, build, closes, nullptr, closing});
     if (DIALOGSTATE == D_RUNNING) act(id);
     CHANGE_FONT(0.5, 0.5);
@@ -365,9 +366,13 @@ void DO_EXPLOSIONTOOL() {
     EXPLOSIONTOOLMISNR = 0;
     {
         const TOOLACTIVEGUARD active;
+        // Each mission starts with a world of its own: the kept explosion's number means nothing
+        // there, and the world must not keep whatever took that slot.
         for (;;) {
             DIALOGINOUT = NONE;
+            EXPLOSIONTOOLEXNR = NONE;
             run_screen(DO_EXPLOSIONTOOL_MENU, BG_TOOLTEST);
+            EXPLOSIONTOOLEXNR = NONE;
             if (ISERROR() || DIALOGINOUT == ET_BACK) break;
             if (DIALOGINOUT == ET_CARRIER) run_screen(SELECT_EXPLOSIONCARRIER, BG_SCREEN);
             if (ISERROR()) break;

@@ -108,6 +108,8 @@ void DRAWPASSIVEIMG(int32_t INDEX, int32_t X, int32_t Y, int32_t W, int32_t H) {
     }
     const double a = (WATCH[1].COUNT / 20) % 360;
     const double cx = X + W / 2, cy = VIEW.H - (Y + H / 2);
+    // The scale fits the passive itself; a child larger than its parent stays inside the cell.
+    dialog_gl.CLIPSTART(X, VIEW.H - (Y + H), W, H);
     PUT_SPRITE(img, cx, cy, f, f, 0, C_WHITE, false);
     for (const ORBITTYP& o : orbit_angles(children(), a)) {
         draw_backend.PUSHMATRIX();
@@ -117,6 +119,7 @@ void DRAWPASSIVEIMG(int32_t INDEX, int32_t X, int32_t Y, int32_t W, int32_t H) {
                    o.SLOT == PASSIVETOOLCHILDNR ? C_LLRED : C_WHITE, false);
         draw_backend.POPMATRIX();
     }
+    dialog_gl.CLIPEND();
 }
 
 void DO_PASSIVETOOL() {

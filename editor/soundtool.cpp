@@ -97,9 +97,10 @@ void build() {
 bool closes(int32_t ID) { return ID == ST_BACK; }
 int32_t code(int32_t) { return 0; }
 
-// The observer ship the listener sits on, once a tool run.
+// The observer at the world origin, once a tool run.  An observer ship (invisible, without
+// guns or flames): our first ship model is an armed turret, which must not join the fights.
 void place_observer() {
-    GET_SHIP({.SHIPTYP = 0, .X = 0, .Y = 0, .ANG = 0, .SPEED = 0, .FOF = 0});
+    GET_SHIP({.SHIPTYP = 0, .X = 0, .Y = 0, .ANG = 0, .SPEED = 0, .FOF = 0, .ISCAMERA = true});
     SOUNDTOOLOBSERVER = true;
 }
 
