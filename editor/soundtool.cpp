@@ -74,15 +74,7 @@ void build() {
         line();
     }
     const int32_t first = TEXTBUFFN;
-    const std::vector<std::string> users = sound_users(SOUNDTOOLNR);
-    for (const std::string& u : users) {
-        if (TEXTBUFFN >= TEXTBUFFSIZE) {
-            DOWARNING("sound tool: the users of " + SAMPLEFILES.LIST[static_cast<size_t>(SOUNDTOOLNR)] +
-                      " do not fit the list, " + std::to_string(users.size()) + " in all");
-            break;
-        }
-        TEXTBUFF_ADD(u);
-    }
+    add_bounded_rows(sound_users(SOUNDTOOLNR), "the users of " + SAMPLEFILES.LIST[static_cast<size_t>(SOUNDTOOLNR)]);
     INSERT_LIST(ST_USEDBY, "Used by", &TEXTBUFF[first], TEXTBUFFN - first, NONE, 10, LISTW, nullptr);
     INSERT_SLIDEBAR(ST_USEDBYSCROLL, false, 0);
     line();
@@ -142,8 +134,9 @@ void play_tool_sample(int32_t S, int32_t X, int32_t Y) {
         m.IMAGEHOLD = hold;
         return;
     }
-    const int32_t v = SOURCE2DGET(static_cast<uint32_t>(S), 1);
-    if (v >= 0) SOURCEFXPLAY(v);
+    // Through the world's voice table, as everything the test mission plays.
+    const int32_t v = world_sound.get_2d(static_cast<uint32_t>(S), 1);
+    if (v >= 0) world_sound.fx_play(v);
 }
 
 void DO_SOUNDTOOL_MENU() {

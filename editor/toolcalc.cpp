@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/dialogx.h"
 #include "framework/kornum.h"
+#include "framework/myerror.h"
 #include "model/kormain.h"
 
 namespace {
@@ -89,6 +91,20 @@ std::vector<std::string> sound_users(int32_t S) {
     add_users(out, EFFECTARRAY, EFFECTNAMELIST, [S](const EFFECTMODELTYP& E) { return E.SOUND == S; });
     add_users(out, SHIPARRAY, SHIPNAMELIST, [S](const SHIPMODELTYP& M) { return M.JETSOUND == S; });
     return out;
+}
+
+int32_t add_bounded_rows(const std::vector<std::string>& ROWS, const std::string& WHAT) {
+    int32_t n = 0;
+    for (const std::string& r : ROWS) {
+        if (TEXTBUFFN >= TEXTBUFFSIZE) {
+            DOWARNING(WHAT + ": " + std::to_string(ROWS.size() - static_cast<size_t>(n)) +
+                      " left out, the list is full");
+            break;
+        }
+        TEXTBUFF_ADD(r);
+        n++;
+    }
+    return n;
 }
 
 // ---- passive tool ----

@@ -54,6 +54,10 @@ std::vector<int32_t> sound_list_order(const TSAMPLEDESC* DESCS, int32_t N);
 // once), missiles, rockets, effects, then ships by their engine sound.
 std::vector<std::string> sound_users(int32_t S);
 
+// ROWS appended to the scratch lines (TEXTBUFF) as far as they reach; the rest is left out with
+// one warning naming WHAT.  The rows added.
+int32_t add_bounded_rows(const std::vector<std::string>& ROWS, const std::string& WHAT);
+
 // ---- passive tool ----
 
 using CHILDLISTTYP = int32_t[PASSIVECHILDN];

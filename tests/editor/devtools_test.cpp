@@ -5,6 +5,8 @@
 
 #include "editor/explosiontool.h"
 #include "editor/soundtool.h"
+#include "framework/dialogx.h"
+#include "framework/drawx.h"
 #include "framework/sound.h"
 #include "model/hud.h"
 #include "world/testworld.h"
@@ -74,8 +76,55 @@ TEST_F(ToolWorld, AClickLendsTheEffectModelItsLooksForTheClickOnly) {
     // Without a structure damage effect model nothing enters the world: the sample goes to a
     // voice at the listener.
     STRUCTDAMAGEEFFECT = NONE;
+    test_sound.CALLS.clear();
     play_tool_sample(2, 0, 0);
     EXPECT_EQ(IOBJN, n + 1);
+    ASSERT_EQ(test_sound.CALLS.size(), 2u);
+    EXPECT_EQ(test_sound.CALLS[0].CALL, "get_2d");
+    EXPECT_EQ(test_sound.CALLS[0].SAMPLE, 2u);
+    EXPECT_EQ(test_sound.CALLS[1].CALL, "fx_play");
+    EXPECT_EQ(test_sound.CALLS[1].VOICE, test_sound.CALLS[0].VOICE);
+}
+
+// A drawing backend that only counts the vertices handed to it and the yellow of the line of the
+// present.
+int32_t vertices = 0, yellows = 0;
+void count_vertex(double, double) { vertices++; }
+void count_yellow(const COLORTYP& C) { yellows += C.R == 1 && C.G == 1 && C.B == 0; }
+void no_mode(DRAWMODE) {}
+void no_call() {}
+void no_xy(double, double) {}
+void no_flag(bool) {}
+void no_id(uint32_t) {}
+void no_xyz(double, double, double) {}
+void no_rotate(double, double, double, double) {}
+void no_quads(const QUADVERTEX*, int32_t) {}
+
+TEST_F(ToolWorld, ARunOfNoTicksDrawsNoTimeline) {
+    model().MISTYP[0] = shard;
+    model().MISN[0] = 1;
+    model().MISSTOP[0] = 1;
+    EXPLOSIONTOOLEXNR = test_explosion();
+    draw_backend = {no_mode, no_call, count_vertex, no_xy,  count_yellow, no_flag, no_id,   no_call,
+                    no_call, no_xyz,  no_rotate,    no_xyz, no_id,        no_call, no_quads};
+    dialog_gl.CLIPSTART = [](int32_t, int32_t, int32_t, int32_t) {};
+    dialog_gl.CLIPEND = no_call;
+    auto drawn = [&](int32_t FULL) {
+        IOBJS[EXPLOSIONTOOLEXNR].expl.EXPLOSIONFULL = FULL;
+        IOBJS[EXPLOSIONTOOLEXNR].expl.EXPLOSIONPHASE = FULL / 2;
+        vertices = yellows = 0;
+        DRAW_EXPLOSIONINFO();
+        return vertices;
+    };
+    // No ticks: no share of the run to place the present at.
+    const int32_t none = drawn(0);
+    EXPECT_EQ(yellows, 0);
+    const int32_t some = drawn(40);
+    EXPECT_EQ(yellows, 1);
+    reset_drawx();
+    dialog_reset_gl();
+    // Forty ticks: a grey line and a mark each, two vertices a line at the least.
+    EXPECT_GE(some - none, 2 * 2 * 40);
 }
 
 TEST_F(ToolWorld, TheTestExplosionIsCountedAndForgottenOnceGone) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/dialogx.h"
+#include "framework/myerror.h"
 #include "model/kormain.h"
 
 namespace {
@@ -158,6 +160,20 @@ TEST_F(ToolCalc, SoundListPutsFileEntriesFirstAndUsersInKindOrder) {
     EXPECT_EQ(sound_users(s), (names{"ex_a", "ex_b", "ms_b", "rk_a", "fx_a", "sh_b"}));
     EXPECT_EQ(sound_users(s + 2), (names{"sh_a"}));
     EXPECT_TRUE(sound_users(NONE).empty());  // no sample: the empty fields (-1) are no users
+}
+
+TEST_F(ToolCalc, RowsStopAtTheEndOfTheScratchLinesWithOneWarning) {
+    TEXTBUFFN = TEXTBUFFSIZE - 2;
+    RESETWARNING();
+    EXPECT_EQ(add_bounded_rows({"ex_a", "ex_b", "ms_a", "rk_a", "sh_a"}, "the users of s.wav"), 2);
+    EXPECT_EQ(TEXTBUFFN, TEXTBUFFSIZE);
+    EXPECT_EQ(TEXTBUFF[TEXTBUFFSIZE - 1], "ex_b");
+    EXPECT_EQ(WARNINGCOUNTER(), 1);
+    TEXTBUFFN = 0;
+    EXPECT_EQ(add_bounded_rows({"ex_a", "ex_b"}, "the users of s.wav"), 2);
+    EXPECT_EQ(WARNINGCOUNTER(), 1);
+    TEXTBUFFN = 0;
+    RESETWARNING();
 }
 
 TEST_F(ToolCalc, ChildListOperations) {
