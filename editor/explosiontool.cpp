@@ -27,7 +27,6 @@ EXPLOSIONPEAKTYP EXPLOSIONTOOLPEAKS;
 
 namespace {
 
-constexpr int32_t CARRIERSHIP = 0, CARRIERPASSIVE = 1;
 constexpr int32_t CARRIERX = 20, CARRIERY = 230;
 constexpr int32_t SPACEKEY = 44;  // the scancode of the space bar
 constexpr int32_t LISTW = 250, CHOOSERW = 300;
@@ -57,12 +56,6 @@ void set_slot_projectile(EXPLOSIONMODELTYP& E, int32_t K, int32_t P) {
 
 std::string slotrows[EXPLOSIONSLOTN + 1];
 std::string filtertexts[EXPLOSIONSLOTN + 1];
-
-void setup() {
-    EXPLOSIONTOOLEXNR = NONE;
-    EXPLOSIONTOOLPEAKS = EXPLOSIONPEAKTYP{};
-    tool_apply_zoom();
-}
 
 void line() { INSERT_CR(-1, -1, -1, -1, false); }
 
@@ -124,7 +117,7 @@ int32_t number_of(int32_t ID) { return GET_DIALOG(ID - (ID & 1)); }
 
 void act(int32_t ID) {
     if (ID == ET_FILTER) {
-        EXPLOSIONTOOLFILTER = static_cast<uint32_t>(GET_DIALOG(ET_FILTER)) & EXPLOSIONTOOLFILTERALL;
+        apply_explosion_edit(ET_FILTER, GET_DIALOG(ET_FILTER));
         return;
     }
     if (ID == ET_SAVE) {
@@ -223,6 +216,12 @@ void draw_timeline(const EXPLOSIONMODELTYP& E, const EXPLOSIONPARTTYP& X) {
 
 // ---- the test explosion ----
 
+void start_explosion_menu() {
+    EXPLOSIONTOOLEXNR = NONE;
+    EXPLOSIONTOOLPEAKS = EXPLOSIONPEAKTYP{};
+    tool_apply_zoom();
+}
+
 int32_t test_explosion_model() {
     if (!in_table(EXPLOSIONTOOLEXNR, MAXIOBJS) || IOBJS[EXPLOSIONTOOLEXNR].TYP != TEXPLOSION) return NONE;
     const int32_t m = IOBJS[EXPLOSIONTOOLEXNR].expl.EXPLOSIONTYP;
@@ -276,6 +275,10 @@ void count_test_projectiles(int32_t (&C)[EXPLOSIONSLOTN + 1]) {
 }
 
 bool apply_explosion_edit(int32_t ID, int32_t V) {
+    if (ID == ET_FILTER) {
+        EXPLOSIONTOOLFILTER = static_cast<uint32_t>(V) & EXPLOSIONTOOLFILTERALL;
+        return false;
+    }
     if (ID == ET_SLOTS) {
         if (!in_table(V, EXPLOSIONSLOTN + 1)) return false;
         EXPLOSIONTOOLMISNR = V;
@@ -346,7 +349,7 @@ void DO_EXPLOSIONTOOL_MENU() {
     }
     // The first frame of a pass has not forgotten the last pass's explosion yet: nothing to show.
     if (DIALOGSTATE != D_INIT && DIALOGSTATE != D_FINISH) DRAW_EXPLOSIONINFO();
-    const int32_t id = screen_frame({setup, build, closes, nullptr, closing});
+    const int32_t id = screen_frame({start_explosion_menu, build, closes, nullptr, closing});
     if (DIALOGSTATE == D_RUNNING) act(id);
     CHANGE_FONT(0.5, 0.5);
 }

@@ -12,6 +12,8 @@ extern int32_t EXPLOSIONTOOLCARRIERNR;       // its model, -1 none
 extern bool EXPLOSIONTOOLCARRIERCHANGED;     // place the carrier at the dialog's next frame
 extern EXPLOSIONPEAKTYP EXPLOSIONTOOLPEAKS;  // the peaks since the dialog started
 
+constexpr int32_t CARRIERSHIP = 0, CARRIERPASSIVE = 1;  // the carrier kinds
+
 // The dialog's ids; the slot rows count up by two from their base (number, then its slider).
 enum TEXPLOSIONTOOLID : int32_t {
     ET_CARRIER = 1,
@@ -41,6 +43,9 @@ void SELECT_EXPLOSIONCARRIER();
 // The frame times, the test explosion's names, surfaces, counts and its timeline.
 void DRAW_EXPLOSIONINFO();
 
+// The start of the menu's dialog, each pass of the tool: no test explosion, the peaks 0, the
+// view at the tools' zoom.
+void start_explosion_menu();
 // The carrier of the chosen model set at (20, 230) and blown up at once; the newest explosion
 // becomes the test explosion.
 void place_explosion_carrier();
@@ -53,5 +58,6 @@ int32_t test_explosion_model();
 void count_test_projectiles(int32_t (&C)[EXPLOSIONSLOTN + 1]);
 // Element ID with value V applied to the test explosion's model (as the dialog's actions do);
 // true when the dialog must be built again.
-// A rate (either of its sliders) takes V as whole part x 100 + hundredths.
+// A rate (either of its sliders) takes V as whole part x 100 + hundredths; the filter boxes
+// (which need no explosion) V as their mask.
 bool apply_explosion_edit(int32_t ID, int32_t V);

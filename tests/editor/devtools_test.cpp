@@ -32,6 +32,8 @@ struct ToolWorld : TestWorld {
         SAMPLEDESCS[2] = TSAMPLEDESC{};
         EXPLOSIONTOOLEXNR = NONE;
         EXPLOSIONTOOLMISNR = 0;
+        EXPLOSIONTOOLFILTER = 0;
+        EXPLOSIONTOOLCARRIERTYP = EXPLOSIONTOOLCARRIERNR = NONE;
         TestWorld::TearDown();
     }
     EXPLOSIONMODELTYP& model() const { return EXPLOSIONARRAY[static_cast<size_t>(blast)]; }
@@ -84,6 +86,57 @@ TEST_F(ToolWorld, AClickLendsTheEffectModelItsLooksForTheClickOnly) {
     EXPECT_EQ(test_sound.CALLS[0].SAMPLE, 2u);
     EXPECT_EQ(test_sound.CALLS[1].CALL, "fx_play");
     EXPECT_EQ(test_sound.CALLS[1].VOICE, test_sound.CALLS[0].VOICE);
+}
+
+TEST_F(ToolWorld, TheCarrierSetsOffItsExplosionOrTheNewestInTheWorldIsTaken) {
+    model().DURATION = 30;
+    const int32_t ship = add_ship_model(sprite), bare = add_passive_model(sprite, "bare rock");
+    SHIPARRAY[static_cast<size_t>(ship)].EXPLOSION = blast;
+    PASSIVEARRAY[static_cast<size_t>(bare)].EXPLOSION = NONE;
+    // A passive without an explosion in an empty world: no test explosion, every number 0.
+    EXPLOSIONTOOLCARRIERTYP = CARRIERPASSIVE;
+    EXPLOSIONTOOLCARRIERNR = bare;
+    place_explosion_carrier();
+    EXPECT_EQ(EXPLOSIONTOOLEXNR, NONE);
+    EXPECT_EQ(test_explosion_model(), NONE);
+    // The ship carrier dies in its own explosion, which becomes the test explosion.
+    EXPLOSIONTOOLCARRIERTYP = CARRIERSHIP;
+    EXPLOSIONTOOLCARRIERNR = ship;
+    place_explosion_carrier();
+    const int32_t x = EXPLOSIONTOOLEXNR;
+    ASSERT_NE(x, NONE);
+    EXPECT_EQ(IOBJS[x].TYP, TEXPLOSION);
+    EXPECT_EQ(test_explosion_model(), blast);
+    EXPECT_DOUBLE_EQ(IOBJS[x].X, 20);
+    EXPECT_DOUBLE_EQ(IOBJS[x].Y, 230);
+    // The bare passive again: the newest explosion already burning is taken.
+    EXPLOSIONTOOLCARRIERTYP = CARRIERPASSIVE;
+    EXPLOSIONTOOLCARRIERNR = bare;
+    place_explosion_carrier();
+    EXPECT_EQ(EXPLOSIONTOOLEXNR, x);
+    // A carrier model the store lacks places nothing.
+    EXPLOSIONTOOLCARRIERNR = 99;
+    const int32_t n = IOBJN;
+    place_explosion_carrier();
+    EXPECT_EQ(IOBJN, n);
+}
+
+TEST_F(ToolWorld, EachStartOfTheMenuForgetsTheExplosionAndItsPeaksAndTheFilterTakesItsBoxes) {
+    EXPLOSIONTOOLEXNR = test_explosion();
+    EXPLOSIONTOOLPEAKS.SLOT[3] = 7;
+    EXPLOSIONTOOLPEAKS.SHOCK = 2;
+    EXPLOSIONTOOLPEAKS.TOTAL = 9;
+    start_explosion_menu();
+    EXPECT_EQ(EXPLOSIONTOOLEXNR, NONE);
+    EXPECT_EQ(EXPLOSIONTOOLPEAKS.SLOT[3], 0);
+    EXPECT_EQ(EXPLOSIONTOOLPEAKS.SHOCK, 0);
+    EXPECT_EQ(EXPLOSIONTOOLPEAKS.TOTAL, 0);
+    // The boxes need no explosion; only the eleven bits of the slots and the shock count.
+    for (auto [boxes, filter] : {std::pair{0x7FD, 0x7FDu}, {0x400, 0x400u}, {-1, 0x7FFu}, {0, 0u}}) {
+        apply_explosion_edit(ET_FILTER, boxes);
+        EXPECT_EQ(EXPLOSIONTOOLFILTER, filter) << boxes;
+    }
+    EXPECT_EQ(EXPLOSIONTOOLFILTERALL & EXPLOSIONTOOLSHOCKBIT, EXPLOSIONTOOLSHOCKBIT);
 }
 
 // A drawing backend that only counts the vertices handed to it and the yellow of the line of the
