@@ -4,7 +4,10 @@
 #include "editor/campaignorganiser.h"
 #include "editor/clipboards.h"
 #include "editor/definitionreports.h"
+#include "editor/explosiontool.h"
 #include "editor/linkcheck.h"
+#include "editor/passivetool.h"
+#include "editor/soundtool.h"
 #include "framework/exitchain.h"
 #include "game/frontend/campaignrun.h"
 #include "game/frontend/debriefing.h"
@@ -33,6 +36,10 @@ int main(int argc, char** argv) {
     MAINLOOPHOOKS.CHECK_LINKS = CHECK_LINKS;
     MAINLOOPHOOKS.WRITE_ANALYSIS = WRITE_ANALYSIS;
     MAINLOOPHOOKS.REREAD_DEFS = REREAD_DEFS;
+    // The developer main menu's three tools.
+    MAINLOOPHOOKS.DO_PASSIVETOOL = DO_PASSIVETOOL;
+    MAINLOOPHOOKS.DO_EXPLOSIONTOOL = DO_EXPLOSIONTOOL;
+    MAINLOOPHOOKS.DO_SOUNDTOOL = DO_SOUNDTOOL;
     // The menu key of a played level opens the front end's in-game menu.
     CONTROLSHOOKS.INGAMEDIALOG = INGAMEDIALOG;
     int status = KORVATH_MAIN(argc, argv);

@@ -15,6 +15,7 @@
 #include "framework/sound.h"
 #include "model/kormain.h"
 #include "model/play.h"
+#include "nulldraw.h"
 #include "render/debugoverlay.h"
 #include "world/world.h"
 
@@ -47,30 +48,13 @@ void fill_world() {
     for (int32_t k = 0; k < CLOCKLISTN; k++) PLAY.CLOCKLIST[k] = 10 + k;
 }
 
-void nothing_mode(DRAWMODE) {}
-void nothing() {}
-void nothing_xy(double, double) {}
-void nothing_colour(const COLORTYP&) {}
-void nothing_flag(bool) {}
-void nothing_id(uint32_t) {}
-void nothing_xyz(double, double, double) {}
-void nothing_rotate(double, double, double, double) {}
-void nothing_quads(const QUADVERTEX*, int32_t) {}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int frames = benchkit::frames_argument(
         argc, argv, "korvath_debugoverlay_bench [FRAMES]: median time of the developer text overlay per frame\n");
     if (frames <= 0) return frames == 0 ? 0 : 1;
-    draw_backend = {nothing_mode,   nothing,     nothing_xy, nothing_xy, nothing_colour,
-                    nothing_flag,   nothing_id,  nothing,    nothing,    nothing_xyz,
-                    nothing_rotate, nothing_xyz, nothing_id, nothing,    nothing_quads};
-    for (int16_t& w : FONTS[0].FONTDAT) w = 10;
-    FONTS[0].FONTABSH = 40;
-    FONTH = 20;
-    VIEW.W = 960;
-    VIEW.H = 600;
+    nulldraw::install(20);
     fill_world();
     INFOFLAG[0] = INFOFLAG[4] = INFOFLAG[5] = true;
     std::vector<double> ms;

@@ -220,6 +220,28 @@ void make_asteroid_field(const MASTTYP& F);
 // an explosion of no area.  Every explosion lasts at least one step.
 int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL);
 
+// ---- effects ----
+
+struct EFFECTARGTYP {  // the arguments of GET_EFFECT
+    int32_t EFFTYP = EFFECTINDEF;
+    int32_t PAROBJ = NONE;
+    int32_t RELX = 0;
+    int32_t RELY = 0;
+    int32_t ANG = 0;
+    int32_t TYP = NONE;
+    int32_t LEVELOVERRIDE = NONE;
+    int32_t STATEOVERRIDE = NONE;
+    int32_t FADECOUNTOVERRIDE = NONE;
+    double FADEVALOVERRIDE = 0;
+};
+
+// A new effect of kind EFFTYP from effect model TYP, attached to PAROBJ at (RELX, RELY, ANG)
+// (world position without a parent).  Overrides -1 take the model's level, state 0 and no
+// fade; a fade count is the delay in ms before it fades with step FADEVALOVERRIDE per tick.
+// Returns the effect, or -1 for no model (TYP -1): then nothing is made.  When the model
+// launches projectiles IOBJHEAD is the last of them, not the effect.
+int32_t GET_EFFECT(const EFFECTARGTYP& ARGS);
+
 // ---- background decorations and their spawners ----
 
 // A spawner of spawn model TYPUS at (XX, YY) with range SIZ.  Returns it, or -1 when 100 are

@@ -178,7 +178,8 @@ inline constexpr int32_t &SOBJHEAD = spawner_pool.HEAD, &SOBJFREE = spawner_pool
 // The explosion tool's hold on the world.
 extern bool TOOLACTIVE;
 extern int32_t EXPLOSIONTOOLEXNR;
-extern uint32_t EXPLOSIONTOOLFILTER;
+extern uint32_t EXPLOSIONTOOLFILTER;              // bit i lets fragment slot i fire
+constexpr uint32_t EXPLOSIONTOOLSHOCKBIT = 1024;  // and this bit the shock projectile
 
 // ---- sound: the world asks for voices only through this table, so tests can listen in ----
 

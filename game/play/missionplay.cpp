@@ -345,6 +345,8 @@ void run_frame() {
     if (PLAY.INGAMESTATE != IGS_STOP) SUPDATE();
 }
 
+}  // namespace
+
 // The fade-out's steps come with the pump's sound timer; a pump that brings none (no focus, no
 // timers) must not hold the game, so the wait ends after this much real time.
 constexpr uint32_t SOUNDFADEWAITMS = 1000;
@@ -355,6 +357,8 @@ void fade_sound_out() {
     while (GAINFADING && TIMERHOOKS.tick_source() - start < SOUNDFADEWAITMS) UPDATE_EVENT();
     if (sound_source_count() > 0) SOURCEFXRESET();
 }
+
+namespace {
 
 void count_lost_ship() {
     if (MISSION.RUN.OUTCOME != OUTCOME_PLAYERGONE) return;

@@ -82,6 +82,9 @@ void MISSION_FRAME();
 // IGS_STOP; the result is left in MISSION.RUN.OUTCOME.  A mission whose player ship has no model
 // is a fatal error naming the mission file, and nothing is played.
 void GAME(int32_t MODE);
+// Every sound faded out and stopped, the event pump running until the fade has ended (at most a
+// second of real time when no timer comes), then every voice reset.
+void fade_sound_out();
 // Every ship model's kill and loss counters of the level back to 0.
 void RESET_SHIP_EXITUS();
 

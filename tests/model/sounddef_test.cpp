@@ -405,7 +405,8 @@ TEST_F(SoundDef, OurDemoSamplesAreAllDefinedAndWriteBackUnchanged) {
         const TSAMPLEDESC& d = SAMPLEDESCS[i];
         const TSOUNDBUFFER& b = SOUNDBUFFERS[i];
         SCOPED_TRACE(SAMPLEFILES.LIST[static_cast<size_t>(i)]);
-        EXPECT_NE(d.FILELINE, 9999) << "every sample has its line";
+        // Every sample has its line but the sound tool's test tone, which shows a sample without one.
+        EXPECT_EQ(d.FILELINE == 9999, SAMPLEFILES.LIST[static_cast<size_t>(i)] == "sn_whistle.wav");
         EXPECT_GT(d.PRIORITY, 0.0f);
         EXPECT_GE(d.MAXN, 1u);
         EXPECT_EQ(b.SAMPLEFREQ, 22050u);
@@ -424,6 +425,12 @@ TEST_F(SoundDef, OurDemoSamplesAreAllDefinedAndWriteBackUnchanged) {
         EXPECT_GE(SEARCH_STRINGLIST(SAMPLEFILES, name), 0) << name;
     EXPECT_FALSE(SAMPLEDESCS[SEARCH_STRINGLIST(SAMPLEFILES, "sn_player_click.wav")]._3D);
 
+    // Written back, the file is the same with the tone's line, its defaults, added at the end.
     WRITE_SOUNDDEF();
-    EXPECT_EQ(read_file("sound/sounddef.txt"), read_file(tree + "/sounddef.txt"));
+    std::vector<std::string> written = split_lines(read_file("sound/sounddef.txt"));
+    ASSERT_FALSE(written.empty());
+    const std::string added = written.back();
+    written.pop_back();
+    EXPECT_EQ(written, split_lines(read_file(tree + "/sounddef.txt")));
+    EXPECT_EQ(added.substr(added.find_first_not_of(' '), 22), "sn_whistle.wav,  0.50,") << added;
 }

@@ -51,6 +51,12 @@ ProgramRun run_scripted(const std::string& PROGRAM, const TempDir& DIR, const st
     if (x.name.empty()) ADD_FAILURE() << "no X server of its own";
     std::vector<std::string> env = {"DISPLAY=" + x.name, "KR_NO_EDITOR=1", "ALSOFT_DRIVERS=null", "KR_SCRIPT=input.txt",
                                     "KR_FIXED_TICK=20"};
+    // A variable of ENV takes the place of the default of that name (the wave writer's tests
+    // choose their own sound driver).
+    auto name_of = [](const std::string& E) { return E.substr(0, E.find('=')); };
+    std::erase_if(env, [&](const std::string& E) {
+        return std::any_of(ENV.begin(), ENV.end(), [&](const std::string& O) { return name_of(O) == name_of(E); });
+    });
     env.insert(env.end(), ENV.begin(), ENV.end());
     r.result = run_process(PROGRAM, {}, DIR.path, env);
     r.log = log_texts(log);

@@ -19,7 +19,8 @@ struct ProgramRun {
 };
 
 // Starts korvath in DIR as it is, following SCRIPT (written to DIR/input.txt); ENV ("NAME=value")
-// is added to what every run has (KR_SCRIPT, KR_FIXED_TICK=20, KR_NO_EDITOR, null OpenAL).
+// is added to what every run has (KR_SCRIPT, KR_FIXED_TICK=20, KR_NO_EDITOR, null OpenAL), a name
+// given there replacing the default of that name.
 ProgramRun run_korvath(const TempDir& DIR, const std::string& SCRIPT, const std::vector<std::string>& ENV = {});
 // The same for another program that follows scripts, a helper of the tests.
 ProgramRun run_scripted(const std::string& PROGRAM, const TempDir& DIR, const std::string& SCRIPT,

@@ -2,25 +2,8 @@
 #pragma once
 #include "world/world.h"
 
-struct EFFECTARGTYP {  // the arguments of GET_EFFECT
-    int32_t EFFTYP = EFFECTINDEF;
-    int32_t PAROBJ = NONE;
-    int32_t RELX = 0;
-    int32_t RELY = 0;
-    int32_t ANG = 0;
-    int32_t TYP = NONE;
-    int32_t LEVELOVERRIDE = NONE;
-    int32_t STATEOVERRIDE = NONE;
-    int32_t FADECOUNTOVERRIDE = NONE;
-    double FADEVALOVERRIDE = 0;
-};
+// GET_EFFECT, the factory, is declared with the others (world/factories.h).
 
-// A new effect of kind EFFTYP from effect model TYP, attached to PAROBJ at (RELX, RELY, ANG)
-// (world position without a parent).  Overrides -1 take the model's level, state 0 and no
-// fade; a fade count is the delay in ms before it fades with step FADEVALOVERRIDE per tick.
-// Returns the effect, or -1 for no model (TYP -1): then nothing is made.  When the model
-// launches projectiles IOBJHEAD is the last of them, not the effect.
-int32_t GET_EFFECT(const EFFECTARGTYP& ARGS);
 // The effect fades out over the last TIMESLICE (0..1) of the ticks it has left; a slice of 0,
 // or an effect with no ticks left, changes nothing.
 void APPLY_EFFECTFADE(int32_t EFFECTOBJ, double TIMESLICE);

@@ -13,4 +13,3 @@
 // down and the explosion dies at 0 (the one the explosion tool keeps stays).  The tool, while
 // active, lets only the kinds of its filter emit (bit 10: the shock).
 void AUTO_EXPLOSION(int32_t OBJ, int32_t TIMER);
-constexpr uint32_t EXPLOSIONTOOLSHOCKBIT = 1024;

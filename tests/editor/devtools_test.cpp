@@ -1,0 +1,250 @@
+// The tools on a headless world: the click's effect leaves the structure damage effect model as
+// it was, the test explosion is forgotten once it is gone, the live fragments are counted per
+// slot, and the dialog's edits reach the explosion model.
+#include <gtest/gtest.h>
+
+#include "editor/explosiontool.h"
+#include "editor/soundtool.h"
+#include "framework/dialogx.h"
+#include "framework/drawx.h"
+#include "framework/sound.h"
+#include "model/hud.h"
+#include "world/testworld.h"
+
+namespace {
+
+struct ToolWorld : TestWorld {
+    int32_t sprite = NONE, blast = NONE, shard = NONE, shock = NONE;
+    int32_t saved_struct = STRUCTDAMAGEEFFECT;
+    STRINGLIST saved_samples = SAMPLEFILES;
+    void SetUp() override {
+        TestWorld::SetUp();
+        sprite = add_rect_sprite(20, 10);
+        blast = add_explosion_model();
+        shard = add_missle_model(sprite);
+        shock = add_missle_model(sprite);
+        SAMPLEFILES.LIST = {"a.wav", "b.wav", "c.wav", "d.wav"};
+        SAMPLEFILES.N = 4;
+    }
+    void TearDown() override {
+        STRUCTDAMAGEEFFECT = saved_struct;
+        SAMPLEFILES = saved_samples;
+        SAMPLEDESCS[2] = TSAMPLEDESC{};
+        EXPLOSIONTOOLEXNR = NONE;
+        EXPLOSIONTOOLMISNR = 0;
+        EXPLOSIONTOOLFILTER = 0;
+        EXPLOSIONTOOLCARRIERTYP = EXPLOSIONTOOLCARRIERNR = NONE;
+        TestWorld::TearDown();
+    }
+    EXPLOSIONMODELTYP& model() const { return EXPLOSIONARRAY[static_cast<size_t>(blast)]; }
+    int32_t test_explosion() {
+        const int32_t x = enter_object(TEXPLOSION, 0, 0);
+        IOBJS[x].expl = EXPLOSIONPARTTYP{};
+        IOBJS[x].expl.EXPLOSIONTYP = blast;
+        return x;
+    }
+    int32_t projectile(int32_t MODEL) {
+        ENTRYTYP e;
+        e.SPRITE = sprite;
+        const int32_t m = enter_object(MISSLE, 10, 10, 0, e);
+        IOBJS[m].mis = MISSLEPARTTYP{};
+        IOBJS[m].mis.PMISSLETYP = &MISSLEARRAY[static_cast<size_t>(MODEL)];
+        return m;
+    }
+};
+
+TEST_F(ToolWorld, AClickLendsTheEffectModelItsLooksForTheClickOnly) {
+    const int32_t fx = add_effect_model(sprite);
+    EFFECTMODELTYP& m = EFFECTARRAY[static_cast<size_t>(fx)];
+    m.SOUND = 1;
+    m.IMAGEHOLD = false;
+    const EFFECTMODELTYP before = m;
+    STRUCTDAMAGEEFFECT = fx;
+    SAMPLEDESCS[2]._3D = true;
+    const int32_t n = IOBJN;
+    play_tool_sample(2, 120, -40);
+    EXPECT_EQ(m.SOUND, before.SOUND);
+    EXPECT_EQ(m.FIRSTIMAGE, before.FIRSTIMAGE);
+    EXPECT_EQ(m.IMAGEHOLD, before.IMAGEHOLD);
+    ASSERT_EQ(IOBJN, n + 1);
+    const int32_t e = IOBJHEAD;
+    ASSERT_EQ(IOBJS[e].TYP, EFFECT);
+    EXPECT_EQ(IOBJS[e].eff.EFFECTPHASE, 20);
+    EXPECT_DOUBLE_EQ(IOBJS[e].X, 120);
+    EXPECT_DOUBLE_EQ(IOBJS[e].Y, -40);
+    bool heard = false;  // the effect played the clicked sample, not the model's own
+    for (const SOUNDCALLTYP& c : test_sound.CALLS) heard |= c.CALL == "fx_get" && c.SAMPLE == 2;
+    EXPECT_TRUE(heard);
+    // Without a structure damage effect model nothing enters the world: the sample goes to a
+    // voice at the listener.
+    STRUCTDAMAGEEFFECT = NONE;
+    test_sound.CALLS.clear();
+    play_tool_sample(2, 0, 0);
+    EXPECT_EQ(IOBJN, n + 1);
+    ASSERT_EQ(test_sound.CALLS.size(), 2u);
+    EXPECT_EQ(test_sound.CALLS[0].CALL, "get_2d");
+    EXPECT_EQ(test_sound.CALLS[0].SAMPLE, 2u);
+    EXPECT_EQ(test_sound.CALLS[1].CALL, "fx_play");
+    EXPECT_EQ(test_sound.CALLS[1].VOICE, test_sound.CALLS[0].VOICE);
+}
+
+TEST_F(ToolWorld, TheCarrierSetsOffItsExplosionOrTheNewestInTheWorldIsTaken) {
+    model().DURATION = 30;
+    const int32_t ship = add_ship_model(sprite), bare = add_passive_model(sprite, "bare rock");
+    SHIPARRAY[static_cast<size_t>(ship)].EXPLOSION = blast;
+    PASSIVEARRAY[static_cast<size_t>(bare)].EXPLOSION = NONE;
+    // A passive without an explosion in an empty world: no test explosion, every number 0.
+    EXPLOSIONTOOLCARRIERTYP = CARRIERPASSIVE;
+    EXPLOSIONTOOLCARRIERNR = bare;
+    place_explosion_carrier();
+    EXPECT_EQ(EXPLOSIONTOOLEXNR, NONE);
+    EXPECT_EQ(test_explosion_model(), NONE);
+    // The ship carrier dies in its own explosion, which becomes the test explosion.
+    EXPLOSIONTOOLCARRIERTYP = CARRIERSHIP;
+    EXPLOSIONTOOLCARRIERNR = ship;
+    place_explosion_carrier();
+    const int32_t x = EXPLOSIONTOOLEXNR;
+    ASSERT_NE(x, NONE);
+    EXPECT_EQ(IOBJS[x].TYP, TEXPLOSION);
+    EXPECT_EQ(test_explosion_model(), blast);
+    EXPECT_DOUBLE_EQ(IOBJS[x].X, 20);
+    EXPECT_DOUBLE_EQ(IOBJS[x].Y, 230);
+    // The bare passive again: the newest explosion already burning is taken.
+    EXPLOSIONTOOLCARRIERTYP = CARRIERPASSIVE;
+    EXPLOSIONTOOLCARRIERNR = bare;
+    place_explosion_carrier();
+    EXPECT_EQ(EXPLOSIONTOOLEXNR, x);
+    // A carrier model the store lacks places nothing.
+    EXPLOSIONTOOLCARRIERNR = 99;
+    const int32_t n = IOBJN;
+    place_explosion_carrier();
+    EXPECT_EQ(IOBJN, n);
+}
+
+TEST_F(ToolWorld, EachStartOfTheMenuForgetsTheExplosionAndItsPeaksAndTheFilterTakesItsBoxes) {
+    EXPLOSIONTOOLEXNR = test_explosion();
+    EXPLOSIONTOOLPEAKS.SLOT[3] = 7;
+    EXPLOSIONTOOLPEAKS.SHOCK = 2;
+    EXPLOSIONTOOLPEAKS.TOTAL = 9;
+    start_explosion_menu();
+    EXPECT_EQ(EXPLOSIONTOOLEXNR, NONE);
+    EXPECT_EQ(EXPLOSIONTOOLPEAKS.SLOT[3], 0);
+    EXPECT_EQ(EXPLOSIONTOOLPEAKS.SHOCK, 0);
+    EXPECT_EQ(EXPLOSIONTOOLPEAKS.TOTAL, 0);
+    // The boxes need no explosion; only the eleven bits of the slots and the shock count.
+    for (auto [boxes, filter] : {std::pair{0x7FD, 0x7FDu}, {0x400, 0x400u}, {-1, 0x7FFu}, {0, 0u}}) {
+        apply_explosion_edit(ET_FILTER, boxes);
+        EXPECT_EQ(EXPLOSIONTOOLFILTER, filter) << boxes;
+    }
+    EXPECT_EQ(EXPLOSIONTOOLFILTERALL & EXPLOSIONTOOLSHOCKBIT, EXPLOSIONTOOLSHOCKBIT);
+}
+
+// A drawing backend that only counts the vertices handed to it and the yellow of the line of the
+// present.
+int32_t vertices = 0, yellows = 0;
+void count_vertex(double, double) { vertices++; }
+void count_yellow(const COLORTYP& C) { yellows += C.R == 1 && C.G == 1 && C.B == 0; }
+void no_mode(DRAWMODE) {}
+void no_call() {}
+void no_xy(double, double) {}
+void no_flag(bool) {}
+void no_id(uint32_t) {}
+void no_xyz(double, double, double) {}
+void no_rotate(double, double, double, double) {}
+void no_quads(const QUADVERTEX*, int32_t) {}
+
+TEST_F(ToolWorld, ARunOfNoTicksDrawsNoTimeline) {
+    model().MISTYP[0] = shard;
+    model().MISN[0] = 1;
+    model().MISSTOP[0] = 1;
+    EXPLOSIONTOOLEXNR = test_explosion();
+    draw_backend = {no_mode, no_call, count_vertex, no_xy,  count_yellow, no_flag, no_id,   no_call,
+                    no_call, no_xyz,  no_rotate,    no_xyz, no_id,        no_call, no_quads};
+    dialog_gl.CLIPSTART = [](int32_t, int32_t, int32_t, int32_t) {};
+    dialog_gl.CLIPEND = no_call;
+    auto drawn = [&](int32_t FULL) {
+        IOBJS[EXPLOSIONTOOLEXNR].expl.EXPLOSIONFULL = FULL;
+        IOBJS[EXPLOSIONTOOLEXNR].expl.EXPLOSIONPHASE = FULL / 2;
+        vertices = yellows = 0;
+        DRAW_EXPLOSIONINFO();
+        return vertices;
+    };
+    // No ticks: no share of the run to place the present at.
+    const int32_t none = drawn(0);
+    EXPECT_EQ(yellows, 0);
+    const int32_t some = drawn(40);
+    EXPECT_EQ(yellows, 1);
+    reset_drawx();
+    dialog_reset_gl();
+    // Forty ticks: a grey line and a mark each, two vertices a line at the least.
+    EXPECT_GE(some - none, 2 * 2 * 40);
+}
+
+TEST_F(ToolWorld, TheTestExplosionIsCountedAndForgottenOnceGone) {
+    model().MISTYP[0] = shard;
+    model().MISTYP[3] = shard;  // two slots of one model count the same projectiles
+    model().SHOCKMISSLETYP = shock;
+    EXPLOSIONTOOLEXNR = test_explosion();
+    projectile(shard);
+    projectile(shard);
+    projectile(shock);
+    check_test_explosion();
+    EXPECT_EQ(test_explosion_model(), blast);
+    int32_t c[EXPLOSIONSLOTN + 1];
+    count_test_projectiles(c);
+    EXPECT_EQ(c[0], 2);
+    EXPECT_EQ(c[3], 2);
+    EXPECT_EQ(c[1], 0);
+    EXPECT_EQ(c[SHOCKSLOT], 1);
+
+    // Purged, its slot taken by another kind: forgotten, and every number reads 0.
+    const int32_t x = EXPLOSIONTOOLEXNR;
+    FREE_IOBJ(x);
+    const int32_t other = projectile(shard);
+    ASSERT_EQ(other, x);
+    check_test_explosion();
+    EXPECT_EQ(EXPLOSIONTOOLEXNR, NONE);
+    EXPECT_EQ(test_explosion_model(), NONE);
+    count_test_projectiles(c);
+    for (int32_t v : c) EXPECT_EQ(v, 0);
+    EXPECT_FALSE(apply_explosion_edit(ET_START0 + 1, 50));  // no explosion: no edit
+    EXPECT_EQ(model().MISSTART[0], 0);
+}
+
+TEST_F(ToolWorld, DialogEditsReachTheExplosionModel) {
+    EXPLOSIONTOOLEXNR = test_explosion();
+    struct Case {
+        int32_t ID, V;
+        double (EXPLOSIONMODELTYP::*FIELD)[EXPLOSIONSLOTN];
+        int32_t SLOT;
+        double WANT;
+    };
+    const Case cases[] = {
+        {ET_START0 + 2 * 4 + 1, 35, &EXPLOSIONMODELTYP::MISSTART, 4, 0.35},
+        {ET_STOP0 + 2 * 9 + 1, 80, &EXPLOSIONMODELTYP::MISSTOP, 9, 0.8},
+        {ET_FRACTION0 + 2 * 2 + 1, 235, &EXPLOSIONMODELTYP::MISN, 2, 2.35},
+        {ET_WHOLE0 + 2 * 2 + 1, 250, &EXPLOSIONMODELTYP::MISN, 2, 2.5},
+    };
+    for (const Case& c : cases) {
+        apply_explosion_edit(c.ID, c.V);
+        EXPECT_NEAR((model().*c.FIELD)[c.SLOT], c.WANT, 1e-12) << c.ID;
+    }
+    apply_explosion_edit(ET_SHOCKSTART + 1, 40);
+    EXPECT_DOUBLE_EQ(model().SHOCKMISSLESTART, 0.4);
+    // The slot list chooses a slot, the projectile list fills it, delete empties it; row 10 is
+    // the shock projectile.
+    EXPECT_TRUE(apply_explosion_edit(ET_SLOTS, 6));
+    EXPECT_TRUE(apply_explosion_edit(ET_PROJECTILES, shard));
+    EXPECT_EQ(model().MISTYP[6], shard);
+    EXPECT_FALSE(apply_explosion_edit(ET_PROJECTILES, 99));  // no such projectile
+    EXPECT_EQ(model().MISTYP[6], shard);
+    EXPECT_TRUE(apply_explosion_edit(ET_DELETE, 0));
+    EXPECT_EQ(model().MISTYP[6], NONE);
+    EXPECT_TRUE(apply_explosion_edit(ET_SLOTS, SHOCKSLOT));
+    apply_explosion_edit(ET_PROJECTILES, shock);
+    EXPECT_EQ(model().SHOCKMISSLETYP, shock);
+    EXPECT_FALSE(apply_explosion_edit(ET_SLOTS, SHOCKSLOT + 1));
+    EXPECT_EQ(EXPLOSIONTOOLMISNR, SHOCKSLOT);
+}
+
+}  // namespace
