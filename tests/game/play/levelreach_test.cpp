@@ -2,7 +2,8 @@
 // each trigger the script waits on and the player has to fly into counts the player's side, and
 // every nav point, goal and item lies well inside the warp field the level's own objects make
 // once the mission has set up, so flying to a goal never ends in the field; and every condition of
-// the script names something the built level has.
+// the script, and every action that shows, unlocks or hides a ring, names something the built
+// level has.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,7 +88,7 @@ std::vector<SPOT> spots_of_the_built_level() {
 struct FOUNDTYP {
     bool checked = false;
     std::vector<std::string> outside;
-    std::vector<std::string> unresolved;  // conditions whose name the mission start found nothing for
+    std::vector<std::string> unresolved;  // conditions and ring actions whose name the mission start found nothing for
 };
 FOUNDTYP found;
 std::vector<SPOT> spots;
@@ -112,6 +113,15 @@ void check_and_stop() {
                 if (MISSION.CONTROLS[b].CONDS[k].CONDINDEX == NONE)
                     found.unresolved.push_back(MISSION.CONTROLS[b].CONTROLNAME + ": " +
                                                MISSION.CONTROLS[b].CONDS[k].CONDNAME);
+        // An action on a ring the level lacks shows, locks or hides nothing: the step is never drawn.
+        for (int32_t b = 0; b < count_within(MISSION.CONTROLN, CONTROLMAXN); b++)
+            for (int32_t a = 0; a < MISSION.CONTROLS[b].ACTN && a < ACTMAXN; a++) {
+                const ACTTYP& act = MISSION.CONTROLS[b].ACTS[a];
+                const bool on_a_ring = act.ACTTYPUS == ACTSHOWTRIGGER || act.ACTTYPUS == ACTHIDETRIGGER ||
+                                       act.ACTTYPUS == ACTUNLOCKTRIGGER;
+                if (on_a_ring && act.ACTINDEX == NONE)
+                    found.unresolved.push_back(MISSION.CONTROLS[b].CONTROLNAME + ": trigger " + act.ACTNAME);
+            }
     }
     PLAY.INGAMESTATE = IGS_STOP;
 }
