@@ -212,7 +212,7 @@ def check(path):
             listed(path, odd[2], rec, "MIXED", fault)
 
 
-headers = sorted(f for f in subprocess.run(["git", "ls-files", "*.h"], capture_output=True, text=True, check=True).stdout.split() if not f.startswith("tests/"))
+headers = sorted(f for f in subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard", "*.h"], capture_output=True, text=True, check=True).stdout.split() if not f.startswith("tests/"))
 for h in headers:
     check(h)
 for lst in seen:
