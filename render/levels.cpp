@@ -1,7 +1,5 @@
 #include "render/levels.h"
 
-#include <SDL_opengl.h>
-
 #include <cmath>
 
 #include "framework/frametimes.h"

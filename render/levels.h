@@ -40,6 +40,8 @@ extern LEVEL_HOOKS LEVELHOOKS;
 // GL calls back in place (reset_level_gl), every hook a no-op.
 void reset_levels();
 
+// ---- what one entry shows ----
+
 enum TENTRYDRAW : int32_t {
     ED_SKIP = 0,    // not drawn
     ED_SPRITE = 1,  // sprite (and damage look)

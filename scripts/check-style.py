@@ -6,7 +6,8 @@
 - no new loose extern variable: what may change belongs in a hook or state record; today's are
   the list below, which may only shrink.
 A fault is printed as FILE:LINE: what, and the check fails.  The lists only shrink: a listed name
-that is gone or keeps the rule now fails the check until it leaves its list."""
+that is gone or keeps the rule now fails the check until it leaves its list.
+  scripts/check-style.py [HEADER...]    (the named headers only, as a test checks the check)"""
 import re, subprocess, sys
 
 # The loose extern variables of today.
@@ -212,10 +213,12 @@ def check(path):
             listed(path, odd[2], rec, "MIXED", fault)
 
 
-headers = sorted(f for f in subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard", "*.h"], capture_output=True, text=True, check=True).stdout.split() if not f.startswith("tests/"))
+# The headers named (a test's), or every header of the project but the tests'.
+git = ["git", "ls-files", "--cached", "--others", "--exclude-standard", "*.h"]
+headers = sys.argv[1:] or sorted(f for f in subprocess.run(git, capture_output=True, text=True, check=True).stdout.split() if not f.startswith("tests/"))
 for h in headers:
     check(h)
-for lst in seen:
+for lst in seen if not sys.argv[1:] else ():
     faults += [f"scripts/check-style.py: {n} keeps the rule or is gone: take it off the list {lst}" for n in sorted(globals()[lst] - seen[lst])]
 if faults:
     print("check-style: house rules broken\n" + "\n".join(faults), file=sys.stderr)
