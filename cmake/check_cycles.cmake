@@ -1,6 +1,6 @@
-# Refuses include cycles inside a layer cut into parts: between its modules (a module is a
-# name.h / name.cpp pair; either file's includes count) and between its parts (the folders
-# below it), and names the modules or parts of each cycle.  A cycle is cut by moving a routine
+# Refuses include cycles inside a layer: between its modules (a module is a name.h / name.cpp
+# pair; either file's includes count) and, for a layer cut into parts, between its parts (the
+# folders below it), and names the modules or parts of each cycle.  A cycle is cut by moving a routine
 # to the module it belongs to, or by a hook that the upper module fills.  Run with
 # -DROOT=<tree> [-DLAYER=game] -P, or included at configure time.
 cmake_policy(VERSION 3.25)

@@ -123,8 +123,11 @@ function(kr_check_relative_includes)
   include(${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake)
 endfunction()
 
+# Every layer but the world, whose topic folders still include each other in a ring.
+set(KR_ACYCLIC_LAYERS framework model render game editor)
 function(kr_check_include_cycles)
   set(ROOT ${PROJECT_SOURCE_DIR})
-  set(LAYER game)
-  include(${PROJECT_SOURCE_DIR}/cmake/check_cycles.cmake)
+  foreach(LAYER ${KR_ACYCLIC_LAYERS})
+    include(${PROJECT_SOURCE_DIR}/cmake/check_cycles.cmake)
+  endforeach()
 endfunction()

@@ -20,7 +20,6 @@
 
 #include "framework/exitchain.h"
 #include "framework/mylog.h"
-#include "framework/sdlinit.h"
 
 extern char** environ;
 
@@ -308,7 +307,7 @@ void uncaught_exception() {
     std::string recorded = "unhandled exception: " + cls + (is_exception ? " : " + message : "");
     record_error(recorded);
     SHOWERRORMESSAGE();
-    if (THREADED()) {
+    if (MYERRORHOOKS.off_main_thread()) {
         // Exit procedures close windows and devices that belong to the main thread.
         LOGENTRY("ERROR: " + recorded);
         std::fflush(nullptr);
@@ -363,8 +362,8 @@ void ERRORMUTEXEXIT() { mutex_created = false; }
 
 void DOERROR(const std::string& S) {
     record_error(S);
-    if (THREADED()) {
-        SIGNALQUIT();
+    if (MYERRORHOOKS.off_main_thread()) {
+        MYERRORHOOKS.quit_worker();
         return;
     }
     halt_program(1);

@@ -39,8 +39,17 @@ void SHOWERRORMESSAGE();
 // is set.  Tests replace it.
 using REPORTVIEWER = bool (*)(const char* FILENAME);
 bool open_with_desktop(const char* FILENAME);
+namespace myerror_standins {
+inline bool no_worker() { return false; }
+inline void no_quit() {}
+}  // namespace myerror_standins
 struct MYERROR_HOOKS {
     REPORTVIEWER report_viewer = open_with_desktop;
+    // Whether the calling thread is not the main one, and telling its worker to quit: an error
+    // there is recorded for the main thread to end the program.  The threads (sdlinit) fill
+    // them once SDL is started or a worker is; until then every caller is the main thread.
+    bool (*off_main_thread)() = myerror_standins::no_worker;
+    void (*quit_worker)() = myerror_standins::no_quit;
 };
 extern MYERROR_HOOKS MYERRORHOOKS;
 

@@ -15,6 +15,13 @@ uint64_t MAINTHREADID = 0;
 
 namespace {
 
+// An error off the main thread is recorded and its worker told to quit, not the program ended
+// there: the error unit learns of the threads from here.
+void threads_to_errors() {
+    MYERRORHOOKS.off_main_thread = THREADED;
+    MYERRORHOOKS.quit_worker = SIGNALQUIT;
+}
+
 // Guards the shape of THREADS: the main thread adds slots while a worker may be searching.
 std::mutex threads_mutex;
 
@@ -68,6 +75,7 @@ void INIT_SDL() {
     }
     add_exitproc(SDLEXIT);
     MAINTHREADID = static_cast<uint64_t>(SDL_ThreadID());
+    threads_to_errors();
 }
 
 void SDLEXIT() {
@@ -119,6 +127,7 @@ void RESUME_TIMER(int32_t NR) {
 }
 
 int32_t START_THREAD(THREADPROC PROC) {
+    threads_to_errors();
     int32_t slot;
     {
         std::lock_guard<std::mutex> lock(threads_mutex);

@@ -1,7 +1,7 @@
 #include "model/defkinds.h"
 
 #include "framework/mystringlist.h"
-#include "model/korcommon.h"
+#include "model/defreaders.h"
 #include "model/kormain.h"
 #include "model/kortypes.h"
 #include "model/packedlayout.h"

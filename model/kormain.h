@@ -130,12 +130,6 @@ extern long double VIEWSHADOWSIN[VIEWSHADOWN + 1], VIEWSHADOWCOS[VIEWSHADOWN + 1
 extern double VIEWSHADOWTHETA[VIEWSHADOWN + 1];
 extern long double LIGHTSHADOWSIN[LIGHTSHADOWN + 1], LIGHTSHADOWCOS[LIGHTSHADOWN + 1];
 extern double LIGHTSHADOWTHETA[LIGHTSHADOWN + 1];
-// The cover map of the light being drawn, written by its drawing: per sector the distance of the
-// nearest cover (squared while it is built), the object casting it (-1 none) and the radius the
-// cone was drawn to.
-extern double LIGHTSHADOWDIST[LIGHTSHADOWN + 1];
-extern int32_t LIGHTSHADOWOBJ[LIGHTSHADOWN + 1];
-extern double LIGHTSHADOWRANGE[LIGHTSHADOWN + 1];
 extern long double WARPFIELDSIN[WARPFIELDN + 1], WARPFIELDCOS[WARPFIELDN + 1];
 extern double WARPFIELDTHETA[WARPFIELDN + 1];
 extern double WARPFIELDWAVE[WARPFIELDN];

@@ -6,7 +6,7 @@
 #include "framework/imagex.h"
 #include "framework/kornum.h"
 #include "framework/timer.h"
-#include "render/levels.h"
+#include "render/levelgl.h"
 #include "world/world.h"
 
 namespace {

@@ -12,34 +12,8 @@
 
 #include "framework/drawx.h"
 #include "framework/imagex.h"
-#include "render/lights.h"  // DRAW_LIGHT, the light pass
-
-// ---- GL state beyond drawx's backend, as procedure variables (tests record them) ----
-
-// Stencil comparisons and operations the passes ask for.
-enum STENCILFUNCTYP : int32_t { SF_ALWAYS, SF_EQUAL, SF_NOTEQUAL, SF_GREATER };
-enum STENCILOPTYP : int32_t { SO_KEEP, SO_REPLACE };
-
-struct LEVELGLTYP {
-    void (*LOADIDENTITY)();        // of the model-view matrix
-    void (*BLEND)(bool ADDITIVE);  // (source alpha, one) or (source alpha, one minus source alpha)
-    void (*STENCILTEST)(bool ON);
-    // The trace passes: MARK draws where the stencil is 0 and counts the pixel up; CLEAR writes
-    // no colour and sets every touched stencil pixel back to 0.
-    void (*STENCILMARK)();
-    void (*STENCILCLEAR)();
-    void (*COLORWRITES)(bool ON);
-    void (*CLEARSTENCIL)();  // the whole stencil buffer
-    // The view shadow's passes: the stencil test's comparison with reference REF under MASK,
-    // what a fragment does to the stencil (failing the stencil test, failing the depth test,
-    // passing), the alpha test (GEQUAL REF) and the polygon stipple with pattern MASK.
-    void (*STENCILFUNC)(STENCILFUNCTYP FUNC, int32_t REF, uint32_t MASK);
-    void (*STENCILOP)(STENCILOPTYP SFAIL, STENCILOPTYP ZFAIL, STENCILOPTYP ZPASS);
-    void (*ALPHATEST)(bool ON, double REF);
-    void (*STIPPLE)(bool ON, const uint8_t* MASK);
-    void (*FLUSH)();  // the commands so far handed to the driver
-};
-extern LEVELGLTYP level_gl;
+#include "render/levelgl.h"  // the GL state, the world transform, object_sprite
+#include "render/lights.h"   // DRAW_LIGHT, the light pass
 
 // ---- hooks of later drawing passes ----
 
@@ -63,20 +37,10 @@ struct LEVEL_HOOKS {
 };
 extern LEVEL_HOOKS LEVELHOOKS;
 
-// GL calls back in place, every hook a no-op.
+// GL calls back in place (reset_level_gl), every hook a no-op.
 void reset_levels();
 
-// ---- the world transform ----
-
-// Load identity; to the view centre on screen; the zoom; the view's rotation; the camera's world
-// point to the origin.  Every pass that draws in world coordinates starts from it.
-void world_transform();
-
 // ---- what one entry shows ----
-
-// The sprite object OBJ is drawn with: FIRSTIMAGE + IMAGE rounded half to even; -1 when that is
-// no sprite of the pack (or OBJ is no object).
-int32_t object_sprite(int32_t OBJ);
 
 enum TENTRYDRAW : int32_t {
     ED_SKIP = 0,    // not drawn

@@ -5,13 +5,16 @@
 
 #include "framework/kornum.h"
 #include "model/kormain.h"
-#include "render/levels.h"
+#include "render/levelgl.h"
 #include "world/sight.h"
 #include "world/world.h"
 
 int32_t LIGHTLISTOBJ[SHADOWLISTMAXN];
 double LIGHTLISTDIST[SHADOWLISTMAXN];
 int32_t LIGHTLISTN = 0;
+double LIGHTSHADOWDIST[LIGHTSHADOWN + 1];
+int32_t LIGHTSHADOWOBJ[LIGHTSHADOWN + 1];
+double LIGHTSHADOWRANGE[LIGHTSHADOWN + 1];
 
 void light_cone_angles(double ANGLE, int32_t ANGLEA, double& W1, double& W2) {
     W1 = ANGLE - 180 - (ANGLEA / 2);

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "framework/drawx.h"
-#include "world/kinds.h"  // SHADOWLISTMAXN
+#include "model/kormain.h"  // LIGHTSHADOWN
+#include "world/kinds.h"    // SHADOWLISTMAXN
 
 constexpr int32_t LIGHTFANOFS = 20;    // the lit fan reaches this far beyond a cover
 constexpr double LIGHTEDGEJUMP = 100;  // a softened shadow edge: the cover jumps by more than this
@@ -14,6 +15,13 @@ constexpr double LIGHTEDGEJUMP = 100;  // a softened shadow edge: the cover jump
 // The cone's angular range for an owner headed ANGLE and an opening of ANGLEA degrees: the cone
 // points opposite to the heading value, as headings are measured here.
 void light_cone_angles(double ANGLE, int32_t ANGLEA, double& W1, double& W2);
+
+// The cover map of the light being drawn, the light drawing's own scratch: per sector the
+// distance of the nearest cover (squared while it is built), the object casting it (-1 none) and
+// the radius the cone was drawn to.
+extern double LIGHTSHADOWDIST[LIGHTSHADOWN + 1];
+extern int32_t LIGHTSHADOWOBJ[LIGHTSHADOWN + 1];
+extern double LIGHTSHADOWRANGE[LIGHTSHADOWN + 1];
 
 // The light's candidates, nearest first (squared distances), at most SHADOWLISTMAXN: the
 // nearest are kept.
@@ -23,7 +31,7 @@ extern int32_t LIGHTLISTN;
 
 // The cover map round the light at (LIGHTX, LIGHTY) of radius FOVDIST: every live ship and
 // passive casting sight shadows within reach (its owner too) into the candidate list, their
-// outlines into LIGHTSHADOWDIST and LIGHTSHADOWOBJ (kormain.h), the distances square-rooted at
+// outlines into LIGHTSHADOWDIST and LIGHTSHADOWOBJ, the distances square-rooted at
 // the end.  A candidate whose sprite has no knots casts nothing.
 void build_light_map(double LIGHTX, double LIGHTY, int32_t FOVDIST);
 

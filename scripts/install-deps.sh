@@ -10,6 +10,7 @@ PACKAGES=(
   libopenal-dev libopenal1           # sound (OpenAL Soft)
   libgtest-dev googletest            # tests
   clang-format                       # the sources' layout, checked by the test command
+  python3                            # the house style check of the test command
   librsvg2-bin libpng-dev            # our sprite pack builder: SVG sources rasterised, PNG read
   libfreetype-dev fonts-dejavu-core  # our font tool renders DejaVu Sans Bold into glyph sprites
   xvfb xauth                         # a display for the OpenGL tests

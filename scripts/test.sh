@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the sources' layout (scripts/check-format.sh), builds everything
+# Installs what is missing, checks the sources' layout (scripts/check-format.sh) and the house
+# rules clang-format cannot see (scripts/check-style.py), builds everything
 # with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, warnings as errors, and runs
 # every test headless: OpenGL tests on our own Xvfb, sound tests on OpenAL Soft's null device;
 # then builds the fuzz targets with clang in build-fuzz/ and runs each for its fixed budget.
@@ -8,6 +9,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 scripts/check-format.sh
+scripts/check-style.py
 cmake -S . -B build-asan -DKR_SANITIZE=ON -DKR_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan -j "$(nproc)"
 

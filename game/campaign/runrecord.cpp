@@ -195,7 +195,8 @@ void LOAD_KRGAME() {
     try {
         std::string line;
         if (read_data_line(FID_SPL, line)) {
-            KRGAME.LVL = field_int(FID_SPL, line);
+            // The level to go on at: none (0) up to a finished campaign.
+            KRGAME.LVL = held_value(FID_SPL, TEXT_LINENR(FID_SPL), "level", field_int(FID_SPL, line), 0, MAXLEVELN);
             std::string field;
             GETS(line, field);
             field = trim_blanks(field);

@@ -148,6 +148,16 @@ namespace {
 int32_t frames_left = 0;
 uint32_t fake_ticks = 0;
 
+// A world with more than half its object pool alive is played FULLFRAMES frames more, not to the
+// end.  Its frames cost what the world benchmark's largest fight costs (about 18 ms at 4800
+// objects under the sanitizers, twice that near a full pool, and the world check after each on
+// top), so 200 of them take about 9 s of processor time where a mission of the demo plays in
+// under one, and under the fuzzer's load more than the 20 s an input may take; a crowded world
+// shows its faults (the full pool's answers, the passes over many objects) in its first frames.
+constexpr int32_t FULLFRAMES = 20;
+int32_t crowded_left = 0;
+int32_t frames_played = 0;
+
 uint32_t next_tick() { return fake_ticks += 20; }  // a fixed 50 frames a second
 uint32_t fixed_seed() { return 1; }
 
@@ -158,6 +168,8 @@ void checked_frames() {
         std::fprintf(stderr, "fuzz: the world is unsound after a frame: %s\n", fault.c_str());
         std::abort();
     }
+    frames_played++;
+    if (IOBJN > MAXIOBJS / 2 && --crowded_left < 0) frames_left = 0;
     PLAY.INGAMESTATE = --frames_left > 0 ? IGS_RUNNING : IGS_STOP;
 }
 
@@ -170,9 +182,12 @@ void play_loaded_mission(int32_t MODE, int32_t FRAMES) {
     MYRANDOMHOOKS.clock_seed_source = fixed_seed;
     fake_ticks = 1000;
     frames_left = FRAMES;
+    crowded_left = FULLFRAMES;
+    frames_played = 0;
     GAME(MODE);
     if (std::getenv("KR_FUZZ_VERBOSE") != nullptr)
-        std::fprintf(stderr, "fuzz: %d of %d frames played\n", FRAMES - std::max(frames_left, 0), FRAMES);
+        std::fprintf(stderr, "fuzz: %d of %d frames played, at most %d objects and %d particles alive\n", frames_played,
+                     FRAMES, IOBJMAXN, POBJMAXN);
 }
 
 void play_mission(const char* FILE) {

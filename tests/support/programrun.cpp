@@ -38,6 +38,102 @@ std::vector<std::string> stored_lines(const std::string& DIR, const std::string&
     return lines;
 }
 
+namespace {
+
+std::string crlf_lines(const std::vector<std::string>& LINES) {
+    std::string s;
+    for (const std::string& l : LINES) s += l + "\r\n";
+    return s;
+}
+
+}  // namespace
+
+std::string short_level_template(const std::string& NAME, const std::string& ACTION) {
+    return crlf_lines({"// version info",
+                       "6",
+                       "// language number",
+                       "2",
+                       "// name",
+                       "#de#" + NAME,
+                       "#en#" + NAME,
+                       "//",
+                       "// description",
+                       "#de#",
+                       "Kurz. ",
+                       "#de#",
+                       "#en#",
+                       "Short. ",
+                       "#en#",
+                       "//",
+                       "// demo, no briefing, no return, camera, lock, difficulty",
+                       "0, 0, 0, 0, 0, 1",
+                       "//",
+                       "// player name and picture",
+                       "Dummy, 0",
+                       "//",
+                       "// player",
+                       "sh_terran_player, 500, 500, 90, 0, 1, 0, 0, 0, 0, -1, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, "
+                       "-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, player,,,",
+                       "//",
+                       "// number of passives, spawners",
+                       "0, 1",
+                       "// passives",
+                       "// spawners",
+                       "sp_stars, 0, 0, 2500",
+                       "//",
+                       "// number of triggers",
+                       "1",
+                       "// triggers",
+                       "Nav1, 0, 0, 400, 0, 0, 0, 1, 0, 1, 1",
+                       "#de#Navigationspunkt 1",
+                       "#en#Nav point 1",
+                       "//",
+                       "// number of courses",
+                       "1",
+                       "//",
+                       "// course 1",
+                       "E00_main, 1, 0",
+                       "500, 500, 0, 100, 500, 0, 0",
+                       "#de#",
+                       "#en#",
+                       "//",
+                       "// number of regions",
+                       "2",
+                       "//",
+                       "// region 1",
+                       "SHIP,, 0, 0, 0, 0",
+                       "//",
+                       "// region 2",
+                       "E00_1_1_0000,, 0, 0, 0, 0",
+                       "//",
+                       "// number of messages",
+                       "0",
+                       "//",
+                       "// number of avatarnames",
+                       "0",
+                       "//",
+                       "// number of counters",
+                       "0",
+                       "//",
+                       "// number of clocks",
+                       "0",
+                       "//",
+                       "// number of switches",
+                       "0",
+                       "//",
+                       "// number of controlblocks",
+                       "1",
+                       "//",
+                       "// controlblock 1",
+                       "cb_end, 0, 1, 1, 1",
+                       "//",
+                       "// conditions",
+                       "1, mission, 1, 2",
+                       "//",
+                       "// actions",
+                       ACTION + ","});
+}
+
 ProgramRun run_scripted(const std::string& PROGRAM, const TempDir& DIR, const std::string& SCRIPT,
                         const std::vector<std::string>& ENV) {
     ProgramRun r;

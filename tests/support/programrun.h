@@ -33,6 +33,11 @@ extern const std::string TO_MAIN_MENU;
 extern const std::string NEWGAME_LEVEL1;
 extern const std::string NEWGAME_DEVELOPER;
 
+// A short level template named NAME in both languages, without enemies, whose only control
+// block carries out ACTION ("win mission", "lose mission") once the mission clock has run for
+// 2 s.  The builder needs a region SHIP (its population rules, here none) and a start element
+// E00 of one raster cell without links.
+std::string short_level_template(const std::string& NAME, const std::string& ACTION);
 // The lines of text file NAME in folder DIR as the game reads them: plain, or scrambled as the
 // normal tree holds its stored run and statistics; {"(unreadable)"} when it cannot be opened.
 std::vector<std::string> stored_lines(const std::string& DIR, const std::string& NAME, bool SCRAMBLED);

@@ -142,10 +142,14 @@ TEST_F(Populate, OnTheBuildersThreadTheMissingSelectionRegionOnlyFlagsTheError) 
     WAVETYP& a = add_region("E00_1_1_0000", true);
     add_object(a, PLACEHOLDER, "");
     levelitems = {0};
+    // This thread is the main one, the builder another, and the error unit knows of both.
     uint64_t mainthread = MAINTHREADID;
     MAINTHREADID = static_cast<uint64_t>(SDL_ThreadID());
+    const MYERROR_HOOKS errorhooks = MYERRORHOOKS;
+    MYERRORHOOKS.off_main_thread = THREADED;
     std::thread builder([] { POPULATE_LEVEL(1); });
     builder.join();
+    MYERRORHOOKS = errorhooks;
     MAINTHREADID = mainthread;
     EXPECT_TRUE(ISERROR());
     EXPECT_EQ(error_message(), "region SHIP not found");

@@ -298,6 +298,9 @@ TEST_F(Run, SavedValuesOutsideTheirRangeAreHeldWithOneWarning) {
         int32_t WANT;
     };
     const CASE cases[] = {
+        {"savegame.txt", 0, "-1, 1.000", "file savegame.txt line 1: level -1 held to 0", [] { return KRGAME.LVL; }, 0},
+        {"savegame.txt", 0, "2147483647, 0.500", "file savegame.txt line 1: level 2147483647 held to 10",
+         [] { return KRGAME.LVL; }, MAXLEVELN},
         {"savegame.txt", 21, "-2147483648, 0, 7", "file savegame.txt line 22: ammunition -2147483648 held to 0",
          [] { return KRGAME.AMMO[0] + KRGAME.AMMO[2]; }, 7},
         {"savegame.txt", 3, ", 2147483647, 0", "file savegame.txt line 4: stack 2147483647 held to 0",

@@ -1,6 +1,6 @@
 // A campaign run of the program itself, in a copy of the developer tree whose first three level
-// templates are small ones of this test: one start element without enemies, whose only control
-// block wins or loses the level after 2 s of game time.  New game is chosen in the developer
+// templates are short ones: one start element without enemies, whose only control block wins or
+// loses the level after 2 s of game time.  New game is chosen in the developer
 // menu; the two won levels are each answered in their debriefing,
 // the lost third ends the run, and Escape in the menu ends the program.
 #include <algorithm>
@@ -11,101 +11,6 @@
 #include "support/programrun.h"
 
 namespace {
-
-std::string crlf_lines(const std::vector<std::string>& LINES) {
-    std::string s;
-    for (const std::string& l : LINES) s += l + "\r\n";
-    return s;
-}
-
-// A level template named NAME in both languages; ACTION is carried out once the mission clock
-// has run for 2 s.  The builder needs a region SHIP (its population rules, here none) and a
-// start element E00 of one raster cell without links.
-std::string level_template(const std::string& NAME, const std::string& ACTION) {
-    return crlf_lines({"// version info",
-                       "6",
-                       "// language number",
-                       "2",
-                       "// name",
-                       "#de#" + NAME,
-                       "#en#" + NAME,
-                       "//",
-                       "// description",
-                       "#de#",
-                       "Kurz. ",
-                       "#de#",
-                       "#en#",
-                       "Short. ",
-                       "#en#",
-                       "//",
-                       "// demo, no briefing, no return, camera, lock, difficulty",
-                       "0, 0, 0, 0, 0, 1",
-                       "//",
-                       "// player name and picture",
-                       "Dummy, 0",
-                       "//",
-                       "// player",
-                       "sh_terran_player, 500, 500, 90, 0, 1, 0, 0, 0, 0, -1, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, "
-                       "-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, player,,,",
-                       "//",
-                       "// number of passives, spawners",
-                       "0, 1",
-                       "// passives",
-                       "// spawners",
-                       "sp_stars, 0, 0, 2500",
-                       "//",
-                       "// number of triggers",
-                       "1",
-                       "// triggers",
-                       "Nav1, 0, 0, 400, 0, 0, 0, 1, 0, 1, 1",
-                       "#de#Navigationspunkt 1",
-                       "#en#Nav point 1",
-                       "//",
-                       "// number of courses",
-                       "1",
-                       "//",
-                       "// course 1",
-                       "E00_main, 1, 0",
-                       "500, 500, 0, 100, 500, 0, 0",
-                       "#de#",
-                       "#en#",
-                       "//",
-                       "// number of regions",
-                       "2",
-                       "//",
-                       "// region 1",
-                       "SHIP,, 0, 0, 0, 0",
-                       "//",
-                       "// region 2",
-                       "E00_1_1_0000,, 0, 0, 0, 0",
-                       "//",
-                       "// number of messages",
-                       "0",
-                       "//",
-                       "// number of avatarnames",
-                       "0",
-                       "//",
-                       "// number of counters",
-                       "0",
-                       "//",
-                       "// number of clocks",
-                       "0",
-                       "//",
-                       "// number of switches",
-                       "0",
-                       "//",
-                       "// number of controlblocks",
-                       "1",
-                       "//",
-                       "// controlblock 1",
-                       "cb_end, 0, 1, 1, 1",
-                       "//",
-                       "// conditions",
-                       "1, mission, 1, 2",
-                       "//",
-                       "// actions",
-                       ACTION + ","});
-}
 
 struct Level {
     const char* file;
@@ -159,7 +64,7 @@ TEST(CampaignRunProgram, TwoWonLevelsAndALostOneEndInTheMenuWithTheRunCleared) {
     std::string cleared;
     copy_demo_tree(dir, "dev", [&] {
         for (const Level& l : LEVELS)
-            write_file(dir.path + "/campaign/main/mission/" + l.file, level_template(l.name, l.action));
+            write_file(dir.path + "/campaign/main/mission/" + l.file, short_level_template(l.name, l.action));
         // A run stored at level 4 before: new game starts afresh, and the loss must clear it.
         cleared = read_file(saved);
         ASSERT_TRUE(cleared.starts_with("0, 1.000\r\n"));

@@ -1,9 +1,11 @@
 // The program started where the machine, not the game, stops it: a disk with no room left and a
 // game folder it may not write to.  Each ends with status 1, the error's own message and one
 // plain line saying what is wrong on the terminal, no request to mail a report that was never
-// written, no empty error.txt, and every file of the tree as it was.
+// written, no empty error.txt, and every file of the tree as it was; a disk that fills as a won
+// level is stored ends the same way.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -91,4 +93,39 @@ TEST(MachineFaults, AScratchFileLeftByAKilledSaveIsRemovedAtTheNextStart) {
         EXPECT_EQ(read_file(dir.path + "/campaign/stats.txt.tmp.old"), "mine\r\n");
         EXPECT_FALSE(logged_part(r, "WARNING")) << all_of(r);
     }
+}
+
+// The disk fills as a won level is stored: the program ends as at a full disk at start-up, the
+// stored run and the statistics are as they were before the level, and no scratch file is left.
+// The preloaded library turns every write from the run's scratch file on into a full disk's.
+TEST(MachineFaults, ADiskThatFillsAsAWonLevelIsStoredIsSaidPlainlyAndChangesNothing) {
+    TempDir dir;
+    copy_demo_tree(dir, "dev", [&] {
+        write_file(dir.path + "/campaign/main/mission/l00.mis", short_level_template("L00 Short win", "win mission"));
+    });
+    const std::map<std::string, std::string> before = tree_files(dir.path);
+    // The program with its error output on the output the test reads.
+    TempDir bin;
+    const std::string korvath = bin.path + "/korvath";
+    write_file(korvath, "#!/bin/sh\nexec '" + KORVATH + "' 2>&1\n");
+    std::filesystem::permissions(korvath, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ProgramRun r =
+        run_scripted(korvath, dir, NEWGAME_DEVELOPER + NOTENDED,
+                     {"LD_PRELOAD=" + helper_path("diskfull_preload.so"), "KR_DISKFULL_FROM=savegame.txt.tmp",
+                      // the preloaded library comes before the sanitizers' runtime, which it does not use
+                      "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
+    EXPECT_EQ(r.result.status, 1) << r.result.out << all_of(r);
+    EXPECT_TRUE(logged_part(r, "L00 Short win")) << "the level was played: " << all_of(r);
+    EXPECT_NE(r.result.out.find("file savegame.txt.tmp 112\n"
+                                "the disk is full: nothing was saved; free some space and start again\n"),
+              std::string::npos)
+        << r.result.out;
+    EXPECT_EQ(r.result.out.find("mailing"), std::string::npos) << r.result.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path + "/error.txt"));
+    // What the start wrote before the disk filled (the settings, the exchange files) stays.
+    const std::map<std::string, std::string> after = tree_files(dir.path);
+    for (const char* stored : {"campaign/savegame.txt", "campaign/stats.txt"})
+        EXPECT_EQ(after.at(stored), before.at(stored)) << stored;
+    for (const auto& [name, bytes] : after) EXPECT_FALSE(name.ends_with(".tmp")) << name << " left behind";
 }
