@@ -29,13 +29,31 @@
 
 int32_t GLOBBUFFTYP = -1;
 bool GLOBBUFFTEXTFLAG = false;
+MASTTYP GLOBBUFFAST;
+WAVETYP GLOBBUFFWAVE;
+WOBJTYP GLOBBUFFOBJ;
+MSPAWNERTYP GLOBBUFFSPAWNER;
+TRIGGERTYP GLOBBUFFTRIGGER;
+COURSETYP GLOBBUFFCOURSE;
+COURSEPTTYP GLOBBUFFCOURSEPT;
 CAMPAIGNORGANISER_HOOKS CAMPAIGNORGANISERHOOKS;
 
 void campaignorganiser_standins::nothing() {}
 
-void reset_campaignorganiser() {
+void clear_editor_clipboards() {
     GLOBBUFFTYP = -1;
     GLOBBUFFTEXTFLAG = false;
+    GLOBBUFFAST = MASTTYP{};
+    GLOBBUFFWAVE = WAVETYP{};
+    GLOBBUFFOBJ = WOBJTYP{};
+    GLOBBUFFSPAWNER = MSPAWNERTYP{};
+    GLOBBUFFTRIGGER = TRIGGERTYP{};
+    GLOBBUFFCOURSE = COURSETYP{};
+    GLOBBUFFCOURSEPT = COURSEPTTYP{};
+}
+
+void reset_campaignorganiser() {
+    clear_editor_clipboards();
     CAMPAIGNORGANISERHOOKS = CAMPAIGNORGANISER_HOOKS{};
 }
 
@@ -299,8 +317,7 @@ void build_editor_screen() {
 
 void DO_EDITOR() {
     FOCUS = CAMPAIGN;
-    GLOBBUFFTYP = -1;
-    GLOBBUFFTEXTFLAG = false;
+    clear_editor_clipboards();
     RUN_EDITORDIALOG(
         []() {
             GET_CAMPAIGNS(FOCUS);
