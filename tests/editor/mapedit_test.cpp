@@ -2,13 +2,20 @@
 // mission and the clipboard, what it refuses, and that the result is a mission the file keeps.
 #include "editor/mapedit.h"
 
+#include <SDL_scancode.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "editor/mapeditor.h"
 #include "editordir_fixture.h"
 #include "framework/imagex.h"
+#include "framework/myinput.h"
+#include "framework/myview.h"
 #include "model/kortypes.h"
+#include "scripted_dialog.h"
 
 namespace {
 
@@ -43,6 +50,7 @@ struct MapEdit : EditorDir {
         TRIGGERTEXTCHANGES = COURSETEXTCHANGES = false;
     }
     void TearDown() override {
+        reset_mapeditor();
         SHIPARRAY.clear();
         SPRITELIST[0] = SPRITELIST[1] = SPRITETYP{};
         EditorDir::TearDown();
@@ -727,6 +735,101 @@ TEST_F(MapEdit, RegionsKeepTheirObjectsInDrawingOrder) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"o1", "o3", "o2", "o0"}));
     EXPECT_EQ(kept, (std::vector<std::string>{"o0", "o1", "o2", "o3"}));
+}
+
+// The loop over scripted frames: each answer runs before that frame's map work.
+struct MapLoop : MapEdit {
+    void SetUp() override {
+        MapEdit::SetUp();
+        scripted::letterings({&IL_OK, &IL_CANCEL, &IL_WARNING, &IL_NAME, &IL_ALERT, &IL_EDITMAP, &IL_IMPORTTEMPLATES},
+                             44);
+        scripted::start();
+        MAPEDITORHOOKS.SHOW = [](const MAPSTATE&) {};
+    }
+    // The pointer DX, DY pixels from the view's centre, with the buttons BUT.
+    static std::function<int32_t()> point(int32_t DX, int32_t DY, uint32_t BUT) {
+        return scripted::then([=]() {
+            MOUSEX = VIEW.W / 2 + DX;
+            MOUSEY = VIEW.H / 2 + DY;
+            MOUSEBUT = BUT;
+        });
+    }
+    static std::function<int32_t()> keys(std::vector<int32_t> CODES) {
+        return scripted::then([=]() {
+            for (int32_t c : CODES) UPDATE_KEY(c, true);
+        });
+    }
+};
+
+TEST_F(MapLoop, AClickInInsertModeAsksForANameUntilItIsGivenAndFreeThenPlacesTheTrigger) {
+    using namespace scripted;
+    answers = {choose(EM_MODE, MM_INSERT),
+               choose(EM_SUBMODE, MI_TRIGGER),
+               point(100, 100, 1),  // 400, 400 on the map at the first zoom step
+               type(NAME_ENTRY, "", NAME_OK),
+               type(NAME_ENTRY, "t_gate", NAME_OK),
+               type(NAME_ENTRY, "t_new", NAME_OK),
+               press(EM_OK)};
+    EXPECT_TRUE(EDIT_MAP());
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(alerts, (std::vector<std::vector<std::string>>{{LTR[IL_ALERT + 2], LTR[IL_ALERT + 4]},
+                                                             {LTR[IL_ALERT], LTR[IL_ALERT + 1]}}));
+    ASSERT_EQ(MISSION.TRIGGERN, 2);
+    EXPECT_EQ(MISSION.TRIGGERS[1].TRIGGERNAME, "t_new");
+    EXPECT_EQ(MISSION.TRIGGERS[1].X, 400);
+    EXPECT_EQ(MISSION.TRIGGERS[1].Y, 400);
+    EXPECT_EQ(MOUSEBUT, 0u);
+    expect_file_keeps_it();
+}
+
+TEST_F(MapLoop, KeysZoomPickCopyAndPasteAndCancelSaysSo) {
+    using namespace scripted;
+    answers = {keys({SDL_SCANCODE_7}),  // one pixel for 32 units
+               point(0, 94, 0),         // 0, 3008: on the trigger
+               keys({SDL_SCANCODE_LCTRL, SDL_SCANCODE_C}),
+               point(50, 0, 0),
+               keys({SDL_SCANCODE_V}),  // Ctrl still held
+               press(EM_CANCEL)};
+    EXPECT_FALSE(EDIT_MAP());
+    EXPECT_EQ(GLOBBUFFTYP, ME_TRIGGER);
+    ASSERT_EQ(MISSION.TRIGGERN, 2);
+    EXPECT_EQ(MISSION.TRIGGERS[1].TRIGGERNAME, "t_gate_");
+    EXPECT_EQ(MISSION.TRIGGERS[1].X, 1600);
+    EXPECT_EQ(MISSION.TRIGGERS[1].Y, 0);
+    expect_file_keeps_it();
+}
+
+TEST_F(MapLoop, ThePanelDescribesEveryKindAndNamesEveryClipboardKind) {
+    MISSION.COURSES[0].PTS[1].ACTION = 3;
+    MISSION.COURSES[0].PTS[1].ACTIONPT = 0;
+    MISSION.COURSES[0].PTS[0].PTTEXT = {"Anfang", "Start"};
+    MISSION.TRIGGERS[0].LOCKINIT = true;
+    MISSION.WAVES[0].OBJS[0].ATTDIST = 700;
+    struct {
+        int32_t TYP, NR1, NR2;
+        std::vector<std::string> LINES;  // the first ones
+    } const cases[] = {
+        {ME_NONE, 0, 0, {LTR[IL_EDITMAP + 8] + "^", ""}},
+        {ME_TRIGGER, 0, 0, {LTR[IL_EDITMAP + 11] + "^", "t_gate^", "x=0 y=3000^", "d=500^", "fof=0 start=- pri=-^"}},
+        {ME_COURSEPT,
+         0,
+         1,
+         {LTR[IL_EDITMAP + 13] + "^", "^", "x=5400 y=300^", "v=0 a=0 d=0^", LTR[IL_EDITMAP + 17] + " > 1: Start^", ""}},
+        {ME_REGION, 0, 0, {LTR[IL_EDITMAP + 19] + " (2/50)^", "alpha^", "x=1000 y=0^", "start=-^", ""}},
+        {ME_OBJECT, 0, 0, {"^", "a1^", "?^", "x=10 y=20^", "a=0 v=0^", "fof=1 pri=-^", ">^", ">>^", "dst=700^", ""}},
+    };
+    for (const auto& c : cases) {
+        under(c.TYP, c.NR1, c.NR2);
+        std::vector<std::string> d = map_description(S);
+        d.resize(std::min(d.size(), c.LINES.size()));
+        EXPECT_EQ(d, c.LINES) << c.TYP;
+    }
+    const int32_t texts[][2] = {{ME_NONE, 2},   {ME_SPAWNER, 3},  {ME_ASTEROIDS, 4}, {ME_REGION, 5},
+                                {ME_OBJECT, 6}, {ME_TRIGGER, 42}, {ME_COURSE, 43},   {ME_COURSEPT, 44}};
+    for (const auto& t : texts) {
+        GLOBBUFFTYP = t[0];
+        EXPECT_EQ(clipboard_text(), LTR[IL_EDITMAP + t[1]]) << t[0];
+    }
 }
 
 }  // namespace

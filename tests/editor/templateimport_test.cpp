@@ -3,13 +3,12 @@
 // edited mission as it was.
 #include "editor/templateimport.h"
 
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/mapedit.h"
 #include "editordir_fixture.h"
+#include "scripted_dialog.h"
 
 namespace {
 
@@ -17,55 +16,16 @@ using lines = std::vector<std::string>;
 
 MISSIONTYP edited;  // records are too big for the stack
 
-std::deque<std::function<int32_t()>> answers;
-std::vector<lines> alerts;
-
-std::string title() { return DIALOGOBJN > 0 ? DIALOGOBJARRAY[0].NAME : ""; }
-
-int32_t scripted_dialog() {
-    if (title() == LTR[IL_WARNING] && FIND_OBJ(ALERT_OK) >= 0) {
-        lines shown;
-        for (int32_t k = 0; k < 3; k++)
-            if (int32_t i = FIND_OBJ(ALERT_LINE1 + k); i >= 0) shown.push_back(DIALOGOBJARRAY[i].NAME);
-        alerts.push_back(shown);
-        return ALERT_OK;
-    }
-    if (answers.empty()) {
-        DOERROR("no answer for the dialog \"" + title() + "\"");
-        return TI_CANCEL;
-    }
-    std::function<int32_t()> a = answers.front();
-    answers.pop_front();
-    return a();
-}
-void nothing() {}
-std::function<int32_t()> press(int32_t ID) {
-    return [ID]() { return ID; };
-}
-// Sets the value of element ID, as a click on it would, and activates it.
-std::function<int32_t()> choose(int32_t ID, int32_t V) {
-    return [=]() {
-        const int32_t i = FIND_OBJ(ID);
-        EXPECT_GE(i, 0) << ID;
-        if (i >= 0) DIALOGOBJARRAY[i].V = V;
-        return ID;
-    };
-}
+using scripted::alerts;
+using scripted::answers;
+using scripted::choose;
+using scripted::press;
 
 struct Templates : EditorDir {
     void SetUp() override {
         EditorDir::SetUp();
-        lines l;
-        for (int32_t* il : {&IL_OK, &IL_CANCEL, &IL_WARNING, &IL_IMPORTTEMPLATES}) {
-            *il = static_cast<int32_t>(l.size());
-            for (int32_t k = 0; k <= 5; k++) l.push_back("line" + std::to_string(*il + k));
-        }
-        set_list(LETTERINGLIST, l);
-        EDITORDIALOGSHOOKS.UPDATE_EVENT = nothing;
-        EDITORDIALOGSHOOKS.DO_DIALOG = scripted_dialog;
-        EDITORDIALOGSHOOKS.SHOW = nothing;
-        answers.clear();
-        alerts.clear();
+        scripted::letterings({&IL_OK, &IL_CANCEL, &IL_WARNING, &IL_IMPORTTEMPLATES}, 5);
+        scripted::start();
         set_list(SPAWNNAMELIST, {"sp_dust"});
         make_campaign("alpha", joined_lines(header_lines("Alpha", {" "}, {" "}), {"0"}));
         make_campaign("beta", joined_lines(header_lines("Beta", {" "}, {" "}), {"0"}));
