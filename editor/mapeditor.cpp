@@ -419,7 +419,7 @@ void map_input(MAPSTATE& S, int32_t W, int32_t H, int32_t CLOCK) {
     }
     if (S.CURSORTYP == ME_NONE && map_pick(S)) S.INIT = true;
     ctrl_keys(S);
-    if (S.MODUS == MM_MOVE && !ctrl_held()) nudge_keys(S);
+    if (S.MODUS == MM_MOVE) nudge_keys(S);
     if (MOUSEBUT != 0 && !ISERROR()) mouse_action(S);
 }
 
