@@ -6,6 +6,8 @@
 #include "editor/definitionreports.h"
 #include "editor/explosiontool.h"
 #include "editor/linkcheck.h"
+#include "editor/mapeditor.h"
+#include "editor/missionlist.h"
 #include "editor/passivetool.h"
 #include "editor/soundtool.h"
 #include "framework/exitchain.h"
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
     MAINLOOPHOOKS.CHECK_LINKS = CHECK_LINKS;
     MAINLOOPHOOKS.WRITE_ANALYSIS = WRITE_ANALYSIS;
     MAINLOOPHOOKS.REREAD_DEFS = REREAD_DEFS;
+    // The mission properties hub's map editor.
+    MISSIONEDITORHOOKS.EDIT_MAP = EDIT_MAP;
     // The developer main menu's three tools.
     MAINLOOPHOOKS.DO_PASSIVETOOL = DO_PASSIVETOOL;
     MAINLOOPHOOKS.DO_EXPLOSIONTOOL = DO_EXPLOSIONTOOL;

@@ -7,12 +7,23 @@
 
 #include "editor/episodeorganiser.h"
 #include "editor/missionlist.h"
+#include "model/kormission.h"
 
 // The map editor's and the message editor's clipboards (what the map clipboard holds, -1
 // nothing; whether the message clipboard holds a message).  They live as long as the program;
 // the start screen empties them.
 extern int32_t GLOBBUFFTYP;
 extern bool GLOBBUFFTEXTFLAG;
+// The map clipboard's records, one per element kind; GLOBBUFFTYP says which one holds the entry.
+extern MASTTYP GLOBBUFFAST;
+extern WAVETYP GLOBBUFFWAVE;  // a region with its objects
+extern WOBJTYP GLOBBUFFOBJ;
+extern MSPAWNERTYP GLOBBUFFSPAWNER;
+extern TRIGGERTYP GLOBBUFFTRIGGER;
+extern COURSETYP GLOBBUFFCOURSE;  // a course with its points
+extern COURSEPTTYP GLOBBUFFCOURSEPT;
+// Both clipboards empty, every record blank.
+void clear_editor_clipboards();
 
 // The start screen's element ids.
 enum TEDITCAMPAIGNS : int32_t {

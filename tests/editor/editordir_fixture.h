@@ -12,6 +12,7 @@
 #include "editor/clipboards.h"
 #include "editor/editordialogs.h"
 #include "editor/episodeblocks.h"
+#include "editor/mapeditor.h"
 #include "editor/missionlist.h"
 #include "framework/dialogx.h"
 #include "framework/fontx.h"
@@ -43,6 +44,7 @@ struct EditorDir : GameDir {
         reset_campaignorganiser();
         reset_editordialogs();
         reset_missionlist();
+        reset_mapeditor();
         reset_dialogx();
         reset_fontx();
     }
