@@ -35,7 +35,6 @@ void gl_colorwrites(bool ON) {
     const GLboolean B = ON ? GL_TRUE : GL_FALSE;
     glColorMask(B, B, B, B);
 }
-void gl_clearstencil() { glClear(GL_STENCIL_BUFFER_BIT); }
 void gl_stencilfunc(STENCILFUNCTYP FUNC, int32_t REF, uint32_t MASK) {
     GLenum f = GL_ALWAYS;
     switch (FUNC) {
@@ -69,9 +68,9 @@ void gl_stipple(bool ON, const uint8_t* MASK) {
 
 void gl_flush() { glFlush(); }
 
-constexpr LEVELGLTYP gl_levels = {gl_loadidentity, gl_blend,       gl_stenciltest,  gl_stencilmark,
-                                  gl_stencilclear, gl_colorwrites, gl_clearstencil, gl_stencilfunc,
-                                  gl_stencilop,    gl_alphatest,   gl_stipple,      gl_flush};
+constexpr LEVELGLTYP gl_levels = {gl_loadidentity, gl_blend,       gl_stenciltest, gl_stencilmark,
+                                  gl_stencilclear, gl_colorwrites, gl_stencilfunc, gl_stencilop,
+                                  gl_alphatest,    gl_stipple,     gl_flush};
 
 bool is_sprite(int64_t N) { return in_table(N, SPRITEN); }
 
@@ -400,8 +399,8 @@ void draw_particle(int32_t P) {
     level_gl.BLEND(L.ADDITIVE);
     switch (L.DRAW) {
         case PD_LIGHT:
-            // A light without an owner has no heading to take: nothing is drawn, but the next
-            // light still starts on a clear stencil.
+            // A light without an owner has no heading to take: nothing is drawn.  A light
+            // leaves the stencil as clear as it found it.
             FRAME_PASS_BEGIN(FP_LIGHTS);
             if (L.OWNED) {
                 draw_backend.PUSHMATRIX();
@@ -409,7 +408,6 @@ void draw_particle(int32_t P) {
                                       Q.ANGLEWORK, Q.ANGLEB, Q.COLOR, Q.COLOREDGE);
                 draw_backend.POPMATRIX();
             }
-            level_gl.CLEARSTENCIL();
             FRAME_PASS_END();
             break;
         case PD_TRACE: draw_trace(P); break;
