@@ -109,7 +109,6 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 8; k++) {
             const double a = k * M_PI / 4;
             DRAW_LIGHT(900 * std::cos(a), 900 * std::sin(a), k % 2 == 0, LIGHTRADIUS / 2, f + 45 * k, 60, 0, WARM, RIM);
-            level_gl.CLEARSTENCIL();
         }
         draw_backend.POPMATRIX();
     });

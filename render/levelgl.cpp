@@ -31,7 +31,6 @@ void gl_colorwrites(bool ON) {
     const GLboolean B = ON ? GL_TRUE : GL_FALSE;
     glColorMask(B, B, B, B);
 }
-void gl_clearstencil() { glClear(GL_STENCIL_BUFFER_BIT); }
 void gl_stencilfunc(STENCILFUNCTYP FUNC, int32_t REF, uint32_t MASK) {
     GLenum f = GL_ALWAYS;
     switch (FUNC) {
@@ -65,9 +64,9 @@ void gl_stipple(bool ON, const uint8_t* MASK) {
 
 void gl_flush() { glFlush(); }
 
-constexpr LEVELGLTYP gl_levels = {gl_loadidentity, gl_blend,       gl_stenciltest,  gl_stencilmark,
-                                  gl_stencilclear, gl_colorwrites, gl_clearstencil, gl_stencilfunc,
-                                  gl_stencilop,    gl_alphatest,   gl_stipple,      gl_flush};
+constexpr LEVELGLTYP gl_levels = {gl_loadidentity, gl_blend,       gl_stenciltest, gl_stencilmark,
+                                  gl_stencilclear, gl_colorwrites, gl_stencilfunc, gl_stencilop,
+                                  gl_alphatest,    gl_stipple,     gl_flush};
 
 }  // namespace
 

@@ -19,7 +19,6 @@ struct LEVELGLTYP {
     void (*STENCILMARK)();
     void (*STENCILCLEAR)();
     void (*COLORWRITES)(bool ON);
-    void (*CLEARSTENCIL)();  // the whole stencil buffer
     // The view shadow's passes: the stencil test's comparison with reference REF under MASK,
     // what a fragment does to the stencil (failing the stencil test, failing the depth test,
     // passing), the alpha test (GEQUAL REF) and the polygon stipple with pattern MASK.

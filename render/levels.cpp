@@ -319,8 +319,8 @@ void draw_particle(int32_t P) {
     level_gl.BLEND(L.ADDITIVE);
     switch (L.DRAW) {
         case PD_LIGHT:
-            // A light without an owner has no heading to take: nothing is drawn, but the next
-            // light still starts on a clear stencil.
+            // A light without an owner has no heading to take: nothing is drawn.  A light
+            // leaves the stencil as clear as it found it.
             FRAME_PASS_BEGIN(FP_LIGHTS);
             if (L.OWNED) {
                 draw_backend.PUSHMATRIX();
@@ -328,7 +328,6 @@ void draw_particle(int32_t P) {
                                       Q.ANGLEWORK, Q.ANGLEB, Q.COLOR, Q.COLOREDGE);
                 draw_backend.POPMATRIX();
             }
-            level_gl.CLEARSTENCIL();
             FRAME_PASS_END();
             break;
         case PD_TRACE: draw_trace(P); break;

@@ -81,6 +81,17 @@ void sector_vertex(double R, int32_t S) {
     draw_backend.VERTEX(R * static_cast<double>(LIGHTSHADOWCOS[S]), R * static_cast<double>(LIGHTSHADOWSIN[S]));
 }
 
+// The lit area's fan round the light, from the map's radii.
+void lit_area(double LIGHTX, double LIGHTY) {
+    draw_backend.PUSHMATRIX();
+    draw_backend.TRANSLATE(LIGHTY, LIGHTX, 0);
+    draw_backend.BEGIN(DM_TRIANGLE_FAN);
+    draw_backend.VERTEX(0, 0);
+    for (int32_t i = 0; i <= LIGHTSHADOWN; i++) sector_vertex(LIGHTSHADOWDIST[i] + LIGHTFANOFS, i);
+    draw_backend.END();
+    draw_backend.POPMATRIX();
+}
+
 }  // namespace
 
 void build_light_map(double LIGHTX, double LIGHTY, int32_t FOVDIST) {
@@ -138,13 +149,7 @@ void DRAW_LIGHT(double LIGHTX, double LIGHTY, bool SHADOW, int32_t FOVDIST, doub
     level_gl.STENCILFUNC(SF_ALWAYS, 1, 255);
     level_gl.STENCILOP(SO_KEEP, SO_KEEP, SO_REPLACE);
     level_gl.COLORWRITES(false);
-    draw_backend.PUSHMATRIX();
-    draw_backend.TRANSLATE(LIGHTY, LIGHTX, 0);
-    draw_backend.BEGIN(DM_TRIANGLE_FAN);
-    draw_backend.VERTEX(0, 0);
-    for (int32_t i = 0; i <= LIGHTSHADOWN; i++) sector_vertex(LIGHTSHADOWDIST[i] + LIGHTFANOFS, i);
-    draw_backend.END();
-    draw_backend.POPMATRIX();
+    lit_area(LIGHTX, LIGHTY);
 
     // The cone, only inside the lit area; it leaves the radius it reached per sector.
     draw_backend.TEXTURING(true);
@@ -169,6 +174,14 @@ void DRAW_LIGHT(double LIGHTX, double LIGHTY, bool SHADOW, int32_t FOVDIST, doub
     }
     draw_backend.END();
     draw_backend.POPMATRIX();
+
+    // The marks back to 0 where the fan set them, for the next light: only the fan marked, and
+    // clearing the whole stencil instead costs a pass over every pixel of the screen a light.
+    level_gl.STENCILFUNC(SF_ALWAYS, 0, 255);
+    level_gl.STENCILOP(SO_KEEP, SO_KEEP, SO_REPLACE);
+    level_gl.COLORWRITES(false);
+    lit_area(LIGHTX, LIGHTY);
+    level_gl.COLORWRITES(true);
     draw_backend.TEXTURING(true);
     level_gl.STENCILTEST(false);
 }

@@ -50,6 +50,7 @@ bool light_wedge(int32_t I, int32_t FOVDIST, const COLORTYP& C, const COLORTYP& 
 // One light: at world point (LIGHTX, LIGHTY), with shadows when SHADOW, radius FOVDIST, for an
 // owner headed ANGLE, opening ANGLEA; ANGLEB the cone does not use; C at the centre, CEDGE at
 // the rim.  A radius of 0 or less draws nothing.  With shadows the lit area goes into the
-// stencil (reference 1) and is left there: the level drawing clears it after each light.
+// stencil (reference 1) and is set back to 0 at the end, so the stencil is left as clear as
+// it was found.
 void DRAW_LIGHT(double LIGHTX, double LIGHTY, bool SHADOW, int32_t FOVDIST, double ANGLE, int32_t ANGLEA,
                 int32_t ANGLEB, const COLORTYP& C, const COLORTYP& CEDGE);

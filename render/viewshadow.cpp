@@ -36,6 +36,23 @@ void screen_box(const COLORTYP& C) {
     draw_backend.POPMATRIX();
 }
 
+// The world box (transposed as the GL takes it) round the silhouettes drawn: the stippled fill
+// covers only it, not the whole screen, since no pixel outside carries the mark.
+struct MARKBOX {
+    double X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;  // empty while X2 < X1
+};
+
+// BOX filled in the world transform.
+void world_box(const MARKBOX& BOX, const COLORTYP& C) {
+    draw_backend.COLOR(C);
+    draw_backend.BEGIN(DM_QUADS);
+    draw_backend.VERTEX(BOX.X1, BOX.Y1);
+    draw_backend.VERTEX(BOX.X2, BOX.Y1);
+    draw_backend.VERTEX(BOX.X2, BOX.Y2);
+    draw_backend.VERTEX(BOX.X1, BOX.Y2);
+    draw_backend.END();
+}
+
 // Pass 1: the fan of the smoothed radii, FOVOFS beyond each cover, never past the sight radius.
 void visible_area() {
     const IOBJTYP& R = IOBJS[VIEW.REFOBJ];
@@ -50,12 +67,23 @@ void visible_area() {
     draw_backend.END();
 }
 
-// Pass 3: the sprite of OBJ as the level drawing places it.
-void silhouette(int32_t OBJ) {
+// Pass 3: the sprite of OBJ as the level drawing places it, its reach added to BOX.
+void silhouette(int32_t OBJ, MARKBOX& BOX) {
     const int32_t N = object_sprite(OBJ);
     if (N == NONE) return;
     const IOBJTYP& O = IOBJS[OBJ];
     const SPRITETYP& S = SPRITELIST[N];
+    // Turned any way round its centre, the sprite stays within half its scaled diagonal; a unit
+    // more for the rasteriser's rounding.
+    const double R = std::hypot(S.B * O.STRETCHX * O.SFAKTOR, S.H * O.STRETCHY * O.SFAKTOR) / 2 + 1;
+    if (!std::isfinite(R)) {
+        BOX = {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    } else if (BOX.X2 < BOX.X1) {
+        BOX = {O.Y - R, O.X - R, O.Y + R, O.X + R};
+    } else {
+        BOX = {std::min(BOX.X1, O.Y - R), std::min(BOX.Y1, O.X - R), std::max(BOX.X2, O.Y + R),
+               std::max(BOX.Y2, O.X + R)};
+    }
     draw_backend.PUSHMATRIX();
     draw_backend.TRANSLATE(O.Y, O.X, 0);
     draw_backend.ROTATE(O.ANGLE, 0, 0, 1);
@@ -116,8 +144,9 @@ void DRAW_VIEWSHADOW() {
     level_gl.ALPHATEST(true, 0.1);
     draw_backend.TEXTURING(true);
     draw_backend.COLOR(C_WHITE);
+    MARKBOX box;
     for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED)
-        if (leaves_silhouette(i)) silhouette(i);
+        if (leaves_silhouette(i)) silhouette(i, box);
 
     level_gl.ALPHATEST(false, 0);
     draw_backend.TEXTURING(false);
@@ -126,7 +155,12 @@ void DRAW_VIEWSHADOW() {
     level_gl.COLORWRITES(true);
     level_gl.STIPPLE(true, STIPPLE4);
     const bool scanner = (PLAY.ACTIVEDEVICES & DEVICESCANNER) != 0 && !reference_jammed();
-    if (PLAY.FREECAMERAMODE == 1 || scanner) screen_box(SILHOUETTE);
+    if ((PLAY.FREECAMERAMODE == 1 || scanner) && box.X1 <= box.X2) {
+        if (std::isfinite(box.X1) && std::isfinite(box.X2) && std::isfinite(box.Y1) && std::isfinite(box.Y2))
+            world_box(box, SILHOUETTE);
+        else
+            screen_box(SILHOUETTE);
+    }
 
     level_gl.STIPPLE(false, nullptr);
     level_gl.STENCILTEST(false);

@@ -35,7 +35,6 @@ struct Levels : TestWorld {
         level_gl.STENCILMARK = [] { state_calls().push_back("mark"); };
         level_gl.STENCILCLEAR = [] { state_calls().push_back("clear marks"); };
         level_gl.COLORWRITES = [](bool ON) { state_calls().push_back(ON ? "colour on" : "colour off"); };
-        level_gl.CLEARSTENCIL = [] { state_calls().push_back("clear stencil"); };
         for (int k = 0; k < 6; k++) {
             sprite[k] = add_plain_sprite(20 + 2 * k, 10);
             SPRITELIST[sprite[k]].LISTID = 1000 + sprite[k];
@@ -402,7 +401,7 @@ struct LightCall {
 };
 std::vector<LightCall> light_calls;
 
-TEST_F(Levels, LightsTakeTheirOwnersHeadingAndEachEndsOnAClearStencil) {
+TEST_F(Levels, LightsTakeTheirOwnersHeadingAndOnlyOwnedOnesAreDrawn) {
     light_calls.clear();
     LEVELHOOKS.DRAW_LIGHT = [](double X, double Y, bool, int32_t SIZE, double ANGLE, int32_t, int32_t, const COLORTYP&,
                                const COLORTYP&) {
@@ -422,9 +421,6 @@ TEST_F(Levels, LightsTakeTheirOwnersHeadingAndEachEndsOnAClearStencil) {
     EXPECT_EQ(light_calls[0].y, 6);
     EXPECT_EQ(light_calls[0].angle, 33);
     EXPECT_EQ(light_calls[0].size, 25);
-    int clears = 0;
-    for (const std::string& s : state_calls()) clears += s == "clear stencil";
-    EXPECT_EQ(clears, 2);
 }
 
 TEST_F(Levels, CapAnglesStayInsideTheTablesAndSweepHalfACircle) {

@@ -135,7 +135,8 @@ TEST_F(Lights, TheOwnerCastsItsOwnShadow) {
 }
 
 // The fan marks the lit area 20 beyond each cover; the cone is drawn where it is marked, the
-// soft edges where it is not; the stencil keeps its marks for the level drawing to clear.
+// soft edges where it is not; the same fan then sets its marks back to 0, so the next light
+// starts on a clear stencil without a clear of the whole screen.
 TEST_F(Lights, TheLitFanReachesBeyondTheCoverAndTheStencilPassesRunInOrder) {
     rock(-500, 0);  // in the cone, which points along -X (sector 192)
     drawrec::Recorder rec;
@@ -148,12 +149,21 @@ TEST_F(Lights, TheLitFanReachesBeyondTheCoverAndTheStencilPassesRunInOrder) {
     EXPECT_NEAR(fan_radius(P[0], 192), LIGHTSHADOWDIST[192] + 20, 1e-9);
     EXPECT_NEAR(fan_radius(P[0], 0), 1020, 1e-9);
     EXPECT_EQ(P[1].mode, DM_TRIANGLE_FAN);  // the cone
-    EXPECT_EQ(P.back().mode, DM_QUADS);     // the edges
-    const std::vector<std::string> expected = {"test on", "always 1",  "replace",    "colour off", "equal 1",
-                                               "keep",    "colour on", "notequal 1", "test off"};
+    const drawrec::Primitive& edges = P[P.size() - 2];
+    EXPECT_EQ(edges.mode, DM_QUADS);
+    // The fan that clears covers exactly the pixels the first one marked: the same vertices.
+    EXPECT_EQ(P.back().mode, DM_TRIANGLE_FAN);
+    ASSERT_EQ(P.back().v.size(), P[0].v.size());
+    for (size_t i = 0; i < P[0].v.size(); i++) {
+        EXPECT_EQ(P.back().v[i].x, P[0].v[i].x) << i;
+        EXPECT_EQ(P.back().v[i].y, P[0].v[i].y) << i;
+    }
+    const std::vector<std::string> expected = {"test on",    "always 1",  "replace",    "colour off", "equal 1",
+                                               "keep",       "colour on", "notequal 1", "always 0",   "replace",
+                                               "colour off", "colour on", "test off"};
     EXPECT_EQ(stencil_calls(), expected);
     // The cone reached its full radius on both edges of the box's shadow: one wedge each.
-    EXPECT_EQ(P.back().v.size(), 8u);
+    EXPECT_EQ(edges.v.size(), 8u);
     EXPECT_EQ(rec.count(drawrec::PUSH), rec.count(drawrec::POP));
 }
 

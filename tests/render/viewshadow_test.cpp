@@ -84,6 +84,9 @@ struct ViewShadow : TestWorld {
 
 TEST_F(ViewShadow, ThePassesSetTheirStateInOrderAndLeaveItAsTheSceneExpects) {
     PLAY.ACTIVEDEVICES = 2;
+    const int32_t rock = enter_object(ASTEROID, 300, 300, 0, {.SPRITE = SPRITE});
+    IOBJS[rock].SIGHTED = IOBJS[rock].INVIEW = true;
+    IOBJS[rock].pas.ASTEROIDSIZE = 400;
     DRAW_VIEWSHADOW();
     const std::vector<std::string> expected = {
         "identity",  // the world transform
@@ -94,8 +97,8 @@ TEST_F(ViewShadow, ThePassesSetTheirStateInOrderAndLeaveItAsTheSceneExpects) {
         "func notequal 2 255", "op keep keep keep", "colour on", "identity",
         // 3: silhouettes marked 1 where nothing is yet
         "func greater 1 255", "op keep keep replace", "colour off", "alpha test 10",
-        // 4: the dots where the silhouettes are
-        "alpha off", "func equal 1 255", "op keep keep keep", "colour on", "stipple dots", "identity",
+        // 4: the dots where the silhouettes are, in the world's frame round them
+        "alpha off", "func equal 1 255", "op keep keep keep", "colour on", "stipple dots",
         // and back
         "stipple off", "stencil off"};
     EXPECT_EQ(state_calls(), expected);
@@ -179,6 +182,67 @@ TEST_F(ViewShadow, SightedShipsAndPassivesInViewLeaveSilhouettesWhenAttachedOrBi
         EXPECT_EQ(lists(), e.silhouette ? std::vector<uint32_t>{500} : std::vector<uint32_t>{});
         FREE_IOBJ(o);
     }
+}
+
+// The dots are drawn over a box round the silhouettes, not the whole screen: it holds every
+// corner of each sprite however turned, stretched or mirrored, and without a silhouette no dots
+// are drawn at all.
+TEST_F(ViewShadow, TheDotsCoverEverySilhouetteAndNoMore) {
+    PLAY.ACTIVEDEVICES = 2;
+    struct body {
+        double x, y, angle, stretchx, stretchy;
+    };
+    const body bodies[] = {{300, 300, 0, 1, 1}, {-400, 900, 45, 2, 0.5}, {1200, -700, 200, -1.5, 1}};
+    std::vector<drawrec::Point> corners;
+    for (const body& b : bodies) {
+        const int32_t o = enter_object(ASTEROID, b.x, b.y, 0, {.SPRITE = SPRITE});
+        IOBJTYP& O = IOBJS[o];
+        O.SIGHTED = O.INVIEW = true;
+        O.pas.ASTEROIDSIZE = 400;
+        O.ANGLE = b.angle;
+        O.STRETCHX = b.stretchx;
+        O.STRETCHY = b.stretchy;
+        // The 30 x 30 sprite's corners round its centre, turned by the heading, on screen (Y, X).
+        const double c = std::cos(b.angle * M_PI / 180), s = std::sin(b.angle * M_PI / 180);
+        for (double u : {-15.0, 15.0})
+            for (double v : {-15.0, 15.0}) {
+                const double su = u * b.stretchx * O.SFAKTOR, sv = v * b.stretchy * O.SFAKTOR;
+                corners.push_back({b.y + su * c - sv * s, b.x + su * s + sv * c});
+            }
+    }
+    DRAW_VIEWSHADOW();
+    const std::vector<drawrec::Primitive> prims = rec.primitives();
+    ASSERT_FALSE(prims.empty());
+    const drawrec::Primitive& dots = prims.back();
+    ASSERT_EQ(dots.mode, DM_QUADS);
+    ASSERT_EQ(dots.v.size(), 4u);
+    double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;
+    for (const drawrec::Vertex& v : dots.v) {
+        x1 = std::min(x1, v.x), y1 = std::min(y1, v.y);
+        x2 = std::max(x2, v.x), y2 = std::max(y2, v.y);
+    }
+    EXPECT_EQ(lists().size(), 3u);
+    double cx1 = HUGE_VAL, cy1 = HUGE_VAL, cx2 = -HUGE_VAL, cy2 = -HUGE_VAL;
+    for (const drawrec::Point& p : corners) {
+        EXPECT_GE(p.x, x1);
+        EXPECT_LE(p.x, x2);
+        EXPECT_GE(p.y, y1);
+        EXPECT_LE(p.y, y2);
+        cx1 = std::min(cx1, p.x), cy1 = std::min(cy1, p.y);
+        cx2 = std::max(cx2, p.x), cy2 = std::max(cy2, p.y);
+    }
+    // Close round them: no more than a sprite's reach beyond the corners.
+    EXPECT_GT(x1, cx1 - 100);
+    EXPECT_LT(x2, cx2 + 100);
+    EXPECT_GT(y1, cy1 - 100);
+    EXPECT_LT(y2, cy2 + 100);
+
+    // No silhouette: the shade, but no dots.
+    for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED)
+        if (i != player) IOBJS[i].SIGHTED = false;
+    state_calls().clear();
+    DRAW_VIEWSHADOW();
+    EXPECT_EQ(std::count(state_calls().begin(), state_calls().end(), "identity"), 2);
 }
 
 }  // namespace
