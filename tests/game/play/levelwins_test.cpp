@@ -49,6 +49,13 @@ struct PILOTTYP {
     int32_t TARGET = NONE;  // the trigger flown to
     bool FIRING = false;
     int32_t LEG = 0;  // of the way home onto the carrier
+    // The enemy fought and how its hits tell: one whose hull has not given for a while (out of
+    // ammunition, or shots that do not reach it) is left, as a player flies on past it.
+    int32_t FOUGHT = NONE, SINCEHIT = 0;
+    double FOUGHTOHP = 0;
+    int32_t LEFTN = 0;
+    int32_t LEFT[16] = {};
+    std::string LASTSHOWN;  // the last message the screen showed
 };
 PILOTTYP pilot;
 
@@ -85,12 +92,14 @@ int32_t next_ring(double X, double Y) {
     return best;
 }
 
-// A push away from the large rocks close ahead, so the way to a goal bends round them.
-void steer_clear(const IOBJTYP& S, double& WX, double& WY) {
+// A push away from the large rocks close ahead, so the way to a goal bends round them; a rock
+// farther than the goal (GOALD away) is not in the way.
+void steer_clear(const IOBJTYP& S, double GOALD, double& WX, double& WY) {
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         const IOBJTYP& O = IOBJS[i];
         if (O.TYP != ASTEROID || O.SIZEMAX < 60) continue;
         const double dx = S.X - O.X, dy = S.Y - O.Y, d = std::hypot(dx, dy);
+        if (d > GOALD) continue;
         const double clear = O.SIZEMAX + 250;
         if (d >= clear || d <= 0) continue;
         const double push = 14.0 * (clear - d) / clear;
@@ -103,11 +112,16 @@ void steer_clear(const IOBJTYP& S, double& WX, double& WY) {
 
 constexpr double FIGHTRANGE = 900, ENGAGERANGE = 600;
 
+constexpr int32_t GIVEUPFRAMES = 250;
+
+bool left_alone(int32_t I) { return std::find(pilot.LEFT, pilot.LEFT + pilot.LEFTN, I) != pilot.LEFT + pilot.LEFTN; }
+
 bool hostile_ship(int32_t I) {
     const IOBJTYP& O = IOBJS[I];
     return O.TYP == SHIP && is_alive(I) && I != player_ship() && O.FADEFAK > 0 &&
-           (O.FRIENDORFOE & IOBJS[player_ship()].FRIENDORFOE) == 0 && O.FRIENDORFOE != 0;
+           (O.FRIENDORFOE & IOBJS[player_ship()].FRIENDORFOE) == 0 && O.FRIENDORFOE != 0 && !left_alone(I);
 }
+
 // A ship the script waits to see destroyed, as its message names it.
 bool named_target(int32_t I) {
     if (!hostile_ship(I)) return false;
@@ -118,6 +132,25 @@ bool named_target(int32_t I) {
     return false;
 }
 
+// The enemy under fire watched: one that takes no hurt for GIVEUPFRAMES is left alone, unless
+// the script waits for its end.
+void watch_the_fight(int32_t ENEMY) {
+    PILOTTYP& p = pilot;
+    if (ENEMY != p.FOUGHT) {
+        p.FOUGHT = ENEMY;
+        p.SINCEHIT = 0;
+        if (ENEMY != NONE) p.FOUGHTOHP = IOBJS[ENEMY].OHP;
+        return;
+    }
+    if (ENEMY == NONE) return;
+    if (IOBJS[ENEMY].OHP < p.FOUGHTOHP) {
+        p.FOUGHTOHP = IOBJS[ENEMY].OHP;
+        p.SINCEHIT = 0;
+    } else if (++p.SINCEHIT > GIVEUPFRAMES && p.LEFTN < 16 && !named_target(ENEMY)) {
+        p.LEFT[p.LEFTN++] = ENEMY;
+        p.FOUGHT = NONE;
+    }
+}
 // The nearest hostile ship, or with NAMED the nearest the script waits for; NONE when none.
 int32_t nearest_hostile(const IOBJTYP& S, bool NAMED, double& DIST) {
     int32_t best = NONE;
@@ -157,15 +190,35 @@ void aim_at(const IOBJTYP& S, double X, double Y) {
 }
 
 // Once the script has permitted landing, the way home: clear of the hull to the side of the
-// first doorstep, behind it, up its ramp and onto the deck, one point after the other.
+// first doorstep, behind it, up its ramp and onto the deck, one point after the other.  The
+// points are taken in the carrier's own axes, which its doorsteps show: behind is where they
+// stand from its middle, the side is the first one's.
 bool goal_is_the_deck(const IOBJTYP& S, double& X, double& Y) {
-    if (!MISSION.RUN.TOLAND || PLAY.CARRIEROBJ == NONE || PLAY.DOORSTEP1OBJ == NONE) return false;
-    const IOBJTYP &D = IOBJS[PLAY.DOORSTEP1OBJ], &C = IOBJS[PLAY.CARRIEROBJ];
-    const double way[][2] = {{C.X - 400, S.Y}, {C.X - 400, D.Y + 400}, {D.X, D.Y + 400}, {D.X, D.Y}, {C.X, C.Y}};
+    if (!MISSION.RUN.TOLAND || PLAY.CARRIEROBJ == NONE || PLAY.DOORSTEP1OBJ == NONE || PLAY.DOORSTEP2OBJ == NONE)
+        return false;
+    const IOBJTYP &D = IOBJS[PLAY.DOORSTEP1OBJ], &E = IOBJS[PLAY.DOORSTEP2OBJ], &C = IOBJS[PLAY.CARRIEROBJ];
+    double ux = (D.X + E.X) / 2 - C.X, uy = (D.Y + E.Y) / 2 - C.Y;
+    const double ul = std::hypot(ux, uy);
+    if (ul <= 0) return false;
+    ux /= ul, uy /= ul;
+    double vx = -uy, vy = ux;
+    if ((D.X - C.X) * vx + (D.Y - C.Y) * vy < 0) vx = -vx, vy = -vy;
+    auto along = [&](double X0, double Y0, double& A, double& B) {
+        A = (X0 - C.X) * ux + (Y0 - C.Y) * uy;
+        B = (X0 - C.X) * vx + (Y0 - C.Y) * vy;
+    };
+    double sa = 0, sb = 0, da = 0, db = 0;
+    along(S.X, S.Y, sa, sb);
+    along(D.X, D.Y, da, db);
+    constexpr double SIDE = 400, BEHIND = 250;
+    const double way[][2] = {{sa, SIDE}, {da + BEHIND, SIDE}, {da + BEHIND, db}, {da, db}, {0, 0}};
     constexpr int32_t LEGS = 5;
-    if (pilot.LEG < LEGS - 1 && std::hypot(way[pilot.LEG][0] - S.X, way[pilot.LEG][1] - S.Y) < 60) pilot.LEG++;
-    X = way[pilot.LEG][0];
-    Y = way[pilot.LEG][1];
+    auto point = [&](int32_t L, double& PX, double& PY) {
+        PX = C.X + way[L][0] * ux + way[L][1] * vx;
+        PY = C.Y + way[L][0] * uy + way[L][1] * vy;
+    };
+    point(pilot.LEG, X, Y);
+    if (pilot.LEG < LEGS - 1 && std::hypot(X - S.X, Y - S.Y) < 60) point(++pilot.LEG, X, Y);
     return true;
 }
 
@@ -174,11 +227,16 @@ void fly() {
     PILOTTYP& p = pilot;
     p.FRAMES++;
     if (MISSION.RUN.OUTCOME == OUTCOME_WON && p.WONAT == 0) p.WONAT = p.FRAMES;
+    if (PLAY.MESSAGESHOWN && in_table(PLAY.MESSAGEHEAD, MESSAGEMAXN)) p.LASTSHOWN = PLAY.MESSAGES[PLAY.MESSAGEHEAD];
     if (p.FRAMES >= FRAMELIMIT || (p.WONAT > 0 && p.FRAMES >= p.WONAT + AFTERWIN) || MISSION.RUN.OUTCOME < 0)
         PLAY.INGAMESTATE = IGS_STOP;
     if (!player_ship_live() || PLAY.INGAMESTATE < IGS_RUNNING) return;
-    p.FLOWN++;
     const IOBJTYP& S = IOBJS[player_ship()];
+    // A ship still carried by a deck, or rolling off it by itself, moves as the deck and the roll
+    // move it, not as the keys push it: the keys are tried once it is free and has come to rest.
+    if (p.FLOWN == 0 && (S.ship.GUIDINGOBJ != NONE || (PLAY.AUTOPILOT & APROLLING) != 0 || std::hypot(S.RX, S.RY) > 1))
+        return;
+    p.FLOWN++;
     // Each key tried for a few frames, the way it moved the ship noted.
     const int32_t trying = (p.FLOWN - 1) / TRYFRAMES;
     if (trying < 4 * 2) {
@@ -202,6 +260,7 @@ void fly() {
     const int32_t enemy = nearest_hostile(S, false, enemyd);
     if (enemy != NONE && enemyd < FIGHTRANGE) aim_at(S, IOBJS[enemy].X, IOBJS[enemy].Y);
     fire_button(enemy != NONE && enemyd < FIGHTRANGE);
+    watch_the_fight(enemy != NONE && enemyd < FIGHTRANGE ? enemy : NONE);
     double gx = 0, gy = 0, keep = 0;  // the goal and how near to stop
     if (!goal_is_the_deck(S, gx, gy)) {
         p.TARGET = next_ring(S.X, S.Y);
@@ -230,7 +289,7 @@ void fly() {
     const double dx = gx - S.X, dy = gy - S.Y, d = std::hypot(dx, dy);
     const double want = std::clamp((d - keep) / 400.0, -0.5, 1.0) * 12.0;
     double wx = d > 0 ? want * dx / d : 0, wy = d > 0 ? want * dy / d : 0;
-    steer_clear(S, wx, wy);
+    steer_clear(S, d, wx, wy);
     const double ex = wx - S.RX, ey = wy - S.RY;
     for (int32_t j = 0; j < 4; j++) key(j, ex * p.DIRX[j] + ey * p.DIRY[j] > 0.5);
 }
@@ -254,7 +313,6 @@ public:
     }
 };
 
-// The second level is won by docking on the carrier, which its own test flies.
 TEST_P(LevelWins, TheLevelIsWonByFlyingToItsGoalsAndFightingWithThePlayersKeys) {
     const int32_t level = GetParam();
     // A new game started at the level: its start equipment, a whole hull.
@@ -278,10 +336,15 @@ TEST_P(LevelWins, TheLevelIsWonByFlyingToItsGoalsAndFightingWithThePlayersKeys) 
     fire_button(false);
     ASSERT_GT(pilot.WONAT, 0) << MISSION.NAM[1] << " not won in " << pilot.FRAMES << " frames, outcome "
                               << MISSION.RUN.OUTCOME << ", flying to trigger " << pilot.TARGET;
+    // The screen's last word says so (on the carrier's deck the display rests: its message came
+    // with the last nav point).
+    EXPECT_TRUE(pilot.LASTSHOWN.find("Sector cleared") != std::string::npos ||
+                pilot.LASTSHOWN.find("Sektor geraeumt") != std::string::npos)
+        << MISSION.NAM[1] << " shows last: " << pilot.LASTSHOWN;
     std::printf("%s won after %d frames\n", MISSION.NAM[1].c_str(), pilot.WONAT);
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoLevels, LevelWins, testing::Values(0, 2, 3, 4, 5, 6, 7, 8, 9, 99),
+INSTANTIATE_TEST_SUITE_P(DemoLevels, LevelWins, testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 99),
                          [](const testing::TestParamInfo<int32_t>& I) { return "L" + two_digits(I.param); });
 
 }  // namespace
