@@ -4,15 +4,14 @@
 // back.
 #include <gtest/gtest.h>
 
-#include "actionframe_fixture.h"
-
 #include <string>
 #include <vector>
 
+#include "actionframe_fixture.h"
+#include "framework/mystringlist.h"
 #include "framework/myview.h"
 #include "framework/timer.h"
 #include "game/play/missionplay.h"
-#include "framework/mystringlist.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/play.h"
