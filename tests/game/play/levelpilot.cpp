@@ -49,6 +49,7 @@ struct PILOTTYP {
 PILOTTYP pilot;
 PILOTREPORT report;
 
+// The key the player's binding gives CONTROL, down or up.
 void press(int32_t CONTROL, bool DOWN) {
     SDL_Event e{};
     e.type = DOWN ? SDL_KEYDOWN : SDL_KEYUP;
@@ -56,13 +57,11 @@ void press(int32_t CONTROL, bool DOWN) {
     SDL_PushEvent(&e);
 }
 
+// Thrust key K down or up, pressed only when that changes.
 void key(int32_t K, bool DOWN) {
     if (pilot.DOWN[K] == DOWN) return;
     pilot.DOWN[K] = DOWN;
-    SDL_Event e{};
-    e.type = DOWN ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = static_cast<SDL_Scancode>(GAMECTRLKEY[binding_row()][THRUST[K]]);
-    SDL_PushEvent(&e);
+    press(THRUST[K], DOWN);
 }
 
 bool waited_on(const std::string& NAME) {
@@ -152,6 +151,7 @@ void watch_the_fight(int32_t ENEMY) {
         p.FOUGHT = NONE;
     }
 }
+
 // The nearest hostile ship, or with NAMED the nearest the script waits for; NONE when none.
 int32_t nearest_hostile(const IOBJTYP& S, bool NAMED, double& DIST) {
     int32_t best = NONE;
