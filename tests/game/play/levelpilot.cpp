@@ -191,11 +191,13 @@ void aim_at(const IOBJTYP& S, double X, double Y) {
     SDL_PushEvent(&e);
 }
 
-constexpr double ITEMRANGE = 1200;     // how far an item in sight draws the pilot
-constexpr int32_t ITEMGIVEUP = 400;    // frames spent on one item before it is left
-constexpr double PICKUPNEAR = 40;      // within this of the ship's edge the pick-up key takes it
+constexpr double ITEMRANGE = 1200;   // how far an item in sight draws the pilot
+constexpr int32_t ITEMGIVEUP = 400;  // frames spent on one item before it is left
+constexpr double PICKUPNEAR = 40;    // within this of the ship's edge the pick-up key takes it
 
-bool skipped(int32_t I) { return std::find(pilot.SKIPPED, pilot.SKIPPED + pilot.SKIPPEDN, I) != pilot.SKIPPED + pilot.SKIPPEDN; }
+bool skipped(int32_t I) {
+    return std::find(pilot.SKIPPED, pilot.SKIPPED + pilot.SKIPPEDN, I) != pilot.SKIPPED + pilot.SKIPPEDN;
+}
 
 // The nearest floating item the screen shows within ITEMRANGE, NONE when none.
 int32_t item_in_sight(const IOBJTYP& S) {
@@ -203,7 +205,8 @@ int32_t item_in_sight(const IOBJTYP& S) {
     double nearest = ITEMRANGE;
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
         const IOBJTYP& O = IOBJS[i];
-        if (O.TYP != ASTEROID || (O.STATE & KILL) != 0 || O.pas.ITEMINDEX[0] == NONE || !O.SIGHTED || skipped(i)) continue;
+        if (O.TYP != ASTEROID || (O.STATE & KILL) != 0 || O.pas.ITEMINDEX[0] == NONE || !O.SIGHTED || skipped(i))
+            continue;
         const double d = std::hypot(O.X - S.X, O.Y - S.Y);
         if (d < nearest) nearest = d, best = i;
     }
