@@ -174,6 +174,10 @@ void INIT_INVENTORY() {
     RECIPEFOCUS = 0;
 }
 
+void RESTART_INVENTORY_CLOCKS() {
+    for (INVENTORYTYP& S : INVENTORY) S.RELOADCOUNTER = S.PICKUPCOUNTER = 0;
+}
+
 int32_t SEARCH_INVENTORY(int32_t ITEMNR) {
     const ITEMTYP* it = item_at(ITEMNR);
     if (it == nullptr) return NONE;

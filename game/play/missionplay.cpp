@@ -21,6 +21,7 @@
 #include "framework/timer.h"
 #include "game/campaign/runrecord.h"
 #include "game/play/eventpump.h"
+#include "game/play/inventory.h"
 #include "game/play/missioninit.h"
 #include "game/play/pause.h"
 #include "game/play/regions.h"
@@ -204,6 +205,7 @@ bool set_up_world(int32_t MODE) {
     // The world's rules read the game clock's total and draw from the pre-drawn numbers in turn:
     // both start over, so a mission played after another plays as in a freshly started program.
     restart_game_clock();
+    RESTART_INVENTORY_CLOCKS();
     IRANDOM = 0;
     set_frame_clocks();
     GAMEMODE = MODE;

@@ -152,12 +152,17 @@ void watch_the_fight(int32_t ENEMY) {
     }
 }
 
-// The nearest hostile ship, or with NAMED the nearest the script waits for; NONE when none.
+// An enemy worth the rounds, which are few and carry over to the next level: one that can move
+// after the ship, or one the script waits to see destroyed.
+bool worth_fighting(int32_t I) { return hostile_ship(I) && (IOBJS[I].ship.MAXSPEED > 0 || named_target(I)); }
+
+// The nearest enemy worth fighting, or with NAMED the nearest the script waits for; NONE when
+// none.
 int32_t nearest_hostile(const IOBJTYP& S, bool NAMED, double& DIST) {
     int32_t best = NONE;
     DIST = HUGE_VAL;
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
-        if (!hostile_ship(i) || (NAMED && !named_target(i))) continue;
+        if (!worth_fighting(i) || (NAMED && !named_target(i))) continue;
         const double d = std::hypot(IOBJS[i].X - S.X, IOBJS[i].Y - S.Y);
         if (d < DIST) DIST = d, best = i;
     }
