@@ -209,6 +209,7 @@ struct PLAYTYP {
     int32_t WARPFIELDCOUNTER = 0;  // game time of the next recalculation
     bool WARPFIELDINIT = false;    // set up for this mission
     bool FIRSTSWALLOW = false;     // the next swallow pass is the mission's first: silent
+    bool EDGEWARNED = false;       // the player was warned of the field's edge and has not drawn back since
     // Radius profiles round the field and the view shadow (the load screen borrows the warp
     // field's for its ring), the radii a swallow pass works from, and the edge cells a region
     // entered through.

@@ -29,6 +29,10 @@ extern int32_t EMERGENCYSOUND;
 // over the field's keys).
 int32_t warpfield_cell(double DX, double DY);
 
+// The radius that swallows in the cell of the point (X, Y): once the field is set up the drawn
+// one where it is smaller than the computed one.
+double warpfield_boundary_at(double X, double Y);
+
 // The field's state as a mission starts it, before its first recalculation: centres at 0, the
 // next recalculation due at once, not set up, no pass run.
 void reset_warpfield();

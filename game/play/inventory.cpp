@@ -168,6 +168,10 @@ void INIT_INVENTORY() {
     for (RECIPETYP& r : RECIPES) r.CRAFTABLE = false;
 }
 
+void RESTART_INVENTORY_CLOCKS() {
+    for (INVENTORYTYP& S : INVENTORY) S.RELOADCOUNTER = S.PICKUPCOUNTER = 0;
+}
+
 int32_t SEARCH_INVENTORY(int32_t ITEMNR) {
     const ITEMTYP* it = item_at(ITEMNR);
     if (it == nullptr) return NONE;

@@ -15,6 +15,9 @@ constexpr int32_t PICKUPHIGHLIGHT = 1000;  // ms a slot is highlighted after a u
 // A new run's inventory: every slot and the ammunition empty, focus on slot 0, no gun mounted,
 // no device active, no recipe craftable, the crafting list closed.
 void INIT_INVENTORY();
+// The slots' times (a reload under way, a pick-up's highlight) are of the game clock, which each
+// mission starts over: they end with the mission they began in.  A mission start calls it.
+void RESTART_INVENTORY_CLOCKS();
 // The first slot holding ITEMNR with room on its stack, else the first empty slot, else -1.
 int32_t SEARCH_INVENTORY(int32_t ITEMNR);
 // One unit of ITEMNR in: the slot it went to, AMMOSLOT for ammunition, -1 when no slot is free

@@ -21,6 +21,7 @@
 #include "framework/timer.h"
 #include "game/campaign/runrecord.h"
 #include "game/play/eventpump.h"
+#include "game/play/inventory.h"
 #include "game/play/missioninit.h"
 #include "game/play/pause.h"
 #include "game/play/regions.h"
@@ -204,6 +205,7 @@ bool set_up_world(int32_t MODE) {
     // The world's rules read the game clock's total and draw from the pre-drawn numbers in turn:
     // both start over, so a mission played after another plays as in a freshly started program.
     restart_game_clock();
+    RESTART_INVENTORY_CLOCKS();
     IRANDOM = 0;
     set_frame_clocks();
     GAMEMODE = MODE;
@@ -428,6 +430,27 @@ void step_mark_rules() {
     if (PLAY.NOTEFOCUS != NONE) MISSION.WAVES[trigger_mark(PLAY.NOTEFOCUS).REGION].READ = true;
 }
 
+namespace {
+// The warning's line in the strings files: under the in-game menu's tag, after its four buttons.
+constexpr int32_t EDGEWARNINGLINE = 5;
+constexpr const char* EDGEWARNINGSOUND = "sn_msg_beep.wav";  // the beep the levels' messages have
+}  // namespace
+
+void step_edge_warning() {
+    if (!PLAY.SHOWN.MESSAGES || GAMEMODE != M_ACTION || PLAY.WARPFIELDBLOCKED || !PLAY.WARPFIELDINIT ||
+        !player_ship_live())
+        return;
+    const IOBJTYP& S = IOBJS[player_ship()];
+    const double room = warpfield_boundary_at(S.X, S.Y) - std::hypot(S.X - PLAY.WARPFIELDX, S.Y - PLAY.WARPFIELDY);
+    if (PLAY.EDGEWARNED) {
+        if (room > EDGEWARNREARM) PLAY.EDGEWARNED = false;
+    } else if (room < EDGEWARNMARGIN) {
+        PLAY.EDGEWARNED = true;
+        POST_MESSAGE(LTR[IL_INGAME + EDGEWARNINGLINE], EDGEWARNSEC, 1, false,
+                     SEARCH_STRINGLIST(SAMPLEFILES, EDGEWARNINGSOUND));
+    }
+}
+
 // ---- frame steps, public ----
 
 namespace {
@@ -561,6 +584,7 @@ void MISSION_FRAME() {
     // What the scene will show, decided here for the rules below and for the drawing.
     DECIDE_SHOWN();
     step_mark_rules();
+    step_edge_warning();
     // The message ring steps where the scene shows it, paused frames too, window or not.
     if (PLAY.SHOWN.MESSAGES) STEP_MESSAGES();
 }

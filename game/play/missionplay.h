@@ -104,6 +104,13 @@ void step_screen_shake();
 // The reserved switches and counters mission scripts read.
 void step_reserved_entries();
 
+// The warning of the warp field's edge, in the frames the scene shows messages: posted once the
+// player's ship comes within EDGEWARNMARGIN of the boundary, and ready again once the ship has
+// drawn back beyond EDGEWARNREARM, so each approach is told once; a step of the mission frame.
+constexpr double EDGEWARNMARGIN = 900, EDGEWARNREARM = 1400;
+constexpr double EDGEWARNSEC = 3;  // shown this long
+void step_edge_warning();
+
 // The flotsam scan timers and the focused note (with its region read) of this frame, under the
 // conditions the scene draws the front and the map marks by; a step of the mission frame.
 void step_mark_rules();

@@ -118,13 +118,6 @@ void reduce_for_edge(const WAVETYP& W, WOBJTYP& O) {
 
 int32_t at(int32_t L, int32_t O) { return clamp_to_int32(static_cast<double>(int64_t{L} + O)); }
 
-// The radius that swallows in the cell of (X, Y): in play the current one where it is smaller.
-double boundary_at(double X, double Y) {
-    const int32_t c = warpfield_cell(X - PLAY.WARPFIELDX, Y - PLAY.WARPFIELDY);
-    const double r = PLAY.WARPFIELDDIST[c];
-    return PLAY.WARPFIELDINIT ? std::min(r, PLAY.WARPFIELDLASTDIST[c]) : r;
-}
-
 // How far the furthest object of the region, offsets reduced and turned as its spawn will do
 // it, lies beyond EDGEINSET inside the boundary; 0 or less when all lie well inside.
 double edge_excess(const WAVETYP& W, const placement& PL) {
@@ -135,7 +128,8 @@ double edge_excess(const WAVETYP& W, const placement& PL) {
         int32_t ox, oy, ang;
         offset(O, PL, true, ox, oy, ang);
         const double x = at(PL.LX, ox), y = at(PL.LY, oy);
-        worst = std::max(worst, std::hypot(x - PLAY.WARPFIELDX, y - PLAY.WARPFIELDY) - (boundary_at(x, y) - EDGEINSET));
+        worst = std::max(
+            worst, std::hypot(x - PLAY.WARPFIELDX, y - PLAY.WARPFIELDY) - (warpfield_boundary_at(x, y) - EDGEINSET));
     }
     return worst;
 }

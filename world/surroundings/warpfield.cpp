@@ -111,6 +111,12 @@ int32_t swallow_sound(double MASS) {
 
 int32_t warpfield_cell(double DX, double DY) { return sector_of(WARPFIELDTHETA, WARPFIELDN, DX, DY); }
 
+double warpfield_boundary_at(double X, double Y) {
+    const int32_t c = warpfield_cell(X - PLAY.WARPFIELDX, Y - PLAY.WARPFIELDY);
+    const double r = PLAY.WARPFIELDDIST[c];
+    return PLAY.WARPFIELDINIT ? std::min(r, PLAY.WARPFIELDLASTDIST[c]) : r;
+}
+
 int32_t warpfield_size(int32_t OBJ) {
     const IOBJTYP& O = IOBJS[OBJ];
     if (O.TYP == ASTEROID) return ROUND_INT(O.pas.ASTEROIDSIZE);

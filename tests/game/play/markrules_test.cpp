@@ -2,6 +2,7 @@
 // front marks would be drawn, the focused note and its region's READ where the map marks would.
 #include <gtest/gtest.h>
 
+#include "actionframe_fixture.h"
 #include "framework/myview.h"
 #include "framework/timer.h"
 #include "game/play/missionplay.h"
@@ -24,21 +25,9 @@ void mark_step() {
 struct MarkRules : testing::Test {
     int32_t player = NONE, rock = NONE, note = 0;
     void SetUp() override {
-        init_world_pools();
-        reset_timer();
-        reset_myview();
         reset_items();
-        PLAY = PLAYTYP{};
-        MISSION = MISSIONTYP{};
-        GAMEMODE = M_ACTION;
-        PLAY.INGAMESTATE = IGS_RUNNING;
-        VIEW.ZOOMSET = 2;
-        VIEW.ZOOMSTEP[2] = 0.5;
-        VIEW.ZOOMCUR = VIEW.ZOOMDRAW = VIEW.ZOOMSTEP[2];
-        player = GET_IOBJ({.TYPUS = SHIP});
-        IOBJS[player].ship.GUIDINGOBJ = NONE;
+        player = start_action_frame();
         IOBJS[player].EDGEDIST = 20;
-        VIEW.REFOBJ = player;
         rock = GET_IOBJ({.TYPUS = ASTEROID, .XX = 1000});
         IOBJS[rock].pas.ITEMINDEX[0] = 0;
         IOBJS[rock].SIGHTED = true;

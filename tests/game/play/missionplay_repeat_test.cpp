@@ -234,3 +234,31 @@ TEST_F(RepeatPlay, WithoutTheFixedTickTheClockSeedsAndNoChecksumIsLogged) {
     EXPECT_EQ(MYRANDOMHOOKS.clock_seed_source, system_clock_seed) << "KR_SEED alone fixes nothing";
     EXPECT_EQ(play_on("mis001", M_DEMO, 3), "no checksum logged");
 }
+
+// The inventory outlives a level but the game clock starts over with the next: a reload begun
+// late in a long level (its end a time of that level's clock) and a pick-up's highlight must not
+// hold the weapon or light the slot for minutes of the next.
+int32_t held_at_start = 0;
+void note_the_slots_at_the_first_frame() {
+    counted_phases();
+    if (held_at_start >= 0) return;
+    held_at_start = 0;
+    for (const INVENTORYTYP& S : INVENTORY)
+        held_at_start += S.RELOADCOUNTER > WATCH[1].COUNT || S.PICKUPCOUNTER > WATCH[1].COUNT;
+}
+
+TEST_F(RepeatPlay, AReloadUnderWayWhenALevelEndsHoldsNothingInTheNext) {
+    EnvVar tick("KR_FIXED_TICK", "20"), seed("KR_SEED", "1");
+    ASSERT_TRUE(LOADMISSION("mis001." + MISEXTS)) << error_message();
+    const INVTYP kept = INVENTORY;
+    INVENTORY[0].RELOADCOUNTER = 224880;  // 3 3/4 minutes into the level before
+    INVENTORY[1].PICKUPCOUNTER = 224000;
+    reset_mission_hooks();
+    MISSIONHOOKS.CONTROL_MISSIONSCOPE = note_the_slots_at_the_first_frame;
+    held_at_start = -1;
+    frames_left = 5;
+    GAME(M_ACTION);
+    INVENTORY = kept;
+    ASSERT_FALSE(ISERROR()) << error_message();
+    EXPECT_EQ(held_at_start, 0);
+}
