@@ -263,7 +263,7 @@ bool mend_the_hull(const IOBJTYP& S) {
         if (S.OM <= 0 || S.OHP / S.OM >= REPAIRBELOW) return false;
         p.REPAIRSLOT = repair_kit_slot();
         if (p.REPAIRSLOT == NONE) return false;
-        p.WEAPONSLOT = INVENTORYFOCUS;
+        p.WEAPONSLOT = INVENTORYRUN.INVENTORYFOCUS;
         fire_button(false);
     }
     switch (p.REPAIRSTEP++) {
