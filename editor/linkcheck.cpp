@@ -1,9 +1,9 @@
-// The mission consistency check and the question "is this name referenced" that its list of
-// unused elements asks.
+// The mission consistency check.
 #include "editor/linkcheck.h"
 
 #include <string>
 
+#include "editor/elementnames.h"
 #include "framework/dialogx.h"
 #include "framework/kornum.h"
 #include "game/play/namelookup.h"
@@ -33,33 +33,6 @@ bool is_course_action(int32_t K) {
     return K == ACTBYPASSCOURSE || K == ACTSTRAIGHTCOURSE || (K >= ACTASSIGNCOURSE && K <= ACTASSIGNCOURSERND);
 }
 
-// Whether a condition of kind TYPUS names N through PREFIX ("waypoint raider" names "raider").
-bool implies(const CONDTYP& C, int32_t TYPUS, const char* PREFIX, const std::string& N) {
-    return C.CONDTYPUS == TYPUS && begins_with(C.CONDNAME, PREFIX) && after_prefix(C.CONDNAME, PREFIX) == N;
-}
-
-template <typename VISIT>
-bool any_object(VISIT V) {
-    if (V(MISSION.PLAYER)) return true;
-    for (int32_t k = 0; k < count_within(MISSION.WAVEN, WAVEMAXN); k++)
-        for (int32_t l = 0; l < count_within(MISSION.WAVES[k].OBJN, WOBJMAXN); l++)
-            if (V(MISSION.WAVES[k].OBJS[l])) return true;
-    return false;
-}
-template <typename VISIT>
-bool any_message(VISIT V) {
-    for (int32_t s = 0; s < count_within(MISSION.TEXTSERIESN, TEXTSERIESMAXN); s++)
-        for (int32_t m = 0; m < count_within(MISSION.TEXTSERIES[s].TEXTN, TEXTMAXN); m++)
-            if (V(MISSION.TEXTSERIES[s].TEXTS[m])) return true;
-    return false;
-}
-template <typename VISIT>
-bool any_condition(VISIT V) {
-    for (int32_t b = 0; b < count_within(MISSION.CONTROLN, CONTROLMAXN); b++)
-        for (int32_t j = 0; j < count_within(MISSION.CONTROLS[b].CONDN, CONDMAXN); j++)
-            if (V(MISSION.CONTROLS[b].CONDS[j])) return true;
-    return false;
-}
 template <typename TEST>
 bool any_action(TEST KIND_FITS, const std::string& N) {
     for (int32_t b = 0; b < count_within(MISSION.CONTROLN, CONTROLMAXN); b++)
@@ -73,23 +46,10 @@ bool action_in(int32_t FROM, int32_t TO, const std::string& N) {
     return any_action([FROM, TO](int32_t k) { return k >= FROM && k <= TO; }, N);
 }
 
-// The references an object name has; the avatar names add the objects' own names.
-bool object_referenced(const std::string& N, bool OWNNAMES) {
-    if (any_object([&N, OWNNAMES](const WOBJTYP& o) {
-            return (OWNNAMES && o.SHIPNAME == N) || o.COMMANDNAME == N || o.ESCORTNAME == N;
-        }))
-        return true;
-    if (any_message([&N](const TEXTTYP& t) { return t.OBJNAME == N; })) return true;
-    if (any_condition([&N](const CONDTYP& c) {
-            return implies(c, CONDCOUNTER, SWAYPOINT, N) || implies(c, CONDCOUNTER, SAGGRESSORS, N) ||
-                   implies(c, CONDSWITCH, SOBJECT, N);
-        }))
-        return true;
-    return any_action(is_object_action, N);
-}
-
-bool condition_named(int32_t TYPUS, const std::string& N) {
-    return any_condition([TYPUS, &N](const CONDTYP& c) { return c.CONDTYPUS == TYPUS && c.CONDNAME == N; });
+// Whether anything refers to NAME as an element of KIND: the rename check's reading, so the
+// list of unused elements and a rename never disagree about a reference.
+bool referenced(int32_t KIND, const std::string& NAME) {
+    return CHECK_ELEMENTNAME(KIND, NAME, "", false) != ELEMENTNAME_OK;
 }
 
 // ---- the sections ----
@@ -97,35 +57,35 @@ bool condition_named(int32_t TYPUS, const std::string& N) {
 void unused_elements() {
     const MISSIONTYP& M = MISSION;
     for (int32_t i = 0; i < count_within(M.COURSEN, COURSEMAXN); i++)
-        if (!element_referenced(0, M.COURSES[i].COURSENAME))
+        if (!referenced(ELEMENTCOURSE, M.COURSES[i].COURSENAME))
             add_finding(" > course " + quoted(M.COURSES[i].COURSENAME) + " not used^");
-    if (!M.PLAYER.SHIPNAME.empty() && !element_referenced(1, M.PLAYER.SHIPNAME))
+    if (!M.PLAYER.SHIPNAME.empty() && !referenced(ELEMENTOBJECT, M.PLAYER.SHIPNAME))
         add_finding(" > playername " + quoted(M.PLAYER.SHIPNAME) + " not used^");
     for (int32_t k = 0; k < count_within(M.WAVEN, WAVEMAXN); k++)
         for (int32_t l = 0; l < count_within(M.WAVES[k].OBJN, WOBJMAXN); l++) {
             const std::string& n = M.WAVES[k].OBJS[l].SHIPNAME;
-            if (!n.empty() && !element_referenced(1, n))
+            if (!n.empty() && !referenced(ELEMENTOBJECT, n))
                 add_finding(" > region " + quoted(M.WAVES[k].WAVENAME) + " / objectname " + quoted(n) + "  not used^");
         }
     // The first series is the mission's opening one: nothing needs to name it.
     for (int32_t i = 1; i < count_within(M.TEXTSERIESN, TEXTSERIESMAXN); i++)
-        if (!element_referenced(3, M.TEXTSERIES[i].TEXTSERIESNAME))
+        if (!referenced(ELEMENTTEXTSERIES, M.TEXTSERIES[i].TEXTSERIESNAME))
             add_finding(" > textserie " + quoted(M.TEXTSERIES[i].TEXTSERIESNAME) + " not used^");
     for (int32_t i = 0; i < count_within(M.TRIGGERN, TRIGGERMAXN); i++)
-        if (!element_referenced(4, M.TRIGGERS[i].TRIGGERNAME))
+        if (!referenced(ELEMENTTRIGGER, M.TRIGGERS[i].TRIGGERNAME))
             add_finding(" > trigger " + quoted(M.TRIGGERS[i].TRIGGERNAME) + " not used^");
     // The reserved switches, clocks and counters belong to the game.
     for (int32_t i = SWITCHRESERVEDN; i < switches_end(); i++)
-        if (!element_referenced(6, M.SWITCHES[i].SWITCHNAME))
+        if (!referenced(ELEMENTSWITCH, M.SWITCHES[i].SWITCHNAME))
             add_finding(" > switch " + quoted(M.SWITCHES[i].SWITCHNAME) + " not used^");
     for (int32_t i = CLOCKRESERVEDN; i < clocks_end(); i++)
-        if (!element_referenced(7, M.CLOCKS[i].CLOCKNAME))
+        if (!referenced(ELEMENTCLOCK, M.CLOCKS[i].CLOCKNAME))
             add_finding(" > clock " + quoted(M.CLOCKS[i].CLOCKNAME) + " not used^");
     for (int32_t i = COUNTERRESERVEDN; i < counters_end(); i++)
-        if (!element_referenced(8, M.COUNTERS[i].COUNTERNAME))
+        if (!referenced(ELEMENTCOUNTER, M.COUNTERS[i].COUNTERNAME))
             add_finding(" > counter " + quoted(M.COUNTERS[i].COUNTERNAME) + " not used^");
     for (int32_t i = 0; i < count_within(M.AVATARNAMEN, AVATARNAMEMAXN); i++)
-        if (!element_referenced(9, M.AVATARNAMES[i]))
+        if (!referenced(ELEMENTAVATAR, M.AVATARNAMES[i]))
             add_finding(" > avatarname " + quoted(M.AVATARNAMES[i]) + " not used^");
 }
 
@@ -270,28 +230,6 @@ void block_sections() {
 }
 
 }  // namespace
-
-bool element_referenced(int32_t KIND, const std::string& NAME) {
-    const std::string& n = NAME;
-    switch (KIND) {
-        case 0:
-            return any_object([&n](const WOBJTYP& o) { return o.COURSENAME == n; }) || any_action(is_course_action, n);
-        case 1: return !n.empty() && object_referenced(n, false);
-        case 2: return action_in(ACTLOCKCONTROLBLOCK, ACTCALLINTERRUPT, n);
-        case 3: return action_in(ACTSTARTTEXTSERIE, ACTSHOWMESSAGE, n);
-        case 4:
-            return any_condition([&n](const CONDTYP& c) { return implies(c, CONDSWITCH, STRIGGER, n); }) ||
-                   action_in(ACTLOCKTRIGGER, ACTHIDETRIGGER, n);
-        case 5:
-            return any_condition([&n](const CONDTYP& c) { return implies(c, CONDCLOCK, SREGION, n); }) ||
-                   action_in(ACTACTIVATEREGION, ACTENABLEMINIONOVERWRITE, n);
-        case 6: return condition_named(CONDSWITCH, n) || action_in(ACTSWITCHON, ACTSWITCHOFF, n);
-        case 7: return condition_named(CONDCLOCK, n) || action_in(ACTSTARTCLOCK, ACTSHOWCLOCK, n);
-        case 8: return condition_named(CONDCOUNTER, n) || action_in(ACTSETCOUNTER, ACTCOUNTERTOPOINTS, n);
-        case 9: return object_referenced(n, true);
-        default: return false;
-    }
-}
 
 void CHECK_LINKS(bool UNUSED) {
     if (UNUSED) unused_elements();

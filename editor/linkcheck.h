@@ -12,8 +12,3 @@
 // a line is cut to 254 characters and "^"; when the list is one line short of full, a last
 // line says further findings were dropped and the rest are.
 void CHECK_LINKS(bool UNUSED);
-
-// Whether anything in MISSION refers to NAME as an element of KIND (0 course, 1 mission
-// object, 2 control block, 3 message series, 4 trigger, 5 region, 6 switch, 7 clock,
-// 8 counter, 9 avatar name); an empty object name and a kind outside 0..9 have no references.
-bool element_referenced(int32_t KIND, const std::string& NAME);

@@ -3,6 +3,7 @@
 // report's bounds; the mission and the campaign selection are the same afterwards.
 #include "editor/linkcheck.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,19 @@ TEST_F(LinkCheck, NamesReadAsTheMissionStartReadsThem) {
         const lines expected = !c.FINDING.empty() ? lines{" > controlblock \"b\"" + step + c.FINDING} : lines{};
         EXPECT_EQ(report(false), expected) << c.WHAT;
     }
+}
+
+// The unused list asks the rename check whether a name is referenced: an unnamed course or
+// avatar name is unused although unnamed objects and actions without a name exist, since
+// nothing can name it in play.
+TEST_F(LinkCheck, UnnamedElementsAreUnused) {
+    add_course("", {});
+    MISSION.AVATARNAMES[MISSION.AVATARNAMEN++] = "";
+    add_object(add_region("home"), "");
+    add_action(add_block("b"), ACTASSIGNCOURSE, "");
+    const lines unused = report(true);
+    EXPECT_NE(std::find(unused.begin(), unused.end(), " > course \"\" not used^"), unused.end());
+    EXPECT_NE(std::find(unused.begin(), unused.end(), " > avatarname \"\" not used^"), unused.end());
 }
 
 TEST_F(LinkCheck, NextMissionOfAMissionNoEpisodeLists) {

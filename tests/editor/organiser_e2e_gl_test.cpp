@@ -21,13 +21,7 @@ namespace fs = std::filesystem;
 // episodes: New "Night" (episode 0), Edit, add MIS004.MIS (the chooser's fourth row), Back;
 // a shot of each screen on the way; Back to the start screen and close.
 std::string fill_campaign() {
-    return TO_MAIN_MENU +
-           "click_id 19\n"
-           "frames 10\n"
-           "click_id 1 1\n"
-           "frames 3\n"
-           "click_id 6\n"
-           "frames 5\n"
+    return TO_MAIN_MENU + TO_USER_MISSIONS +
            "click_id 3\n"
            "frames 5\n"
            "shot missions.ppm\n"

@@ -23,6 +23,13 @@ const std::string NEWGAME_LEVEL1 = TO_MAIN_MENU +
 const std::string NEWGAME_DEVELOPER = TO_MAIN_MENU +
                                       "click_id 1\n"
                                       "wait_log level built\n";
+const std::string TO_USER_MISSIONS =
+    "click_id 19\n"
+    "frames 10\n"
+    "click_id 1 1\n"
+    "frames 3\n"
+    "click_id 6\n"
+    "frames 5\n";
 
 std::vector<std::string> stored_lines(const std::string& DIR, const std::string& NAME, bool SCRAMBLED) {
     static FILETYP entry[1];  // the text unit keeps the table it is given

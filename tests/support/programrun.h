@@ -32,6 +32,9 @@ ProgramRun run_scripted(const std::string& PROGRAM, const TempDir& DIR, const st
 extern const std::string TO_MAIN_MENU;
 extern const std::string NEWGAME_LEVEL1;
 extern const std::string NEWGAME_DEVELOPER;
+// From the developer main menu: the editor (id 19), the demo user campaign's row (the second)
+// and its mission list.
+extern const std::string TO_USER_MISSIONS;
 
 // A short level template named NAME in both languages, without enemies, whose only control
 // block carries out ACTION ("win mission", "lose mission") once the mission clock has run for
