@@ -39,30 +39,6 @@ lines new_block(const std::string& EN) {
             "// list of *.MIS-files in logically order"};
 }
 
-bool selectable(int32_t ID) {
-    const int32_t i = FIND_OBJ(ID);
-    return i >= 0 && DIALOGOBJARRAY[i].SELECTABLE;
-}
-lines rows_of(int32_t ID) {
-    const int32_t i = FIND_OBJ(ID);
-    if (i < 0) return {};
-    return lines(DIALOGOBJARRAY[i].P, DIALOGOBJARRAY[i].P + DIALOGOBJARRAY[i].N);
-}
-std::function<int32_t()> pick(int32_t ID, int32_t R) {
-    return [=]() {
-        const int32_t i = FIND_OBJ(ID);
-        EXPECT_GE(i, 0) << ID;
-        if (i >= 0) DIALOGOBJARRAY[i].V = R;
-        return ID;
-    };
-}
-std::function<int32_t()> look(const std::function<void()>& SEE, int32_t NEXT) {
-    return [=]() {
-        SEE();
-        return NEXT;
-    };
-}
-
 struct EpisodeScreens : EditorDir {
     void SetUp() override {
         EditorDir::SetUp();
@@ -106,12 +82,12 @@ TEST_F(EpisodeScreens, TheEpisodeListMakesDeletesAndMovesEpisodes) {
          {new_block("Night"), BLOCK_A, BLOCK_B},
          0},
         {"new at 1",
-         {pick(EL_LIST, 1), press(EL_NEW), type(NAME_ENTRY, "Night", NAME_OK)},
+         {choose(EL_LIST, 1), press(EL_NEW), type(NAME_ENTRY, "Night", NAME_OK)},
          {},
          {BLOCK_A, new_block("Night"), BLOCK_B},
          1},
-        {"move up", {pick(EL_LIST, 1), press(EL_MOVE)}, {}, {BLOCK_B, BLOCK_A}, 0},
-        {"delete", {pick(EL_LIST, 1), press(EL_DELETE)}, {1}, {BLOCK_A}, 0},
+        {"move up", {choose(EL_LIST, 1), press(EL_MOVE)}, {}, {BLOCK_B, BLOCK_A}, 0},
+        {"delete", {choose(EL_LIST, 1), press(EL_DELETE)}, {1}, {BLOCK_A}, 0},
         {"delete answered no", {press(EL_DELETE)}, {0}, {BLOCK_A, BLOCK_B}, 0},
     };
     for (const list_case& c : cases) {
@@ -149,7 +125,7 @@ TEST_F(EpisodeScreens, TheEpisodeEditorRenamesAndOrdersMissionsAndWritesOnLeavin
     };
     const std::vector<edit_case> cases = {
         {"reorder only",
-         {pick(EE_LIST, 1), press(EE_MOVE)},
+         {choose(EE_LIST, 1), press(EE_MOVE)},
          written_block("Anfang", "Start", {"MIS002.MIS", "MIS001.MIS"}),
          false},
         {"rename",
@@ -157,7 +133,7 @@ TEST_F(EpisodeScreens, TheEpisodeEditorRenamesAndOrdersMissionsAndWritesOnLeavin
          written_block("Anfang", "Dawn", {"MIS001.MIS", "MIS002.MIS"}),
          true},
         {"add before the focused mission",
-         {pick(EE_LIST, 1), press(EE_ADD), pick(SM_LIST, 0), press(SM_OK)},
+         {choose(EE_LIST, 1), press(EE_ADD), choose(SM_LIST, 0), press(SM_OK)},
          written_block("Anfang", "Start", {"MIS001.MIS", "FREE.MIS", "MIS002.MIS"}),
          false},
         {"add cancelled",
@@ -211,7 +187,7 @@ TEST_F(EpisodeScreens, OutsideADeveloperInstallationALockedMissionCannotBeChosen
         SCOPED_TRACE(c.devplace);
         DEVPLACE = c.devplace;
         std::string file, text;
-        answers = {look([&] { EXPECT_EQ(selectable(SM_OK), c.ok); }, SM_OK), pick(SM_LIST, 1),
+        answers = {look([&] { EXPECT_EQ(selectable(SM_OK), c.ok); }, SM_OK), choose(SM_LIST, 1),
                    look([] { EXPECT_TRUE(selectable(SM_OK)); }, SM_OK)};
         if (c.ok) answers.resize(1);
         FOCUS = 4;

@@ -15,7 +15,7 @@
 #include "framework/myinput.h"
 #include "framework/myview.h"
 #include "model/kortypes.h"
-#include "scripted_dialog.h"
+#include "scripteddialogs.h"
 
 namespace {
 
@@ -741,28 +741,27 @@ TEST_F(MapEdit, RegionsKeepTheirObjectsInDrawingOrder) {
 struct MapLoop : MapEdit {
     void SetUp() override {
         MapEdit::SetUp();
-        scripted::letterings({&IL_OK, &IL_CANCEL, &IL_WARNING, &IL_NAME, &IL_ALERT, &IL_EDITMAP, &IL_IMPORTTEMPLATES},
-                             44);
-        scripted::start();
+        numbered_letterings({&IL_OK, &IL_CANCEL, &IL_WARNING, &IL_NAME, &IL_ALERT, &IL_EDITMAP, &IL_IMPORTTEMPLATES},
+                            44);
+        install_scripted_dialogs();
         MAPEDITORHOOKS.SHOW = [](const MAPSTATE&) {};
     }
     // The pointer DX, DY pixels from the view's centre, with the buttons BUT.
     static std::function<int32_t()> point(int32_t DX, int32_t DY, uint32_t BUT) {
-        return scripted::then([=]() {
+        return then([=]() {
             MOUSEX = VIEW.W / 2 + DX;
             MOUSEY = VIEW.H / 2 + DY;
             MOUSEBUT = BUT;
         });
     }
     static std::function<int32_t()> keys(std::vector<int32_t> CODES) {
-        return scripted::then([=]() {
+        return then([=]() {
             for (int32_t c : CODES) UPDATE_KEY(c, true);
         });
     }
 };
 
 TEST_F(MapLoop, AClickInInsertModeAsksForANameUntilItIsGivenAndFreeThenPlacesTheTrigger) {
-    using namespace scripted;
     answers = {choose(EM_MODE, MM_INSERT),
                choose(EM_SUBMODE, MI_TRIGGER),
                point(100, 100, 1),  // 400, 400 on the map at the first zoom step
@@ -783,7 +782,6 @@ TEST_F(MapLoop, AClickInInsertModeAsksForANameUntilItIsGivenAndFreeThenPlacesThe
 }
 
 TEST_F(MapLoop, KeysZoomPickCopyAndPasteAndCancelSaysSo) {
-    using namespace scripted;
     answers = {keys({SDL_SCANCODE_7}),  // one pixel for 32 units
                point(0, 94, 0),         // 0, 3008: on the trigger
                keys({SDL_SCANCODE_LCTRL, SDL_SCANCODE_C}),

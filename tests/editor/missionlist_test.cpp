@@ -23,41 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 const std::string FOLDER = "campaign/alpha/mission";
 
-bool selectable(int32_t ID) {
-    const int32_t i = FIND_OBJ(ID);
-    return i >= 0 && DIALOGOBJARRAY[i].SELECTABLE;
-}
-// The rows of list ID as the dialog shows them.
-lines rows_of(int32_t ID) {
-    const int32_t i = FIND_OBJ(ID);
-    if (i < 0) return {};
-    return lines(DIALOGOBJARRAY[i].P, DIALOGOBJARRAY[i].P + DIALOGOBJARRAY[i].N);
-}
-// An answer that ticks check box ID (or chooses option V of a radio group) and activates it.
-std::function<int32_t()> set_value(int32_t ID, int32_t V) {
-    return [=]() {
-        const int32_t i = FIND_OBJ(ID);
-        EXPECT_GE(i, 0) << ID;
-        if (i >= 0) DIALOGOBJARRAY[i].V = V;
-        return ID;
-    };
-}
-// An answer that looks at the dialog and then activates NEXT.
-std::function<int32_t()> look(const std::function<void()>& SEE, int32_t NEXT) {
-    return [=]() {
-        SEE();
-        return NEXT;
-    };
-}
-// An answer that clicks row R of list ID.
-std::function<int32_t()> pick(int32_t ID, int32_t R) {
-    return [=]() {
-        const int32_t i = FIND_OBJ(ID);
-        if (i >= 0) DIALOGOBJARRAY[i].V = R;
-        return ID;
-    };
-}
-
 struct MissionList : EditorDir {
     void SetUp() override {
         EditorDir::SetUp();
@@ -176,7 +141,7 @@ TEST_F(MissionList, ARenameThatWouldReplaceAFileOrFailsLeavesEveryFileAsItWas) {
     reset_myerror();
     FOCUS = 2;  // MIS001.MIS
     TEXTFILEHOOKS.rename = refusing_rename;
-    answers = {set_value(MP_NORETURN, 1)};
+    answers = {choose(MP_NORETURN, 1)};
     EXPECT_NE(fatal_of(EDIT_MISSION), "");
     TEXTFILEHOOKS = TEXTFILE_HOOKS{};
     EXPECT_EQ(files(), before);
@@ -198,14 +163,14 @@ TEST_F(MissionList, TheButtonsOfferWhatMayBeDoneWithTheFocusedMission) {
     for (const offer_case& c : cases) {
         SCOPED_TRACE(c.row);
         DEVPLACE = c.devplace;
-        answers = {pick(ML_LIST, c.row), look(
-                                             [&] {
-                                                 EXPECT_TRUE(selectable(ML_NEW));
-                                                 EXPECT_EQ(selectable(ML_DELETE), c.del);
-                                                 EXPECT_EQ(selectable(ML_COPY), c.copy);
-                                                 EXPECT_EQ(selectable(ML_EDIT), c.edit);
-                                             },
-                                             ML_LEAVE)};
+        answers = {choose(ML_LIST, c.row), look(
+                                               [&] {
+                                                   EXPECT_TRUE(selectable(ML_NEW));
+                                                   EXPECT_EQ(selectable(ML_DELETE), c.del);
+                                                   EXPECT_EQ(selectable(ML_COPY), c.copy);
+                                                   EXPECT_EQ(selectable(ML_EDIT), c.edit);
+                                               },
+                                               ML_LEAVE)};
         DO_MISSIONEN();
         ASSERT_FALSE(ISERROR()) << error_message();
     }
@@ -263,7 +228,7 @@ TEST_F(MissionList, AFullListRefusesNewMissionsAndALongerFolderIsCutWithOneWarni
 TEST_F(MissionList, TheHubSavesFlagsAtOnceAndTheNameWhenLeft) {
     LOAD_MISSIONS();
     FOCUS = 3;  // MIS003.MIS, named "Third"
-    answers = {set_value(MP_NORETURN, 1), set_value(MP_DIFFICULTY, 2),
+    answers = {choose(MP_NORETURN, 1), choose(MP_DIFFICULTY, 2),
                look(
                    [] {
                        clear_mission(TEMPMISSION);
@@ -285,7 +250,7 @@ TEST_F(MissionList, TheHubSavesFlagsAtOnceAndTheNameWhenLeft) {
     TEXTCHANGES = false;
     write_mission("mis003.mis", "no name", false);
     LOAD_MISSIONS();
-    answers = {set_value(MP_CAMERA, 1), press(MP_LEAVE)};
+    answers = {choose(MP_CAMERA, 1), press(MP_LEAVE)};
     EDIT_MISSION();
     EXPECT_FALSE(TEXTCHANGES);
     answers = {type(MP_NAME, "Named", MP_LEAVE)};
@@ -329,7 +294,7 @@ TEST_F(MissionList, SubEditorsKeepTheirChangesOnlyWhenAcceptedAndEmptyOnesCannot
                        EXPECT_TRUE(unused_seen);
                    },
                    MP_MAP),  // an empty editor does nothing
-               set_value(MP_UNUSED, 0), look([] { EXPECT_FALSE(unused_seen); }, MP_LEAVE)};
+               choose(MP_UNUSED, 0), look([] { EXPECT_FALSE(unused_seen); }, MP_LEAVE)};
     EDIT_MISSION();
     ASSERT_FALSE(ISERROR()) << error_message();
 
@@ -390,7 +355,7 @@ TEST_F(MissionList, TestPlayGoesThroughTheGameHookAndPutsTheDesignBack) {
         LOAD_MISSIONS();
         FOCUS = 3;
         plays.clear();
-        answers = {press(MP_TESTPLAY), set_value(MP_CAMERA, 1), press(MP_LEAVE)};
+        answers = {press(MP_TESTPLAY), choose(MP_CAMERA, 1), press(MP_LEAVE)};
         EDIT_MISSION();
         ASSERT_EQ(plays.size(), 1u);
         EXPECT_EQ(plays[0].MODE, c.seen.MODE);

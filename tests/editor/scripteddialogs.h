@@ -66,6 +66,42 @@ inline std::function<int32_t()> type(int32_t ID, const std::string& TEXT, int32_
     };
 }
 
+// An answer that sets the value of element ID (a list's row, a check box, a radio group's
+// option), as a click on it would, and activates it.
+inline std::function<int32_t()> choose(int32_t ID, int32_t V) {
+    return [=]() {
+        const int32_t i = FIND_OBJ(ID);
+        EXPECT_GE(i, 0) << "no element " << ID << " in \"" << title() << "\"";
+        if (i >= 0) DIALOGOBJARRAY[i].V = V;
+        return ID;
+    };
+}
+// An answer that looks at the dialog and then activates NEXT.
+inline std::function<int32_t()> look(const std::function<void()>& SEE, int32_t NEXT) {
+    return [=]() {
+        SEE();
+        return NEXT;
+    };
+}
+// An answer that runs F and activates nothing (a frame of a screen that runs on without a click).
+inline std::function<int32_t()> then(const std::function<void()>& F) {
+    return [F]() {
+        F();
+        return -1;
+    };
+}
+
+inline bool selectable(int32_t ID) {
+    const int32_t i = FIND_OBJ(ID);
+    return i >= 0 && DIALOGOBJARRAY[i].SELECTABLE;
+}
+// The rows of list ID as the dialog shows them.
+inline lines rows_of(int32_t ID) {
+    const int32_t i = FIND_OBJ(ID);
+    if (i < 0) return {};
+    return lines(DIALOGOBJARRAY[i].P, DIALOGOBJARRAY[i].P + DIALOGOBJARRAY[i].N);
+}
+
 // The lettering lines the screens use: each index gets lines "<name>+k".
 inline void letterings() {
     lines l;
@@ -95,6 +131,16 @@ inline void letterings() {
     section(IL_EDITMISSIONS, "missions");
     section(IL_EDITMISSION, "mission");
     section(IL_GETMISSIONNAMES, "missionnames");
+    set_list(LETTERINGLIST, l);
+}
+
+// Lettering lines "line<n>" (n the line's index) for the SECTIONS only, LINES after each head.
+inline void numbered_letterings(std::initializer_list<int32_t*> SECTIONS, int32_t LINES) {
+    lines l;
+    for (int32_t* il : SECTIONS) {
+        *il = static_cast<int32_t>(l.size());
+        for (int32_t k = 0; k <= LINES; k++) l.push_back("line" + std::to_string(*il + k));
+    }
     set_list(LETTERINGLIST, l);
 }
 

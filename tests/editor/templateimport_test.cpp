@@ -8,7 +8,7 @@
 
 #include "editor/mapedit.h"
 #include "editordir_fixture.h"
-#include "scripted_dialog.h"
+#include "scripteddialogs.h"
 
 namespace {
 
@@ -16,16 +16,11 @@ using lines = std::vector<std::string>;
 
 MISSIONTYP edited;  // records are too big for the stack
 
-using scripted::alerts;
-using scripted::answers;
-using scripted::choose;
-using scripted::press;
-
 struct Templates : EditorDir {
     void SetUp() override {
         EditorDir::SetUp();
-        scripted::letterings({&IL_OK, &IL_CANCEL, &IL_WARNING, &IL_IMPORTTEMPLATES}, 5);
-        scripted::start();
+        numbered_letterings({&IL_OK, &IL_CANCEL, &IL_WARNING, &IL_IMPORTTEMPLATES}, 5);
+        install_scripted_dialogs();
         set_list(SPAWNNAMELIST, {"sp_dust"});
         make_campaign("alpha", joined_lines(header_lines("Alpha", {" "}, {" "}), {"0"}));
         make_campaign("beta", joined_lines(header_lines("Beta", {" "}, {" "}), {"0"}));
