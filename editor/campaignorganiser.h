@@ -9,19 +9,22 @@
 #include "editor/missionlist.h"
 #include "model/kormission.h"
 
-// The map editor's and the message editor's clipboards (what the map clipboard holds, -1
-// nothing; whether the message clipboard holds a message).  They live as long as the program;
-// the start screen empties them.
-extern int32_t GLOBBUFFTYP;
-extern bool GLOBBUFFTEXTFLAG;
-// The map clipboard's records, one per element kind; GLOBBUFFTYP says which one holds the entry.
-extern MASTTYP GLOBBUFFAST;
-extern WAVETYP GLOBBUFFWAVE;  // a region with its objects
-extern WOBJTYP GLOBBUFFOBJ;
-extern MSPAWNERTYP GLOBBUFFSPAWNER;
-extern TRIGGERTYP GLOBBUFFTRIGGER;
-extern COURSETYP GLOBBUFFCOURSE;  // a course with its points
-extern COURSEPTTYP GLOBBUFFCOURSEPT;
+// The map editor's and the message editor's clipboards, one record: a designer copies in one
+// mission and pastes in another, so they live as long as the program, and the start screen
+// empties them whole.
+struct EDITORCLIPBOARDTYP {
+    int32_t GLOBBUFFTYP = -1;       // what the map clipboard holds, -1 nothing
+    bool GLOBBUFFTEXTFLAG = false;  // the message clipboard holds a message
+    // The map clipboard's records, one per element kind; GLOBBUFFTYP says which one holds it.
+    MASTTYP GLOBBUFFAST;
+    WAVETYP GLOBBUFFWAVE;  // a region with its objects
+    WOBJTYP GLOBBUFFOBJ;
+    MSPAWNERTYP GLOBBUFFSPAWNER;
+    TRIGGERTYP GLOBBUFFTRIGGER;
+    COURSETYP GLOBBUFFCOURSE;  // a course with its points
+    COURSEPTTYP GLOBBUFFCOURSEPT;
+};
+extern EDITORCLIPBOARDTYP EDITORCLIPBOARD;
 // Both clipboards empty, every record blank.
 void clear_editor_clipboards();
 

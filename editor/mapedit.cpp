@@ -241,16 +241,16 @@ void map_copy(MAPSTATE& S) {
     if (!cursor_valid(S)) return;
     const int32_t i = S.CURSORNR1, j = S.CURSORNR2;
     switch (S.CURSORTYP) {
-        case ME_ASTEROIDS: GLOBBUFFAST = MISSION.AST[i]; break;
-        case ME_REGION: GLOBBUFFWAVE = MISSION.WAVES[i]; break;
-        case ME_OBJECT: GLOBBUFFOBJ = MISSION.WAVES[i].OBJS[j]; break;
-        case ME_SPAWNER: GLOBBUFFSPAWNER = MISSION.SPAWNER[i]; break;
-        case ME_TRIGGER: GLOBBUFFTRIGGER = MISSION.TRIGGERS[i]; break;
-        case ME_COURSE: GLOBBUFFCOURSE = MISSION.COURSES[i]; break;
-        case ME_COURSEPT: GLOBBUFFCOURSEPT = MISSION.COURSES[i].PTS[j]; break;
+        case ME_ASTEROIDS: EDITORCLIPBOARD.GLOBBUFFAST = MISSION.AST[i]; break;
+        case ME_REGION: EDITORCLIPBOARD.GLOBBUFFWAVE = MISSION.WAVES[i]; break;
+        case ME_OBJECT: EDITORCLIPBOARD.GLOBBUFFOBJ = MISSION.WAVES[i].OBJS[j]; break;
+        case ME_SPAWNER: EDITORCLIPBOARD.GLOBBUFFSPAWNER = MISSION.SPAWNER[i]; break;
+        case ME_TRIGGER: EDITORCLIPBOARD.GLOBBUFFTRIGGER = MISSION.TRIGGERS[i]; break;
+        case ME_COURSE: EDITORCLIPBOARD.GLOBBUFFCOURSE = MISSION.COURSES[i]; break;
+        case ME_COURSEPT: EDITORCLIPBOARD.GLOBBUFFCOURSEPT = MISSION.COURSES[i].PTS[j]; break;
         default: return;  // the player start is not copied
     }
-    GLOBBUFFTYP = S.CURSORTYP;
+    EDITORCLIPBOARD.GLOBBUFFTYP = S.CURSORTYP;
 }
 
 void map_cut(MAPSTATE& S) {
@@ -302,22 +302,28 @@ void map_cut(MAPSTATE& S) {
 
 void map_paste(MAPSTATE& S) {
     hold_current(S);
-    switch (GLOBBUFFTYP) {
-        case ME_SPAWNER: append_at_pointer(S, MISSION.SPAWNER, MISSION.SPAWNERN, MSPAWNERMAXN, GLOBBUFFSPAWNER); break;
-        case ME_ASTEROIDS: append_at_pointer(S, MISSION.AST, MISSION.ASTN, MASTMAXN, GLOBBUFFAST); break;
+    switch (EDITORCLIPBOARD.GLOBBUFFTYP) {
+        case ME_SPAWNER:
+            append_at_pointer(S, MISSION.SPAWNER, MISSION.SPAWNERN, MSPAWNERMAXN, EDITORCLIPBOARD.GLOBBUFFSPAWNER);
+            break;
+        case ME_ASTEROIDS:
+            append_at_pointer(S, MISSION.AST, MISSION.ASTN, MASTMAXN, EDITORCLIPBOARD.GLOBBUFFAST);
+            break;
         case ME_TRIGGER:
             if (triggers() >= TRIGGERMAXN) return;
-            GLOBBUFFTRIGGER.TRIGGERNAME = unique_name(MISSION.TRIGGERS, triggers(), GLOBBUFFTRIGGER.TRIGGERNAME,
-                                                      [](const TRIGGERTYP& T) { return T.TRIGGERNAME; });
-            append_at_pointer(S, MISSION.TRIGGERS, MISSION.TRIGGERN, TRIGGERMAXN, GLOBBUFFTRIGGER);
+            EDITORCLIPBOARD.GLOBBUFFTRIGGER.TRIGGERNAME =
+                unique_name(MISSION.TRIGGERS, triggers(), EDITORCLIPBOARD.GLOBBUFFTRIGGER.TRIGGERNAME,
+                            [](const TRIGGERTYP& T) { return T.TRIGGERNAME; });
+            append_at_pointer(S, MISSION.TRIGGERS, MISSION.TRIGGERN, TRIGGERMAXN, EDITORCLIPBOARD.GLOBBUFFTRIGGER);
             TRIGGERTEXTCHANGES = true;
             break;
         case ME_COURSE: {
             if (courses() >= COURSEMAXN) return;
-            GLOBBUFFCOURSE.COURSENAME = unique_name(MISSION.COURSES, courses(), GLOBBUFFCOURSE.COURSENAME,
-                                                    [](const COURSETYP& C) { return C.COURSENAME; });
+            EDITORCLIPBOARD.GLOBBUFFCOURSE.COURSENAME =
+                unique_name(MISSION.COURSES, courses(), EDITORCLIPBOARD.GLOBBUFFCOURSE.COURSENAME,
+                            [](const COURSETYP& C) { return C.COURSENAME; });
             const int32_t at = courses();
-            insert_after(MISSION.COURSES, MISSION.COURSEN, COURSEMAXN, at - 1, GLOBBUFFCOURSE);
+            insert_after(MISSION.COURSES, MISSION.COURSEN, COURSEMAXN, at - 1, EDITORCLIPBOARD.GLOBBUFFCOURSE);
             COURSETYP& c = MISSION.COURSES[at];
             const int32_t dx = S.CX - c.PTS[0].X, dy = S.CY - c.PTS[0].Y;
             for (int32_t k = 0; k < pts(at); k++) {
@@ -329,15 +335,16 @@ void map_paste(MAPSTATE& S) {
         }
         case ME_COURSEPT:
             if (!current_course(S) || pts(S.LASTCOURSE) >= COURSEPTSMAXN) return;
-            put_point(S, GLOBBUFFCOURSEPT);
+            put_point(S, EDITORCLIPBOARD.GLOBBUFFCOURSEPT);
             break;
         case ME_REGION: {
             if (waves() >= WAVEMAXN) return;
-            GLOBBUFFWAVE.WAVENAME =
-                unique_name(MISSION.WAVES, waves(), GLOBBUFFWAVE.WAVENAME, [](const WAVETYP& W) { return W.WAVENAME; });
+            EDITORCLIPBOARD.GLOBBUFFWAVE.WAVENAME =
+                unique_name(MISSION.WAVES, waves(), EDITORCLIPBOARD.GLOBBUFFWAVE.WAVENAME,
+                            [](const WAVETYP& W) { return W.WAVENAME; });
             // Names of objects are unique in a mission: the copies start without.
-            for (WOBJTYP& o : GLOBBUFFWAVE.OBJS) clear_object_names(o);
-            WAVETYP w = GLOBBUFFWAVE;
+            for (WOBJTYP& o : EDITORCLIPBOARD.GLOBBUFFWAVE.OBJS) clear_object_names(o);
+            WAVETYP w = EDITORCLIPBOARD.GLOBBUFFWAVE;
             w.X = S.CX;
             w.Y = S.CY;
             put_region(S, w);
@@ -345,8 +352,8 @@ void map_paste(MAPSTATE& S) {
         }
         case ME_OBJECT:
             if (!current_region(S) || objs(S.LASTPHASE) >= WOBJMAXN) return;
-            clear_object_names(GLOBBUFFOBJ);
-            put_object(S, GLOBBUFFOBJ);
+            clear_object_names(EDITORCLIPBOARD.GLOBBUFFOBJ);
+            put_object(S, EDITORCLIPBOARD.GLOBBUFFOBJ);
             break;
         default: break;
     }
@@ -356,12 +363,12 @@ void map_transfer(MAPSTATE& S) {
     if (S.CURSORTYP != ME_OBJECT || !cursor_valid(S)) return;
     const int32_t from = S.CURSORNR1, j = S.CURSORNR2, to = S.MARKPHASE;
     if (to < 0 || to >= waves() || to == from || objs(to) >= WOBJMAXN) return;
-    GLOBBUFFOBJ = MISSION.WAVES[from].OBJS[j];
-    GLOBBUFFTYP = ME_OBJECT;
+    EDITORCLIPBOARD.GLOBBUFFOBJ = MISSION.WAVES[from].OBJS[j];
+    EDITORCLIPBOARD.GLOBBUFFTYP = ME_OBJECT;
     remove_at(MISSION.WAVES[from].OBJS, MISSION.WAVES[from].OBJN, WOBJMAXN, j);
     if (S.LASTPHASE == from && S.LASTSHIP == j) S.LASTSHIP--;
     WAVETYP& t = MISSION.WAVES[to];
-    WOBJTYP o = GLOBBUFFOBJ;
+    WOBJTYP o = EDITORCLIPBOARD.GLOBBUFFOBJ;
     o.X += MISSION.WAVES[from].X - t.X;
     o.Y += MISSION.WAVES[from].Y - t.Y;
     insert_after(t.OBJS, t.OBJN, WOBJMAXN, objs(to) - 1, o);

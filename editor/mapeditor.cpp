@@ -148,7 +148,7 @@ std::vector<std::string> map_description(const MAPSTATE& S) {
 }
 
 std::string clipboard_text() {
-    switch (GLOBBUFFTYP) {
+    switch (EDITORCLIPBOARD.GLOBBUFFTYP) {
         case ME_SPAWNER: return txt(3);
         case ME_ASTEROIDS: return txt(4);
         case ME_REGION: return txt(5);
@@ -284,7 +284,7 @@ void clipboard_click(MAPSTATE& S) {
         case MC_CUT: map_cut(S); break;
         case MC_PASTE:
             map_paste(S);
-            if (GLOBBUFFTYP != ME_NONE) S.INIT = true;
+            if (EDITORCLIPBOARD.GLOBBUFFTYP != ME_NONE) S.INIT = true;
             break;
         default: break;
     }

@@ -105,14 +105,14 @@ bool import_template(int32_t KIND, const std::string& ENTRY, std::vector<std::st
         }
         for (int32_t w = 0; w < count_within(MISSION.WAVEN, WAVEMAXN); w++)
             if (MISSION.WAVES[w].WAVENAME == ENTRY) {
-                GLOBBUFFWAVE = MISSION.WAVES[w];
+                EDITORCLIPBOARD.GLOBBUFFWAVE = MISSION.WAVES[w];
                 taken = true;
                 return true;
             }
         return false;
     });
     // Only a region really copied makes the clipboard a region.
-    if (taken && KIND == TK_REGION) GLOBBUFFTYP = 1;
+    if (taken && KIND == TK_REGION) EDITORCLIPBOARD.GLOBBUFFTYP = 1;
     return taken;
 }
 

@@ -268,8 +268,8 @@ TEST_F(Organiser, TheStartScreenMakesACampaignThroughItsDialogs) {
     SET_CAMPAIGN(4);
     EXPECT_EQ(CMPHEAD.CMPNAME[1], "Nova");
     EXPECT_EQ(CMPHEAD.CMPAUTHOR, "Jane Doe");
-    EXPECT_EQ(GLOBBUFFTYP, -1);
-    EXPECT_FALSE(GLOBBUFFTEXTFLAG);
+    EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, -1);
+    EXPECT_FALSE(EDITORCLIPBOARD.GLOBBUFFTEXTFLAG);
 }
 
 TEST_F(Organiser, TheButtonsOfSystemAndUserCampaignsInAndOutOfDeveloperMode) {

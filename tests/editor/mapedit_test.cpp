@@ -139,8 +139,8 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
              map_copy(t.S);
          },
          [](MapEdit&) {
-             EXPECT_EQ(GLOBBUFFTYP, ME_SPAWNER);
-             EXPECT_TRUE(GLOBBUFFSPAWNER == MISSION.SPAWNER[0]);
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, ME_SPAWNER);
+             EXPECT_TRUE(EDITORCLIPBOARD.GLOBBUFFSPAWNER == MISSION.SPAWNER[0]);
          }},
         {"copy region with its objects",
          [](MapEdit& t) {
@@ -148,8 +148,8 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
              map_copy(t.S);
          },
          [](MapEdit&) {
-             EXPECT_EQ(GLOBBUFFTYP, ME_REGION);
-             EXPECT_TRUE(GLOBBUFFWAVE == MISSION.WAVES[0]);
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, ME_REGION);
+             EXPECT_TRUE(EDITORCLIPBOARD.GLOBBUFFWAVE == MISSION.WAVES[0]);
          }},
         {"the player start is not copied nor cut",
          [](MapEdit& t) {
@@ -157,7 +157,7 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
              map_copy(t.S);
              map_cut(t.S);
          },
-         [](MapEdit&) { EXPECT_EQ(GLOBBUFFTYP, ME_NONE); }},
+         [](MapEdit&) { EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, ME_NONE); }},
         {"cut trigger",
          [](MapEdit& t) {
              t.under(ME_TRIGGER, 0);
@@ -165,7 +165,7 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
          },
          [](MapEdit& t) {
              EXPECT_EQ(MISSION.TRIGGERN, 0);
-             EXPECT_EQ(GLOBBUFFTRIGGER.TRIGGERNAME, "t_gate");
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTRIGGER.TRIGGERNAME, "t_gate");
              EXPECT_TRUE(TRIGGERTEXTCHANGES);
              EXPECT_EQ(t.S.CURSORTYP, ME_NONE);
          }},
@@ -179,8 +179,8 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
          [](MapEdit& t) {
              EXPECT_EQ(MISSION.COURSES[0].PTN, 1);
              EXPECT_EQ(t.S.LASTPT, 0);
-             EXPECT_EQ(GLOBBUFFTYP, ME_COURSEPT);
-             EXPECT_EQ(GLOBBUFFCOURSEPT.X, 5400);
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, ME_COURSEPT);
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFCOURSEPT.X, 5400);
              EXPECT_TRUE(COURSETEXTCHANGES);
          }},
         {"a course's only point is neither cut nor copied",
@@ -192,7 +192,7 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
          },
          [](MapEdit&) {
              EXPECT_EQ(MISSION.COURSES[0].PTN, 1);
-             EXPECT_EQ(GLOBBUFFTYP, ME_NONE);
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, ME_NONE);
              EXPECT_FALSE(COURSETEXTCHANGES);
          }},
         {"the only region is neither cut nor copied",
@@ -204,7 +204,7 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
          },
          [](MapEdit&) {
              EXPECT_EQ(MISSION.WAVEN, 1);
-             EXPECT_EQ(GLOBBUFFTYP, ME_NONE);
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, ME_NONE);
          }},
         {"cut the current region: the current one steps back, the mark follows its region",
          [](MapEdit& t) {
@@ -219,7 +219,7 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
          [](MapEdit& t) {
              EXPECT_EQ(MISSION.WAVEN, 2);
              EXPECT_EQ(MISSION.WAVES[1].WAVENAME, "gamma");
-             EXPECT_EQ(GLOBBUFFWAVE.WAVENAME, "beta");
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFWAVE.WAVENAME, "beta");
              EXPECT_EQ(t.S.LASTPHASE, 0);
              EXPECT_EQ(t.S.LASTSHIP, -1);
              EXPECT_EQ(t.S.MARKPHASE, 1);
@@ -233,7 +233,7 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
          },
          [](MapEdit& t) {
              EXPECT_EQ(MISSION.WAVES[0].OBJN, 1);
-             EXPECT_EQ(GLOBBUFFOBJ.SHIPNAME, "a2");
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFOBJ.SHIPNAME, "a2");
              EXPECT_EQ(t.S.LASTSHIP, 0);
          }},
         {"cut the current course",
@@ -245,7 +245,7 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
          },
          [](MapEdit& t) {
              EXPECT_EQ(MISSION.COURSEN, 0);
-             EXPECT_EQ(GLOBBUFFCOURSE.PTN, 2);
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFCOURSE.PTN, 2);
              EXPECT_EQ(t.S.LASTCOURSE, 0);
              EXPECT_EQ(t.S.LASTPT, -1);
          }},
@@ -265,7 +265,7 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
              EXPECT_EQ(MISSION.TRIGGERS[3].TRIGGERNAME, "t_gate___");
              EXPECT_EQ(MISSION.TRIGGERS[3].X, 200);
              EXPECT_EQ(MISSION.TRIGGERS[3].Y, 7);
-             EXPECT_EQ(GLOBBUFFTRIGGER.TRIGGERNAME, "t_gate___");
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTRIGGER.TRIGGERNAME, "t_gate___");
          }},
         {"a paste into a full list does nothing",
          [](MapEdit& t) {
@@ -296,7 +296,7 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
              EXPECT_EQ(w.OBJS[0].X, 10);
              EXPECT_EQ(w.OBJS[1].SHIPNAME, "");
              EXPECT_EQ(w.OBJS[1].COMMANDNAME, "");
-             EXPECT_EQ(GLOBBUFFWAVE.OBJS[1].COMMANDNAME, "");
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFWAVE.OBJS[1].COMMANDNAME, "");
              EXPECT_EQ(MISSION.WAVES[2].WAVENAME, "beta");
              EXPECT_EQ(t.S.MARKPHASE, 2);
          }},
@@ -383,7 +383,7 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
              EXPECT_EQ(o.SHIPNAME, "a1");
              EXPECT_EQ(MISSION.WAVES[1].X + o.X, 1010);
              EXPECT_EQ(MISSION.WAVES[1].Y + o.Y, 20);
-             EXPECT_EQ(GLOBBUFFTYP, ME_OBJECT);
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, ME_OBJECT);
              EXPECT_EQ(t.S.LASTSHIP, -1);
          }},
         {"no transfer into its own region",
@@ -394,7 +394,7 @@ TEST_F(MapEdit, OperationsChangeTheMissionAndTheClipboardAsAskedAndRefuseWhatThe
          },
          [](MapEdit&) {
              EXPECT_EQ(MISSION.WAVES[0].OBJN, 2);
-             EXPECT_EQ(GLOBBUFFTYP, ME_NONE);
+             EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, ME_NONE);
          }},
         {"turns wrap, objects and fields",
          [](MapEdit& t) {
@@ -789,7 +789,7 @@ TEST_F(MapLoop, KeysZoomPickCopyAndPasteAndCancelSaysSo) {
                keys({SDL_SCANCODE_V}),  // Ctrl still held
                press(EM_CANCEL)};
     EXPECT_FALSE(EDIT_MAP());
-    EXPECT_EQ(GLOBBUFFTYP, ME_TRIGGER);
+    EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, ME_TRIGGER);
     ASSERT_EQ(MISSION.TRIGGERN, 2);
     EXPECT_EQ(MISSION.TRIGGERS[1].TRIGGERNAME, "t_gate_");
     EXPECT_EQ(MISSION.TRIGGERS[1].X, 1600);
@@ -825,7 +825,7 @@ TEST_F(MapLoop, ThePanelDescribesEveryKindAndNamesEveryClipboardKind) {
     const int32_t texts[][2] = {{ME_NONE, 2},   {ME_SPAWNER, 3},  {ME_ASTEROIDS, 4}, {ME_REGION, 5},
                                 {ME_OBJECT, 6}, {ME_TRIGGER, 42}, {ME_COURSE, 43},   {ME_COURSEPT, 44}};
     for (const auto& t : texts) {
-        GLOBBUFFTYP = t[0];
+        EDITORCLIPBOARD.GLOBBUFFTYP = t[0];
         EXPECT_EQ(clipboard_text(), LTR[IL_EDITMAP + t[1]]) << t[0];
     }
 }

@@ -112,13 +112,13 @@ TEST_F(Templates, ImportsTakeTheLastCampaignsRegionAndReplaceOnlyWhatTheTemplate
         SCOPED_TRACE(c.ENTRY);
         TEMPMISSION = edited;
         MISSION = edited;
-        GLOBBUFFTYP = ME_OBJECT;
-        GLOBBUFFWAVE = WAVETYP{};
+        EDITORCLIPBOARD.GLOBBUFFTYP = ME_OBJECT;
+        EDITORCLIPBOARD.GLOBBUFFWAVE = WAVETYP{};
         std::vector<std::string> broken;
         EXPECT_EQ(import_template(c.KIND, c.ENTRY, broken), c.TAKEN);
-        EXPECT_EQ(GLOBBUFFTYP, c.CLIPKIND);
+        EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, c.CLIPKIND);
         if (c.CLIPKIND == ME_REGION) {
-            EXPECT_EQ(GLOBBUFFWAVE.X, 77);
+            EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFWAVE.X, 77);
         }
         EXPECT_EQ(TEMPMISSION.ASTN, c.FIELDN);
         EXPECT_EQ(TEMPMISSION.AST[0].X, c.FIELDX);
@@ -150,10 +150,10 @@ TEST_F(Templates, TheDialogTakesAnEnvironmentOrLeavesTheMissionAndNamesBrokenFil
     make_campaign("delta", joined_lines(header_lines("Delta", {" "}, {" "}), {"0"}));
     set_list(CAMPAIGNDEFNAMELIST, {"gamma", "delta"});
     select(1);
-    GLOBBUFFTYP = ME_OBJECT;
+    EDITORCLIPBOARD.GLOBBUFFTYP = ME_OBJECT;
     answers = {press(TI_OK)};
     IMPORT_TEMPLATES();
-    EXPECT_EQ(GLOBBUFFTYP, ME_OBJECT);
+    EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, ME_OBJECT);
     expect_restored(edited);
     EXPECT_TRUE(answers.empty());
 }
