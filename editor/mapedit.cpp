@@ -14,7 +14,7 @@
 #include "model/kormission.h"
 #include "model/kortypes.h"
 
-WOBJTYP GLOBTEMPOBJ;
+OBJECTEDITTYP OBJECTEDIT;
 
 namespace {
 

@@ -49,7 +49,14 @@ struct MAPSTATE {
     bool INIT = true;  // the panel is built again before the next dialog step
 };
 
-extern WOBJTYP GLOBTEMPOBJ;  // the object the object dialog edits
+// The object dialog's working state: the object it edits (copied in and back by the map editor,
+// drawn by the full ship image) and the gun mount and launcher selected on its pages.
+struct OBJECTEDITTYP {
+    WOBJTYP GLOBTEMPOBJ{};
+    int32_t GLOBWEAPON = 0;  // 0..19
+    int32_t GLOBROCKET = 0;  // 0..9
+};
+extern OBJECTEDITTYP OBJECTEDIT;
 
 // ---- view ----
 

@@ -44,7 +44,7 @@ void draw_map(const MAPSTATE&) {}
 void reset_mapeditor() {
     MAPEDITORHOOKS = MAPEDITOR_HOOKS{};
     TRIGGERTEXTCHANGES = COURSETEXTCHANGES = false;
-    GLOBTEMPOBJ = WOBJTYP{};
+    OBJECTEDIT = OBJECTEDITTYP{};
 }
 
 namespace {
@@ -252,15 +252,15 @@ void open_properties(MAPSTATE& S) {
         case ME_COURSEPT: MAPEDITORHOOKS.EDIT_COURSEPTFEATURES(i, j); break;
         case ME_REGION: MAPEDITORHOOKS.EDIT_REGIONFEATURES(i); break;
         case ME_OBJECT:
-            GLOBTEMPOBJ = MISSION.WAVES[i].OBJS[j];
+            OBJECTEDIT.GLOBTEMPOBJ = MISSION.WAVES[i].OBJS[j];
             if (MAPEDITORHOOKS.EDIT_SHIPFEATURES()) {
-                MISSION.WAVES[i].OBJS[j] = GLOBTEMPOBJ;
+                MISSION.WAVES[i].OBJS[j] = OBJECTEDIT.GLOBTEMPOBJ;
                 SORT_PHASEOBJS(i);
             }
             break;
         case ME_PLAYER:
-            GLOBTEMPOBJ = MISSION.PLAYER;
-            if (MAPEDITORHOOKS.EDIT_SHIPFEATURES()) MISSION.PLAYER = GLOBTEMPOBJ;
+            OBJECTEDIT.GLOBTEMPOBJ = MISSION.PLAYER;
+            if (MAPEDITORHOOKS.EDIT_SHIPFEATURES()) MISSION.PLAYER = OBJECTEDIT.GLOBTEMPOBJ;
             break;
         default: break;
     }

@@ -23,7 +23,7 @@ enum TEDITMAP : int32_t {
 
 // The property dialogs of the elements and of placed objects, written by later parts of the
 // editor; until then they change nothing and return false.  EDIT_SHIPFEATURES edits
-// GLOBTEMPOBJ and returns true for OK.  SHOW presents a frame: the screen cleared, the map,
+// OBJECTEDIT.GLOBTEMPOBJ and returns true for OK.  SHOW presents a frame: the screen cleared, the map,
 // the panel, the pointer; tests show nothing.
 namespace mapeditor_standins {
 bool no_dialog(int32_t);

@@ -147,6 +147,8 @@ constexpr VALPRIORTYP PRIORMUSTER = [] {
     for (int32_t i = 0; i < TARGTYPN; i++) P[i] = (i == 7 || i == 9 || i == 17 || i == 18 || i == 19) ? 0u : 142u;
     return P;
 }();
+// No target type attacked at all.
+constexpr VALPRIORTYP PRIOR0MUSTER{};
 
 // Steering, avoidance and equipment constants.
 constexpr int32_t RAMPANGFREE = 10;       // degrees in which a free turn slows down

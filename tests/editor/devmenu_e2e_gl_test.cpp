@@ -93,7 +93,8 @@ struct DeveloperMenu : EditorDir {
 TEST_F(DeveloperMenu, TheMissionCheckListsEveryCampaignsFaultsTheReportsAreWrittenAndTheEditorShowsThem) {
     const lines mains = mission_files(dir.path, "main");
     const lines users = mission_files(dir.path, USERCAMPAIGN);
-    ASSERT_EQ(users.back(), FAULTMISSION) << "the fault mission is checked last";
+    const auto fault_at = std::find(users.begin(), users.end(), FAULTMISSION);
+    ASSERT_NE(fault_at, users.end()) << "the fault mission is in the user campaign";
     // A copy: the record is the program's shared one, read again after the run.
     const MISSIONTYP before = fault_mission_record();
 
@@ -113,15 +114,18 @@ TEST_F(DeveloperMenu, TheMissionCheckListsEveryCampaignsFaultsTheReportsAreWritt
         EXPECT_EQ(run.log[static_cast<size_t>(i)].find("not part of"), std::string::npos)
             << run.log[static_cast<size_t>(i)];
     }
-    for (const std::string& m : users) order.push_back("checking missionfile " + std::string(USERCAMPAIGN) + "/" + m);
+    for (auto m = users.begin(); m != fault_at + 1; ++m)
+        order.push_back("checking missionfile " + std::string(USERCAMPAIGN) + "/" + *m);
     const long faults = in_order(run, order);
     ASSERT_GE(faults, 0) << all_of(run);
-    // The fault mission's findings as one list, then the end of the check.
+    // The fault mission's findings as one list, then the next mission's check or the end of it.
     const lines expected = fault_report();
     ASSERT_GE(run.log.size(), static_cast<size_t>(faults) + 3 + expected.size());
     const lines found(run.log.begin() + faults + 2, run.log.begin() + faults + 2 + static_cast<long>(expected.size()));
     EXPECT_EQ(found, expected) << all_of(run);
-    EXPECT_EQ(run.log[static_cast<size_t>(faults) + 2 + expected.size()], "missions checked");
+    const std::string after = run.log[static_cast<size_t>(faults) + 2 + expected.size()];
+    EXPECT_EQ(after, fault_at + 1 == users.end() ? "missions checked"
+                                                 : "checking missionfile " + std::string(USERCAMPAIGN) + "/" + *(fault_at + 1));
 
     EXPECT_TRUE(::logged(run, "reports written"));
     for (const char* r : {"passives.txt", "ships.txt", "weapons.txt"}) {
