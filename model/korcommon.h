@@ -24,9 +24,10 @@
 constexpr int32_t SUBTYPN = 5, DIRECTIONN = 8, ENGINETYPN = 2, CONTROLMODEN = 3, WARNINGN = 4, EXTENDN = 3, VISANIN = 3,
                   RAYTYPN = 4, PTYPN = 9, SPTYPN = 3, SIZECLASSN = 6;
 
-extern const std::string TARGTYPNAME[TARGTYPN];          // target types, "hunter" .. "largemineral"
+extern const std::string TARGTYPNAME[TARGTYPN];  // target types, "hunter" .. "largemineral"
 // The order in which the editor lists the target types: the small and the fighting ships first.
-constexpr std::array<int32_t, TARGTYPN> TARGTYPINDEX = {10, 0, 1, 4, 3, 11, 2, 12, 5, 13, 14, 15, 6, 16, 7, 8, 9, 17, 18, 19};
+constexpr std::array<int32_t, TARGTYPN> TARGTYPINDEX = {10, 0,  1, 4,  3, 11, 2, 12, 5,  13,
+                                                        14, 15, 6, 16, 7, 8,  9, 17, 18, 19};
 extern const std::string SUBTYPNAME[SUBTYPN];            // ship module types
 extern const std::string DIRECTIONNAME[DIRECTIONN];      // mount directions, "n" counter-clockwise
 extern const std::string ENGINETYPNAME[ENGINETYPN];      // engine flame modes

@@ -124,8 +124,9 @@ TEST_F(DeveloperMenu, TheMissionCheckListsEveryCampaignsFaultsTheReportsAreWritt
     const lines found(run.log.begin() + faults + 2, run.log.begin() + faults + 2 + static_cast<long>(expected.size()));
     EXPECT_EQ(found, expected) << all_of(run);
     const std::string after = run.log[static_cast<size_t>(faults) + 2 + expected.size()];
-    EXPECT_EQ(after, fault_at + 1 == users.end() ? "missions checked"
-                                                 : "checking missionfile " + std::string(USERCAMPAIGN) + "/" + *(fault_at + 1));
+    EXPECT_EQ(after, fault_at + 1 == users.end()
+                         ? "missions checked"
+                         : "checking missionfile " + std::string(USERCAMPAIGN) + "/" + *(fault_at + 1));
 
     EXPECT_TRUE(::logged(run, "reports written"));
     for (const char* r : {"passives.txt", "ships.txt", "weapons.txt"}) {
