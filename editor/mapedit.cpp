@@ -198,6 +198,34 @@ int32_t object_pick_half(const WOBJTYP& O) {
     return ROUND_INT(0.5 * std::min(s.B, s.H) * m->SFAKTOR);
 }
 
+bool map_cursor_place(const MAPSTATE& S, int32_t& X, int32_t& Y, int32_t& H) {
+    if (!cursor_valid(S)) return false;
+    const int32_t i = S.CURSORNR1, j = S.CURSORNR2;
+    H = MAPPICKHALF;
+    switch (S.CURSORTYP) {
+        case ME_ASTEROIDS: X = MISSION.AST[i].X, Y = MISSION.AST[i].Y; break;
+        case ME_REGION: X = MISSION.WAVES[i].X, Y = MISSION.WAVES[i].Y; break;
+        case ME_SPAWNER: X = MISSION.SPAWNER[i].X, Y = MISSION.SPAWNER[i].Y; break;
+        case ME_TRIGGER: X = MISSION.TRIGGERS[i].X, Y = MISSION.TRIGGERS[i].Y; break;
+        case ME_COURSE:
+            X = MISSION.COURSES[i].PTS[0].X + COURSEHANDLEOFS;
+            Y = MISSION.COURSES[i].PTS[0].Y + COURSEHANDLEOFS;
+            break;
+        case ME_COURSEPT: X = MISSION.COURSES[i].PTS[j].X, Y = MISSION.COURSES[i].PTS[j].Y; break;
+        case ME_PLAYER:
+            X = MISSION.PLAYER.X, Y = MISSION.PLAYER.Y;
+            H = object_pick_half(MISSION.PLAYER);
+            break;
+        default: {
+            const WAVETYP& w = MISSION.WAVES[i];
+            X = w.X + w.OBJS[j].X, Y = w.Y + w.OBJS[j].Y;
+            H = object_pick_half(w.OBJS[j]);
+            break;
+        }
+    }
+    return true;
+}
+
 bool map_pick(MAPSTATE& S) {
     S.CURSORTYP = ME_NONE;
     PICK p{S};
@@ -213,7 +241,7 @@ bool map_pick(MAPSTATE& S) {
         for (int32_t i = 0; i < courses(); i++) {
             const COURSETYP& c = MISSION.COURSES[i];
             // The handle sits beside point 0, so a course is told from its first point.
-            if (p.take(c.PTS[0].X + 100, c.PTS[0].Y + 100, MAPPICKHALF, ME_COURSE, i, 0)) {
+            if (p.take(c.PTS[0].X + COURSEHANDLEOFS, c.PTS[0].Y + COURSEHANDLEOFS, MAPPICKHALF, ME_COURSE, i, 0)) {
                 S.LASTCOURSE = i;
                 S.LASTPT = 0;
             }

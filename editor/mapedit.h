@@ -30,7 +30,8 @@ enum TMAPCLIP : int32_t { MC_COPY, MC_CUT, MC_PASTE };
 constexpr int32_t MF_SPAWNERS = 1, MF_ASTEROIDS = 2, MF_NAVIGATION = 4, MF_COMPLEX = 8, MF_OBJECTS = 16;
 constexpr int32_t COMPLEXTARGTYP = 8;  // target type of the multi-part objects
 constexpr int32_t MAPZOOMMAX = 6;
-constexpr int32_t MAPPICKHALF = 64;  // half size of every element but objects, world units
+constexpr int32_t MAPPICKHALF = 64;       // half size of every element but objects, world units
+constexpr int32_t COURSEHANDLEOFS = 100;  // a course's handle lies this far right of and below its point 0
 
 struct MAPSTATE {
     int32_t MODUS = MM_MOVE;
@@ -72,6 +73,9 @@ int32_t map_units(const MAPSTATE& S, int32_t PIXELS);
 // Half size of a placed object for picking: half the smaller side of its model's first sprite,
 // scaled; 0 for a model or sprite outside the tables.
 int32_t object_pick_half(const WOBJTYP& O);
+// The map position and the half size of the element under the pointer (a course's handle for a
+// course); false when the pointer is over none, or over indices the tables no longer hold.
+bool map_cursor_place(const MAPSTATE& S, int32_t& X, int32_t& Y, int32_t& H);
 // The element nearest to CX, CY among those whose square of half size holds it (strictly), the
 // first of equal distances winning; sets CURSORTYP, CURSORNR1, CURSORNR2 (ME_NONE when none) and,
 // as each candidate becomes the best so far, the current region, object, course and point.

@@ -37,10 +37,6 @@ void mapeditor_standins::show_map_frame(const MAPSTATE& S) {
     SUPDATE();
 }
 
-// The map's picture comes with the map drawing; until then the map shows the panel and the
-// pointer only.
-void draw_map(const MAPSTATE&) {}
-
 void reset_mapeditor() {
     MAPEDITORHOOKS = MAPEDITOR_HOOKS{};
     TRIGGERTEXTCHANGES = COURSETEXTCHANGES = false;

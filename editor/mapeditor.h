@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/mapdraw.h"  // draw_map
 #include "editor/mapedit.h"
 
 // The panel's element ids.
@@ -47,9 +48,6 @@ void reset_mapeditor();
 
 // The map editor.  True when left with OK.  MOUSEBUT is 0 afterwards; no file is written.
 bool EDIT_MAP();
-
-// The map below the panel: the elements of MISSION as the view of S shows them.
-void draw_map(const MAPSTATE& S);
 
 // The lines of the panel's description of the element under the pointer: strings ending in "^"
 // end a display line, the last string is empty.

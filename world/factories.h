@@ -206,6 +206,22 @@ struct ASTEROIDARGTYP {  // the arguments of GET_ASTEROID
 // passive, -1 (with a warning) when TYPUS names no passive model.
 int32_t GET_ASTEROID(const ASTEROIDARGTYP& ARGS);
 
+// One rock of an asteroid field as the general generator lays it out: the passive model, the
+// offset from the field's centre (y drawn upward, as the map shows it), the random turn 0 .. 359
+// and the spin, before a region moves it.
+struct FIELDROCKTYP {
+    int32_t KIND = NONE;
+    int32_t DX = 0, DY = 0;
+    int32_t TURN = 0;
+    double SPIN = 0;  // degrees per tick, -0.05 .. 0.05
+};
+using FIELDROCKPROC = void (*)(const FIELDROCKTYP& ROCK, void* CONTEXT);
+// The draws of field F from the general generator where it stands (the caller seeds it), in the
+// one order the mission start and the map's preview share: trunc((SIZE / 5)^2 x DENSITY) + 1
+// rocks in a square of SIZE x 500, each its model, x, y, turn and spin, handed to ROCK as it is
+// drawn.  A material without passive models draws nothing.  Returns the number of rocks.
+int32_t lay_out_asteroid_field(const MASTTYP& F, FIELDROCKPROC ROCK, void* CONTEXT);
+
 // The rocks of mission asteroid field F, drawn from its seed (none: the generator goes on where
 // it stands): trunc((SIZE / 5)^2 x DENSITY) + 1 rocks of the material's models in a square of
 // SIZE x 500 around (X, Y), moved with the region WVNR when it has one, each turned and spun at
