@@ -8,12 +8,13 @@ scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 cmake --build build -j "$(nproc)" --target korvath_world_bench korvath_calcview_bench korvath_missionplay_bench \
   korvath_controlblocks_bench korvath_levelbuild_bench korvath_inventory_bench korvath_debugoverlay_bench \
-  korvath_winbookkeeping_bench korvath_missionlist_bench korvath_explosioninfo_bench korvath_mappick_bench datatree
+  korvath_winbookkeeping_bench korvath_missionlist_bench korvath_explosioninfo_bench korvath_mappick_bench korvath_mapdraw_bench datatree
 build/bench/korvath_world_bench "$@"
 build/bench/korvath_calcview_bench "$@"
 build/bench/korvath_controlblocks_bench "$@"
 build/bench/korvath_inventory_bench "$@"
 build/bench/korvath_mappick_bench "$@"
+build/bench/korvath_mapdraw_bench "$@"
 (cd build/tree/dev && ../../bench/korvath_missionplay_bench "$@")
 build/bench/korvath_levelbuild_bench "$@"
 build/bench/korvath_debugoverlay_bench "$@"

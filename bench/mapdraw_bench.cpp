@@ -1,0 +1,146 @@
+// The map editor's picture at its largest: a mission filled to every capacity (100 spawners,
+// 20 asteroid fields of the largest size and density the field dialog offers, 721 preview rocks
+// each, 60 triggers, 100 courses of 20 points, 50 regions of 50 objects), the pointer on an
+// object so its marks are drawn too.  Each frame is drawn headless into the test recorder of
+// the drawing calls (which keeps every call, as a driver's command buffer would) and, for the
+// cost of the drawing alone, into a backend that does nothing.  Prints the median frame time of
+// each and the calls of one frame.
+//
+//   korvath_mapdraw_bench [FRAMES]      FRAMES frames of each, 100 by default
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "benchkit.h"
+#include "editor/mapdraw.h"
+#include "editor/mapedit.h"
+#include "framework/drawx.h"
+#include "framework/drawx_recorder.h"
+#include "framework/imagex.h"
+#include "framework/myview.h"
+#include "model/korcommon.h"
+#include "model/kormission.h"
+#include "model/kortypes.h"
+#include "nulldraw.h"
+
+namespace {
+
+constexpr int32_t FIELDSIZEMAX = 30, FIELDDENSITYMAX = 20;  // the field dialog's largest
+
+// Every list full, spread so that the elements do not share places; two ship models (one
+// complex) and two rock models of one material.
+void fill_mission() {
+    clear_mission(MISSION);
+    SPRITEN = 4;
+    for (int32_t k = 0; k < SPRITEN; k++) {
+        SPRITELIST[k].B = SPRITELIST[k].H = 32 + 16 * k;
+        SPRITELIST[k].LISTID = 1 + static_cast<uint32_t>(k);
+    }
+    SHIPARRAY.assign(2, SHIPMODELTYP{});
+    for (size_t k = 0; k < SHIPARRAY.size(); k++) {
+        SHIPARRAY[k].SFAKTOR = 1.0;
+        SHIPARRAY[k].FIRSTIMAGE = static_cast<int32_t>(k);
+    }
+    SHIPARRAY[1].TARGTYP = COMPLEXTARGTYP;
+    PASSIVEARRAY.assign(2, PASSIVEMODELTYP{});
+    PASSIVEARRAY[0].IMAGE = 2;
+    PASSIVEARRAY[1].IMAGE = 3;
+    PSTYPESN = {2};
+    int32_t k = 0;
+    auto place = [&k](int32_t& X, int32_t& Y) {
+        X = (k % 100) * 300;
+        Y = (k / 100) * 300;
+        k++;
+    };
+    MISSION.SPAWNERN = MSPAWNERMAXN;
+    for (MSPAWNERTYP& s : MISSION.SPAWNER) {
+        place(s.X, s.Y);
+        s.SIZE = 2500;
+    }
+    MISSION.ASTN = MASTMAXN;
+    for (int32_t i = 0; i < MASTMAXN; i++) {
+        MASTTYP& a = MISSION.AST[i];
+        place(a.X, a.Y);
+        a.SIZE = FIELDSIZEMAX;
+        a.DENSITY = FIELDDENSITYMAX;
+        a.SEED = i % 2 == 0 ? i : NONE;
+    }
+    MISSION.TRIGGERN = TRIGGERMAXN;
+    for (TRIGGERTYP& t : MISSION.TRIGGERS) {
+        place(t.X, t.Y);
+        t.DIST = 500;
+    }
+    MISSION.COURSEN = COURSEMAXN;
+    for (COURSETYP& c : MISSION.COURSES) {
+        c.PTN = COURSEPTSMAXN;
+        for (COURSEPTTYP& p : c.PTS) {
+            place(p.X, p.Y);
+            p.DIST = 500;
+        }
+    }
+    MISSION.WAVEN = WAVEMAXN;
+    for (WAVETYP& w : MISSION.WAVES) {
+        place(w.X, w.Y);
+        w.OBJN = WOBJMAXN;
+        for (int32_t j = 0; j < WOBJMAXN; j++) {
+            w.OBJS[j].TYP = j % 2;
+            w.OBJS[j].X = 100 + j;
+            w.OBJS[j].Y = 100;
+            w.OBJS[j].FOF = static_cast<uint8_t>(1 + j % 2);
+            w.OBJS[j].ATTDIST = 800;
+        }
+    }
+    MISSION.PLAYER.TYP = 0;
+    MISSION.PLAYER.FOF = 1;
+}
+
+template <typename FN>
+double median_frame(int FRAMES, FN BEFORE, const MAPSTATE& S) {
+    std::vector<double> times;
+    for (int f = 0; f < FRAMES; f++) {
+        BEFORE();
+        const auto t0 = std::chrono::steady_clock::now();
+        draw_map(S);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return benchkit::median(times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc < 2 ? 100 : benchkit::frames_argument(argc, argv, "korvath_mapdraw_bench [FRAMES]\n");
+    if (frames <= 0) return frames == 0 ? 0 : 1;
+    fill_mission();
+    MAPSTATE s;
+    set_map_zoom(s, MAPZOOMMAX);  // the whole mission in view, as a designer looks at it
+    s.CURSORTYP = ME_OBJECT;
+    s.CURSORNR1 = 3;
+    s.CURSORNR2 = 7;
+    s.LASTPHASE = 3;
+    s.LASTSHIP = 7;
+    s.LASTCOURSE = 5;
+    s.LASTPT = 10;
+    VIEW.W = 960;
+    VIEW.H = 600;
+
+    size_t ops = 0;
+    int32_t sprites = 0;
+    double recorded = 0;
+    {
+        drawrec::Recorder rec;
+        recorded = median_frame(
+            frames, [&rec] { rec.clear(); }, s);
+        ops = rec.ops.size();
+        sprites = rec.count(drawrec::CALLLIST);
+    }
+    nulldraw::install(10);
+    const double bare = median_frame(
+        frames, [] {}, s);
+    std::printf(
+        "map frame, full mission (%d sprites, %zu drawing calls): median %.2f ms into the recorder, "
+        "%.2f ms into a backend that does nothing\n",
+        sprites, ops, recorded, bare);
+    return 0;
+}
