@@ -137,6 +137,28 @@ TEST_F(MissionPlay, AsteroidFieldsHoldTheRocksTheirSizeAndDensityAsk) {
     }
 }
 
+// The map editor's preview draws a field from the same layout of its seed: a seeded field's
+// rocks lie where that layout puts them, whatever draw a change might slip in between.
+TEST_F(MissionPlay, ASeededFieldsRocksLieWhereTheLayoutOfItsSeedPutsThem) {
+    const int32_t rock = materials().first;
+    ASSERT_NE(rock, NONE);
+    load_fixture();
+    MISSION.ASTN = 1;
+    MISSION.AST[0] = MASTTYP{.X = 20000, .Y = -3000, .MATERIAL = rock, .SEED = 17, .SIZE = 8, .DENSITY = 3};
+    play(M_DEMO, 1);
+    std::vector<std::pair<double, double>> laid;
+    random_seed(17);
+    const int32_t n = lay_out_asteroid_field(
+        MISSION.AST[0],
+        [](const FIELDROCKTYP& R, void* TO) {
+            static_cast<std::vector<std::pair<double, double>>*>(TO)->emplace_back(20000 + R.DX, -3000 + R.DY);
+        },
+        &laid);
+    EXPECT_EQ(n, 8);  // trunc(1.6^2 x 3) + 1
+    std::sort(laid.begin(), laid.end());
+    EXPECT_EQ(rocks_near(20000, -3000, 8 * 250), laid);
+}
+
 TEST_F(MissionPlay, SeededFieldIsTheSameAtEveryPlayAndTheClockReseedsAroundIt) {
     clock_seed = 11;
     play(M_DEMO, 1);
