@@ -19,6 +19,7 @@
 #include "framework/drawx_recorder.h"
 #include "framework/imagex.h"
 #include "framework/myview.h"
+#include "fullmission.h"
 #include "model/korcommon.h"
 #include "model/kormission.h"
 #include "model/kortypes.h"
@@ -28,70 +29,36 @@ namespace {
 
 constexpr int32_t FIELDSIZEMAX = 30, FIELDDENSITYMAX = 20;  // the field dialog's largest
 
-// Every list full, spread so that the elements do not share places; two ship models (one
-// complex) and two rock models of one material.
+// The full mission with what its picture needs besides: a sprite per model, two rock models of
+// one material, the largest fields (every other one of a fixed seed), ranges and attack
+// distances, friends and foes.
 void fill_mission() {
-    clear_mission(MISSION);
+    fullmission::fill();
     SPRITEN = 4;
     for (int32_t k = 0; k < SPRITEN; k++) {
         SPRITELIST[k].B = SPRITELIST[k].H = 32 + 16 * k;
         SPRITELIST[k].LISTID = 1 + static_cast<uint32_t>(k);
     }
-    SHIPARRAY.assign(2, SHIPMODELTYP{});
-    for (size_t k = 0; k < SHIPARRAY.size(); k++) {
-        SHIPARRAY[k].SFAKTOR = 1.0;
-        SHIPARRAY[k].FIRSTIMAGE = static_cast<int32_t>(k);
-    }
-    SHIPARRAY[1].TARGTYP = COMPLEXTARGTYP;
+    for (size_t k = 0; k < SHIPARRAY.size(); k++) SHIPARRAY[k].FIRSTIMAGE = static_cast<int32_t>(k);
     PASSIVEARRAY.assign(2, PASSIVEMODELTYP{});
     PASSIVEARRAY[0].IMAGE = 2;
     PASSIVEARRAY[1].IMAGE = 3;
     PSTYPESN = {2};
-    int32_t k = 0;
-    auto place = [&k](int32_t& X, int32_t& Y) {
-        X = (k % 100) * 300;
-        Y = (k / 100) * 300;
-        k++;
-    };
-    MISSION.SPAWNERN = MSPAWNERMAXN;
-    for (MSPAWNERTYP& s : MISSION.SPAWNER) {
-        place(s.X, s.Y);
-        s.SIZE = 2500;
-    }
-    MISSION.ASTN = MASTMAXN;
+    for (MSPAWNERTYP& s : MISSION.SPAWNER) s.SIZE = 2500;
     for (int32_t i = 0; i < MASTMAXN; i++) {
         MASTTYP& a = MISSION.AST[i];
-        place(a.X, a.Y);
         a.SIZE = FIELDSIZEMAX;
         a.DENSITY = FIELDDENSITYMAX;
         a.SEED = i % 2 == 0 ? i : NONE;
     }
-    MISSION.TRIGGERN = TRIGGERMAXN;
-    for (TRIGGERTYP& t : MISSION.TRIGGERS) {
-        place(t.X, t.Y);
-        t.DIST = 500;
-    }
-    MISSION.COURSEN = COURSEMAXN;
-    for (COURSETYP& c : MISSION.COURSES) {
-        c.PTN = COURSEPTSMAXN;
-        for (COURSEPTTYP& p : c.PTS) {
-            place(p.X, p.Y);
-            p.DIST = 500;
-        }
-    }
-    MISSION.WAVEN = WAVEMAXN;
-    for (WAVETYP& w : MISSION.WAVES) {
-        place(w.X, w.Y);
-        w.OBJN = WOBJMAXN;
+    for (TRIGGERTYP& t : MISSION.TRIGGERS) t.DIST = 500;
+    for (COURSETYP& c : MISSION.COURSES)
+        for (COURSEPTTYP& p : c.PTS) p.DIST = 500;
+    for (WAVETYP& w : MISSION.WAVES)
         for (int32_t j = 0; j < WOBJMAXN; j++) {
-            w.OBJS[j].TYP = j % 2;
-            w.OBJS[j].X = 100 + j;
-            w.OBJS[j].Y = 100;
             w.OBJS[j].FOF = static_cast<uint8_t>(1 + j % 2);
             w.OBJS[j].ATTDIST = 800;
         }
-    }
-    MISSION.PLAYER.TYP = 0;
     MISSION.PLAYER.FOF = 1;
 }
 

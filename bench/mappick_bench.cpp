@@ -11,55 +11,13 @@
 
 #include "benchkit.h"
 #include "editor/mapedit.h"
-#include "framework/imagex.h"
+#include "fullmission.h"
 #include "model/kormission.h"
-#include "model/kortypes.h"
-
-namespace {
-
-// Every list full, elements on a grid so no two share a place; two ship models, one complex.
-void fill_mission() {
-    clear_mission(MISSION);
-    SHIPARRAY.assign(2, SHIPMODELTYP{});
-    for (SHIPMODELTYP& m : SHIPARRAY) m.SFAKTOR = 1.0;
-    SHIPARRAY[1].TARGTYP = COMPLEXTARGTYP;
-    SPRITELIST[0].B = SPRITELIST[0].H = 64;
-    int32_t k = 0;
-    auto place = [&k](int32_t& X, int32_t& Y) {
-        X = (k % 100) * 300;
-        Y = (k / 100) * 300;
-        k++;
-    };
-    MISSION.SPAWNERN = MSPAWNERMAXN;
-    for (MSPAWNERTYP& s : MISSION.SPAWNER) place(s.X, s.Y);
-    MISSION.ASTN = MASTMAXN;
-    for (MASTTYP& a : MISSION.AST) place(a.X, a.Y);
-    MISSION.TRIGGERN = TRIGGERMAXN;
-    for (TRIGGERTYP& t : MISSION.TRIGGERS) place(t.X, t.Y);
-    MISSION.COURSEN = COURSEMAXN;
-    for (COURSETYP& c : MISSION.COURSES) {
-        c.PTN = COURSEPTSMAXN;
-        for (COURSEPTTYP& p : c.PTS) place(p.X, p.Y);
-    }
-    MISSION.WAVEN = WAVEMAXN;
-    for (WAVETYP& w : MISSION.WAVES) {
-        place(w.X, w.Y);
-        w.OBJN = WOBJMAXN;
-        for (int32_t j = 0; j < WOBJMAXN; j++) {
-            w.OBJS[j].TYP = j % 2;
-            w.OBJS[j].X = 100 + j;
-            w.OBJS[j].Y = 100;
-        }
-    }
-    MISSION.PLAYER.TYP = 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const int frames = benchkit::frames_argument(argc, argv, "korvath_mappick_bench [FRAMES]\n");
     if (frames <= 0) return frames == 0 ? 0 : 1;
-    fill_mission();
+    fullmission::fill();
     MAPSTATE s;
     s.CX = -1000000;  // over empty map: no hit, every candidate tested
     s.CY = -1000000;
