@@ -61,7 +61,8 @@ std::string stepping_click(Place P, const std::string& BUTTON = "left") { return
 
 // From the editor's user mission list: the sampler's row (WORKSHOP.MIS, the eighth), Edit, the
 // hub's map button.
-const std::string TO_SAMPLER_MAP = "click_id 1 7\n" + frames(3) + "click_id 6\n" + frames(10) + "click_id 12\n" + frames(10);
+const std::string TO_SAMPLER_MAP =
+    "click_id 1 7\n" + frames(3) + "click_id 6\n" + frames(10) + "click_id 12\n" + frames(10);
 // From the map: the hub's Back, the mission list's and the campaign list's Back, close.
 const std::string LEAVE_EDITOR =
     frames(10) + "click_id 15\n" + frames(5) + "click_id 7\n" + frames(5) + "click_id 7\n" + frames(30) + "close\n";
@@ -71,36 +72,33 @@ std::string edit_and_keep() {
            // Zoom step 4 (the key "5", scancode 34), taken only with the pointer on the map.
            hover(EMPTY) + "key 34\n" + frames(2) +
            // Insert: a region, then (its anchor picked as the current region) an object, a trigger.
-           mode(3) + submode(2) + click_map(OUTPOST) + name("outpost") + submode(3) +
-           hover(OUTPOST) + click_map(OBJECT) + submode(4) +
-           click_map(DOCK) + name("t_dock") +
+           mode(3) + submode(2) + click_map(OUTPOST) + name("outpost") + submode(3) + hover(OUTPOST) +
+           click_map(OBJECT) + submode(4) + click_map(DOCK) + name("t_dock") +
            // Move: the object dragged east with the left button held.
-           mode(0) + hover(OBJECT) + "shot hover.ppm\npress 6\n" + frames(2) + "move 25 0\n" +
-           frames(6) +
+           mode(0) + hover(OBJECT) + "shot hover.ppm\npress 6\n" + frames(2) + "move 25 0\n" + frames(6) +
            // Turn: 45 degrees back (left), then 5 on (right); speed: 25 up.
-           mode(1) + stepping_click(DRAGGED) + submode(1) +
-           stepping_click(DRAGGED, "right") + mode(2) + stepping_click(DRAGGED) +
+           mode(1) + stepping_click(DRAGGED) + submode(1) + stepping_click(DRAGGED, "right") + mode(2) +
+           stepping_click(DRAGGED) +
            // Clipboard: cut a field; copy the trigger and paste it.
-           mode(4) + submode(1) + click_map(FIELD) + submode(0) + click_map(DOCK) +
-           submode(2) + click_map(DOCKCOPY) +
+           mode(4) + submode(1) + click_map(FIELD) + submode(0) + click_map(DOCK) + submode(2) + click_map(DOCKCOPY) +
            // The template import: the first "raider_pair" of the region list, pasted.
-           "click_id 3\n" + frames(20) + "shot regions.ppm\nclick_id 2 0\n" + frames(3) + "click_id 5\n" +
-           frames(20) + click_map(RAIDERS) +
+           "click_id 3\n" + frames(20) + "shot regions.ppm\nclick_id 2 0\n" + frames(3) + "click_id 5\n" + frames(20) +
+           click_map(RAIDERS) +
            // The environment "Dust" (spawners only).
            "click_id 3\n" + frames(20) + "click_id 1 1\n" + frames(20) + "shot environments.ppm\nclick_id 2 0\n" +
            frames(3) + "click_id 5\n" + frames(20) + "shot map.ppm\n" +
            // OK, then the first mission of the list: the clipboard's region pasted there, OK.
            "click_id 0\n" + frames(10) + "click_id 15\n" + frames(5) + "click_id 1 0\n" + frames(3) + "click_id 6\n" +
-           frames(10) + "click_id 12\n" + frames(10) + mode(4) + submode(2) +
-           click_map(RAIDERS_MIS1) + "shot map2.ppm\nclick_id 0\n" + LEAVE_EDITOR + NOTENDED;
+           frames(10) + "click_id 12\n" + frames(10) + mode(4) + submode(2) + click_map(RAIDERS_MIS1) +
+           "shot map2.ppm\nclick_id 0\n" + LEAVE_EDITOR + NOTENDED;
 }
 
 // Changes of every kind, then Cancel.
 std::string edit_and_cancel() {
-    return TO_MAIN_MENU + TO_USER_MISSIONS + TO_SAMPLER_MAP + mode(3) + submode(2) +
-           click_map(OUTPOST) + name("outpost") + mode(4) + submode(1) + click_map(FIELD3) +
-           "click_id 3\n" + frames(20) + "click_id 1 1\n" + frames(20) + "click_id 2 1\n" + frames(3) +
-           "click_id 5\n" + frames(20) + "click_id 1\n" + LEAVE_EDITOR + NOTENDED;
+    return TO_MAIN_MENU + TO_USER_MISSIONS + TO_SAMPLER_MAP + mode(3) + submode(2) + click_map(OUTPOST) +
+           name("outpost") + mode(4) + submode(1) + click_map(FIELD3) + "click_id 3\n" + frames(20) + "click_id 1 1\n" +
+           frames(20) + "click_id 2 1\n" + frames(3) + "click_id 5\n" + frames(20) + "click_id 1\n" + LEAVE_EDITOR +
+           NOTENDED;
 }
 
 const char* const MISSIONS = "campaign/frontier/mission/";
