@@ -52,6 +52,8 @@ enum script_kind : int32_t {
     S_HOLD,
     S_CLICK,
     S_CLICKID,
+    S_POINT,
+    S_PRESS,
     S_MOVE,
     S_WHEEL,
     S_TEXT,
@@ -173,6 +175,13 @@ bool parse_script_line(const std::string& LINE, int32_t NR, script_command& C) {
             ok = parse_int32(a, C.A) && parse_button(c, C.C) && extra.empty();
         else
             ok = b != "-" && parse_int32(a, C.A) && parse_button(b, C.C) && c.empty();
+    } else if (word == "point") {
+        C.KIND = S_POINT;
+        ok = parse_int32(a, C.A) && parse_int32(b, C.B) && c.empty();
+    } else if (word == "press") {
+        // press N [button]: down at the cursor, up N frames later; a drag is moves in between.
+        C.KIND = S_PRESS;
+        ok = parse_count(a, C.A) && C.A > 0 && parse_button(b, C.C) && c.empty();
     } else if (word == "move") {
         C.KIND = S_MOVE;
         ok = parse_int32(a, C.A) && parse_int32(b, C.B) && c.empty();
@@ -261,13 +270,21 @@ void push_motion(int32_t XREL, int32_t YREL) {
 }
 
 // The cursor counts view units from the top left; the game reads only relative motion, so a
-// click somewhere is a motion by the distance to go, in window pixels of the mouse's
-// sensitivity, then the button.
-void push_click(int32_t X, int32_t Y, int32_t BUTTON) {
+// pointer sent somewhere is a motion by the distance to go, in window pixels of the mouse's
+// sensitivity.
+void push_pointer_to(int32_t X, int32_t Y) {
     const double f = MAUSF != 0 ? MAUSF : 1;
     push_motion(ROUND_INT((X - MOUSEX) / f), ROUND_INT((Y - MOUSEY) / f));
+}
+
+void push_press(int32_t BUTTON, int32_t FRAMES) {
     push_button(BUTTON, true);
-    releases.push_back({true, BUTTON, 1});
+    releases.push_back({true, BUTTON, FRAMES});
+}
+
+void push_click(int32_t X, int32_t Y, int32_t BUTTON) {
+    push_pointer_to(X, Y);
+    push_press(BUTTON, 1);
 }
 
 // One character of T from byte POS on, as the keyboard types it: one UTF-8 character per event,
@@ -397,6 +414,8 @@ void perform_script() {
             push_click(x, y, c.C);
             break;
         }
+        case S_POINT: push_pointer_to(c.A, c.B); break;
+        case S_PRESS: push_press(c.C, c.A); break;
         case S_MOVE: push_motion(c.A, c.B); break;
         case S_WHEEL: {
             SDL_Event e{};

@@ -1,14 +1,29 @@
 // The tools on a headless world: the click's effect leaves the structure damage effect model as
 // it was, the test explosion is forgotten once it is gone, the live fragments are counted per
-// slot, and the dialog's edits reach the explosion model.
+// slot, the dialog's edits reach the explosion model, and the save buttons write the definition
+// files or, when the new file cannot take the old one's place, stop naming it and leave it whole.
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "editor/explosiontool.h"
 #include "editor/soundtool.h"
 #include "framework/dialogx.h"
 #include "framework/drawx.h"
+#include "framework/fontx.h"
+#include "framework/myinput.h"
 #include "framework/sound.h"
+#include "framework/textfile.h"
+#include "game/frontend/menuframe.h"
 #include "model/hud.h"
+#include "model/korcommon.h"
+#include "model/kormain.h"
+#include "model/sounddef.h"
+#include "support/datadir_fixture.h"
 #include "world/testworld.h"
 
 namespace {
@@ -245,6 +260,124 @@ TEST_F(ToolWorld, DialogEditsReachTheExplosionModel) {
     EXPECT_EQ(model().SHOCKMISSLETYP, shock);
     EXPECT_FALSE(apply_explosion_edit(ET_SLOTS, SHOCKSLOT + 1));
     EXPECT_EQ(EXPLOSIONTOOLMISNR, SHOCKSLOT);
+}
+
+int32_t kept_explosion = NONE;
+
+// The tools' dialogs frame by frame in a folder of their own with the game's file table, a font
+// of fixed metrics and a drawing backend that draws nothing; a click is the pointer on an
+// element with the button down for one frame, then a frame without.
+struct ToolSave : ToolWorld {
+    TempDir dir;
+    FatalTrap trap;
+    INSTALLATIONTYP saved = save_installation();
+    void SetUp() override {
+        ToolWorld::SetUp();
+        TEXT_INIT(FILES, FILEN);
+        text_retry_delay = 0;
+        std::filesystem::create_directories("sound");
+        std::filesystem::create_directories(FILES[FID_OEX].DIRNAME);
+        add_ship_model(sprite);  // the sound tool's observer
+        for (int16_t& w : FONTS[0].FONTDAT) w = 8;
+        FONTS[0].FONTABSH = 20;
+        SELECT_FONT(0);
+        draw_backend = {no_mode,   no_call, no_xy,   no_xy,   [](const COLORTYP&) {},
+                        no_flag,   no_id,   no_call, no_call, no_xyz,
+                        no_rotate, no_xyz,  no_id,   no_call, no_quads};
+        dialog_gl.CLIPSTART = [](int32_t, int32_t, int32_t, int32_t) {};
+        dialog_gl.CLIPEND = no_call;
+        DIALOGSTATE = D_INIT;
+    }
+    void TearDown() override {
+        MOUSEBUT = 0;
+        reset_dialogx();
+        reset_drawx();
+        dialog_reset_gl();
+        reset_fontx();
+        reset_textfile();
+        restore_installation(saved);
+        ToolWorld::TearDown();
+    }
+    static void click(void (*MENU)(), int32_t ID) {
+        const int32_t e = FIND_OBJ(ID);
+        ASSERT_GE(e, 0) << "no element " << ID;
+        MOUSEX = DIALOGOBJARRAY[e].X + DIALOGOBJARRAY[e].W / 2;
+        MOUSEY = DIALOGOBJARRAY[e].Y + DIALOGOBJARRAY[e].H / 2;
+        MOUSEBUT = 1;
+        MENU();
+        MOUSEBUT = 0;
+        MENU();
+    }
+    static std::vector<std::string> folder(const std::string& DIR) {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(DIR)) names.push_back(e.path().filename().string());
+        return names;
+    }
+    static void refuse_renames() {
+        TEXTFILEHOOKS.rename = [](const char*, const char*) {
+            errno = EACCES;
+            return -1;
+        };
+    }
+    // A save through MENU's button SAVE after a change: with the rename refused, the fatal error
+    // names FILE, which stays as it was with no scratch file beside it; then a save that works
+    // writes the change.
+    static void expect_failed_save_leaves_the_file(void (*MENU)(), int32_t SAVE, const std::string& FILE,
+                                                   const std::string& MESSAGE) {
+        const std::string old = read_file(FILE);
+        const std::string dir = std::filesystem::path(FILE).parent_path().string();
+        const std::vector<std::string> before = folder(dir);
+        refuse_renames();
+        MENU();
+        EXPECT_EQ(fatal_message([&] { click(MENU, SAVE); }), MESSAGE);
+        MOUSEBUT = 0;
+        EXPECT_EQ(read_file(FILE), old);
+        EXPECT_EQ(folder(dir), before);
+        reset_textfile();
+        DIALOGSTATE = D_INIT;
+        MENU();
+        click(MENU, SAVE);
+        ASSERT_FALSE(ISERROR()) << error_message();
+        EXPECT_NE(read_file(FILE), old) << "the change is saved";
+        EXPECT_EQ(folder(dir), before);
+    }
+};
+
+TEST_F(ToolSave, TheSoundToolsSaveThatCannotReplaceTheFileLeavesItWhole) {
+    SAMPLEDESCS[1].PRIORITY = 0.5f;
+    WRITE_SOUNDDEF();
+    ASSERT_FALSE(ISERROR()) << error_message();
+    SAMPLEDESCS[1].PRIORITY = 0.75f;
+    expect_failed_save_leaves_the_file(DO_SOUNDTOOL_MENU, ST_SAVE, "sound/sounddef.txt", "file sound/sounddef.txt 5");
+    EXPECT_NE(read_file("sound/sounddef.txt").find("0.75"), std::string::npos);
+    SAMPLEDESCS[1] = TSAMPLEDESC{};
+}
+
+TEST_F(ToolSave, TheExplosionToolsSaveThatCannotReplaceTheFileLeavesItWhole) {
+    std::vector<std::string> names;
+    for (size_t k = 0; k < EXPLOSIONARRAY.size(); k++) names.push_back("ex_" + std::to_string(k));
+    set_list(EXPLOSIONNAMELIST, names);
+    set_list(MISSLENAMELIST, std::vector<std::string>(MISSLEARRAY.size(), "ms_shard"));
+    model().MISTYP[0] = shard;
+    model().MISN[0] = 1;
+    WRITE_EXPLOSION(blast);
+    ASSERT_FALSE(ISERROR()) << error_message();
+    const std::string file = FILES[FID_OEX].DIRNAME + "/" + names[static_cast<size_t>(blast)] + ".txt";
+    // A carrier chosen and an explosion of the model under way, as Start leaves them.
+    EXPLOSIONTOOLCARRIERTYP = 0;
+    EXPLOSIONTOOLCARRIERNR = 0;
+    DO_EXPLOSIONTOOL_MENU();
+    EXPLOSIONTOOLEXNR = test_explosion();
+    kept_explosion = EXPLOSIONTOOLEXNR;
+    model().MISN[0] = 2.5;
+    expect_failed_save_leaves_the_file(
+        [] {
+            DO_EXPLOSIONTOOL_MENU();
+            // Each pass's start forgets the explosion; the test keeps it under way.
+            EXPLOSIONTOOLEXNR = kept_explosion;
+        },
+        ET_SAVE, file, "file " + names[static_cast<size_t>(blast)] + ".txt 5");
+    EXPECT_NE(read_file(file).find("2.5"), std::string::npos);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "framework/imagex.h"
 #include "framework/myinput.h"
 #include "framework/myview.h"
+#include "framework/timer.h"
 #include "model/kortypes.h"
 #include "scripteddialogs.h"
 
@@ -737,14 +738,26 @@ TEST_F(MapEdit, RegionsKeepTheirObjectsInDrawingOrder) {
     EXPECT_EQ(kept, (std::vector<std::string>{"o0", "o1", "o2", "o3"}));
 }
 
-// The loop over scripted frames: each answer runs before that frame's map work.
+// The loop over scripted frames: each answer runs before that frame's map work.  The clocks
+// advance 10 ms at each update and the pointer starts on empty map away from the screen's edges,
+// so no run scrolls there by the time a frame took.
 struct MapLoop : MapEdit {
+    static inline uint32_t ticks = 1000;
     void SetUp() override {
         MapEdit::SetUp();
+        TIMERHOOKS.tick_source = []() { return ticks += 10; };
+        MOUSEX = VIEW.W / 2 + 100;
+        MOUSEY = VIEW.H / 2 + 100;
         numbered_letterings({&IL_OK, &IL_CANCEL, &IL_WARNING, &IL_NAME, &IL_ALERT, &IL_EDITMAP, &IL_IMPORTTEMPLATES},
                             44);
         install_scripted_dialogs();
         MAPEDITORHOOKS.SHOW = [](const MAPSTATE&) {};
+    }
+    void TearDown() override {
+        TIMER_PAUSE(0, false);
+        TIMER_UPDATE();
+        TIMERHOOKS.tick_source = TIMER_HOOKS{}.tick_source;
+        MapEdit::TearDown();
     }
     // The pointer DX, DY pixels from the view's centre, with the buttons BUT.
     static std::function<int32_t()> point(int32_t DX, int32_t DY, uint32_t BUT) {
@@ -795,6 +808,94 @@ TEST_F(MapLoop, KeysZoomPickCopyAndPasteAndCancelSaysSo) {
     EXPECT_EQ(MISSION.TRIGGERS[1].X, 1600);
     EXPECT_EQ(MISSION.TRIGGERS[1].Y, 0);
     expect_file_keeps_it();
+}
+
+// Over the panel the map takes nothing: no zoom (wheel, number keys), no scroll, no shortcut,
+// no nudge, no drag; the element picked before stays the one a held button drags afterwards.
+TEST_F(MapLoop, ThePointerOverThePanelLeavesTheMapAndItsPickedElementAlone) {
+    const std::vector<int32_t> keys_there = {SDL_SCANCODE_1, SDL_SCANCODE_W, SDL_SCANCODE_UP, SDL_SCANCODE_LCTRL,
+                                             SDL_SCANCODE_X};
+    auto over_panel = [](uint32_t BUT, int32_t RELX) {
+        return then([=]() {
+            const DIALOGOBJTYP& panel = DIALOGOBJARRAY[0];
+            MOUSEX = panel.X + panel.W / 2;
+            MOUSEY = panel.Y + panel.H / 2;
+            MOUSEBUT = BUT;
+            MOUSERELX = RELX;
+        });
+    };
+    answers = {keys({SDL_SCANCODE_7}),  // one pixel for 32 units
+               point(0, 94, 0),         // 0, 3008: the trigger picked
+               over_panel(1, 3),
+               then([=]() {
+                   MOUSEWHEEL = 1;
+                   for (int32_t c : keys_there) UPDATE_KEY(c, true);
+               }),
+               then([=]() {
+                   MOUSEWHEEL = 0;
+                   for (int32_t c : keys_there) UPDATE_KEY(c, false);
+               }),
+               over_panel(1, 0),
+               then([]() {  // back on empty map, the button still held: the trigger moves 32 units
+                   MOUSEX = VIEW.W / 2 + 50;
+                   MOUSEY = VIEW.H / 2 + 94;
+                   MOUSERELX = 1;
+               }),
+               then([]() { MOUSERELX = 0; }),
+               point(0, 94, 0),  // still the trigger: neither zoomed nor scrolled
+               keys({SDL_SCANCODE_LCTRL, SDL_SCANCODE_C}),
+               press(EM_CANCEL)};
+    EXPECT_FALSE(EDIT_MAP());
+    EXPECT_TRUE(answers.empty());
+    ASSERT_EQ(MISSION.TRIGGERN, 1);
+    EXPECT_EQ(MISSION.TRIGGERS[0].X, 32);
+    EXPECT_EQ(MISSION.TRIGGERS[0].Y, 3000);
+    EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTYP, ME_TRIGGER);
+    EXPECT_EQ(EDITORCLIPBOARD.GLOBBUFFTRIGGER.TRIGGERNAME, "t_gate");
+}
+
+// A held button turns or speeds once a frame, each step followed by a wait of 200 (turn) or
+// 100 ms (speed) of interface time, so the rate does not follow the frame rate; a paused
+// interface clock ends the wait instead of holding the loop for ever.
+TEST_F(MapLoop, AHeldButtonStepsOnceAWaitOfTheInterfaceClock) {
+    std::vector<int32_t> held_at;  // the interface clock at each held frame
+    auto held = [&](uint32_t BUT) {
+        return then([&held_at, BUT]() {
+            held_at.push_back(WATCH[0].COUNT);
+            MOUSEX = VIEW.W / 2 - 94;  // -3008, 0: the field
+            MOUSEY = VIEW.H / 2;
+            MOUSEBUT = BUT;
+        });
+    };
+    answers = {keys({SDL_SCANCODE_7}),
+               point(-94, 0, 0),
+               choose(EM_MODE, MM_ROTATE),
+               held(1),
+               held(1),
+               held(1),
+               held(0),
+               choose(EM_MODE, MM_SPEED),
+               held(1),
+               held(1),
+               held(0),
+               then([]() { TIMER_PAUSE(0, true); }),
+               held(1),  // a speed step whose wait ends at once
+               held(0),
+               press(EM_CANCEL)};
+    EXPECT_FALSE(EDIT_MAP());
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(MISSION.AST[0].ANG, 360 - 3 * 45);
+    EXPECT_EQ(MISSION.AST[0].SPEED, 3 * 25);
+    ASSERT_EQ(held_at.size(), 9u);
+    // One tick of the loop's own clock update lies between two frames beside the wait.
+    for (size_t k : {1u, 2u, 3u}) {
+        EXPECT_GE(held_at[k] - held_at[k - 1], 200) << k;
+        EXPECT_LE(held_at[k] - held_at[k - 1], 220) << k;
+    }
+    for (size_t k : {5u, 6u}) {
+        EXPECT_GE(held_at[k] - held_at[k - 1], 100) << k;
+        EXPECT_LE(held_at[k] - held_at[k - 1], 120) << k;
+    }
 }
 
 TEST_F(MapLoop, ThePanelDescribesEveryKindAndNamesEveryClipboardKind) {

@@ -173,6 +173,15 @@ void copy_demo_tree(const TempDir& DIR, const std::string& TREE, const std::func
     if (BREAK) BREAK();
 }
 
+void keep_shots(const TempDir& DIR, const std::string& PREFIX, const std::vector<std::string>& SHOTS) {
+    const std::string artifacts = std::string(KR_BINARY_DIR) + "/artifacts";
+    std::filesystem::create_directories(artifacts);
+    for (const std::string& s : SHOTS)
+        if (file_exists(DIR.path + "/" + s))
+            std::filesystem::copy_file(DIR.path + "/" + s, artifacts + "/" + PREFIX + s,
+                                       std::filesystem::copy_options::overwrite_existing);
+}
+
 ProgramRun run_korvath(const TempDir& DIR, const std::string& SCRIPT, const std::vector<std::string>& ENV) {
     return run_scripted(std::string(KR_BINARY_DIR) + "/app/korvath", DIR, SCRIPT, ENV);
 }

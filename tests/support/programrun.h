@@ -72,6 +72,9 @@ struct Picture {
 };
 
 Picture read_ppm(const std::string& PATH);
+// The shots SHOTS of a run in DIR copied into the build's artifacts folder as PREFIX + name, to
+// be looked at after the tests; a shot the run did not take is left out.
+void keep_shots(const TempDir& DIR, const std::string& PREFIX, const std::vector<std::string>& SHOTS);
 
 // A test for Picture::count and share.
 bool not_black(Picture::Rgb C);

@@ -69,12 +69,7 @@ int frames_before(const ProgramRun& R, const std::string& LINE) {
 
 // Keeps a run's pictures beside the build's other screenshots, for a look by eye.
 void keep_shots(const TempDir& DIR, const std::vector<std::string>& SHOTS, const std::string& PREFIX = "") {
-    const std::string to = std::string(KR_BINARY_DIR) + "/artifacts";
-    std::filesystem::create_directories(to);
-    for (const std::string& s : SHOTS)
-        if (file_exists(DIR.path + "/" + s))
-            std::filesystem::copy_file(DIR.path + "/" + s, to + "/firstlevel_e2e_" + PREFIX + s,
-                                       std::filesystem::copy_options::overwrite_existing);
+    ::keep_shots(DIR, "firstlevel_e2e_" + PREFIX, SHOTS);
 }
 
 long count_of(const ProgramRun& R, const std::string& LINE) { return std::count(R.log.begin(), R.log.end(), LINE); }

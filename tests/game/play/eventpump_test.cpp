@@ -453,6 +453,9 @@ TEST_F(Pump, AScriptIsPerformedACommandAFrameWithRealEvents) {
                "text x\r\n"
                "move 4 -2\r\n"
                "click 100 50 right\r\n"
+               "point 30 40\r\n"
+               "press 2\r\n"
+               "move 5 0\r\n"
                "log scripted\r\n"
                "wait_log scripted\r\n"
                "frames 2\r\n"
@@ -484,6 +487,17 @@ TEST_F(Pump, AScriptIsPerformedACommandAFrameWithRealEvents) {
             EXPECT_EQ(MOUSEY, 50);
             EXPECT_EQ(MOUSEBUT, 2u);
         },
+        [] {
+            EXPECT_EQ(MOUSEBUT, 0u);
+            EXPECT_EQ(MOUSEX, 30);
+            EXPECT_EQ(MOUSEY, 40);
+        },
+        [] { EXPECT_EQ(MOUSEBUT, 1u); },
+        [] {  // a drag: the button still down while the mouse moves
+            EXPECT_EQ(MOUSEBUT, 1u);
+            EXPECT_EQ(MOUSERELX, 5);
+            EXPECT_EQ(MOUSEX, 35);
+        },
         [this] {
             EXPECT_EQ(MOUSEBUT, 0u);
             EXPECT_TRUE(logged("scripted"));
@@ -497,7 +511,7 @@ TEST_F(Pump, AScriptIsPerformedACommandAFrameWithRealEvents) {
         UPDATE_EVENT();
         frames[f]();
     }
-    EXPECT_EQ(script_line_count(), 9);
+    EXPECT_EQ(script_line_count(), 12);
     // The close request ends the program, status 0, through the exit procedures.
     try {
         UPDATE_EVENT();
@@ -541,6 +555,9 @@ TEST_F(Pump, ABadScriptIsAFatalErrorNamingItsLine) {
         {"hold A 0\n", "script s.txt line 1: bad arguments \"A 0\" for hold"},
         {"click 10\n", "script s.txt line 1: bad arguments \"10\" for click"},
         {"click 10 20 sideways\n", "script s.txt line 1: bad arguments \"10 20 sideways\" for click"},
+        {"point 10\n", "script s.txt line 1: bad arguments \"10\" for point"},
+        {"press 0\n", "script s.txt line 1: bad arguments \"0\" for press"},
+        {"press 3 up\n", "script s.txt line 1: bad arguments \"3 up\" for press"},
         {"frames -1\n", "script s.txt line 1: bad arguments \"-1\" for frames"},
         {"wait_log\n", "script s.txt line 1: bad arguments \"\" for wait_log"},
         {"text abcdefghijabcdefghijabcdefghij12\n",
