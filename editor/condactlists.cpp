@@ -89,7 +89,8 @@ void add_episode_missions(list_builder& B, int32_t NR, int32_t EPISODE) {
         if (!ISERROR()) GET_MISSIONNAMES();
         std::vector<std::string> files(TEXTBUFF, TEXTBUFF + n), names(TEXTBUFF + n, TEXTBUFF + 2 * n);
         TEXTBUFFN = 0;
-        for (int32_t i = 0; i < n && !ISERROR(); i++) B.add(files[static_cast<size_t>(i)], names[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < n && !ISERROR(); i++)
+            B.add(files[static_cast<size_t>(i)], names[static_cast<size_t>(i)]);
     }
     if (NR >= 0) give_back_campaign(before, NR);
 }

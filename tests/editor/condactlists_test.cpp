@@ -72,7 +72,9 @@ TEST_F(CondActLists, ConditionNamesInOrderAndEachResolves) {
          true,
          {"waypoint falcon", "waypoint scout", "waypoint raider", "aggressors falcon", "aggressors scout",
           "aggressors raider", "score", "waves"}},
-        {CONDCOUNTER, false, {"waypoint scout", "waypoint raider", "aggressors scout", "aggressors raider", "score", "waves"}},
+        {CONDCOUNTER,
+         false,
+         {"waypoint scout", "waypoint raider", "aggressors scout", "aggressors raider", "score", "waves"}},
         {CONDCLOCK, true, {"region home", "region raid_north", "region raid_south", "countdown", "delay"}},
         {CONDCLOCK, false, {"region home", "region raid_north", "region raid_south", "countdown", "delay"}},
         {CONDSWITCH,
@@ -160,7 +162,8 @@ TEST_F(CondActLists, AFullListIsCutWithOneWarning) {
     MISSION.WAVEN = WAVEMAXN;
     for (int32_t r = 0; r < WAVEMAXN; r++) {
         MISSION.WAVES[r].OBJN = WOBJMAXN;
-        for (int32_t o = 0; o < WOBJMAXN; o++) MISSION.WAVES[r].OBJS[o].SHIPNAME = "s" + std::to_string(r * WOBJMAXN + o);
+        for (int32_t o = 0; o < WOBJMAXN; o++)
+            MISSION.WAVES[r].OBJS[o].SHIPNAME = "s" + std::to_string(r * WOBJMAXN + o);
     }
     // 23 reserved names, then 2500 waypoints and 2500 aggressors, of which 971 fit.
     const lines got = conditions(CONDCOUNTER);
@@ -246,9 +249,15 @@ TEST_F(CondActLists, ValueTexts) {
     };
     // "divide counter": -999999 .. 999999
     const CASE cases[] = {
-        {"", VALUE_EMPTY, 5},         {"abc", VALUE_NONUMBER, 5},      {"-", VALUE_NONUMBER, 5},
-        {"1-2", VALUE_NONUMBER, 5},   {"-1000000", VALUE_OUTOFRANGE, 5}, {"1000000", VALUE_OUTOFRANGE, 5},
-        {"-999999", VALUE_OK, -999999}, {"999999", VALUE_OK, 999999},   {"0", VALUE_OK, 0},
+        {"", VALUE_EMPTY, 5},
+        {"abc", VALUE_NONUMBER, 5},
+        {"-", VALUE_NONUMBER, 5},
+        {"1-2", VALUE_NONUMBER, 5},
+        {"-1000000", VALUE_OUTOFRANGE, 5},
+        {"1000000", VALUE_OUTOFRANGE, 5},
+        {"-999999", VALUE_OK, -999999},
+        {"999999", VALUE_OK, 999999},
+        {"0", VALUE_OK, 0},
         {"99999999999", VALUE_NONUMBER, 5},
     };
     const ACTTYPUSRANGETYPE& r = ACTTYPUSRANGE[ACTDIVCOUNTER];
