@@ -191,6 +191,7 @@ struct block_dialog {
         line_end();
         INSERT_CHECK(CB_LOCKINIT, "", &CHECKTEXT[0], 1, b.LOCKINIT ? 1 : 0, 0, false, false);
         INSERT_CHECK(CB_LOCKPOST, "", &CHECKTEXT[1], 1, b.LOCKPOST ? 1 : 0, 0, false, false);
+        line_end();
         END_FRAME();
         line_end();
         BEGIN_GROUP(block_text(7));
@@ -198,6 +199,7 @@ struct block_dialog {
                     nullptr);
         INSERT_SLIDEBAR(CB_CONDSCROLL, false, 0);
         button_column(CB_CONDNEW, 4, 9, block_text, on);
+        line_end();
         END_FRAME();
         line_end();
         BEGIN_GROUP(block_text(4));
@@ -205,6 +207,7 @@ struct block_dialog {
                     nullptr);
         INSERT_SLIDEBAR(CB_ACTSCROLL, false, 0);
         button_column(CB_ACTNEW, 4, 9, block_text, on);
+        line_end();
         END_FRAME();
         ok_cancel(CB_OK, CB_CANCEL);
     }
@@ -314,6 +317,7 @@ struct condition_dialog {
         if (k != CONDSWITCH || n > 0) {
             INSERT_LIST(base, LTR[IL_NAME], &TEXTBUFF[CONDNAMEBUFF], n, line, NAMEROWS, NAMELISTW, nullptr);
             INSERT_SLIDEBAR(base + 1, false, 0);
+            line_end();
         }
         END_FRAME();
         line_end();
@@ -326,6 +330,7 @@ struct condition_dialog {
             line_end();
             INSERT_EDLINE(base + 3, cond_text(7), &VALUETEXT, VALUEW, VALUELEN, FILTER_SIGNEDDIGITS, true);
         }
+        line_end();
         END_FRAME();
         ok_cancel(CD_OK, CD_CANCEL);
     }
@@ -391,21 +396,27 @@ struct action_dialog {
         INSERT_LIST(AD_KINDS, "", &TEXTBUFF[ACTKINDBUFF], kinds, kindline, GROUPROWS, KINDLISTW, nullptr);
         MAKE_INDIRECT(&LIST);
         INSERT_SLIDEBAR(AD_KINDSCROLL, false, 0);
-        END_FRAME();
         line_end();
+        END_FRAME();
+        // The element and the value beside the kind lists: the three lists stand side by side.
+        BEGIN_CLUSTER();
         BEGIN_GROUP(act_text(3));
         INSERT_LIST(AD_ELEMENTS, act_text(element_caption(k)), &TEXTBUFF[ACTELEMENTBUFF], n, line, ELEMENTROWS,
                     ELEMENTLISTW, second ? ACTELEMENTTEXTS : nullptr);
         INSERT_SLIDEBAR(AD_ELEMENTSCROLL, false, 0);
+        line_end();
         END_FRAME();
+        line_end();
         if (a.ACTVAL != NOLINK) {
-            line_end();
             BEGIN_GROUP(act_text(19));
             INSERT_VAL(AD_RANGE, act_text(20), &RANGETEXT, 1, 0, RANGEW, true);
             line_end();
             INSERT_EDLINE(AD_VALUE, act_text(21), &VALUETEXT, VALUEW, VALUELEN, FILTER_SIGNEDDIGITS, true);
+            line_end();
             END_FRAME();
+            line_end();
         }
+        END_FRAME();
         ok_cancel(AD_OK, AD_CANCEL);
     }
     void act(int32_t ID, EDITORLOOPTYP& L) {
