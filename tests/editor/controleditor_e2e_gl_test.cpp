@@ -3,7 +3,9 @@
 // campaign's demo mission ZENITH.MIS a block is made with a clock condition on a region and a
 // message action; the mission read back holds it, and the mission start resolves every name.
 #include <string>
+#include <vector>
 
+#include "editor/linkcheck.h"
 #include "editordir_fixture.h"
 #include "game/play/missioninit.h"
 #include "support/programrun.h"
@@ -117,6 +119,10 @@ TEST_F(ControlEditorRun, ABlockMadeInTheDialogsIsSavedAndResolvesAtTheMissionSta
     EXPECT_TRUE(b.CONDS[0] == (CONDTYP{CONDCLOCK, "region outpost", 0, 45}));
     EXPECT_EQ(b.ACTS[0].ACTTYPUS, ACTSTARTTEXTSERIE);
     EXPECT_EQ(b.ACTS[0].ACTNAME, "greeting");
+    // The consistency check finds nothing that leads nowhere in the demo mission.
+    TEXTBUFFN = 0;
+    CHECK_LINKS(false);
+    EXPECT_EQ(std::vector<std::string>(TEXTBUFF, TEXTBUFF + TEXTBUFFN), std::vector<std::string>{});
     ASSERT_EQ(fatal_of([] { INIT_MISSION(); }), "");
     const CONTROLTYP& started = MISSION.CONTROLS[nr];
     EXPECT_EQ(started.CONDS[0].CONDINDEX, CLOCKWAVEINDEX + 1);
