@@ -124,9 +124,28 @@ TEST_F(ControlEditor, ListButtonsNamesAndSelections) {
     EXPECT_EQ(alerts, (std::vector<lines>{{"\"\" alert+2"}, {"\"boss\" alert+3"}}));
     const CONTROLTYP& fresh = MISSION.CONTROLS[5];
     EXPECT_TRUE(fresh.LOCKPOST && !fresh.LOCKINIT && fresh.CONDN == 0 && fresh.ACTN == 0);
-    // Cancel gives false; the hub puts the mission back.
-    answers = {press(CL_CANCEL)};
+    // Cancel gives false; the hub puts the mission back.  A full table offers no new block;
+    // an empty one nothing to cut, duplicate or edit.
+    while (MISSION.CONTROLN < CONTROLMAXN) add_block(MISSION, "b" + std::to_string(MISSION.CONTROLN), false, true);
+    answers = {choose(CL_LIST, 0), press(CL_CUT), press(CL_PASTE),
+               look(
+                   [&]() {
+                       EXPECT_FALSE(selectable(CL_NEW) || selectable(CL_PASTE) || selectable(CL_DUPLICATE));
+                       EXPECT_TRUE(selectable(CL_CUT) && selectable(CL_EDIT));
+                   },
+                   CL_CANCEL)};
     EXPECT_FALSE(EDIT_CONTROLS());
+    EXPECT_TRUE(answers.empty());
+    MISSION.CONTROLN = 0;
+    answers = {look(
+        [&]() {
+            EXPECT_EQ(rows_of(CL_LIST), lines{});
+            EXPECT_FALSE(selectable(CL_CUT) || selectable(CL_DUPLICATE) || selectable(CL_EDIT));
+            EXPECT_TRUE(selectable(CL_NEW));
+        },
+        CL_CANCEL)};
+    EXPECT_FALSE(EDIT_CONTROLS());
+    EXPECT_TRUE(answers.empty());
     EXPECT_FALSE(ISERROR()) << error_message();
 }
 
@@ -189,7 +208,7 @@ TEST_F(ControlEditor, RenameToATakenNameKeepsTheOldOneAndOkKeepsTheDeletions) {
     EXPECT_EQ(MISSION.CONTROLS[0].ACTS[0].ACTNAME, "reserve");
 }
 
-TEST_F(ControlEditor, AConditionNamingADeletedCounterOpensOnTheFirstEntry) {
+TEST_F(ControlEditor, ANameTheMissionLacksOpensOnTheFirstEntryAndCancelRestoresIt) {
     CONTROLTYP& b = MISSION.CONTROLS[FXEND];
     b.CONDS[0] = CONDTYP{CONDCOUNTER, "gone", 1, 5};
     const CONDTYP before = b.CONDS[0];
@@ -220,6 +239,21 @@ TEST_F(ControlEditor, AConditionNamingADeletedCounterOpensOnTheFirstEntry) {
     EDIT_CONDFEATURES(FXEND, 0);
     EXPECT_TRUE(answers.empty());
     EXPECT_TRUE(MISSION.CONTROLS[FXEND].CONDS[0] == (CONDTYP{CONDCLOCK, "region raid_north", 0, 30}));
+    // So do actions naming a block or an object the mission lacks; Cancel puts the name back.
+    for (const ACTTYP& gone : {ACTTYP{ACTUNLOCKCONTROLBLOCK, "no_block"}, ACTTYP{ACTDESTROYOBJECT, "ghost"}}) {
+        SCOPED_TRACE(gone.ACTNAME);
+        MISSION.CONTROLS[FXEND].ACTS[0] = gone;
+        const lines first = gone.ACTTYPUS == ACTUNLOCKCONTROLBLOCK ? lines{"start"} : lines{"falcon"};
+        answers = {look(
+            [&]() {
+                EXPECT_EQ(selected(AD_ELEMENTS), 0);
+                EXPECT_EQ(lines{MISSION.CONTROLS[FXEND].ACTS[0].ACTNAME}, first);
+            },
+            AD_CANCEL)};
+        EDIT_ACTFEATURES(FXEND, 0);
+        EXPECT_TRUE(answers.empty());
+        EXPECT_TRUE(MISSION.CONTROLS[FXEND].ACTS[0] == gone);
+    }
 }
 
 TEST_F(ControlEditor, ValueTextsOnOk) {
