@@ -3,6 +3,7 @@
 
 #include "editor/campaignorganiser.h"
 #include "editor/clipboards.h"
+#include "editor/controleditor.h"
 #include "editor/definitionreports.h"
 #include "editor/explosiontool.h"
 #include "editor/linkcheck.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     MAINLOOPHOOKS.REREAD_DEFS = REREAD_DEFS;
     // The mission properties hub's map editor.
     MISSIONEDITORHOOKS.EDIT_MAP = EDIT_MAP;
+    // The hub's control-block editor.
+    MISSIONEDITORHOOKS.EDIT_CONTROLS = EDIT_CONTROLS;
     // The developer main menu's three tools.
     MAINLOOPHOOKS.DO_PASSIVETOOL = DO_PASSIVETOOL;
     MAINLOOPHOOKS.DO_EXPLOSIONTOOL = DO_EXPLOSIONTOOL;

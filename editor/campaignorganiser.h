@@ -23,6 +23,10 @@ struct EDITORCLIPBOARDTYP {
     TRIGGERTYP GLOBBUFFTRIGGER;
     COURSETYP GLOBBUFFCOURSE;  // a course with its points
     COURSEPTTYP GLOBBUFFCOURSEPT;
+    // The control-block clipboard: a block cut from the list, emptied whenever the list opens,
+    // so it moves blocks within one mission only.
+    CONTROLTYP GLOBBUFFCONTROL;
+    bool GLOBBUFFCONTROLFLAG = false;
 };
 extern EDITORCLIPBOARDTYP EDITORCLIPBOARD;
 // Both clipboards empty, every record blank.

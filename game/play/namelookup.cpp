@@ -19,9 +19,6 @@
 
 namespace {
 
-// The system campaign's episode whose missions "reveal gallery" names.
-constexpr int32_t GALLERYEPISODE = 2;
-
 // An index of a table plus the number of an element that may be missing: a missing element
 // leaves -1 instead of binding to the entry just below the table's part.
 int32_t offset_or_none(int32_t BASE, int32_t NR) { return NR == NONE ? NONE : BASE + NR; }

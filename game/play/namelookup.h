@@ -46,6 +46,9 @@ int32_t switch_by_name(int32_t FROM, const std::string& N);
 // CONDINDEX (and CONDBYPASS for the implied kinds) of C from its name; -1 when it names nothing.
 void resolve_condition(CONDTYP& C);
 
+// The system campaign's episode whose missions "reveal gallery" names.
+constexpr int32_t GALLERYEPISODE = 2;
+
 // What kinds 71 and 72 need of the catalogue, read at most once per mission start.
 struct catalogue_answers {
     bool GALLERYREAD = false;

@@ -106,3 +106,16 @@ inline std::vector<std::string> joined_lines(std::vector<std::string> A, const s
     A.insert(A.end(), B.begin(), B.end());
     return A;
 }
+
+// An episode file of the episodes given, each a list of mission files.
+inline std::vector<std::string> episode_file(const std::string& NAME,
+                                             const std::vector<std::vector<std::string>>& EPISODES) {
+    std::vector<std::string> f =
+        joined_lines(header_lines(NAME, {"Text"}, {"Text"}), {"// episodes", std::to_string(EPISODES.size())});
+    for (size_t e = 0; e < EPISODES.size(); e++) {
+        f = joined_lines(f, {"#de#Episode " + std::to_string(e), "#en#Episode " + std::to_string(e),
+                             std::to_string(EPISODES[e].size())});
+        f = joined_lines(f, EPISODES[e]);
+    }
+    return f;
+}

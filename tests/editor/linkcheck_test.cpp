@@ -67,17 +67,6 @@ ACTTYP& add_action(CONTROLTYP& B, int32_t TYPUS, const std::string& NAME) {
     return a;
 }
 
-// An episode file of the episodes given, each a list of mission files.
-lines episode_file(const std::string& NAME, const std::vector<lines>& EPISODES) {
-    lines f = joined_lines(header_lines(NAME, {"Text"}, {"Text"}), {"// episodes", std::to_string(EPISODES.size())});
-    for (size_t e = 0; e < EPISODES.size(); e++) {
-        f = joined_lines(f, {"#de#Episode " + std::to_string(e), "#en#Episode " + std::to_string(e),
-                             std::to_string(EPISODES[e].size())});
-        f = joined_lines(f, EPISODES[e]);
-    }
-    return f;
-}
-
 struct LinkCheck : EditorDir {
     void SetUp() override {
         EditorDir::SetUp();

@@ -131,6 +131,11 @@ inline void letterings() {
     section(IL_EDITMISSIONS, "missions");
     section(IL_EDITMISSION, "mission");
     section(IL_GETMISSIONNAMES, "missionnames");
+    section(IL_OF, "of");
+    section(IL_EDITCONTROLS, "controls");
+    section(IL_EDITCONTROL, "control");
+    section(IL_EDITCONDITION, "condition");
+    section(IL_EDITACT, "act");
     set_list(LETTERINGLIST, l);
 }
 

@@ -88,3 +88,51 @@ TEST(MissionStartDemoData, EveryDemoMissionStartsFullyResolved) {
     reset_campaigns();
     unload_demo_tree(tree);
 }
+
+// The control-block editor's demo mission of the user campaign (in no episode): every
+// condition kind, an implied name of each form and actions of several groups, all resolved.
+TEST(MissionStartDemoData, TheScriptEditorsDemoMissionUsesEveryFormAndResolves) {
+    FatalTrap trap;
+    DEMOTREETYP tree;
+    copy_demo_tree(tree);
+    load_demo_tree(tree);
+    ASSERT_TRUE(tree.tree_ok) << "the build makes " << tree.DIR;
+    GET_CAMPAIGNS(0);
+    const int32_t frontier = SEARCH_STRINGLIST(CAMPAIGNDEFNAMELIST, "frontier");
+    ASSERT_GE(frontier, 0);
+    SET_CAMPAIGN(frontier);
+    ASSERT_FALSE(ISERROR()) << error_message();
+    ASSERT_TRUE(LOADMISSION("zenith.mis")) << error_message();
+    EXPECT_EQ(MISSION.NAM, (MULTINAMETYP{"Zenit", "Zenith"}));
+    INIT_MISSION();
+    ASSERT_FALSE(ISERROR()) << error_message();
+    expect_resolved(MISSION);
+    std::vector<std::string> forms;  // "kind prefix" of every condition, the plain names as "kind"
+    std::vector<int32_t> groups;
+    const char* const prefixes[] = {SWAYPOINT, SAGGRESSORS, SREGION, STRIGGER, SOBJECT, SCAMPAIGN};
+    for (int32_t b = 0; b < MISSION.CONTROLN; b++) {
+        const CONTROLTYP& block = MISSION.CONTROLS[b];
+        for (int32_t j = 0; j < block.CONDN; j++) {
+            const CONDTYP& c = block.CONDS[j];
+            std::string form = CONDTYPUSNAME[c.CONDTYPUS];
+            if (implied_condition_name(c.CONDTYPUS, c.CONDNAME))
+                for (const char* p : prefixes)
+                    if (c.CONDNAME.starts_with(p)) form += std::string(" ") + p;
+            if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
+        }
+        for (int32_t j = 0; j < block.ACTN; j++) {
+            const int32_t g = ACTTYPUSGROUP[block.ACTS[j].ACTTYPUS];
+            if (std::find(groups.begin(), groups.end(), g) == groups.end()) groups.push_back(g);
+        }
+    }
+    std::sort(forms.begin(), forms.end());
+    EXPECT_EQ(forms,
+              (std::vector<std::string>{"clock", "clock region", "counter", "counter aggressors", "counter waypoint",
+                                        "switch", "switch campaign", "switch object", "switch trigger"}));
+    EXPECT_GE(groups.size(), 6u);
+    EXPECT_EQ(WARNINGCOUNTER(), 0);
+    clear_mission(MISSION);
+    reset_kormain_play();
+    reset_campaigns();
+    unload_demo_tree(tree);
+}
