@@ -131,6 +131,16 @@ inline void letterings() {
     section(IL_EDITMISSIONS, "missions");
     section(IL_EDITMISSION, "mission");
     section(IL_GETMISSIONNAMES, "missionnames");
+    // the message and name-list editors
+    section(IL_OF, "of");
+    section(IL_NDME, "ndme");
+    section(IL_EDITTEXTSERIES, "serieslist");
+    section(IL_EDITTEXTSERIE, "series");
+    section(IL_EDITTEXT, "message");
+    section(IL_EDITAVATARNAME, "avatars");
+    section(IL_EDITCOUNTER, "counters");
+    section(IL_EDITCLOCK, "clocks");
+    section(IL_EDITSWITCH, "switches");
     set_list(LETTERINGLIST, l);
 }
 
