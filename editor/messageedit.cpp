@@ -170,7 +170,8 @@ bool EDIT_TEXT(int32_t NR, int32_t ATEXT) {
     TEXTTYP& m = s.TEXTS[ATEXT];
     const size_t l = static_cast<size_t>(lang());
     const int32_t had = std::clamp(m.LINEN[l], 0, TEXTMAXLINEN);
-    for (int32_t k = 0; k < TEXTMAXLINEN; k++) TEXTBUFF[k] = k < had ? m.TEXT[l][static_cast<size_t>(k)] : std::string();
+    for (int32_t k = 0; k < TEXTMAXLINEN; k++)
+        TEXTBUFF[k] = k < had ? m.TEXT[l][static_cast<size_t>(k)] : std::string();
     // The briefing shows five lines beside its picture, a series' message four.
     const bool briefing = NR == 0;
     const int32_t editlines = briefing ? TEXTMAXLINEN : TEXTMAXLINEN - 1;
@@ -196,7 +197,11 @@ bool EDIT_TEXT(int32_t NR, int32_t ATEXT) {
                 if (f == m.SOUNDNAME) selected = row;
             }
             soundn = TEXTBUFFN - PICKFIRSTROW;
-            if (add_row("[" + text_text(4) + "]", warned)) LIST[static_cast<size_t>(SOUNDFIRSTITEM + soundn)] = NONE;
+            // No sound, or one the sample folder lacks: the "none" row shows it.
+            if (add_row("[" + text_text(4) + "]", warned)) {
+                LIST[static_cast<size_t>(SOUNDFIRSTITEM + soundn)] = NONE;
+                if (selected == NONE) selected = soundn;
+            }
             INSERT_LIST(TX_SOUNDS, text_text(5), &TEXTBUFF[PICKFIRSTROW], TEXTBUFFN - PICKFIRSTROW, selected, PICKROWS,
                         PICKLISTW, nullptr);
             INSERT_SLIDEBAR(TX_SOUNDSCROLL, false, 0);
@@ -222,7 +227,7 @@ bool EDIT_TEXT(int32_t NR, int32_t ATEXT) {
                 if (MISSION.AVATARNAMES[i] == m.OBJNAME) selected = i;
             }
             speakern = TEXTBUFFN - first;
-            add_row("[" + text_text(2) + "]", warned);
+            if (add_row("[" + text_text(2) + "]", warned) && selected == NONE) selected = speakern;
             INSERT_LIST(TX_SPEAKERS, text_text(3), &TEXTBUFF[first], TEXTBUFFN - first, selected, PICKROWS, PICKLISTW,
                         nullptr);
             INSERT_SLIDEBAR(TX_SPEAKERSCROLL, false, 0);
@@ -294,9 +299,9 @@ void EDIT_TEXTSERIESFEATURES(int32_t NR) {
         [&]() {
             const int32_t n = message_count(s);
             cur = std::clamp(cur, 0, std::max(0, n - 1));
-            const std::string title = NR == 0 ? serie_text(10)
-                                              : serie_text(1) + " " + num(NR) + " " + LTR[IL_OF] + " " +
-                                                    num(series_count() - 1);
+            const std::string title =
+                NR == 0 ? serie_text(10)
+                        : serie_text(1) + " " + num(NR) + " " + LTR[IL_OF] + " " + num(series_count() - 1);
             BEGIN_DIALOG(title, nullptr, false, 0, 0);
             if (NR > 0) {
                 INSERT_EDLINE(TF_NAME, LTR[IL_NAME], &name, NAMEENTRYW, NAMEENTRYLEN, 1, false);
@@ -313,7 +318,7 @@ void EDIT_TEXTSERIESFEATURES(int32_t NR) {
             int32_t w = 0;
             for (int32_t k = 4; k <= 9; k++) w = std::max(w, TEXT_LENGTH(serie_text(k)));
             ASSIGN_BUTTONWIDTH(w + FONTH);
-            const bool room = n < TEXTMAXN, any = n > 0;
+            const bool room = n<TEXTMAXN, any = n> 0;
             const bool on[] = {room, any, room && EDITORCLIPBOARD.GLOBBUFFTEXTFLAG, room && any, cur > 0, any};
             for (int32_t id = TF_NEW; id <= TF_EDIT; id++) {
                 INSERT_BUTTON(id, serie_text(id), on[id - TF_NEW]);
@@ -384,7 +389,7 @@ bool EDIT_TEXTSERIES() {
             bool warned = false;
             for (int32_t i = 1; i < n; i++)
                 if (!add_row(MISSION.TEXTSERIES[i].TEXTSERIESNAME, warned)) break;
-            const bool on[4] = {n < TEXTSERIESMAXN, n > 1, cur > 1, n > 1};
+            const bool on[4] = {n<TEXTSERIESMAXN, n> 1, cur > 1, n > 1};
             build_listdialog(list_text(1), TEXTBUFF, TEXTBUFFN, n > 1 ? cur - 1 : NONE, buttons, on);
         },
         [&](int32_t ID, EDITORLOOPTYP& L) {

@@ -88,7 +88,7 @@ bool edit_namelist(int32_t KIND) {
                 const bool unused = KIND == ELEMENTAVATAR && !avatar_referenced(name);
                 TEXTBUFF[TEXTBUFFN++] = unused ? name + UNUSEDAVATARMARK : name;
             }
-            const bool on[4] = {n < namelist_capacity(KIND), n > 0 && namelist_deletable(KIND, cur), cur > 0, n > 0};
+            const bool on[4] = {n<namelist_capacity(KIND), n> 0 && namelist_deletable(KIND, cur), cur > 0, n > 0};
             build_listdialog(LTR[section_of(KIND) + 1], TEXTBUFF, TEXTBUFFN, n > 0 ? cur : NONE, buttons, on);
         },
         [&](int32_t ID, EDITORLOOPTYP& L) {

@@ -185,8 +185,8 @@ TEST_F(MessageEditor, TheSeriesDialogRefusesBadNamesAndItsButtonsFollowTheList) 
                 EXPECT_FALSE(selectable(TS_MOVE)) << "series 1 is current";
             },
             TS_NEW),
-        type(NAME_ENTRY, "", NAME_OK),        // empty: alert, again
-        type(NAME_ENTRY, "later", NAME_OK),   // taken: alert, again empty
+        type(NAME_ENTRY, "", NAME_OK),       // empty: alert, again
+        type(NAME_ENTRY, "later", NAME_OK),  // taken: alert, again empty
         look([] { EXPECT_EQ(*DIALOGOBJARRAY[FIND_OBJ(NAME_ENTRY)].PEDIT, ""); }, NAME_CANCEL),
         press(TS_NEW),
         type(NAME_ENTRY, "third", NAME_OK),
@@ -197,7 +197,11 @@ TEST_F(MessageEditor, TheSeriesDialogRefusesBadNamesAndItsButtonsFollowTheList) 
             },
             TS_DELETE),
         look([] { EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(TS_LIST)].V, 1); }, TS_MOVE),
-        look([] { EXPECT_EQ(rows_of(TS_LIST), (lines{"later", "talk"})); }, TS_DELETE),
+        look(
+            [] {
+                EXPECT_EQ(rows_of(TS_LIST), (lines{"later", "talk"}));
+            },
+            TS_DELETE),
         press(TS_DELETE),
         look(
             [] {
@@ -233,11 +237,19 @@ TEST_F(MessageEditor, ASeriesCancelledPutsEverythingBackButTheClipboardSurvivesI
                 EXPECT_FALSE(selectable(TF_MOVE));
             },
             TF_NEW),
-        look([] { EXPECT_EQ(rows_of(TF_LIST), (lines{"a", "b", "c", "series+2"})); }, TF_CUT),
+        look(
+            [] {
+                EXPECT_EQ(rows_of(TF_LIST), (lines{"a", "b", "c", "series+2"}));
+            },
+            TF_CUT),
         choose(TF_LIST, 0),
         press(TF_PASTE),
         press(TF_PASTE),
-        look([] { EXPECT_EQ(rows_of(TF_LIST), (lines{"series+2", "series+2", "a", "b", "c"})); }, TF_NAME),
+        look(
+            [] {
+                EXPECT_EQ(rows_of(TF_LIST), (lines{"series+2", "series+2", "a", "b", "c"}));
+            },
+            TF_NAME),
         type(TF_NAME, "renamed", TF_CANCEL),
     };
     EDIT_TEXTSERIESFEATURES(1);
@@ -324,7 +336,11 @@ TEST_F(MessageEditor, AMessageCancelledIsAsBeforeAndAnEditInLanguageOneLeavesLan
         press(TX_DURPOSTSLIDER),
         then([] { TEXTBUFF[0] = "neu^zweite"; }),
         press(TX_OK),
-        look([] { EXPECT_EQ(rows_of(TF_LIST), (lines{"a de", "neu^", "c de"})); }, TF_OK),
+        look(
+            [] {
+                EXPECT_EQ(rows_of(TF_LIST), (lines{"a de", "neu^", "c de"}));
+            },
+            TF_OK),
     };
     EDIT_TEXTSERIESFEATURES(1);
     LANGUAGE = 0;
@@ -368,11 +384,8 @@ TEST_F(MessageEditor, SlashesAndALeadingHashInAMessageComeBackFromTheMissionFile
     MISSION.FILENAME = "talk.mis";
     MISSION.NAM = {"Talk", "Talk"};
     answers = {
-        choose(TF_LIST, 0),
-        press(TF_EDIT),
-        then([] { TEXTBUFF[0] = "#one // two^http://x, y"; }),
-        press(TX_OK),
-        press(TF_OK),
+        choose(TF_LIST, 0), press(TF_EDIT), then([] { TEXTBUFF[0] = "#one // two^http://x, y"; }),
+        press(TX_OK),       press(TF_OK),
     };
     EDIT_TEXTSERIESFEATURES(1);
     const TEXTTYP edited = MISSION.TEXTSERIES[1].TEXTS[0];

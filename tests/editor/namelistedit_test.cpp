@@ -88,7 +88,11 @@ TEST_F(NameLists, NewNamesAreRefusedWhenEmptyTakenReservedOrReadAsAnImpliedName)
                look([] { EXPECT_EQ(*DIALOGOBJARRAY[FIND_OBJ(NAME_ENTRY)].PEDIT, ""); }, NAME_ENTRY),
                type(NAME_ENTRY, "alpha", NAME_OK),
                type(NAME_ENTRY, "timer", NAME_OK),
-               look([] { EXPECT_EQ(rows_of(NL_LIST), (lines{"alpha", "timer"})); }, NL_RENAME),
+               look(
+                   [] {
+                       EXPECT_EQ(rows_of(NL_LIST), (lines{"alpha", "timer"}));
+                   },
+                   NL_RENAME),
                look([] { EXPECT_EQ(*DIALOGOBJARRAY[FIND_OBJ(NAME_ENTRY)].PEDIT, "timer"); }, NAME_ENTRY),
                type(NAME_ENTRY, "region 9", NAME_OK),
                look([] { EXPECT_EQ(*DIALOGOBJARRAY[FIND_OBJ(NAME_ENTRY)].PEDIT, "timer"); }, NAME_CANCEL),
@@ -154,7 +158,11 @@ TEST_F(NameLists, DeleteAndMoveUpShiftWholeUserEntriesAndLeaveTheReservedOnes) {
     answers = {choose(NL_LIST, 2),
                look([] { EXPECT_TRUE(selectable(NL_MOVE)); }, NL_MOVE),
                look([] { EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(NL_LIST)].V, 1); }, NL_LIST),
-               look([] { EXPECT_EQ(rows_of(NL_LIST), (lines{"a", "c", "b"})); }, NL_MOVE),
+               look(
+                   [] {
+                       EXPECT_EQ(rows_of(NL_LIST), (lines{"a", "c", "b"}));
+                   },
+                   NL_MOVE),
                look([] { EXPECT_FALSE(selectable(NL_MOVE)); }, NL_LIST),
                choose(NL_LIST, 2),
                press(NL_DELETE),
@@ -214,7 +222,11 @@ TEST_F(NameLists, AnAvatarNameInUseIsNotDeletableAndItsRenameReachesObjectsMessa
                type(NAME_ENTRY, "Kira", NAME_OK),  // unchanged: closes at once
                choose(NL_LIST, 2),
                look([] { EXPECT_TRUE(selectable(NL_DELETE)); }, NL_DELETE),
-               look([] { EXPECT_EQ(rows_of(NL_LIST), (lines{"Kira", "Relay"})); }, NL_OK)};
+               look(
+                   [] {
+                       EXPECT_EQ(rows_of(NL_LIST), (lines{"Kira", "Relay"}));
+                   },
+                   NL_OK)};
     EXPECT_TRUE(EDIT_AVATARNAMES());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], lines{"\"Relay\" alert+3"});
