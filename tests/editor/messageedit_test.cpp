@@ -3,6 +3,7 @@
 // clipboard across series), and a message's text through the mission file and back.
 #include "editor/messageedit.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "support/krtest.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEXTTYP message(const std::string& FIRST) {
     TEXTTYP m = new_message(FIRST);
@@ -396,4 +399,76 @@ TEST_F(MessageEditor, SlashesAndALeadingHashInAMessageComeBackFromTheMissionFile
     EXPECT_EQ(MISSION.TEXTSERIES[1].TEXTS[0].TEXT, edited.TEXT);
     EXPECT_EQ(edited.TEXT[0], (LITERALTYP{"#one // two^", "http://x, y", "", "", ""}));
     EXPECT_EQ(MISSION.TEXTSERIES[1].TEXTS[0].LINEN[0], 2);
+}
+
+TEST_F(MessageEditor, AHandEditedSeriesBeyondTheTablesShowsWhatTheTablesHoldAndTakesNoMore) {
+    TEXTSERIESTYP& s = MISSION.TEXTSERIES[1];
+    while (message_count(s) < TEXTMAXN) message_append(s, message("m"));
+    s.TEXTN = 25;  // more than a series holds
+    MISSION.AVATARNAMEN = 60;
+    EDITORCLIPBOARD.GLOBBUFFTEXTFLAG = true;
+    answers = {look(
+                   [] {
+                       EXPECT_EQ(rows_of(TF_LIST).size(), static_cast<size_t>(TEXTMAXN));
+                       for (int32_t id : {TF_NEW, TF_PASTE, TF_DUPLICATE}) EXPECT_FALSE(selectable(id)) << id;
+                       EXPECT_TRUE(selectable(TF_CUT) && selectable(TF_EDIT));
+                   },
+                   TF_EDIT),
+               look([] { EXPECT_EQ(rows_of(TX_SPEAKERS).size(), static_cast<size_t>(AVATARNAMEMAXN + 1)); }, TX_OK),
+               press(TF_CUT), look([] { EXPECT_TRUE(selectable(TF_NEW) && selectable(TF_PASTE)); }, TF_OK)};
+    EDIT_TEXTSERIESFEATURES(1);
+    EXPECT_EQ(s.TEXTN, TEXTMAXN - 1);
+    MISSION.TEXTSERIESN = 500;
+    answers = {look([] { EXPECT_EQ(rows_of(TS_LIST).size(), static_cast<size_t>(TEXTSERIESMAXN - 1)); }, TS_OK)};
+    EXPECT_TRUE(EDIT_TEXTSERIES());
+}
+
+namespace {
+
+struct MessageHub : MessageEditor {
+    void SetUp() override {
+        MessageEditor::SetUp();
+        make_campaign("alpha", joined_lines(header_lines("Alpha", {" "}, {" "}), {"// episodes", "0"}));
+        set_list(CAMPAIGNDEFNAMELIST, {"alpha"});
+        select(0);
+        write_mission("MIS001.MIS", "First", false);
+        MISSIONEDITORHOOKS.EDIT_TEXTSERIES = EDIT_TEXTSERIES;
+        MISSIONEDITORHOOKS.EDIT_TEXTSERIESFEATURES = EDIT_TEXTSERIESFEATURES;
+        LOAD_MISSIONS();
+        FOCUS = 0;
+    }
+    static std::string mission_file() { return read_file("campaign/alpha/mission/MIS001.MIS"); }
+};
+
+}  // namespace
+
+TEST_F(MessageHub, TheHubKeepsTheSeriesOnOkAndPutsTheMissionBackOnCancel) {
+    const std::string before = mission_file();
+    answers = {press(MP_MESSAGES), press(TS_NEW),  type(NAME_ENTRY, "talk", NAME_OK),
+               press(TS_OPEN),     press(TF_NEW),  press(TF_OK),
+               press(TS_CANCEL),   press(MP_LEAVE)};
+    EXPECT_EQ(fatal_of(EDIT_MISSION), "");
+    EXPECT_EQ(mission_file(), before) << "Cancel in the series list";
+    EXPECT_FALSE(fs::exists("clipboard_alpha.xml"));
+    LOAD_MISSIONS();  // the list screen reads its list again, which the editors' lists overwrote
+
+    answers = {press(MP_MESSAGES),
+               press(TS_NEW),
+               type(NAME_ENTRY, "talk", NAME_OK),
+               press(TS_OPEN),
+               press(TF_NEW),
+               press(TF_EDIT),
+               then([] { TEXTBUFF[0] = "Hold on"; }),
+               press(TX_OK),
+               press(TF_OK),
+               press(TS_OK),
+               press(MP_LEAVE)};
+    EDIT_MISSION();
+    ASSERT_TRUE(LOADMISSION("MIS001.MIS")) << error_message();
+    ASSERT_EQ(MISSION.TEXTSERIESN, 2) << "the briefing's place and the new series";
+    EXPECT_EQ(MISSION.TEXTSERIES[1].TEXTSERIESNAME, "talk");
+    EXPECT_EQ(MISSION.TEXTSERIES[1].TEXTS[0].TEXT[0][0], "Hold on");
+    EXPECT_EQ(MISSION.TEXTSERIES[1].TEXTS[0].TEXT[1][0], "series+2");
+    const std::string clip = read_file("clipboard_alpha.xml");
+    EXPECT_NE(clip.find("Hold on"), std::string::npos) << "the translatable change is exported";
 }
