@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 const char* const MAPMISSION = "workshop.mis";  // the user campaign's row 7
 
-// The hub of the map mission; Messages: New "Patrol talk", Open, New message, Edit, the text
-// typed, OK three times; Avatar names: New "Scout Leader", OK; Counters: New "patrols", OK;
+// The hub of the map mission; Messages: New "Patrol talk", Open, New message, Edit, a click
+// into the text and the text typed, OK three times; Avatar names: New "Scout Leader", OK; Counters: New "patrols", OK;
 // Clocks: New "region alarm" refused, the entry cancelled, Cancel; Back to the start screen.
 std::string script() {
     return TO_MAIN_MENU + TO_USER_MISSIONS +
@@ -147,7 +147,8 @@ TEST_F(MessageEditorRun, ASeriesWithAMessageAnAvatarNameAndACounterAreAllTheMiss
     // The text typed in the program's language, whose lines the editor wrapped.
     const TEXTTYP& typed = AFTER.TEXTSERIES[s].TEXTS[0];
     const size_t l = static_cast<size_t>(LANGUAGE);
-    ASSERT_NE(typed.TEXT[l][0].find("Hold the line."), std::string::npos) << typed.TEXT[l][0];
+    // The click right of the text put the cursor after its end.
+    ASSERT_EQ(typed.TEXT[l][0], "New messageHold the line.");
     series.TEXTS[0].TEXT[l] = typed.TEXT[l];
     series.TEXTS[0].LINEN[l] = typed.LINEN[l];
     namelist_append(ELEMENTAVATAR, "Scout Leader");
@@ -158,8 +159,7 @@ TEST_F(MessageEditorRun, ASeriesWithAMessageAnAvatarNameAndACounterAreAllTheMiss
 
     // The translators' exchange file has the new message.
     const std::vector<std::string> clip = split_lines(read_file("clipboard_frontier.xml"));
-    const bool listed = std::any_of(clip.begin(), clip.end(), [&](const std::string& L) {
-        return L.find("Hold the line.") != std::string::npos;
-    });
+    const bool listed = std::any_of(
+        clip.begin(), clip.end(), [&](const std::string& L) { return L.find("Hold the line.") != std::string::npos; });
     EXPECT_TRUE(listed);
 }
