@@ -247,3 +247,20 @@ TEST_F(NameLists, AnAvatarNameInUseIsNotDeletableAndItsRenameReachesObjectsMessa
     EXPECT_EQ(b.CONDS[0].CONDNAME, "points");
     EXPECT_EQ(b.ACTS[0].ACTNAME, "points");
 }
+
+TEST_F(NameLists, AnAvatarNameWithCommasSlashesAndALeadingHashComesBackFromTheMissionFile) {
+    make_campaign("alpha", joined_lines(header_lines("Alpha", {" "}, {" "}), {"// episodes", "0"}));
+    set_list(CAMPAIGNDEFNAMELIST, {"alpha"});
+    select(0);
+    MISSION.FILENAME = "names.mis";
+    MISSION.NAM = {"Names", "Names"};
+    answers = {press(NL_NEW), type(NAME_ENTRY, "#Kara, of the // Reach", NAME_OK), press(NL_OK)};
+    EXPECT_TRUE(EDIT_AVATARNAMES());
+    MISSION.PLAYER.SHIPNAME = "#Kara, of the // Reach";
+    SAVEMISSION();
+    ASSERT_FALSE(ISERROR()) << error_message();
+    clear_mission(MISSION);
+    ASSERT_TRUE(LOADMISSION("names.mis")) << error_message();
+    EXPECT_EQ(names(ELEMENTAVATAR), lines{"#Kara, of the // Reach"});
+    EXPECT_EQ(MISSION.PLAYER.SHIPNAME, "#Kara, of the // Reach");
+}
