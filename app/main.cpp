@@ -8,7 +8,9 @@
 #include "editor/explosiontool.h"
 #include "editor/linkcheck.h"
 #include "editor/mapeditor.h"
+#include "editor/messageedit.h"
 #include "editor/missionlist.h"
+#include "editor/namelistedit.h"
 #include "editor/passivetool.h"
 #include "editor/soundtool.h"
 #include "framework/exitchain.h"
@@ -43,6 +45,13 @@ int main(int argc, char** argv) {
     MISSIONEDITORHOOKS.EDIT_MAP = EDIT_MAP;
     // The hub's control-block editor.
     MISSIONEDITORHOOKS.EDIT_CONTROLS = EDIT_CONTROLS;
+    // The hub's message, briefing and name-list editors.
+    MISSIONEDITORHOOKS.EDIT_TEXTSERIES = EDIT_TEXTSERIES;
+    MISSIONEDITORHOOKS.EDIT_TEXTSERIESFEATURES = EDIT_TEXTSERIESFEATURES;
+    MISSIONEDITORHOOKS.EDIT_AVATARNAMES = EDIT_AVATARNAMES;
+    MISSIONEDITORHOOKS.EDIT_COUNTERS = EDIT_COUNTERS;
+    MISSIONEDITORHOOKS.EDIT_CLOCKS = EDIT_CLOCKS;
+    MISSIONEDITORHOOKS.EDIT_SWITCHES = EDIT_SWITCHES;
     // The developer main menu's three tools.
     MAINLOOPHOOKS.DO_PASSIVETOOL = DO_PASSIVETOOL;
     MAINLOOPHOOKS.DO_EXPLOSIONTOOL = DO_EXPLOSIONTOOL;

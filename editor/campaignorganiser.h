@@ -15,6 +15,7 @@
 struct EDITORCLIPBOARDTYP {
     int32_t GLOBBUFFTYP = -1;       // what the map clipboard holds, -1 nothing
     bool GLOBBUFFTEXTFLAG = false;  // the message clipboard holds a message
+    TEXTTYP GLOBBUFFTEXT;           // the message clipboard's message
     // The map clipboard's records, one per element kind; GLOBBUFFTYP says which one holds it.
     MASTTYP GLOBBUFFAST;
     WAVETYP GLOBBUFFWAVE;  // a region with its objects

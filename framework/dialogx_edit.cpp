@@ -445,7 +445,10 @@ void CLICK_EDITOR_STD(int32_t DIALOGOBJ) {
             // The text stands TEXTMARGIN right of the cell area.
             const int32_t px = dx - e.TEXTMARGIN;
             const int32_t i = char_at(t, px);
-            set_cursor(e, i != -1 ? from + i : to - 1);
+            // Right of a line: on its last character, the blank or break that ends it; the
+            // text's last line has none, so the cursor goes after its end.
+            const int64_t past = line == e.N - 1 ? to : to - 1;
+            set_cursor(e, i != -1 ? from + i : past);
             RECHANGE_FONT();
         }
         FOLLOW_CURSOR = true;

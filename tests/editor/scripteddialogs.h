@@ -136,6 +136,15 @@ inline void letterings() {
     section(IL_EDITCONTROL, "control");
     section(IL_EDITCONDITION, "condition");
     section(IL_EDITACT, "act");
+    // the message and name-list editors
+    section(IL_NDME, "ndme");
+    section(IL_EDITTEXTSERIES, "serieslist");
+    section(IL_EDITTEXTSERIE, "series");
+    section(IL_EDITTEXT, "message");
+    section(IL_EDITAVATARNAME, "avatars");
+    section(IL_EDITCOUNTER, "counters");
+    section(IL_EDITCLOCK, "clocks");
+    section(IL_EDITSWITCH, "switches");
     set_list(LETTERINGLIST, l);
 }
 

@@ -344,6 +344,8 @@ TEST_F(EditTest, ClicksPutTheEditorCursorOnTheCharacterUnderTheMouse) {
         {"on a character of the second line", {"alpha beta gamma"}, 0, 20, 25, {1, 3}},
         {"right of a line: its last character", {"alpha beta gamma"}, 0, 70, 25, {1, 5}},
         {"below the text: the last line", {"alpha beta gamma"}, 0, 0, 95, {2, 1}},
+        {"right of the last line: after its end", {"alpha beta gamma"}, 0, 70, 45, {2, 6}},
+        {"below and right of the text: after its end", {"alpha"}, 0, 70, 95, {0, 6}},
         {"the margin moves the text right", {"alpha beta gamma"}, 10, 30, 25, {1, 3}},
         {"a line that spans two chunks", {"alp", "ha beta"}, 0, 36, 5, {0, 5}},
         {"an empty editor", {}, 0, 30, 30, {0, 1}},
