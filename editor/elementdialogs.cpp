@@ -35,11 +35,13 @@ void line() { INSERT_CR(-1, -1, -1, -1, false); }
 
 // ---- value widgets ----
 
-// A number of N positions (shown as position + OFFSET) with its value slider SIZE wide.
+// A number of N positions (shown as position + OFFSET) with its value slider SIZE wide, on a
+// line of its own (so the frame around it is as wide as the slider).
 void number_slider(int32_t ID, const std::string& CAPTION, int32_t N, int32_t POS, int32_t OFFSET, int32_t DIGITS,
                    int32_t SIZE) {
     INSERT_NUMBER(ID, CAPTION, nullptr, N, std::clamp(POS, 0, N - 1), OFFSET, DIGITS, 0, false);
     INSERT_SLIDEBAR(ID + 1, true, SIZE);
+    line();
 }
 
 // A field shown on a slider of N positions through POSITION and set back through VALUE.  The
@@ -98,10 +100,10 @@ int32_t fill_texts(TEXTS& T, int32_t TAG, int32_t FIRST, int32_t N) {
 
 struct ELEMENTDIALOG {
     int32_t OK, CANCEL;
-    int32_t KIND = NONE;            // of the name check; NONE for an unnamed kind
-    std::string* NAME = nullptr;    // the record's name
-    std::string* WORKNAME = nullptr;  // the name the entry line edits
-    std::function<void()> BUILD;    // the dialog from the current record, between BEGIN_ and END_DIALOG
+    int32_t KIND = NONE;                  // of the name check; NONE for an unnamed kind
+    std::string* NAME = nullptr;          // the record's name
+    std::string* WORKNAME = nullptr;      // the name the entry line edits
+    std::function<void()> BUILD;          // the dialog from the current record, between BEGIN_ and END_DIALOG
     std::function<bool(int32_t ID)> ACT;  // a widget's change written; true to build again
     std::function<void()> ACCEPTED = [] {};
 };
@@ -202,26 +204,25 @@ bool EDIT_SPAWNERFEATURES(int32_t NR) {
     MSPAWNERTYP& s = MISSION.SPAWNER[NR];
     const int32_t tag = IL_EDITSPAWNER;
     int32_t rows = 0;
-    return run_element_dialog(
-        s, {.OK = ES_OK,
-            .CANCEL = ES_CANCEL,
-            .BUILD =
-                [&] {
-                    begin(LTR[tag + 1]);
-                    rows = list_rows(names_of(SPAWNNAMELIST), "spawner models");
-                    choice_list(ES_MODEL, LTR[tag + 2], rows, row_of(s.TYP, rows), 15);
-                    INSERT_SLIDEBAR(ES_MODELSCROLL, false, 0);
-                    line();
-                    number_slider(ES_SIZE, LTR[tag + 3], SPAWNERSIZE.N, shown(SPAWNERSIZE, s.SIZE), 0, 2, 200);
-                    line();
-                },
-            .ACT =
-                [&](int32_t ID) {
-                    if (ID == ES_SIZESLIDER) slider_moved(SPAWNERSIZE, ES_SIZE, s.SIZE);
-                    if (ID != ES_MODEL || chosen(ES_MODEL, rows) == NONE) return false;
-                    s.TYP = chosen(ES_MODEL, rows);
-                    return true;  // marked again
-                }});
+    return run_element_dialog(s, {.OK = ES_OK,
+                                  .CANCEL = ES_CANCEL,
+                                  .BUILD =
+                                      [&] {
+                                          begin(LTR[tag + 1]);
+                                          rows = list_rows(names_of(SPAWNNAMELIST), "spawner models");
+                                          choice_list(ES_MODEL, LTR[tag + 2], rows, row_of(s.TYP, rows), 15);
+                                          INSERT_SLIDEBAR(ES_MODELSCROLL, false, 0);
+                                          line();
+                                          number_slider(ES_SIZE, LTR[tag + 3], SPAWNERSIZE.N,
+                                                        shown(SPAWNERSIZE, s.SIZE), 0, 2, 200);
+                                      },
+                                  .ACT =
+                                      [&](int32_t ID) {
+                                          if (ID == ES_SIZESLIDER) slider_moved(SPAWNERSIZE, ES_SIZE, s.SIZE);
+                                          if (ID != ES_MODEL || chosen(ES_MODEL, rows) == NONE) return false;
+                                          s.TYP = chosen(ES_MODEL, rows);
+                                          return true;  // marked again
+                                      }});
 }
 
 bool EDIT_ASTEROIDFEATURES(int32_t NR) {
@@ -242,11 +243,11 @@ bool EDIT_ASTEROIDFEATURES(int32_t NR) {
                     rows = list_rows(names_of(PSTYPNAMELIST), "passive types");
                     choice_list(EA_MATERIAL, "", rows, row_of(a.MATERIAL, rows), 5);
                     INSERT_SLIDEBAR(EA_MATERIALSCROLL, false, 0);
+                    line();
                     END_FRAME();
                     line();
                     BEGIN_GROUP(LTR[tag + 7]);
                     number_slider(EA_SIZE, LTR[tag + 8], FIELDSIZE.N, shown(FIELDSIZE, a.SIZE), 3, 2, 100);
-                    line();
                     number_slider(EA_DENSITY, LTR[tag + 9], FIELDDENSITY.N, shown(FIELDDENSITY, a.DENSITY), 5, 2, 100);
                     END_FRAME();
                     line();
@@ -307,7 +308,6 @@ bool EDIT_TRIGGERFEATURES(int32_t NR) {
                     line();
                     BEGIN_GROUP(LTR[tag + 19]);
                     number_slider(ET_COUNT, LTR[tag + 4], PASSES.N, shown(PASSES, t.COUNTN), 0, 2, 200);
-                    line();
                     INSERT_CHECK(ET_FOF, LTR[tag + 2], sides.S, fill_texts(sides, tag, 10, 8), t.FOF, 0, false, true);
                     line();
                     one_box(ET_MULTICOUNT, multi, 7, t.MULTICOUNT);
@@ -387,7 +387,6 @@ bool EDIT_COURSEPTFEATURES(int32_t NR, int32_t PNR) {
                     line();
                     BEGIN_GROUP(LTR[tag + 13]);
                     number_slider(EP_DIST, LTR[tag + 4], RANGE.N, shown(RANGE, p.DIST), 0, 3, 200);
-                    line();
                     // A junction is none of the offered actions: nothing is marked, nothing changes.
                     INSERT_RADIO(EP_ACTION, LTR[tag + 5], actions.S, fill_texts(actions, tag, 6, COURSEACTIONN), 0,
                                  row_of(p.ACTION, COURSEACTIONN), 0, true, true, false);
@@ -399,6 +398,7 @@ bool EDIT_COURSEPTFEATURES(int32_t NR, int32_t PNR) {
                     rows = list_rows(points, "course points");
                     choice_list(EP_TARGET, LTR[tag + 11], rows, row_of(p.ACTIONPT, rows), 5);
                     INSERT_SLIDEBAR(EP_TARGETSCROLL, false, 0);
+                    line();
                     END_FRAME();
                     line();
                 },

@@ -86,7 +86,7 @@ constexpr const char* MESSAGESOUNDMARK = "sn_msg_";
 
 bool EDIT_SPAWNERFEATURES(int32_t NR);
 bool EDIT_ASTEROIDFEATURES(int32_t NR);
-bool EDIT_TRIGGERFEATURES(int32_t NR);     // TRIGGERTEXTCHANGES on OK
-bool EDIT_COURSEFEATURES(int32_t NR);      // name and RELFLAG
+bool EDIT_TRIGGERFEATURES(int32_t NR);                // TRIGGERTEXTCHANGES on OK
+bool EDIT_COURSEFEATURES(int32_t NR);                 // name and RELFLAG
 bool EDIT_COURSEPTFEATURES(int32_t NR, int32_t PNR);  // COURSETEXTCHANGES on OK
-bool EDIT_REGIONFEATURES(int32_t NR);      // name, ACTIVATEINIT, SOUNDNAME
+bool EDIT_REGIONFEATURES(int32_t NR);                 // name, ACTIVATEINIT, SOUNDNAME

@@ -70,7 +70,8 @@ struct ElementDialogs : EditorDir {
         m.COURSEN = 2;
         m.COURSES[0].COURSENAME = "c_main";
         m.COURSES[0].PTN = 3;
-        for (int32_t i = 0; i < 3; i++) m.COURSES[0].PTS[i].PTTEXT = {"p" + std::to_string(i), "pt" + std::to_string(i)};
+        for (int32_t i = 0; i < 3; i++)
+            m.COURSES[0].PTS[i].PTTEXT = {"p" + std::to_string(i), "pt" + std::to_string(i)};
         m.COURSES[0].PTS[1].SPEED = 100;
         m.COURSES[0].PTS[1].DIST = 500;
         m.COURSES[1].COURSENAME = "c_back";
@@ -269,13 +270,11 @@ TEST_F(ElementDialogs, ANameIsTakenOnOKOnlyWhenItIsGivenAndFreeAndRenamesItsRefe
         // Empty, then taken: refused with an alert each and the old name back in the line;
         // then a new one is taken.
         std::string after_empty, after_taken;
-        answers = {type(1, "", k.D->OK),
-                   look([&] { after_empty = edited(1); }, -1),
-                   type(1, k.OTHER, k.D->OK),
-                   look([&] { after_taken = edited(1); }, -1),
-                   type(1, "renamed", k.D->OK)};
+        answers = {type(1, "", k.D->OK), look([&] { after_empty = edited(1); }, -1), type(1, k.OTHER, k.D->OK),
+                   look([&] { after_taken = edited(1); }, -1), type(1, "renamed", k.D->OK)};
         EXPECT_TRUE(k.D->OPEN()) << k.D->NAME;
-        EXPECT_EQ(alerts, (std::vector<lines>{{"\"\" " + LTR[IL_ALERT + 2]}, {"\"" + k.OTHER + "\" " + LTR[IL_ALERT + 3]}}))
+        EXPECT_EQ(alerts,
+                  (std::vector<lines>{{"\"\" " + LTR[IL_ALERT + 2]}, {"\"" + k.OTHER + "\" " + LTR[IL_ALERT + 3]}}))
             << k.D->NAME;
         EXPECT_EQ(after_empty, old) << k.D->NAME;
         EXPECT_EQ(after_taken, old) << k.D->NAME;
@@ -341,7 +340,10 @@ TEST_F(ElementDialogs, TheSeedIsTheLinesNumberForAFixedSeedAndMinusOneForARandom
         {"a line that is no number", 7, {type(EA_SEED, "12a", EA_OK)}, 0},
         {"random chosen clears the line", 7, {choose(EA_SEEDMODE, 0), line_now, press(EA_OK)}, -1},
         {"fixed chosen over an empty line", -1, {choose(EA_SEEDMODE, 1), line_now, press(EA_OK)}, 0},
-        {"the typed number counts only with fixed", 7, {type(EA_SEED, "55", -1), choose(EA_SEEDMODE, 0), press(EA_OK)}, -1},
+        {"the typed number counts only with fixed",
+         7,
+         {type(EA_SEED, "55", -1), choose(EA_SEEDMODE, 0), press(EA_OK)},
+         -1},
         {"untouched", 7, {line_now, press(EA_OK)}, 7},
     };
     for (const SEEDCASE& c : cases) {
@@ -446,4 +448,27 @@ TEST_F(ElementDialogs, ListsStopAtTheScratchLinesWithOneWarningAndIndexesOutside
     EXPECT_FALSE(EDIT_REGIONFEATURES(2));
     EXPECT_TRUE(MISSION == before);
     EXPECT_FALSE(ISERROR()) << "no dialog waited for an answer";
+}
+
+TEST_F(ElementDialogs, TheMapShowsItsPanelAgainInTheFrameADialogClosed) {
+    // The dialog's entry lines point into the routine that ran it: the frame after it must not
+    // draw its table.
+    numbered_letterings({&IL_OK, &IL_CANCEL, &IL_WARNING, &IL_NAME, &IL_OF, &IL_ALERT, &IL_EDITMAP, &IL_EDITTRIGGER},
+                        44);
+    MAPEDITORHOOKS.EDIT_TRIGGERFEATURES = EDIT_TRIGGERFEATURES;
+    static std::vector<std::string> shown;
+    shown.clear();
+    MAPEDITORHOOKS.SHOW = [](const MAPSTATE&) { shown.push_back(title()); };
+    MISSION.TRIGGERS[0].X = MISSION.TRIGGERS[0].Y = 400;
+    answers = {choose(EM_MODE, MM_PROPERTIES), then([] {
+                   MOUSEX = VIEW.W / 2 + 100;  // 400, 400 on the map at its first zoom step
+                   MOUSEY = VIEW.H / 2 + 100;
+                   MOUSEBUT = 1;
+               }),
+               type(ET_TEXT, "Elsewhere", ET_CANCEL), press(EM_OK)};
+    EXPECT_TRUE(EDIT_MAP());
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(shown, (std::vector<std::string>(shown.size(), ""))) << "a frame showed a dialog's table";
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(MISSION.TRIGGERS[0].TRIGGERTEXT[1], "Gate");
 }
