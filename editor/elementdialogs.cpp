@@ -17,6 +17,7 @@
 #include "framework/dialogx.h"
 #include "framework/kornum.h"
 #include "framework/myerror.h"
+#include "framework/myinput.h"
 #include "framework/mystringlist.h"
 #include "framework/sound.h"
 #include "model/kormain.h"
@@ -176,6 +177,12 @@ void choice_list(int32_t ID, const std::string& CAPTION, int32_t ROWN, int32_t S
     if (SEL == NONE) DIALOGOBJARRAY[DIALOGOBJN - 1].VSHOW = false;
 }
 
+// An index outside its table: no dialog, the buttons let go as after one.
+bool opened_nothing() {
+    MOUSEBUT = 0;
+    return false;
+}
+
 // ---- the seed rule of an asteroid field ----
 
 int32_t seed_of(int32_t MODE, const std::string& TEXT) {
@@ -200,7 +207,7 @@ std::vector<std::string> message_sounds() {
 }  // namespace
 
 bool EDIT_SPAWNERFEATURES(int32_t NR) {
-    if (!in_table(NR, count_within(MISSION.SPAWNERN, MSPAWNERMAXN))) return false;
+    if (!in_table(NR, count_within(MISSION.SPAWNERN, MSPAWNERMAXN))) return opened_nothing();
     MSPAWNERTYP& s = MISSION.SPAWNER[NR];
     const int32_t tag = IL_EDITSPAWNER;
     int32_t rows = 0;
@@ -226,7 +233,7 @@ bool EDIT_SPAWNERFEATURES(int32_t NR) {
 }
 
 bool EDIT_ASTEROIDFEATURES(int32_t NR) {
-    if (!in_table(NR, count_within(MISSION.ASTN, MASTMAXN))) return false;
+    if (!in_table(NR, count_within(MISSION.ASTN, MASTMAXN))) return opened_nothing();
     MASTTYP& a = MISSION.AST[NR];
     const int32_t tag = IL_EDITPASSIVE;
     int32_t rows = 0;
@@ -279,7 +286,7 @@ bool EDIT_ASTEROIDFEATURES(int32_t NR) {
 }
 
 bool EDIT_TRIGGERFEATURES(int32_t NR) {
-    if (!in_table(NR, count_within(MISSION.TRIGGERN, TRIGGERMAXN))) return false;
+    if (!in_table(NR, count_within(MISSION.TRIGGERN, TRIGGERMAXN))) return opened_nothing();
     TRIGGERTYP& t = MISSION.TRIGGERS[NR];
     const int32_t tag = IL_EDITTRIGGER;
     std::string name;
@@ -339,7 +346,7 @@ bool EDIT_TRIGGERFEATURES(int32_t NR) {
 }
 
 bool EDIT_COURSEFEATURES(int32_t NR) {
-    if (!in_table(NR, count_within(MISSION.COURSEN, COURSEMAXN))) return false;
+    if (!in_table(NR, count_within(MISSION.COURSEN, COURSEMAXN))) return opened_nothing();
     COURSETYP& c = MISSION.COURSES[NR];
     const int32_t tag = IL_EDITCOURSE;
     std::string name;
@@ -365,10 +372,10 @@ bool EDIT_COURSEFEATURES(int32_t NR) {
 }
 
 bool EDIT_COURSEPTFEATURES(int32_t NR, int32_t PNR) {
-    if (!in_table(NR, count_within(MISSION.COURSEN, COURSEMAXN))) return false;
+    if (!in_table(NR, count_within(MISSION.COURSEN, COURSEMAXN))) return opened_nothing();
     COURSETYP& c = MISSION.COURSES[NR];
     const int32_t ptn = count_within(c.PTN, COURSEPTSMAXN);
-    if (!in_table(PNR, ptn)) return false;
+    if (!in_table(PNR, ptn)) return opened_nothing();
     COURSEPTTYP& p = c.PTS[PNR];
     const int32_t tag = IL_EDITCOURSEPOINT;
     int32_t rows = 0;
@@ -423,7 +430,7 @@ bool EDIT_COURSEPTFEATURES(int32_t NR, int32_t PNR) {
 
 bool EDIT_REGIONFEATURES(int32_t NR) {
     const int32_t waven = count_within(MISSION.WAVEN, WAVEMAXN);
-    if (!in_table(NR, waven)) return false;
+    if (!in_table(NR, waven)) return opened_nothing();
     WAVETYP& w = MISSION.WAVES[NR];
     const int32_t tag = IL_EDITREGION;
     std::string name;

@@ -439,7 +439,9 @@ TEST_F(ElementDialogs, ListsStopAtTheScratchLinesWithOneWarningAndIndexesOutside
     EXPECT_EQ(WARNINGCOUNTER(), warnings + 1);
 
     before = MISSION;
+    MOUSEBUT = 1;
     EXPECT_FALSE(EDIT_SPAWNERFEATURES(1));
+    EXPECT_EQ(MOUSEBUT, 0u);
     EXPECT_FALSE(EDIT_ASTEROIDFEATURES(-1));
     EXPECT_FALSE(EDIT_TRIGGERFEATURES(2));
     EXPECT_FALSE(EDIT_COURSEFEATURES(COURSEMAXN));
@@ -460,15 +462,22 @@ TEST_F(ElementDialogs, TheMapShowsItsPanelAgainInTheFrameADialogClosed) {
     shown.clear();
     MAPEDITORHOOKS.SHOW = [](const MAPSTATE&) { shown.push_back(title()); };
     MISSION.TRIGGERS[0].X = MISSION.TRIGGERS[0].Y = 400;
-    answers = {choose(EM_MODE, MM_PROPERTIES), then([] {
+    std::string opened;
+    // The pointer on the trigger from the first frame on (at the screen's edge the map scrolls).
+    answers = {then([] {
                    MOUSEX = VIEW.W / 2 + 100;  // 400, 400 on the map at its first zoom step
                    MOUSEY = VIEW.H / 2 + 100;
-                   MOUSEBUT = 1;
+                   MOUSEBUT = 0;
                }),
-               type(ET_TEXT, "Elsewhere", ET_CANCEL), press(EM_OK)};
+               choose(EM_MODE, MM_PROPERTIES),
+               then([] { MOUSEBUT = 1; }),
+               look([&] { opened = title(); }, -1),
+               type(ET_TEXT, "Elsewhere", ET_CANCEL),
+               press(EM_OK)};
     EXPECT_TRUE(EDIT_MAP());
     EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(opened, LTR[IL_EDITTRIGGER + 1]);
     EXPECT_EQ(shown, (std::vector<std::string>(shown.size(), ""))) << "a frame showed a dialog's table";
-    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown.size(), 4u);
     EXPECT_EQ(MISSION.TRIGGERS[0].TRIGGERTEXT[1], "Gate");
 }
