@@ -37,10 +37,12 @@ MISSIONTYP& sampler_record() {
 }
 
 // The view point a click on world point (X, Y) takes on the map at its start (centred on the
-// origin) after one zoom step, checked against the map's own pointer mapping.
+// origin) after one zoom step and one scroll step up (key W: the elements move down, away from
+// the panel), checked against the map's own pointer mapping.
 std::string click_at(int32_t X, int32_t Y) {
     MAPSTATE s;
     set_map_zoom(s, MAPZOOM);
+    s.VY -= map_units(s, 100);
     const int32_t mx = VIEWW / 2 + static_cast<int32_t>(std::lround((X - s.VX) * 2 * s.ZOOMF));
     const int32_t my = VIEWH / 2 + static_cast<int32_t>(std::lround((Y - s.VY) * 2 * s.ZOOMF));
     map_pointer(s, mx, my, VIEWW, VIEWH);
@@ -51,7 +53,7 @@ std::string click_at(int32_t X, int32_t Y) {
 
 // Past the intro to the user campaign's missions, the sampler, Edit, Map; properties mode, a
 // click below the panel where the map shows nothing (it opens nothing, and the pointer leaves
-// the panel), one zoom step out.
+// the panel), one zoom step out, one scroll step.
 std::string to_properties_mode() {
     return TO_MAIN_MENU + TO_USER_MISSIONS + "click_id 1 " + std::to_string(SAMPLERROW) +
            "\n"
@@ -66,6 +68,8 @@ std::string to_properties_mode() {
            "click 900 580\n"
            "frames 3\n"
            "wheel -1\n"
+           "frames 3\n"
+           "key W\n"
            "frames 3\n";
 }
 // OK on the map, Back from the hub, close.
