@@ -50,20 +50,22 @@ void number_slider(int32_t ID, const std::string& CAPTION, int32_t N, int32_t PO
 // a value outside the range stays until the designer moves the slider.
 struct SLIDERFIELD {
     int32_t N;
-    std::function<int32_t(int32_t FIELD)> POSITION;  // may lie outside 0 .. N - 1
+    std::function<int64_t(int32_t FIELD)> POSITION;  // may lie outside 0 .. N - 1, for any field
     std::function<int32_t(int32_t POS)> VALUE;
 };
-int32_t shown(const SLIDERFIELD& F, int32_t FIELD) { return std::clamp(F.POSITION(FIELD), 0, F.N - 1); }
+int32_t shown(const SLIDERFIELD& F, int32_t FIELD) {
+    return static_cast<int32_t>(std::clamp<int64_t>(F.POSITION(FIELD), 0, F.N - 1));
+}
 void slider_moved(const SLIDERFIELD& F, int32_t NUMBERID, int32_t& FIELD) {
     const int32_t pos = std::clamp(GET_DIALOG(NUMBERID), 0, F.N - 1);
     if (pos != shown(F, FIELD)) FIELD = F.VALUE(pos);
 }
 // Position of a value in steps of STEP, rounded, OFS positions below the first step.
-int32_t steps_of(int32_t FIELD, int32_t STEP, int32_t OFS) {
-    return static_cast<int32_t>(std::lround(static_cast<double>(FIELD) / STEP)) - OFS;
+int64_t steps_of(int32_t FIELD, int32_t STEP, int32_t OFS) {
+    return std::llround(static_cast<double>(FIELD) / STEP) - OFS;
 }
 SLIDERFIELD shifted(int32_t N, int32_t FIRST) {
-    return {N, [FIRST](int32_t V) { return V - FIRST; }, [FIRST](int32_t P) { return P + FIRST; }};
+    return {N, [FIRST](int32_t V) { return int64_t{V} - FIRST; }, [FIRST](int32_t P) { return P + FIRST; }};
 }
 SLIDERFIELD stepped(int32_t N, int32_t STEP, int32_t OFS) {
     return {N, [STEP, OFS](int32_t V) { return steps_of(V, STEP, OFS); },

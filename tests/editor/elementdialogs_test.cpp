@@ -4,6 +4,7 @@
 // place too), the asteroid seed rule, the region sound list and the junction point.
 #include "editor/elementdialogs.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,10 +186,12 @@ TEST_F(ElementDialogs, ValuesOutsideTheRangesShowClampedAndStayUnlessTheWidgetMo
         {&SPAWNER, [] { MISSION.SPAWNER[0].TYP = 5; }, ES_MODEL, -1, false},  // no longer defined
         {&FIELD, [] { MISSION.AST[0].SIZE = 50; }, EA_SIZE, 27},
         {&FIELD, [] { MISSION.AST[0].DENSITY = 2; }, EA_DENSITY, 0},
+        {&FIELD, [] { MISSION.AST[0].SIZE = INT32_MIN; }, EA_SIZE, 0},
         {&FIELD, [] { MISSION.AST[0].MATERIAL = 9; }, EA_MATERIAL, -1, false},
         {&TRIGGER, [] { MISSION.TRIGGERS[0].DIST = 550; }, ET_DIST, 6},
         {&TRIGGER, [] { MISSION.TRIGGERS[0].DIST = 25000; }, ET_DIST, 100},
         {&TRIGGER, [] { MISSION.TRIGGERS[0].COUNTN = 150; }, ET_COUNT, 99},
+        {&TRIGGER, [] { MISSION.TRIGGERS[0].DIST = INT32_MAX; }, ET_DIST, 100},
         {&TRIGGER, [] { MISSION.TRIGGERS[0].DIRECTION = true; }, ET_DIRECTION, 0, false},
         {&POINT, [] { MISSION.COURSES[0].PTS[1].SPEED = -5; }, EP_SPEED, 0},
         {&POINT, [] { MISSION.COURSES[0].PTS[1].ACTIONPT = 9; }, EP_TARGET, -1, false},
