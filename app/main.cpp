@@ -5,6 +5,7 @@
 #include "editor/clipboards.h"
 #include "editor/controleditor.h"
 #include "editor/definitionreports.h"
+#include "editor/elementdialogs.h"
 #include "editor/explosiontool.h"
 #include "editor/linkcheck.h"
 #include "editor/mapeditor.h"
@@ -52,6 +53,13 @@ int main(int argc, char** argv) {
     MISSIONEDITORHOOKS.EDIT_COUNTERS = EDIT_COUNTERS;
     MISSIONEDITORHOOKS.EDIT_CLOCKS = EDIT_CLOCKS;
     MISSIONEDITORHOOKS.EDIT_SWITCHES = EDIT_SWITCHES;
+    // The map editor's property dialogs of its elements.
+    MAPEDITORHOOKS.EDIT_SPAWNERFEATURES = EDIT_SPAWNERFEATURES;
+    MAPEDITORHOOKS.EDIT_ASTEROIDFEATURES = EDIT_ASTEROIDFEATURES;
+    MAPEDITORHOOKS.EDIT_TRIGGERFEATURES = EDIT_TRIGGERFEATURES;
+    MAPEDITORHOOKS.EDIT_COURSEFEATURES = EDIT_COURSEFEATURES;
+    MAPEDITORHOOKS.EDIT_COURSEPTFEATURES = EDIT_COURSEPTFEATURES;
+    MAPEDITORHOOKS.EDIT_REGIONFEATURES = EDIT_REGIONFEATURES;
     // The developer main menu's three tools.
     MAINLOOPHOOKS.DO_PASSIVETOOL = DO_PASSIVETOOL;
     MAINLOOPHOOKS.DO_EXPLOSIONTOOL = DO_EXPLOSIONTOOL;

@@ -232,9 +232,12 @@ void wait_interface(int32_t MS) {
     }
 }
 
+// The element table is the closed dialog's until the panel is built again, and this frame still
+// draws it: built now, so nothing shows a dialog whose texts lived in the routine that ran it.
 void after_dialog(MAPSTATE& S) {
     S.INIT = true;
     RESETFOCUSFADING = true;
+    build_panel(S);
 }
 
 void open_properties(MAPSTATE& S) {

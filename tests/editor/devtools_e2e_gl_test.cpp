@@ -52,6 +52,16 @@ int peak_of(const std::string& WAV) {
     return 0;
 }
 
+// The sound tool's row of sample NAME: the samples with a definition line come first, in the
+// file's order (its first line is the heading).
+int sound_row(const std::string& NAME) {
+    const lines l = split_lines(read_file(std::string(KR_SOURCE_DIR) + "/data/tree/" + SOUNDDEF));
+    for (size_t i = 1; i < l.size(); i++)
+        if (l[i].find(NAME + ",") != std::string::npos) return static_cast<int>(i) - 1;
+    ADD_FAILURE() << NAME << " has no line in " << SOUNDDEF;
+    return 0;
+}
+
 // A function: TO_MAIN_MENU is a constant of another file, not made yet when this file's are.
 std::string script() {
     // A mission read again logs the same line as before, so the script waits for such a return
@@ -62,7 +72,9 @@ std::string script() {
            "click_id 12\n"
            "wait_log MIS900.MIS read\n"
            "frames 10\n"
-           "click_id 1 9\n"
+           "click_id 1 " +
+           std::to_string(sound_row("sn_player_emptygun.wav")) +
+           "\n"
            "frames 5\n"
            "click 700 300\n"
            "frames 30\n"
