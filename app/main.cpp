@@ -9,6 +9,7 @@
 #include "editor/mapeditor.h"
 #include "editor/missionlist.h"
 #include "editor/passivetool.h"
+#include "editor/shipfeatures.h"
 #include "editor/soundtool.h"
 #include "framework/exitchain.h"
 #include "game/frontend/campaignrun.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     MAINLOOPHOOKS.REREAD_DEFS = REREAD_DEFS;
     // The mission properties hub's map editor.
     MISSIONEDITORHOOKS.EDIT_MAP = EDIT_MAP;
+    // The map's properties of a placed object and of the player start.
+    MAPEDITORHOOKS.EDIT_SHIPFEATURES = EDIT_SHIPFEATURES;
     // The developer main menu's three tools.
     MAINLOOPHOOKS.DO_PASSIVETOOL = DO_PASSIVETOOL;
     MAINLOOPHOOKS.DO_EXPLOSIONTOOL = DO_EXPLOSIONTOOL;
