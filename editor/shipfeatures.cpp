@@ -86,8 +86,13 @@ void image_list(int32_t ID, const std::string& CAPTION, CELLDRAWPROCTYP DRAW, LI
                 const std::vector<int32_t>& ITEMS, int32_t SELECTED) {
     const int32_t n = static_cast<int32_t>(std::min(ITEMS.size(), INDEX.size()));
     for (int32_t k = 0; k < n; k++) INDEX[static_cast<size_t>(k)] = ITEMS[static_cast<size_t>(k)];
+    // The cells stand side by side; their scroll bar runs below them.
+    BEGIN_CLUSTER();
     INSERT_IMGLIST(ID, CAPTION, DRAW, &INDEX, n, SELECTED, CELLVIEWN, CELLSIZE, CELLSIZE, true, false);
+    line();
     INSERT_SLIDEBAR(ID + 1, false, 0);
+    line();
+    END_FRAME();
 }
 
 std::vector<std::string> names_of(const STRINGLIST& L, const std::vector<int32_t>& ITEMS) {
@@ -138,6 +143,7 @@ void build_profile(shipdialog_state& S) {
     INSERT_CHECK(ES_SIDES, "", S.SIDES, 8, o.FOF, 0, false, false);
     line();
     END_FRAME();
+    line();
 
     BEGIN_GROUP(txt(IL_EDITSHIPPROFIL, 8));
     std::vector<std::string> courses;
@@ -218,6 +224,7 @@ void build_guns(shipdialog_state& S) {
     INSERT_BUTTON(ES_OWNWEAPON, txt(IL_EDITSHIPWEAPON, 4), o.GUNS[static_cast<size_t>(w)] != NONE);
     line();
     END_FRAME();
+    line();
 
     const int32_t weapon = effective_weapon(o, w);
     const int32_t race = weapon_race(weapon);
@@ -340,6 +347,7 @@ void build(shipdialog_state& S) {
         if (p != S.PAGE) {
             BEGIN_CLUSTER();  // a page not shown: its place in the tab frame only
             END_FRAME();
+            line();
             continue;
         }
         switch (p) {
@@ -349,6 +357,7 @@ void build(shipdialog_state& S) {
             case 3: build_rockets(S); break;
             default: build_priorities(S); break;
         }
+        line();  // the tab frame takes the page's size
     }
     END_FRAME();
     line();

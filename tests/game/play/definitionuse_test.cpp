@@ -2,10 +2,11 @@
 // few fixed seeds and played from the start equipment of its item presets, and every mission
 // of the system campaign's episodes (menus, tools, database, intro, outro) and the user
 // campaign's shipyard is played self-running, all headless through the mission loop and the
-// real factories, which report every definition they make of (the world's MADE hook).  What no factory hears is read off the
-// world the frame leaves: the emitters objects carry and the items that drift or sit in the
-// inventory.  A definition that nothing makes is demo data no player ever meets: the test lists
-// what is made and fails on such a definition, unless the short list below names it and why.
+// real factories, which report every definition they make of (the world's MADE hook).  What
+// no factory hears is read off the world the frame leaves: the emitters objects carry and the
+// items that drift or sit in the inventory.  A definition that nothing makes is demo data no
+// player ever meets: the test lists what is made and fails on such a definition, unless the
+// short list below names it and why.
 #include <gtest/gtest.h>
 
 #include <iostream>
