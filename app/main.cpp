@@ -13,6 +13,7 @@
 #include "editor/missionlist.h"
 #include "editor/namelistedit.h"
 #include "editor/passivetool.h"
+#include "editor/shipfeatures.h"
 #include "editor/soundtool.h"
 #include "framework/exitchain.h"
 #include "game/frontend/campaignrun.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     MAPEDITORHOOKS.EDIT_COURSEFEATURES = EDIT_COURSEFEATURES;
     MAPEDITORHOOKS.EDIT_COURSEPTFEATURES = EDIT_COURSEPTFEATURES;
     MAPEDITORHOOKS.EDIT_REGIONFEATURES = EDIT_REGIONFEATURES;
+    // The map's properties of a placed object and of the player start.
+    MAPEDITORHOOKS.EDIT_SHIPFEATURES = EDIT_SHIPFEATURES;
     // The developer main menu's three tools.
     MAINLOOPHOOKS.DO_PASSIVETOOL = DO_PASSIVETOOL;
     MAINLOOPHOOKS.DO_EXPLOSIONTOOL = DO_EXPLOSIONTOOL;

@@ -118,6 +118,8 @@ using VALPRIORTYP = std::array<uint32_t, TARGTYPN>;    // attack priority per ta
 
 constexpr uint32_t PRIORNONE = 0xFFFFFFFFu;  // keep the ship model's own priority
 
+constexpr int32_t ROCKETLEFTEMPTY = -2;  // a launcher of a placed object left without rocket
+
 // Loadouts that leave every mount as the ship model equips it.
 constexpr VALWEAPONTYP VALWEAPONEMPTY = [] {
     VALWEAPONTYP v{};

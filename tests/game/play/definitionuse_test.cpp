@@ -1,11 +1,12 @@
 // Which definitions of the demo data play makes.  Every level is built from its template on a
 // few fixed seeds and played from the start equipment of its item presets, and every mission
-// of the system campaign's episodes (menus, tools, database, intro, outro) is played
-// self-running, all headless through the mission loop and the real factories, which report
-// every definition they make of (the world's MADE hook).  What no factory hears is read off the
-// world the frame leaves: the emitters objects carry and the items that drift or sit in the
-// inventory.  A definition that nothing makes is demo data no player ever meets: the test lists
-// what is made and fails on such a definition, unless the short list below names it and why.
+// of the system campaign's episodes (menus, tools, database, intro, outro) and the user
+// campaign's shipyard is played self-running, all headless through the mission loop and the
+// real factories, which report every definition they make of (the world's MADE hook).  What
+// no factory hears is read off the world the frame leaves: the emitters objects carry and the
+// items that drift or sit in the inventory.  A definition that nothing makes is demo data no
+// player ever meets: the test lists what is made and fails on such a definition, unless the
+// short list below names it and why.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -54,6 +55,11 @@ const std::map<std::string, std::string> EXCEPTIONS = {
     {"rocket rk_terran_dart",
      "no part of the game launches rockets yet: the ships' rocket mounts are read, never fired"},
     {"rocket rk_terran_lance", "no part of the game launches rockets yet"},
+    {"weapon wp_vesk_plasma_lobber",
+     "the editors' own weapon type (editor type 2): the yard's bastion carries it on a mount, the world makes no such "
+     "gun"},
+    {"rocket rk_vesk_spike",
+     "the bastion's racks and the warden's second pod hold it, but rockets wait for a launcher"},
     {"explosion ex_rocket", "the lance rocket's explosion, so it waits for rockets too"},
     {"weapon wp_terran_emp",
      "the one-shot gun of the EMP charge and the emergency kit: only the player's use of the item fires it"},
@@ -160,6 +166,17 @@ TEST_F(DefinitionUse, EveryDefinitionOfTheDemoDataIsMadeInPlay) {
             play(M_DEMO, MISSIONFRAMES);
             ASSERT_FALSE(ISERROR()) << error_message();
         }
+    }
+
+    // The user campaign's shipyard, in no episode: the models the object dialog shows off.
+    const int32_t user = SEARCH_STRINGLIST(CAMPAIGNDEFNAMELIST, "frontier");
+    ASSERT_GE(user, 0);
+    SET_CAMPAIGN(user);
+    for (const std::string file : {"YARD.MIS"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(fatal_message([&file] { LOADMISSION(file); }), "");
+        play(M_DEMO, MISSIONFRAMES);
+        ASSERT_FALSE(ISERROR()) << error_message();
     }
 
     std::vector<std::string> unmade;

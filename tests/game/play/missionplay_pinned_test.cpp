@@ -97,12 +97,14 @@ public:
 // before the world step's speed-ups, and are the same in the optimised and the sanitizer build;
 // seed 3's was taken again when a chain left the demo definitions and two guns joined them,
 // which moves the indices the checksum hashes (with the old definitions the old value returns).
+// Both were taken again when the shipyard's three ships, two guns and rocket joined the demo
+// definitions, for the same reason: the sorted lists give the old models other indices.
 TEST_F(PinnedPlay, TheDemoMissionEndsInThePinnedWorld) {
     struct CASETYP {
         const char* SEED;
         uint64_t PINNED;
     };
-    for (const CASETYP& c : {CASETYP{"1", 0x5612e6ceb42a5e1f}, CASETYP{"3", 0x1e28da8b084ff3fa}}) {
+    for (const CASETYP& c : {CASETYP{"1", 0x5187ea621bd1eb0f}, CASETYP{"3", 0xd9b6f11aa6837b2b}}) {
         SCOPED_TRACE(std::string("KR_SEED ") + c.SEED);
         EXPECT_EQ(play(c.SEED),
                   "world checksum " + world_checksum_text(c.PINNED) + " after " + std::to_string(FRAMES) + " frames")
