@@ -13,7 +13,7 @@
 namespace {
 
 // ZENITH.MIS in the mission list: the files sorted by name, dummy.mis left out.
-constexpr int32_t ZENITHROW = 8;
+constexpr int32_t ZENITHROW = 9;
 
 // The mission, Edit, control blocks (11); New "summit_watch", Edit; a new condition switched
 // to a clock (option 1), scrolled to "region outpost" (row 6 of the clock names: five reserved
