@@ -112,21 +112,21 @@ void build_profile(shipdialog_state& S) {
     for (int32_t k = 0; k < static_cast<int32_t>(rows.size()); k++)
         if (!o.SHIPNAME.empty() && MISSION.AVATARNAMES[k] == o.SHIPNAME) selected = k;
     rows.push_back(none_entry(IL_EDITSHIPPROFIL, 22));
-    text_list(ES_NAME, "", rows, selected, 8, NAMELISTW);
+    text_list(OD_NAME, "", rows, selected, 8, NAMELISTW);
     line();
     S.FLAGS[0] = txt(IL_EDITSHIPPROFIL, 5);
     S.FLAGS[1] = txt(IL_EDITSHIPPROFIL, 28);
     S.FLAGS[2] = txt(IL_EDITSHIPPROFIL, 23);
-    INSERT_CHECK(ES_PRIME, "", &S.FLAGS[0], 1, o.PRIME ? 1 : 0, 0, false, false);
-    INSERT_CHECK(ES_RND, "", &S.FLAGS[1], 1, o.RND ? 1 : 0, 0, false, false);
-    INSERT_CHECK(ES_FLASH, "", &S.FLAGS[2], 1, o.FLASH ? 1 : 0, 0, false, false);
+    INSERT_CHECK(OD_PRIME, "", &S.FLAGS[0], 1, o.PRIME ? 1 : 0, 0, false, false);
+    INSERT_CHECK(OD_RND, "", &S.FLAGS[1], 1, o.RND ? 1 : 0, 0, false, false);
+    INSERT_CHECK(OD_FLASH, "", &S.FLAGS[2], 1, o.FLASH ? 1 : 0, 0, false, false);
     line();
     END_FRAME();
 
     BEGIN_GROUP(txt(IL_EDITSHIPPROFIL, 4));
     S.LEADERS = leader_names(o.SHIPNAME);
     for (const auto& [id, name, caption, none] :
-         {std::tuple{ES_COMMANDER, &o.COMMANDNAME, 24, 25}, std::tuple{ES_ESCORT, &o.ESCORTNAME, 26, 27}}) {
+         {std::tuple{OD_COMMANDER, &o.COMMANDNAME, 24, 25}, std::tuple{OD_ESCORT, &o.ESCORTNAME, 26, 27}}) {
         std::vector<std::string> leaders = S.LEADERS;
         int32_t sel = static_cast<int32_t>(leaders.size());
         for (size_t k = 0; k < leaders.size(); k++)
@@ -140,7 +140,7 @@ void build_profile(shipdialog_state& S) {
 
     BEGIN_GROUP(txt(IL_EDITSHIPPROFIL, 3));
     for (int32_t b = 0; b < 8; b++) S.SIDES[b] = txt(IL_EDITSHIPPROFIL, 13 + b);
-    INSERT_CHECK(ES_SIDES, "", S.SIDES, 8, o.FOF, 0, false, false);
+    INSERT_CHECK(OD_SIDES, "", S.SIDES, 8, o.FOF, 0, false, false);
     line();
     END_FRAME();
     line();
@@ -155,18 +155,18 @@ void build_profile(shipdialog_state& S) {
     }
     if (course == NONE) course = coursen;
     courses.push_back(none_entry(IL_EDITSHIPPROFIL, 7));
-    text_list(ES_COURSE, "", courses, course, 5, NAMELISTW);
+    text_list(OD_COURSE, "", courses, course, 5, NAMELISTW);
     line();
     END_FRAME();
 
     BEGIN_GROUP(txt(IL_EDITSHIPPROFIL, 12));
     S.ATTDISTON = txt(IL_EDITSHIPPROFIL, 9);
     const bool on = o.ATTDIST != NONE;
-    INSERT_CHECK(ES_ATTDISTON, "", &S.ATTDISTON, 1, on ? 1 : 0, 0, false, false);
+    INSERT_CHECK(OD_ATTDISTON, "", &S.ATTDISTON, 1, on ? 1 : 0, 0, false, false);
     line();
-    INSERT_NUMBER(ES_ATTDIST, txt(IL_EDITSHIPPROFIL, 10), nullptr, on ? ATTDISTPOSN : 0, attdist_position(o.ATTDIST), 0,
+    INSERT_NUMBER(OD_ATTDIST, txt(IL_EDITSHIPPROFIL, 10), nullptr, on ? ATTDISTPOSN : 0, attdist_position(o.ATTDIST), 0,
                   3, 0, false);
-    INSERT_SLIDEBAR(ES_ATTDISTSLIDER, true, DISTSLIDERW);
+    INSERT_SLIDEBAR(OD_ATTDISTSLIDER, true, DISTSLIDERW);
     line();
     END_FRAME();
     line();
@@ -180,18 +180,18 @@ void build_model(shipdialog_state& S) {
     BEGIN_CLUSTER();
     BEGIN_GROUP(txt(IL_EDITSHIPPROFIL, 21));
     const std::vector<int32_t> races = ship_races();
-    text_list(ES_RACE, txt(IL_EDITSHIPPROFIL, 1), names_of(RACENAMELIST, races), position_of(races, race), 9,
+    text_list(OD_RACE, txt(IL_EDITSHIPPROFIL, 1), names_of(RACENAMELIST, races), position_of(races, race), 9,
               SMALLLISTW, &S.INDEX[0], &races);
     const std::vector<int32_t> types = ship_targtypes(race);
-    text_list(ES_TARGTYP, txt(IL_EDITSHIPPROFIL, 2), names_of(TARGTYPNAMELIST, types), position_of(types, targtyp), 9,
+    text_list(OD_TARGTYP, txt(IL_EDITSHIPPROFIL, 2), names_of(TARGTYPNAMELIST, types), position_of(types, targtyp), 9,
               SMALLLISTW, &S.INDEX[1], &types);
     const std::vector<int32_t> models = ship_models(race, targtyp);
-    image_list(ES_MODEL, model_name(SHIPARRAY, o.TYP), DRAWSHIPLISTCELL, S.INDEX[2], models,
+    image_list(OD_MODEL, model_name(SHIPARRAY, o.TYP), DRAWSHIPLISTCELL, S.INDEX[2], models,
                position_of(models, o.TYP));
     line();
     END_FRAME();
     S.FLAGS[3] = txt(IL_EDITSHIPPROFIL, 6);
-    INSERT_CHECK(ES_MIR, "", &S.FLAGS[3], 1, o.MIR ? 1 : 0, 0, false, false);
+    INSERT_CHECK(OD_MIR, "", &S.FLAGS[3], 1, o.MIR ? 1 : 0, 0, false, false);
     line();
     END_FRAME();
 }
@@ -209,7 +209,7 @@ void build_guns(shipdialog_state& S) {
     const WOBJTYP& o = obj();
     BEGIN_CLUSTER();
     const int32_t n = gun_mounts(o.TYP);
-    if (nothing_to_equip(n, ES_NOMOUNTS, txt(IL_EDITSHIPWEAPON, 6))) return;
+    if (nothing_to_equip(n, OD_NOMOUNTS, txt(IL_EDITSHIPWEAPON, 6))) return;
     const int32_t w = std::clamp(OBJECTEDIT.GLOBWEAPON, 0, n - 1);
     BEGIN_GROUP(txt(IL_EDITSHIPWEAPON, 2));
     std::vector<std::string> mounts;
@@ -218,10 +218,10 @@ void build_guns(shipdialog_state& S) {
         mounts.push_back(g == NONE ? model_name(WEAPONARRAY, own_weapon(o.TYP, i))
                                    : model_name(WEAPONARRAY, g) + " [" + txt(IL_EDITSHIPWEAPON, 1) + "]");
     }
-    text_list(ES_MOUNTS, "", mounts, w, 8, NAMELISTW);
-    INSERT_IMG(ES_MOUNTIMAGE, "", DRAWFULLSHIPIMG, true, 1 * 65536 + w * 256, 8 * FONTH, 8 * FONTH);
+    text_list(OD_MOUNTS, "", mounts, w, 8, NAMELISTW);
+    INSERT_IMG(OD_MOUNTIMAGE, "", DRAWFULLSHIPIMG, true, 1 * 65536 + w * 256, 8 * FONTH, 8 * FONTH);
     line();
-    INSERT_BUTTON(ES_OWNWEAPON, txt(IL_EDITSHIPWEAPON, 4), o.GUNS[static_cast<size_t>(w)] != NONE);
+    INSERT_BUTTON(OD_OWNWEAPON, txt(IL_EDITSHIPWEAPON, 4), o.GUNS[static_cast<size_t>(w)] != NONE);
     line();
     END_FRAME();
     line();
@@ -233,13 +233,13 @@ void build_guns(shipdialog_state& S) {
                                 : NONE;
     BEGIN_GROUP(txt(IL_EDITSHIPWEAPON, 5));
     const std::vector<int32_t> races = weapon_races();
-    text_list(ES_WEAPONRACE, txt(IL_EDITSHIPWEAPON, 3), names_of(RACENAMELIST, races), position_of(races, race), 9,
+    text_list(OD_WEAPONRACE, txt(IL_EDITSHIPWEAPON, 3), names_of(RACENAMELIST, races), position_of(races, race), 9,
               SMALLLISTW, &S.INDEX[0], &races);
     const std::vector<int32_t> types = weapon_types(race);
-    text_list(ES_WEAPONTYP, txt(IL_EDITSHIPPROFIL, 2), names_of(WPTYPNAMELIST, types), position_of(types, edittyp), 9,
+    text_list(OD_WEAPONTYP, txt(IL_EDITSHIPPROFIL, 2), names_of(WPTYPNAMELIST, types), position_of(types, edittyp), 9,
               SMALLLISTW, &S.INDEX[1], &types);
     const std::vector<int32_t> weapons = weapon_models(race, edittyp);
-    image_list(ES_WEAPON, model_name(WEAPONARRAY, weapon), DRAWWEAPONLISTCELL, S.INDEX[2], weapons,
+    image_list(OD_WEAPON, model_name(WEAPONARRAY, weapon), DRAWWEAPONLISTCELL, S.INDEX[2], weapons,
                position_of(weapons, weapon));
     line();
     END_FRAME();
@@ -251,7 +251,7 @@ void build_rockets(shipdialog_state& S) {
     const WOBJTYP& o = obj();
     BEGIN_CLUSTER();
     const int32_t n = rocket_launchers(o.TYP);
-    if (nothing_to_equip(n, ES_NOLAUNCHERS, txt(IL_EDITSHIPROCKET, 8))) return;
+    if (nothing_to_equip(n, OD_NOLAUNCHERS, txt(IL_EDITSHIPROCKET, 8))) return;
     const int32_t l = std::clamp(OBJECTEDIT.GLOBROCKET, 0, n - 1);
     const int32_t rocket = effective_rocket(o, l);
     if (rocket != NONE) S.ROCKETRACE = rocket_race(rocket);
@@ -263,16 +263,16 @@ void build_rockets(shipdialog_state& S) {
                             : r == NONE          ? model_name(ROCKETARRAY, own_rocket(o.TYP, i))
                                                  : model_name(ROCKETARRAY, r) + " [" + txt(IL_EDITSHIPROCKET, 2) + "]");
     }
-    text_list(ES_LAUNCHERS, "", launchers, l, 8, NAMELISTW, nullptr, nullptr, ES_LAUNCHERSCROLL);
-    INSERT_IMG(ES_LAUNCHERIMAGE, "", DRAWFULLSHIPIMG, true, 2 * 65536 + l * 256, 8 * FONTH, 8 * FONTH);
+    text_list(OD_LAUNCHERS, "", launchers, l, 8, NAMELISTW, nullptr, nullptr, OD_LAUNCHERSCROLL);
+    INSERT_IMG(OD_LAUNCHERIMAGE, "", DRAWFULLSHIPIMG, true, 2 * 65536 + l * 256, 8 * FONTH, 8 * FONTH);
     line();
-    INSERT_BUTTON(ES_OWNROCKET, txt(IL_EDITSHIPROCKET, 6), o.ROCKETS[static_cast<size_t>(l)] != NONE);
+    INSERT_BUTTON(OD_OWNROCKET, txt(IL_EDITSHIPROCKET, 6), o.ROCKETS[static_cast<size_t>(l)] != NONE);
     line();
     END_FRAME();
 
     BEGIN_GROUP(txt(IL_EDITSHIPROCKET, 7));
     const std::vector<int32_t> races = rocket_races();
-    text_list(ES_ROCKETRACE, txt(IL_EDITSHIPROCKET, 4), names_of(RACENAMELIST, races), position_of(races, S.ROCKETRACE),
+    text_list(OD_ROCKETRACE, txt(IL_EDITSHIPROCKET, 4), names_of(RACENAMELIST, races), position_of(races, S.ROCKETRACE),
               9, SMALLLISTW, &S.INDEX[0], &races);
     std::vector<int32_t> rockets = rocket_models(S.ROCKETRACE);
     int32_t selected = position_of(rockets, rocket);
@@ -281,7 +281,7 @@ void build_rockets(shipdialog_state& S) {
     const std::string caption = rocket == NONE || position_of(rockets, rocket) == NONE
                                     ? txt(IL_EDITSHIPROCKET, 5)
                                     : model_name(ROCKETARRAY, rocket);
-    image_list(ES_ROCKET, caption, DRAWROCKETLISTCELL, S.INDEX[1], rockets, selected);
+    image_list(OD_ROCKET, caption, DRAWROCKETLISTCELL, S.INDEX[1], rockets, selected);
     line();
     END_FRAME();
     line();
@@ -295,7 +295,7 @@ void priority_column(shipdialog_state& S, int32_t TITLE, const PRIORFIELDTYP* F,
         const int32_t t = TARGTYPINDEX[static_cast<size_t>(i)];
         const uint32_t word = obj().TARGPRIOR[static_cast<size_t>(t)];
         if (F == nullptr) {
-            INSERT_TEXTLINE(ES_TARGNAME + i, list_entry(TARGTYPNAMELIST, t));
+            INSERT_TEXTLINE(OD_TARGNAME + i, list_entry(TARGTYPNAMELIST, t));
         } else {
             std::string* options = S.OPTIONS[F - PRIORFIELDS];
             if (F->CHECK)
@@ -329,10 +329,10 @@ void build_priorities(shipdialog_state& S) {
     S.BUTTONS[0] = LTR[IL_STD];
     for (int32_t k = 1; k < 4; k++) S.BUTTONS[k] = txt(IL_EDITSHIP, 9 + k);
     ASSIGN_BUTTONWIDTH(TEXT_LENGTH(LTR[IL_STD]) + FONTH);
-    INSERT_BUTTON(ES_STANDARD, S.BUTTONS[0], priorities_differ(o, PRIORMUSTER));
-    INSERT_BUTTON(ES_ALLZERO, S.BUTTONS[1], priorities_differ(o, PRIOR0MUSTER));
-    INSERT_BUTTON(ES_PRESET, S.BUTTONS[2], priorities_differ(o, preset_priorities(o.TYP)));
-    if (DEVMODE) INSERT_BUTTON(ES_STOREPRESET, S.BUTTONS[3], true);
+    INSERT_BUTTON(OD_STANDARD, S.BUTTONS[0], priorities_differ(o, PRIORMUSTER));
+    INSERT_BUTTON(OD_ALLZERO, S.BUTTONS[1], priorities_differ(o, PRIOR0MUSTER));
+    INSERT_BUTTON(OD_PRESET, S.BUTTONS[2], priorities_differ(o, preset_priorities(o.TYP)));
+    if (DEVMODE) INSERT_BUTTON(OD_STOREPRESET, S.BUTTONS[3], true);
     ASSIGN_BUTTONWIDTH(-1);
     line();
     END_FRAME();
@@ -342,7 +342,7 @@ void build(shipdialog_state& S) {
     TEXTBUFFN = 0;
     BEGIN_DIALOG(txt(IL_EDITSHIP, 1), nullptr, false, 0, 0);
     for (int32_t p = 0; p < SHIPPAGEN; p++) S.TABS[p] = txt(IL_EDITSHIP, 2 + p);
-    BEGIN_TAB(ES_TABS, S.TABS, SHIPPAGEN, S.PAGE);
+    BEGIN_TAB(OD_TABS, S.TABS, SHIPPAGEN, S.PAGE);
     for (int32_t p = 0; p < SHIPPAGEN; p++) {
         if (p != S.PAGE) {
             BEGIN_CLUSTER();  // a page not shown: its place in the tab frame only
@@ -361,11 +361,11 @@ void build(shipdialog_state& S) {
     }
     END_FRAME();
     line();
-    INSERT_BUTTON(ES_OK, LTR[IL_OK], true);
-    INSERT_BUTTON(ES_CANCEL, LTR[IL_OK + 1], true);
+    INSERT_BUTTON(OD_OK, LTR[IL_OK], true);
+    INSERT_BUTTON(OD_CANCEL, LTR[IL_OK + 1], true);
     line();
     END_DIALOG(0, 0);
-    ASSIGN_RETESC(ES_OK, ES_CANCEL);
+    ASSIGN_RETESC(OD_OK, OD_CANCEL);
 }
 
 // ---- the handlers ----
@@ -388,19 +388,19 @@ bool store_value(shipdialog_state& S, int32_t ID) {
         return in_table(ROW, static_cast<int64_t>(S.LEADERS.size())) ? S.LEADERS[static_cast<size_t>(ROW)] : "";
     };
     switch (ID) {
-        case ES_PRIME: o.PRIME = checked(ID); return true;
-        case ES_RND: o.RND = checked(ID); return true;
-        case ES_FLASH: o.FLASH = checked(ID); return true;
-        case ES_MIR: o.MIR = checked(ID); return true;
-        case ES_NAME:
+        case OD_PRIME: o.PRIME = checked(ID); return true;
+        case OD_RND: o.RND = checked(ID); return true;
+        case OD_FLASH: o.FLASH = checked(ID); return true;
+        case OD_MIR: o.MIR = checked(ID); return true;
+        case OD_NAME:
             o.SHIPNAME = in_table(v, std::clamp(MISSION.AVATARNAMEN, 0, AVATARNAMEMAXN)) ? MISSION.AVATARNAMES[v] : "";
             return true;
-        case ES_COMMANDER: o.COMMANDNAME = leader(v); return true;
-        case ES_ESCORT: o.ESCORTNAME = leader(v); return true;
-        case ES_COURSE:
+        case OD_COMMANDER: o.COMMANDNAME = leader(v); return true;
+        case OD_ESCORT: o.ESCORTNAME = leader(v); return true;
+        case OD_COURSE:
             o.COURSENAME = in_table(v, std::clamp(MISSION.COURSEN, 0, COURSEMAXN)) ? MISSION.COURSES[v].COURSENAME : "";
             return true;
-        case ES_ATTDISTSLIDER: move_attdist(o, GET_DIALOG(ES_ATTDIST)); return true;
+        case OD_ATTDISTSLIDER: move_attdist(o, GET_DIALOG(OD_ATTDIST)); return true;
         default: return false;
     }
 }
@@ -416,51 +416,51 @@ void change(shipdialog_state& S, int32_t ID) {
         return;
     }
     switch (ID) {
-        case ES_TABS:
+        case OD_TABS:
             S.PAGE = std::clamp(v, 0, SHIPPAGEN - 1);
             OBJECTEDIT.GLOBWEAPON = OBJECTEDIT.GLOBROCKET = 0;
             return;
-        case ES_SIDES:
+        case OD_SIDES:
             if ((v & 0xFF) != 0) o.FOF = static_cast<uint8_t>(v & 0xFF);
             return;
-        case ES_ATTDISTON: o.ATTDIST = checked(ID) ? ATTDISTON : NONE; return;
-        case ES_RACE:
+        case OD_ATTDISTON: o.ATTDIST = checked(ID) ? ATTDISTON : NONE; return;
+        case OD_RACE:
             set_ship_model(o, first_model(SHIPARRAY, [&](const SHIPMODELTYP& M) { return M.RACE == v; }));
             return;
-        case ES_TARGTYP:
+        case OD_TARGTYP:
             set_ship_model(
                 o, first_model(SHIPARRAY, [&](const SHIPMODELTYP& M) { return M.RACE == race && M.TARGTYP == v; }));
             return;
-        case ES_MODEL: set_ship_model(o, v); return;
-        case ES_MOUNTS:
+        case OD_MODEL: set_ship_model(o, v); return;
+        case OD_MOUNTS:
             if (v >= 0) OBJECTEDIT.GLOBWEAPON = v;
             return;
-        case ES_OWNWEAPON: o.GUNS[static_cast<size_t>(w)] = NONE; return;
-        case ES_WEAPONRACE:
+        case OD_OWNWEAPON: o.GUNS[static_cast<size_t>(w)] = NONE; return;
+        case OD_WEAPONRACE:
             set_mount_weapon(o, w, first_model(WEAPONARRAY, [&](const WEAPONMODELTYP& M) { return M.RACE == v; }));
             return;
-        case ES_WEAPONTYP: {
+        case OD_WEAPONTYP: {
             const int32_t shown = weapon_race(effective_weapon(o, w));
             set_mount_weapon(o, w, first_model(WEAPONARRAY, [&](const WEAPONMODELTYP& M) {
                                  return M.RACE == shown && M.EDITTYP == v;
                              }));
             return;
         }
-        case ES_WEAPON: set_mount_weapon(o, w, v); return;
-        case ES_LAUNCHERS:
+        case OD_WEAPON: set_mount_weapon(o, w, v); return;
+        case OD_LAUNCHERS:
             if (v >= 0) OBJECTEDIT.GLOBROCKET = v;
             return;
-        case ES_OWNROCKET: o.ROCKETS[static_cast<size_t>(l)] = NONE; return;
-        case ES_ROCKETRACE:
+        case OD_OWNROCKET: o.ROCKETS[static_cast<size_t>(l)] = NONE; return;
+        case OD_ROCKETRACE:
             if (v < 0) return;
             S.ROCKETRACE = v;
             set_launcher_rocket(o, l, ROCKETLEFTEMPTY);
             return;
-        case ES_ROCKET: set_launcher_rocket(o, l, v == ROCKETEMPTYCELL ? ROCKETLEFTEMPTY : v); return;
-        case ES_STANDARD: o.TARGPRIOR = PRIORMUSTER; return;
-        case ES_ALLZERO: o.TARGPRIOR = PRIOR0MUSTER; return;
-        case ES_PRESET: o.TARGPRIOR = preset_priorities(o.TYP); return;
-        case ES_STOREPRESET:
+        case OD_ROCKET: set_launcher_rocket(o, l, v == ROCKETEMPTYCELL ? ROCKETLEFTEMPTY : v); return;
+        case OD_STANDARD: o.TARGPRIOR = PRIORMUSTER; return;
+        case OD_ALLZERO: o.TARGPRIOR = PRIOR0MUSTER; return;
+        case OD_PRESET: o.TARGPRIOR = preset_priorities(o.TYP); return;
+        case OD_STOREPRESET:
             if (DEVMODE && store_preset(o)) WRITE_SHIP(o.TYP);
             return;
         default: return;
@@ -469,11 +469,11 @@ void change(shipdialog_state& S, int32_t ID) {
 
 void act(shipdialog_state& S, int32_t ID, EDITORLOOPTYP& L, bool& OK) {
     if (ID < 0) return;
-    if (ID == ES_CANCEL) {
+    if (ID == OD_CANCEL) {
         L.FINISH = true;
         return;
     }
-    if (ID == ES_OK) {
+    if (ID == OD_OK) {
         // An emptied name that a message, condition or action still names is refused like a
         // taken one: the name at entry comes back and the dialog stays.
         const int32_t result = CHECK_ELEMENTNAME(ELEMENTOBJECT, S.ENTRYNAME, obj().SHIPNAME, true);

@@ -83,7 +83,7 @@ TEST_F(ShipDialog, EachPriorityPageWritesItsFieldForItsRowsTargetType) {
         {6, 450 + 8, 3, 5, 4},  {7, 420 + 14, 1, 7, 3},  {7, 450 + 10, 6, 14, 4},
     };
     for (const auto& [page, id, v, type, field] : cases) {
-        const bool ok = edit(0, {choose(ES_TABS, page),
+        const bool ok = edit(0, {choose(OD_TABS, page),
                                  look(
                                      [&, id = id, page = page]() {
                                          // Only the page's own rows are there; the other half is on its neighbour.
@@ -92,7 +92,7 @@ TEST_F(ShipDialog, EachPriorityPageWritesItsFieldForItsRowsTargetType) {
                                          EXPECT_LT(FIND_OBJ(other), 0) << page << " " << other;
                                      },
                                      -1),
-                                 choose(id, v), press(ES_OK)});
+                                 choose(id, v), press(OD_OK)});
         EXPECT_TRUE(ok);
         for (int32_t t = 0; t < TARGTYPN; t++) {
             const uint32_t expected =
@@ -108,8 +108,8 @@ TEST_F(ShipDialog, EachPriorityPageWritesItsFieldForItsRowsTargetType) {
 TEST_F(ShipDialog, StandardWordsShowTheirBitsAndLeaveAsNoneEitherWay) {
     MISSION.WAVES[0].OBJS[0].TARGPRIOR[0] = PRIORMUSTER[0];  // stored explicitly
     MISSION.WAVES[0].OBJS[0].TARGPRIOR[1] = 0x3u;            // bits 0-1 = 3: no switch for it
-    for (const int32_t closing : {ES_OK, ES_CANCEL}) {
-        edit(0, {choose(ES_TABS, 4), look(
+    for (const int32_t closing : {OD_OK, OD_CANCEL}) {
+        edit(0, {choose(OD_TABS, 4), look(
                                          []() {
                                              // Row 1 is type 0, row 2 type 1; the standard 0x8E shows as bits.
                                              EXPECT_EQ(value(330 + 1), 2);
@@ -128,35 +128,35 @@ TEST_F(ShipDialog, ListsShowTheTwoRacesModelsByLocalisedNameAndMarkFreeNames) {
     MISSION.WAVES[0].OBJS[1].COMMANDNAME = "Bolt";
     edit(1, {look(
                  []() {
-                     EXPECT_EQ(rows_of(ES_NAME), (lines{"Ace", "Bolt", "Cleo [*]", "[profil+22]"}));
-                     EXPECT_EQ(value(ES_NAME), 3);  // unnamed: the none entry
-                     EXPECT_EQ(rows_of(ES_COMMANDER), (lines{"Ace", "Bolt", "[profil+25]"}));
-                     EXPECT_EQ(value(ES_COMMANDER), 1);
-                     EXPECT_EQ(value(ES_ESCORT), 2);
-                     EXPECT_EQ(rows_of(ES_COURSE), (lines{"loop", "[profil+7]"}));
-                     EXPECT_EQ(value(ES_COURSE), 1);
+                     EXPECT_EQ(rows_of(OD_NAME), (lines{"Ace", "Bolt", "Cleo [*]", "[profil+22]"}));
+                     EXPECT_EQ(value(OD_NAME), 3);  // unnamed: the none entry
+                     EXPECT_EQ(rows_of(OD_COMMANDER), (lines{"Ace", "Bolt", "[profil+25]"}));
+                     EXPECT_EQ(value(OD_COMMANDER), 1);
+                     EXPECT_EQ(value(OD_ESCORT), 2);
+                     EXPECT_EQ(rows_of(OD_COURSE), (lines{"loop", "[profil+7]"}));
+                     EXPECT_EQ(value(OD_COURSE), 1);
                  },
                  -1),
-             choose(ES_TABS, 1),
+             choose(OD_TABS, 1),
              look(
                  []() {
-                     EXPECT_EQ(rows_of(ES_RACE), (lines{"Terran", "Vesk"}));
-                     EXPECT_EQ(items(ES_RACE), (ints{0, 1}));
-                     EXPECT_EQ(rows_of(ES_TARGTYP), (lines{"tt0", "tt8"}));
-                     EXPECT_EQ(value(ES_TARGTYP), 1);
-                     EXPECT_EQ(items(ES_MODEL), (ints{2}));  // the only complex model
+                     EXPECT_EQ(rows_of(OD_RACE), (lines{"Terran", "Vesk"}));
+                     EXPECT_EQ(items(OD_RACE), (ints{0, 1}));
+                     EXPECT_EQ(rows_of(OD_TARGTYP), (lines{"tt0", "tt8"}));
+                     EXPECT_EQ(value(OD_TARGTYP), 1);
+                     EXPECT_EQ(items(OD_MODEL), (ints{2}));  // the only complex model
                  },
                  -1),
-             choose(ES_TARGTYP, 0),
+             choose(OD_TARGTYP, 0),
              look(
                  []() {
                      EXPECT_EQ(edited().TYP, 0);                   // the first model of type 0
-                     EXPECT_EQ(items(ES_MODEL), (ints{1, 3, 0}));  // Hornet, Hornet, Wasp
-                     EXPECT_EQ(value(ES_MODEL), 2);
-                     EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(ES_MODEL)].NAME, "Wasp");
+                     EXPECT_EQ(items(OD_MODEL), (ints{1, 3, 0}));  // Hornet, Hornet, Wasp
+                     EXPECT_EQ(value(OD_MODEL), 2);
+                     EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(OD_MODEL)].NAME, "Wasp");
                  },
                  -1),
-             choose(ES_TABS, 0), choose(ES_NAME, 2), press(ES_OK)});
+             choose(OD_TABS, 0), choose(OD_NAME, 2), press(OD_OK)});
     EXPECT_EQ(edited().SHIPNAME, "Cleo");
     EXPECT_EQ(edited().COMMANDNAME, "Bolt");
 }
@@ -165,60 +165,60 @@ TEST_F(ShipDialog, ModelChangesResetEquipmentAndOwnChoicesStoreNone) {
     MISSION.WAVES[0].OBJS[0].GUNS[1] = 2;
     MISSION.WAVES[0].OBJS[0].ROCKETS[0] = 2;
     const bool ok =
-        edit(0, {choose(ES_TABS, 2),
+        edit(0, {choose(OD_TABS, 2),
                  look(
                      []() {
-                         EXPECT_EQ(rows_of(ES_MOUNTS), (lines{"Laser", "Beam [weapon+1]"}));
-                         EXPECT_FALSE(selectable(ES_OWNWEAPON));  // mount 0 carries its own
-                         EXPECT_EQ(value(ES_MOUNTIMAGE), 65536);
+                         EXPECT_EQ(rows_of(OD_MOUNTS), (lines{"Laser", "Beam [weapon+1]"}));
+                         EXPECT_FALSE(selectable(OD_OWNWEAPON));  // mount 0 carries its own
+                         EXPECT_EQ(value(OD_MOUNTIMAGE), 65536);
                      },
                      -1),
-                 choose(ES_MOUNTS, 1),
+                 choose(OD_MOUNTS, 1),
                  look(
                      []() {
-                         EXPECT_TRUE(selectable(ES_OWNWEAPON));
-                         EXPECT_EQ(value(ES_MOUNTIMAGE), 65536 + 256);
-                         EXPECT_EQ(rows_of(ES_WEAPONRACE), (lines{"Terran", "Vesk", "Outlaw"}));
-                         EXPECT_EQ(rows_of(ES_WEAPONTYP), (lines{"light", "special"}));
-                         EXPECT_EQ(items(ES_WEAPON), (ints{2, 0}));
+                         EXPECT_TRUE(selectable(OD_OWNWEAPON));
+                         EXPECT_EQ(value(OD_MOUNTIMAGE), 65536 + 256);
+                         EXPECT_EQ(rows_of(OD_WEAPONRACE), (lines{"Terran", "Vesk", "Outlaw"}));
+                         EXPECT_EQ(rows_of(OD_WEAPONTYP), (lines{"light", "special"}));
+                         EXPECT_EQ(items(OD_WEAPON), (ints{2, 0}));
                      },
                      -1),
-                 choose(ES_WEAPONTYP, 1),
+                 choose(OD_WEAPONTYP, 1),
                  look(
                      []() {
                          EXPECT_EQ(edited().GUNS[1], NONE);  // the cannon is the model's own there
-                         EXPECT_EQ(rows_of(ES_MOUNTS), (lines{"Laser", "Cannon"}));
+                         EXPECT_EQ(rows_of(OD_MOUNTS), (lines{"Laser", "Cannon"}));
                      },
                      -1),
-                 choose(ES_WEAPONRACE, 1),
+                 choose(OD_WEAPONRACE, 1),
                  look([]() { EXPECT_EQ(edited().GUNS[1], 3); }, -1),
-                 choose(ES_TABS, 3),
+                 choose(OD_TABS, 3),
                  look(
                      []() {
                          EXPECT_EQ(OBJECTEDIT.GLOBWEAPON, 0);  // a page change selects the first mount again
-                         EXPECT_EQ(rows_of(ES_LAUNCHERS), (lines{"Sting [rocket+2]"}));
-                         EXPECT_EQ(value(ES_ROCKETRACE), 1);  // the race of the launcher's rocket
-                         EXPECT_EQ(items(ES_ROCKET), (ints{2, ROCKETEMPTYCELL}));
-                         EXPECT_TRUE(selectable(ES_OWNROCKET));
+                         EXPECT_EQ(rows_of(OD_LAUNCHERS), (lines{"Sting [rocket+2]"}));
+                         EXPECT_EQ(value(OD_ROCKETRACE), 1);  // the race of the launcher's rocket
+                         EXPECT_EQ(items(OD_ROCKET), (ints{2, ROCKETEMPTYCELL}));
+                         EXPECT_TRUE(selectable(OD_OWNROCKET));
                      },
                      -1),
-                 choose(ES_ROCKETRACE, 0),
+                 choose(OD_ROCKETRACE, 0),
                  look(
                      []() {
                          EXPECT_EQ(edited().ROCKETS[0], ROCKETLEFTEMPTY);
-                         EXPECT_EQ(rows_of(ES_LAUNCHERS), (lines{"rocket+1"}));
-                         EXPECT_EQ(items(ES_ROCKET), (ints{0, 1, ROCKETEMPTYCELL}));
-                         EXPECT_EQ(value(ES_ROCKET), 2);
-                         EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(ES_ROCKET)].NAME, "rocket+5");
-                         EXPECT_EQ(value(ES_ROCKETRACE), 0);  // kept while the launcher is empty
+                         EXPECT_EQ(rows_of(OD_LAUNCHERS), (lines{"rocket+1"}));
+                         EXPECT_EQ(items(OD_ROCKET), (ints{0, 1, ROCKETEMPTYCELL}));
+                         EXPECT_EQ(value(OD_ROCKET), 2);
+                         EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(OD_ROCKET)].NAME, "rocket+5");
+                         EXPECT_EQ(value(OD_ROCKETRACE), 0);  // kept while the launcher is empty
                      },
                      -1),
-                 choose(ES_ROCKET, 0),
+                 choose(OD_ROCKET, 0),
                  look([]() { EXPECT_EQ(edited().ROCKETS[0], NONE); }, -1),
-                 choose(ES_ROCKET, 1),
+                 choose(OD_ROCKET, 1),
                  look([]() { EXPECT_EQ(edited().ROCKETS[0], 1); }, -1),
-                 choose(ES_TABS, 1),
-                 choose(ES_RACE, 1),
+                 choose(OD_TABS, 1),
+                 choose(OD_RACE, 1),
                  look(
                      []() {
                          EXPECT_EQ(edited().TYP, 4);
@@ -226,66 +226,66 @@ TEST_F(ShipDialog, ModelChangesResetEquipmentAndOwnChoicesStoreNone) {
                          EXPECT_EQ(edited().ROCKETS, VALROCKETEMPTY);
                      },
                      -1),
-                 choose(ES_TABS, 2),
-                 choose(ES_WEAPON, 0),
-                 choose(ES_TABS, 1),
-                 choose(ES_MODEL, 0),
+                 choose(OD_TABS, 2),
+                 choose(OD_WEAPON, 0),
+                 choose(OD_TABS, 1),
+                 choose(OD_MODEL, 0),
                  look(
                      []() {
                          EXPECT_EQ(edited().TYP, 4);  // the one model of the race, chosen again
                          EXPECT_EQ(edited().GUNS, VALWEAPONEMPTY);
                      },
                      -1),
-                 press(ES_OK)});
+                 press(OD_OK)});
     EXPECT_TRUE(ok);
 }
 
 TEST_F(ShipDialog, ModelsWithoutMountsOrLaunchersShowOnlyTheirLine) {
-    edit(1, {choose(ES_TABS, 2),
+    edit(1, {choose(OD_TABS, 2),
              look(
                  []() {
-                     EXPECT_GE(FIND_OBJ(ES_NOMOUNTS), 0);
-                     EXPECT_LT(FIND_OBJ(ES_MOUNTS), 0);
+                     EXPECT_GE(FIND_OBJ(OD_NOMOUNTS), 0);
+                     EXPECT_LT(FIND_OBJ(OD_MOUNTS), 0);
                  },
                  -1),
-             choose(ES_TABS, 3),
+             choose(OD_TABS, 3),
              look(
                  []() {
-                     EXPECT_LT(FIND_OBJ(ES_NOLAUNCHERS), 0);  // model 2 has two launchers
-                     EXPECT_EQ(rows_of(ES_LAUNCHERS), (lines{"Dart", "Lance"}));
+                     EXPECT_LT(FIND_OBJ(OD_NOLAUNCHERS), 0);  // model 2 has two launchers
+                     EXPECT_EQ(rows_of(OD_LAUNCHERS), (lines{"Dart", "Lance"}));
                  },
                  -1),
-             choose(ES_TABS, 1), choose(ES_TARGTYP, 0), choose(ES_TABS, 3),
-             look([]() { EXPECT_EQ(rows_of(ES_LAUNCHERS), (lines{"Dart"})); }, -1), choose(ES_TABS, 1),
-             choose(ES_MODEL, 0), look([]() { EXPECT_EQ(edited().TYP, 1); }, -1), choose(ES_TABS, 3),
-             look([]() { EXPECT_GE(FIND_OBJ(ES_NOLAUNCHERS), 0); }, ES_CANCEL)});
+             choose(OD_TABS, 1), choose(OD_TARGTYP, 0), choose(OD_TABS, 3),
+             look([]() { EXPECT_EQ(rows_of(OD_LAUNCHERS), (lines{"Dart"})); }, -1), choose(OD_TABS, 1),
+             choose(OD_MODEL, 0), look([]() { EXPECT_EQ(edited().TYP, 1); }, -1), choose(OD_TABS, 3),
+             look([]() { EXPECT_GE(FIND_OBJ(OD_NOLAUNCHERS), 0); }, OD_CANCEL)});
 }
 
 TEST_F(ShipDialog, PriorityButtonsAreSelectableOnlyWhenTheyChangeSomething) {
     DEVMODE = false;
-    edit(0, {choose(ES_TABS, 5),
+    edit(0, {choose(OD_TABS, 5),
              look(
                  []() {
-                     EXPECT_FALSE(selectable(ES_STANDARD));
-                     EXPECT_TRUE(selectable(ES_ALLZERO));
-                     EXPECT_TRUE(selectable(ES_PRESET));  // model 0's preset differs for type 0
-                     EXPECT_LT(FIND_OBJ(ES_STOREPRESET), 0);
+                     EXPECT_FALSE(selectable(OD_STANDARD));
+                     EXPECT_TRUE(selectable(OD_ALLZERO));
+                     EXPECT_TRUE(selectable(OD_PRESET));  // model 0's preset differs for type 0
+                     EXPECT_LT(FIND_OBJ(OD_STOREPRESET), 0);
                  },
-                 ES_PRESET),
+                 OD_PRESET),
              look(
                  []() {
                      EXPECT_EQ(edited().TARGPRIOR[0], 5u);
-                     EXPECT_FALSE(selectable(ES_PRESET));
-                     EXPECT_TRUE(selectable(ES_STANDARD));
+                     EXPECT_FALSE(selectable(OD_PRESET));
+                     EXPECT_TRUE(selectable(OD_STANDARD));
                  },
-                 ES_ALLZERO),
+                 OD_ALLZERO),
              look(
                  []() {
                      EXPECT_EQ(edited().TARGPRIOR, PRIOR0MUSTER);
-                     EXPECT_FALSE(selectable(ES_ALLZERO));
+                     EXPECT_FALSE(selectable(OD_ALLZERO));
                  },
-                 ES_STANDARD),
-             look([]() { EXPECT_EQ(edited().TARGPRIOR, PRIORMUSTER); }, ES_OK)});
+                 OD_STANDARD),
+             look([]() { EXPECT_EQ(edited().TARGPRIOR, PRIORMUSTER); }, OD_OK)});
     EXPECT_EQ(edited().TARGPRIOR, VALPRIORNONE);
 }
 
@@ -293,23 +293,23 @@ TEST_F(ShipDialog, ProfileValuesSidesAndTheDistanceFollowTheirRules) {
     MISSION.WAVES[0].OBJS[0].ATTDIST = 12345;
     edit(0, {look(
                  []() {
-                     EXPECT_EQ(value(ES_ATTDIST), 123);
-                     EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(ES_ATTDIST)].N, ATTDISTPOSN);
+                     EXPECT_EQ(value(OD_ATTDIST), 123);
+                     EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(OD_ATTDIST)].N, ATTDISTPOSN);
                  },
                  -1),
-             choose(ES_SIDES, 0), look([]() { EXPECT_EQ(edited().FOF, 1); }, -1),  // the last side stays
-             choose(ES_SIDES, 0x82), choose(ES_PRIME, 1), choose(ES_COURSE, 0), choose(ES_ESCORT, 0),
+             choose(OD_SIDES, 0), look([]() { EXPECT_EQ(edited().FOF, 1); }, -1),  // the last side stays
+             choose(OD_SIDES, 0x82), choose(OD_PRIME, 1), choose(OD_COURSE, 0), choose(OD_ESCORT, 0),
              look([]() { EXPECT_EQ(edited().ATTDIST, 12345); }, -1),  // kept until the slider moves
-             then([]() { DIALOGOBJARRAY[FIND_OBJ(ES_ATTDIST)].V = 150; }), press(ES_ATTDISTSLIDER),
-             choose(ES_ATTDISTON, 0),
+             then([]() { DIALOGOBJARRAY[FIND_OBJ(OD_ATTDIST)].V = 150; }), press(OD_ATTDISTSLIDER),
+             choose(OD_ATTDISTON, 0),
              look(
                  []() {
                      EXPECT_EQ(edited().ATTDIST, NONE);
-                     EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(ES_ATTDIST)].N, 0);
+                     EXPECT_EQ(DIALOGOBJARRAY[FIND_OBJ(OD_ATTDIST)].N, 0);
                  },
                  -1),
-             press(ES_ATTDISTSLIDER), look([]() { EXPECT_EQ(edited().ATTDIST, NONE); }, -1), choose(ES_ATTDISTON, 1),
-             press(ES_OK)});
+             press(OD_ATTDISTSLIDER), look([]() { EXPECT_EQ(edited().ATTDIST, NONE); }, -1), choose(OD_ATTDISTON, 1),
+             press(OD_OK)});
     EXPECT_EQ(edited().FOF, 0x82);
     EXPECT_TRUE(edited().PRIME);
     EXPECT_EQ(edited().COURSENAME, "loop");
@@ -319,10 +319,10 @@ TEST_F(ShipDialog, ProfileValuesSidesAndTheDistanceFollowTheirRules) {
 
 TEST_F(ShipDialog, OkAcceptsAFreeNameAndRefusesATakenOrAStillNeededEmptyOne) {
     // Unchanged: accepted at once.
-    EXPECT_TRUE(edit(0, {press(ES_OK)}));
+    EXPECT_TRUE(edit(0, {press(OD_OK)}));
     // Another object's name: an alert, the name at entry back, the dialog stays.
     EXPECT_FALSE(
-        edit(0, {choose(ES_NAME, 0), press(ES_OK), look([]() { EXPECT_EQ(edited().SHIPNAME, "Bolt"); }, ES_CANCEL)}));
+        edit(0, {choose(OD_NAME, 0), press(OD_OK), look([]() { EXPECT_EQ(edited().SHIPNAME, "Bolt"); }, OD_CANCEL)}));
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], (lines{"\"Ace\" alert+3"}));
     // Emptied while a message names the object: refused the same way, nothing renamed.
@@ -331,12 +331,12 @@ TEST_F(ShipDialog, OkAcceptsAFreeNameAndRefusesATakenOrAStillNeededEmptyOne) {
     MISSION.TEXTSERIES[0].TEXTS[0].OBJNAME = "Bolt";
     alerts.clear();
     EXPECT_FALSE(
-        edit(0, {choose(ES_NAME, 3), press(ES_OK), look([]() { EXPECT_EQ(edited().SHIPNAME, "Bolt"); }, ES_CANCEL)}));
+        edit(0, {choose(OD_NAME, 3), press(OD_OK), look([]() { EXPECT_EQ(edited().SHIPNAME, "Bolt"); }, OD_CANCEL)}));
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], (lines{"\"\" alert+2"}));
     EXPECT_EQ(MISSION.TEXTSERIES[0].TEXTS[0].OBJNAME, "Bolt");
     // A free name: accepted, and the message follows it.
-    EXPECT_TRUE(edit(0, {choose(ES_NAME, 2), press(ES_OK)}));
+    EXPECT_TRUE(edit(0, {choose(OD_NAME, 2), press(OD_OK)}));
     EXPECT_EQ(edited().SHIPNAME, "Cleo");
     EXPECT_EQ(MISSION.TEXTSERIES[0].TEXTS[0].OBJNAME, "Cleo");
 }
@@ -347,7 +347,7 @@ TEST_F(ShipDialog, StoringThePresetWritesTheModelFileOrLeavesTheOldOneWhole) {
     write_file(path, "old definition\r\n");
     TEXTFILEHOOKS.rename = refusing_rename;
     OBJECTEDIT.GLOBTEMPOBJ = MISSION.WAVES[0].OBJS[0];
-    answers.assign({choose(ES_TABS, 4), choose(330 + 1, 1), press(ES_STOREPRESET), press(ES_CANCEL)});
+    answers.assign({choose(OD_TABS, 4), choose(330 + 1, 1), press(OD_STOREPRESET), press(OD_CANCEL)});
     // The failed write is the fatal error naming the file and the Windows code, not a success.
     EXPECT_EQ(fatal_of([]() { EDIT_SHIPFEATURES(); }), "file sh_0.txt 5");
     TEXTFILEHOOKS.rename = ::rename;
@@ -355,7 +355,7 @@ TEST_F(ShipDialog, StoringThePresetWritesTheModelFileOrLeavesTheOldOneWhole) {
     EXPECT_FALSE(std::filesystem::exists("objectdef/ship/.sh_0.txt.tmp"));
     reset_myerror();
 
-    edit(0, {choose(ES_TABS, 4), choose(330 + 1, 1), press(ES_STOREPRESET), press(ES_CANCEL)});
+    edit(0, {choose(OD_TABS, 4), choose(330 + 1, 1), press(OD_STOREPRESET), press(OD_CANCEL)});
     const uint32_t word = with_prior_field(PRIORMUSTER[0], PRIORFIELDS[0], 1);
     EXPECT_EQ(SHIPARRAY[0].TARGPRESET[0], word);  // Cancel does not undo it
     for (int32_t t = 1; t < TARGTYPN; t++) EXPECT_EQ(SHIPARRAY[0].TARGPRESET[t], PRIORNONE) << t;
@@ -371,7 +371,7 @@ TEST_F(ShipDialog, AHandEditedObjectShowsWhatTheTablesHoldAndKeepsTheRest) {
     o.GUNS[19] = 400;                      // a weapon outside the table
     o.ROCKETS[9] = 77;
     const WOBJTYP before = o;
-    edit(0, {choose(ES_TABS, 2), look([]() { EXPECT_EQ(rows_of(ES_MOUNTS).size(), 2u); }, -1), choose(ES_TABS, 4),
+    edit(0, {choose(OD_TABS, 2), look([]() { EXPECT_EQ(rows_of(OD_MOUNTS).size(), 2u); }, -1), choose(OD_TABS, 4),
              look(
                  []() {
                      EXPECT_EQ(value(330 + 0), NONE);
@@ -379,14 +379,14 @@ TEST_F(ShipDialog, AHandEditedObjectShowsWhatTheTablesHoldAndKeepsTheRest) {
                      EXPECT_EQ(value(390 + 0), 0);
                  },
                  -1),
-             choose(ES_TABS, 6),
+             choose(OD_TABS, 6),
              look(
                  []() {
                      EXPECT_EQ(value(420 + 0), 0);
                      EXPECT_EQ(value(450 + 0), 0);
                  },
                  -1),
-             choose(ES_TABS, 3), press(ES_OK)});
+             choose(OD_TABS, 3), press(OD_OK)});
     WOBJTYP expected = before;
     expected.TARGPRIOR[2] = PRIORNONE;  // the normalisation is the only change
     EXPECT_EQ(edited(), expected);
