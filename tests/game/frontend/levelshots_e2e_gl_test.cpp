@@ -2,9 +2,9 @@
 // developer tree whose stored run stands at the level (a pulse cannon and rounds) is continued
 // from the main menu (the first level is the developer's new game), on the fixed tick with a
 // fixed seed.  A picture of the level's start, once its title has gone and its start message
-// tells the goal beside the first ring, and one of a moment later, when what lurks near the
-// start has come at the standing ship, are kept among the build's artifacts as
-// levelshots_e2e_L<nn>_start.ppm and _later.ppm, to be looked at.
+// tells the goal beside the first ring (the test sees the message's text), and one of a moment
+// later, when what lurks near the start has come at the standing ship, are kept among the
+// build's artifacts as levelshots_e2e_L<nn>_start.ppm and _later.ppm, to be looked at.
 #include <filesystem>
 #include <string>
 
@@ -32,6 +32,8 @@ const std::string SHOTS =
 
 // A lit picture: more than the stars and the cover's dark.
 bool lit(Picture::Rgb C) { return C.r + C.g + C.b > 90; }
+// The yellow of the script's messages.
+bool message_yellow(Picture::Rgb C) { return C.r > 200 && C.g > 180 && C.b < 100; }
 
 class LevelShots : public testing::TestWithParam<int> {};
 
@@ -63,6 +65,11 @@ TEST_P(LevelShots, TheLevelStartsWithItsGoalToldAndItsPicturesAreKept) {
         ASSERT_GT(p.w, 0) << shot;
         EXPECT_GT(p.share(lit), 0.01) << shot;
     }
+    // The start message tells the goal over the middle of the top quarter (its text there lights
+    // some 800 to 1,200 pixels of the 1280 x 800 picture; the later picture, with the message
+    // gone to the right, about 40).
+    const Picture start = read_ppm(dir.path + "/start.ppm");
+    EXPECT_GT(start.count(start.w / 4, 0, 3 * start.w / 4, start.h / 4, message_yellow), 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelShots, testing::Range(0, 10),
