@@ -8,44 +8,17 @@
 #include <cstdio>
 #include <string>
 
-#include "demoplay_fixture.h"
-#include "framework/myinput.h"
-#include "framework/myrandom.h"
-#include "framework/timer.h"
-#include "game/play/keybindings.h"
 #include "game/play/missionplay.h"
 #include "levelpilot.h"
 #include "model/kormission.h"
 #include "model/play.h"
+#include "pilotplay_fixture.h"
 #include "support/krtest.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr uint32_t SEED = 7;
-
-uint32_t fixed_seed() { return SEED; }
-uint32_t fake_ticks = 1000;
-uint32_t next_tick() { return fake_ticks += 20; }
-
-class LevelWins : public CopiedDemoPlay, public testing::WithParamInterface<int32_t> {
-public:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(DemoPlay::SetUp());
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        // A fresh installation's bindings: the default keys of the mouse and keyboard.
-        LOAD_STDKEYS();
-        ASSERT_FALSE(ISERROR()) << error_message();
-        STEERINGDEVICE = 0;
-        MYRANDOMHOOKS.clock_seed_source = fixed_seed;
-        TIMERHOOKS.tick_source = next_tick;
-        VIEW = VIEWS;
-    }
-    void TearDown() override {
-        SDL_QuitSubSystem(SDL_INIT_EVENTS);
-        DemoPlay::TearDown();
-    }
-};
+class LevelWins : public PilotPlay, public testing::WithParamInterface<int32_t> {};
 
 TEST_P(LevelWins, TheLevelIsWonByFlyingToItsGoalsAndFightingWithThePlayersKeys) {
     const int32_t level = GetParam();
