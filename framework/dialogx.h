@@ -281,10 +281,6 @@ struct DIALOGGL {
     // Additive blending (source alpha, one) for the hover marks, else the standing
     // source alpha / one minus source alpha.
     void (*BLEND)(bool ADDITIVE);
-    // Hands the commands so far to the driver, after each outlined title: Mesa's software
-    // renderer keeps the state of every texture bind (nine per glyph here) until it draws, and
-    // a menu's titles would otherwise hold some 10 MB of it until the frame is shown.
-    void (*FLUSH)();
 };
 extern DIALOGGL dialog_gl;
 void dialog_reset_gl();

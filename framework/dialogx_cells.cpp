@@ -46,7 +46,6 @@ void gl_stipple(bool ON) {
         glDisable(GL_POLYGON_STIPPLE);
 }
 void gl_blend(bool ADDITIVE) { glBlendFunc(GL_SRC_ALPHA, ADDITIVE ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA); }
-void gl_flush() { glFlush(); }
 
 // Value slider: knob offset of value V of a bound element with N values.
 int32_t valknob(const DIALOGOBJTYP& S, int32_t V, int32_t N) {
@@ -64,11 +63,9 @@ int32_t scrollknob(const DIALOGOBJTYP& S, int32_t V, int32_t N) {
 
 }  // namespace
 
-DIALOGGL dialog_gl = {gl_clip_start, gl_clip_end, gl_stipple_pattern, gl_stipple, gl_blend, gl_flush};
+DIALOGGL dialog_gl = {gl_clip_start, gl_clip_end, gl_stipple_pattern, gl_stipple, gl_blend};
 
-void dialog_reset_gl() {
-    dialog_gl = DIALOGGL{gl_clip_start, gl_clip_end, gl_stipple_pattern, gl_stipple, gl_blend, gl_flush};
-}
+void dialog_reset_gl() { dialog_gl = DIALOGGL{gl_clip_start, gl_clip_end, gl_stipple_pattern, gl_stipple, gl_blend}; }
 
 // ---- geometry ----
 

@@ -55,7 +55,6 @@ COLORTYP faded(const DIALOGOBJTYP& E, const COLORTYP& NORMAL, const COLORTYP& FO
 void outlined(int32_t X, int32_t ROWY, const std::string& S, const COLORTYP& C, double EDGE = 1.0) {
     if (S.empty()) return;
     PUT_TEXT_OUTLINE(X, vy(ROWY + FONTH), EDGE, C, C_OUTLINE_EDGE, S);
-    dialog_gl.FLUSH();
 }
 
 // The rectangle with its corners enlarged by 2 on every side, in colour C.

@@ -3,6 +3,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -117,6 +118,22 @@ constexpr double DEG = PI / 180;
 constexpr double RIMSTEP = 360.0 / 50;  // degrees between rim vertices
 constexpr int32_t RIMSTEPMAXN = 500;    // a rim of more steps than that overdraws anyway
 constexpr int32_t CIRCLESTEPN = 50;
+
+// The rim points of the unit circle for CIRCLE and PCIRCLE, sine and cosine of 2 pi i / 50 for
+// i = 0 .. 50, worked out once: a busy picture draws thousands of circles a frame.  The last
+// entry is the closing point as computed, not a copy of the first, so the pixels stay the same.
+struct UNITPOINT {
+    double S, C;
+};
+std::array<UNITPOINT, CIRCLESTEPN + 1> unit_circle() {
+    std::array<UNITPOINT, CIRCLESTEPN + 1> t{};
+    for (int32_t i = 0; i <= CIRCLESTEPN; i++) {
+        const double a = 2 * PI * i / CIRCLESTEPN;
+        t[static_cast<size_t>(i)] = {std::sin(a), std::cos(a)};
+    }
+    return t;
+}
+const std::array<UNITPOINT, CIRCLESTEPN + 1> UNITCIRCLE = unit_circle();
 
 DRAWBACKEND& gl() { return draw_backend; }
 
@@ -309,10 +326,7 @@ void CIRCLE(int32_t X, int32_t Y, int32_t R, const COLORTYP& C) {
     untextured u;
     gl().COLOR(C);
     gl().BEGIN(DM_LINE_LOOP);
-    for (int32_t i = 0; i < CIRCLESTEPN; i++) {
-        double t = 2 * PI * i / CIRCLESTEPN;
-        gl().VERTEX(X + R * std::sin(t), Y + R * std::cos(t));
-    }
+    for (size_t i = 0; i < CIRCLESTEPN; i++) gl().VERTEX(X + R * UNITCIRCLE[i].S, Y + R * UNITCIRCLE[i].C);
     gl().END();
 }
 
@@ -321,10 +335,7 @@ void PCIRCLE(int32_t X, int32_t Y, int32_t R, const COLORTYP& C1, const COLORTYP
     gl().BEGIN(DM_TRIANGLE_FAN);
     colored_vertex(C2, X, Y);
     gl().COLOR(C1);
-    for (int32_t i = 0; i <= CIRCLESTEPN; i++) {
-        double t = 2 * PI * i / CIRCLESTEPN;
-        gl().VERTEX(X + R * std::sin(t), Y + R * std::cos(t));
-    }
+    for (const UNITPOINT& p : UNITCIRCLE) gl().VERTEX(X + R * p.S, Y + R * p.C);
     gl().END();
 }
 

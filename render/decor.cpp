@@ -1,6 +1,7 @@
 #include "render/decor.h"
 
 #include <algorithm>
+#include <array>
 
 #include "framework/imagex.h"
 #include "framework/kornum.h"
@@ -8,6 +9,7 @@
 #include "model/kormain.h"
 #include "model/play.h"
 #include "render/levels.h"
+#include "world/view.h"
 #include "world/warpfield.h"
 
 namespace {
@@ -68,31 +70,72 @@ void field_vertex(int32_t I, double R) {
     draw_backend.VERTEX(Y, X);
 }
 
+// Whether the band's quads between cells I and I + 1 (the tinted edge and the black beyond it, out
+// to the outer radius) may reach the screen: the box round their corners meets the box round
+// the view's circle (ZOOMEDGE round the camera bounds whatever the view turns).  A band far
+// past the screen's edge, most of its 1024 cells, is not drawn.
+bool cell_in_view(int32_t I) {
+    const double e = ZOOMEDGE;
+    double x1 = 1e300, x2 = -1e300, y1 = 1e300, y2 = -1e300;
+    for (int32_t c : {I, I + 1})
+        for (double r :
+             {PLAY.WARPFIELDLASTDIST[c], PLAY.WARPFIELDLASTDIST[c] + PLAY.WARPFIELDLASTOFS[c], WARPFIELDOUTERDIST}) {
+            const double x = PLAY.WARPFIELDX + r * static_cast<double>(WARPFIELDSIN[c]);
+            const double y = PLAY.WARPFIELDY + r * static_cast<double>(WARPFIELDCOS[c]);
+            x1 = std::min(x1, x);
+            x2 = std::max(x2, x);
+            y1 = std::min(y1, y);
+            y2 = std::max(y2, y);
+        }
+    return x2 >= VIEW.X - e && x1 <= VIEW.X + e && y2 >= VIEW.Y - e && y1 <= VIEW.Y + e;
+}
+
+// The quad strip of the cells in view: each run of them a strip of its own, of the vertices
+// the whole ring's strip has there (PAIR emits cell I's two).
+template <class F>
+void strip_in_view(const bool* SHOWN, F PAIR) {
+    bool open = false;
+    for (int32_t i = 0; i < WARPFIELDN; i++) {
+        if (!SHOWN[i]) {
+            if (open) draw_backend.END();
+            open = false;
+            continue;
+        }
+        if (!open) {
+            draw_backend.BEGIN(DM_QUAD_STRIP);
+            PAIR(i);
+        }
+        open = true;
+        PAIR(i + 1);
+    }
+    if (open) draw_backend.END();
+}
+
 }  // namespace
 
 void DRAW_WARPFIELD() {
+    std::array<bool, WARPFIELDN> shown{};
+    bool any = false;
+    for (int32_t i = 0; i < WARPFIELDN; i++) any |= shown[static_cast<size_t>(i)] = cell_in_view(i);
+    if (!any) return;
     draw_backend.PUSHMATRIX();
     world_transform();
     draw_backend.TEXTURING(false);
     draw_backend.COLOR(C_BLACK);
-    draw_backend.BEGIN(DM_QUAD_STRIP);
-    for (int32_t i = 0; i <= WARPFIELDN; i++) {
-        field_vertex(i, PLAY.WARPFIELDLASTDIST[i] + PLAY.WARPFIELDLASTOFS[i]);
-        field_vertex(i, WARPFIELDOUTERDIST);
-    }
-    draw_backend.END();
+    strip_in_view(shown.data(), [](int32_t I) {
+        field_vertex(I, PLAY.WARPFIELDLASTDIST[I] + PLAY.WARPFIELDLASTOFS[I]);
+        field_vertex(I, WARPFIELDOUTERDIST);
+    });
     // The band fades in outward and shifts its tint with the ripple that runs round it.
-    draw_backend.BEGIN(DM_QUAD_STRIP);
-    for (int32_t i = 0; i <= WARPFIELDN; i++) {
-        const float F = static_cast<float>(PLAY.WARPFIELDF[i]);
+    strip_in_view(shown.data(), [](int32_t I) {
+        const float F = static_cast<float>(PLAY.WARPFIELDF[I]);
         COLORTYP C{1 - 0.5f * F, 0.5f, 0.5f + 0.5f * F, 0};
         draw_backend.COLOR(C);
-        field_vertex(i, PLAY.WARPFIELDLASTDIST[i]);
+        field_vertex(I, PLAY.WARPFIELDLASTDIST[I]);
         C.A = 0.1f;
         draw_backend.COLOR(C);
-        field_vertex(i, PLAY.WARPFIELDLASTDIST[i] + PLAY.WARPFIELDLASTOFS[i]);
-    }
-    draw_backend.END();
+        field_vertex(I, PLAY.WARPFIELDLASTDIST[I] + PLAY.WARPFIELDLASTOFS[I]);
+    });
     draw_backend.TEXTURING(true);
     draw_backend.POPMATRIX();
 }

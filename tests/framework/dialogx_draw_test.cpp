@@ -67,20 +67,6 @@ TEST_F(DrawTest, FramesPaintBeforeTheirChildrenAndMarksComeLast) {
     EXPECT_EQ(CALLS, all({0, out}));
 }
 
-// A software renderer keeps every texture bind of a frame until it draws: each outlined title
-// is handed on before the next, so a menu's titles never pile up.
-TEST_F(DrawTest, EachButtonTitleIsHandedToTheDriverOnceDrawn) {
-    BEGIN_DIALOG("", nullptr, false, 0, 0);
-    INSERT_BUTTON(1, "one", true);
-    INSERT_BUTTON(2, "two", true);
-    INSERT_BUTTON(3, "three", true);
-    INSERT_CR(-1, -1, -1, -1, false);
-    END_DIALOG(-1, -1);
-    REC.flushes = 0;
-    DRAW_DIALOG();
-    EXPECT_EQ(REC.flushes, 3);
-}
-
 TEST_F(DrawTest, AHiddenTabPageDrawsNothingOfItsOwn) {
     std::string pages[2] = {"First", "Second"};
     BEGIN_DIALOG("", nullptr, false, 0, 0);

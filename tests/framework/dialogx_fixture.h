@@ -28,7 +28,6 @@ inline uint32_t fake_ticks() { return fake_now; }
 struct gl_record {
     std::vector<CLIPBOX> clips;
     int32_t clipends = 0;
-    int32_t flushes = 0;  // after each outlined title
     std::vector<std::vector<uint8_t>> patterns;
     std::vector<bool> stipple;
     std::vector<bool> blends;
@@ -49,7 +48,6 @@ inline void install_recorders() {
     dialog_gl.STIPPLEPATTERN = [](const uint8_t* M) { REC.patterns.emplace_back(M, M + 128); };
     dialog_gl.STIPPLE = [](bool ON) { REC.stipple.push_back(ON); };
     dialog_gl.BLEND = [](bool ADDITIVE) { REC.blends.push_back(ADDITIVE); };
-    dialog_gl.FLUSH = [] { REC.flushes++; };
     draw_backend.BEGIN = [](DRAWMODE) {};
     draw_backend.END = [] {};
     draw_backend.VERTEX = [](double X, double Y) {

@@ -158,6 +158,27 @@ TEST(Circles, FiftySegmentsAndTheDiscCentreInC2) {
     for (size_t i = 1; i < p[1].v.size(); i++) EXPECT_TRUE(same_color(p[1].v[i].color, C_LLRED));
     EXPECT_NEAR(p[1].v[1].x, p[1].v.back().x, 1e-9);
     EXPECT_NEAR(p[1].v[1].y, p[1].v.back().y, 1e-9);
+    // The rims are the very points of X + R sin t, Y + R cos t at t = 2 pi i / 50, to the last
+    // bit, at any radius (the same pixels however the sines are had), the disc's closing point too.
+    for (int32_t r : {5, 37, 4099}) {
+        SCOPED_TRACE(r);
+        rec.clear();
+        CIRCLE(-7, 11, r, C_YELLOW);
+        PCIRCLE(-7, 11, r, C_LLRED, C_LLGREEN);
+        p = rec.primitives();
+        ASSERT_EQ(p.size(), 2u);
+        ASSERT_EQ(p[1].v.size(), 52u);
+        for (size_t i = 0; i <= 50; i++) {
+            const double t = 2 * PI * static_cast<double>(i) / 50;
+            const double x = -7 + r * std::sin(t), y = 11 + r * std::cos(t);
+            if (i < 50) {
+                EXPECT_EQ(p[0].v[i].x, x) << i;
+                EXPECT_EQ(p[0].v[i].y, y) << i;
+            }
+            EXPECT_EQ(p[1].v[i + 1].x, x) << i;
+            EXPECT_EQ(p[1].v[i + 1].y, y) << i;
+        }
+    }
 }
 
 TEST(LightSector, AConeNarrowerThanADegreeIsAPlainSectorAndTheReachIsRAllRound) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "model/play.h"
 #include "render/levels.h"
 #include "world/testworld.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -140,8 +143,10 @@ TEST_F(Decor, TheWarpFieldIsBlackBeyondItsGlowBand) {
     PLAY.WARPFIELDX = 10, PLAY.WARPFIELDY = 20;
     set_game_clock(4 * 32);  // cell 0 shows wave cell 4, its crest
     EASE_WARPFIELD(0);
+    ZOOMEDGE = 1e6;  // a view that takes in the whole field
     drawrec::Recorder rec;
     DRAW_WARPFIELD();
+    ZOOMEDGE = 0;
     const std::vector<drawrec::Primitive> P = rec.primitives();
     ASSERT_EQ(P.size(), 2u);
     ASSERT_EQ(P[0].v.size(), 2u * (WARPFIELDN + 1));
@@ -166,6 +171,70 @@ TEST_F(Decor, TheWarpFieldIsBlackBeyondItsGlowBand) {
     // Drawn untextured, and left textured.
     EXPECT_EQ(rec.ops.front().kind, drawrec::PUSH);
     EXPECT_EQ(rec.count(drawrec::PUSH), rec.count(drawrec::POP));
+}
+
+// Only the cells whose band can reach the screen are drawn, each run of them a strip of the
+// very vertices and colours the whole ring's strip has there; a view inside the field, far from
+// its band, draws nothing of it.
+TEST_F(Decor, TheWarpFieldDrawsOnlyTheCellsInView) {
+    std::fill(std::begin(PLAY.WARPFIELDLASTDIST), std::end(PLAY.WARPFIELDLASTDIST), 2000.0);
+    PLAY.WARPFIELDX = 10, PLAY.WARPFIELDY = 20;
+    set_game_clock(4 * 32);
+    EASE_WARPFIELD(0);
+    // What a frame draws of the field: its primitives, and whether anything was asked of GL.
+    auto drawn = [](bool& ANY) {
+        drawrec::Recorder rec;
+        DRAW_WARPFIELD();
+        ANY = !rec.ops.empty();
+        return rec.primitives();
+    };
+    bool any = false;
+    // Camera at the field's centre, the screen's edge 500 away: no strip, no matrix pushed.
+    ZOOMEDGE = 500;
+    VIEW.X = 10, VIEW.Y = 20;
+    EXPECT_TRUE(drawn(any).empty());
+    EXPECT_FALSE(any);
+
+    // Camera on the boundary where cell 0 points (+Y): the runs wrap round cells 1023 and 0.
+    VIEW.Y = 20 + 2000;
+    const std::vector<drawrec::Primitive> part = drawn(any);
+    ZOOMEDGE = 1e6;
+    const std::vector<drawrec::Primitive> whole = drawn(any);
+    ASSERT_EQ(whole.size(), 2u);
+    ZOOMEDGE = 0;
+    VIEW.X = VIEW.Y = 0;
+    ASSERT_EQ(part.size(), 4u);  // black, black, glow, glow
+    std::vector<bool> cell(WARPFIELDN, false);
+    size_t vertices = 0;
+    for (size_t k = 0; k < part.size(); k++) {
+        SCOPED_TRACE(k);
+        const drawrec::Primitive& run = part[k];
+        const drawrec::Primitive& full = whole[k / 2];
+        EXPECT_EQ(run.mode, DM_QUAD_STRIP);
+        ASSERT_GE(run.v.size(), 4u);
+        ASSERT_EQ(run.v.size() % 2, 0u);
+        vertices += run.v.size();
+        size_t at = 0;
+        while (at < full.v.size() && (full.v[at].x != run.v[0].x || full.v[at].y != run.v[0].y)) at += 2;
+        ASSERT_LT(at + run.v.size(), full.v.size() + 1);
+        for (size_t j = 0; j < run.v.size(); j++) {
+            EXPECT_EQ(run.v[j].x, full.v[at + j].x) << j;
+            EXPECT_EQ(run.v[j].y, full.v[at + j].y) << j;
+            EXPECT_EQ(run.v[j].color.A, full.v[at + j].color.A) << j;
+            EXPECT_EQ(run.v[j].color.R, full.v[at + j].color.R) << j;
+        }
+        for (size_t c = at / 2; c + 1 < at / 2 + run.v.size() / 2; c++) cell[c % WARPFIELDN] = true;
+    }
+    // Every cell whose boundary point lies within the screen's reach is drawn; the far side not.
+    for (int32_t i = 0; i < WARPFIELDN; i++) {
+        const double x = 10 + 2000 * static_cast<double>(WARPFIELDSIN[i]) - 10;
+        const double y = 20 + 2000 * static_cast<double>(WARPFIELDCOS[i]) - (20 + 2000);
+        if (std::hypot(x, y) < 500) {
+            EXPECT_TRUE(cell[static_cast<size_t>(i)]) << i;
+        }
+    }
+    EXPECT_FALSE(cell[WARPFIELDN / 2]);
+    EXPECT_LT(vertices, whole[0].v.size() / 2);
 }
 
 }  // namespace

@@ -112,7 +112,9 @@ TEST_F(LightGl, TheWarpFieldIsBlackBeyondItsBandAndGlowsInsideIt) {
     PLAY.WARPFIELDX = PLAY.WARPFIELDY = 0;
     set_game_clock(0);
     EASE_WARPFIELD(0);
+    ZOOMEDGE = 1e6;  // the whole field in view
     DRAW_WARPFIELD();
+    ZOOMEDGE = 0;
     const std::vector<uint8_t> screen = glscreen::read_screen();
     glscreen::save_bmp(screen, std::string(KR_BINARY_DIR) + "/test-output/render/warpfield.bmp");
     const RGB inside = pixel(screen, 480, 300), band = pixel(screen, 480 + 265, 300),

@@ -2,7 +2,10 @@
 // main menu and the first level after its title page in the normal tree, and the first level
 // in the developer tree (its long inventory list) as it starts and after the ship has flown,
 // each in a copy of the tree with a frozen first level (tests/fixtures/shots), on the fixed
-// tick with a fixed seed, so every run draws the same frame.
+// tick with a fixed seed, so every run draws the same frame.  The busy fight (the developer
+// tree's ship firing its gatling gun and then its chisel rail while it flies, the rounds, trails
+// and markers over the level) was taken after text and sprites went into batches: it holds the
+// later passes to the pictures they draw now.
 //
 // Tolerance: the glyphs' mip levels in the shared font texture are resampled where a glyph's
 // width does not halve evenly, which moves the edges of small text by a few levels of 255.  So
@@ -58,6 +61,14 @@ Difference difference(const Picture& A, const Picture& B) {
     return d;
 }
 
+// Fire as a player does: the left button uses the inventory's focused item, so a number key
+// selects the weapon's slot first (scancode 30 is "1"); each click is one press of the button.
+std::string firing(int SLOT, int CLICKS) {
+    std::string s = "key " + std::to_string(30 + SLOT) + "\nframes 3\n";
+    for (int i = 0; i < CLICKS; i++) s += "click 600 380\nframes 3\n";
+    return s;
+}
+
 struct ShotCase {
     const char* name;  // the reference NAME.png and the shot NAME.ppm
     const char* tree;
@@ -72,6 +83,8 @@ TEST(Shots, TheMenuAndTheFirstLevelLookAsTheReferencesWithinTheTolerance) {
         {"level", "normal", NEWGAME_LEVEL1 + "frames 240\n"},
         {"leveldev", "dev", NEWGAME_DEVELOPER + "frames 240\n"},
         {"flown", "dev", NEWGAME_DEVELOPER + "frames 200\nhold W 80\nframes 200\n"},
+        // slot 6 the gatling gun, slot 3 the chisel rail
+        {"fight", "dev", NEWGAME_DEVELOPER + "frames 200\nhold W 60\n" + firing(6, 20) + firing(3, 15)},
     };
     const std::string artifacts = std::string(KR_BINARY_DIR) + "/artifacts";
     std::filesystem::create_directories(artifacts);
