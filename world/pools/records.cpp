@@ -9,9 +9,7 @@
 
 free_list_pool<IOBJTYP, MAXIOBJS, true> object_pool;
 
-int32_t LEVELLIST[LEVELLISTMAXN];
-int32_t LEVELLISTN[LEVELLISTMAXN];
-int32_t LEVELLISTNMAX[LEVELLISTMAXN];
+LEVELLISTSTYP LEVELLISTS;
 
 free_list_pool<POBJTYP, MAXPOBJS, true> particle_pool;
 
