@@ -495,6 +495,8 @@ constexpr int32_t LEVELENTRYOBJ = 0, LEVELENTRYPOBJ = 1;  // ENTRYTYP
 inline bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
 // I names an object of the store that is not marked dead.
 inline bool is_alive(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) == 0; }
+// Two objects are foes when their side bit sets share no bit.
+inline bool are_foes(int32_t A, int32_t B) { return (IOBJS[A].FRIENDORFOE & IOBJS[B].FRIENDORFOE) == 0; }
 
 // The player's ship: the object the view follows, as the view names it (it may be dead, gone or
 // none), and whether that is a ship of the store.

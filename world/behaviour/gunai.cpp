@@ -25,11 +25,12 @@
 #include "world/effects/particles.h"
 #include "world/effects/shake.h"
 #include "world/effects/springs.h"
+#include "world/motion/motion.h"
 #include "world/motion/shapes.h"
 #include "world/pools/grid.h"
+#include "world/pools/records.h"
 #include "world/weapons/explosions.h"
 #include "world/weapons/guns.h"
-#include "world/weapons/missiles.h"
 #include "world/world.h"
 
 AIPROCTYP gun_behaviours[GUNBEHAVIOURN] = {AI_GUN_0, AI_GUN_1, AI_GUN_2, AI_GUN_3,  AI_GUN_4,  AI_GUN_5, AI_GUN_6,

@@ -18,7 +18,7 @@
 #include "world/behaviour/avoidance.h"
 #include "world/behaviour/ships.h"
 #include "world/behaviour/targeting.h"
-#include "world/behaviour/update.h"
+#include "world/motion/motion.h"
 #include "world/world.h"
 
 namespace {

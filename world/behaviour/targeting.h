@@ -22,8 +22,6 @@ inline uint32_t class_prior(const VALPRIORTYP& PRIOR, uint8_t TARGTYP) {
 inline uint32_t member_prior(const VALPRIORTYP& PRIOR, int32_t T) {
     return IOBJS[T].ATTACHCODE > NONE ? PRIOR[TARGSTATION] : class_prior(PRIOR, IOBJS[T].TARGTYP);
 }
-// Two objects are foes when their side bit sets share no bit.
-inline bool are_foes(int32_t A, int32_t B) { return (IOBJS[A].FRIENDORFOE & IOBJS[B].FRIENDORFOE) == 0; }
 
 // OBJ's target becomes ATARGET (-1 none); a hostile ship counts one more attacker.
 void SET_TARGET(int32_t OBJ, int32_t ATARGET);

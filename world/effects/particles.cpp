@@ -10,7 +10,7 @@
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "world/behaviour/steering.h"
+#include "world/motion/motion.h"
 #include "world/pools/store.h"
 #include "world/world.h"
 

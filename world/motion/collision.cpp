@@ -13,12 +13,10 @@
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT
 #include "model/play.h"
-#include "world/behaviour/targeting.h"
-#include "world/behaviour/update.h"
 #include "world/effects/particles.h"
 #include "world/motion/shapes.h"
-#include "world/player/gamespeed.h"
 #include "world/pools/grid.h"
+#include "world/pools/store.h"
 #include "world/weapons/damage.h"
 #include "world/world.h"
 

@@ -11,6 +11,11 @@ inline void note_made(int32_t KIND, int32_t DEF) {
 }
 
 // Every slot free, no live object.
+// The ship model of ship S and the passive model of passive P; nullptr for a model index past
+// the models.
+inline SHIPMODELTYP* ship_model_of(int32_t S) { return model_at(SHIPARRAY, IOBJS[S].ship.SHIPTYPUS); }
+inline const PASSIVEMODELTYP* passive_model_of(int32_t P) { return model_at(PASSIVEARRAY, IOBJS[P].pas.PASSIVETYPUS); }
+
 void INIT_IOBJS();
 
 // The size fields from the current animation frame.

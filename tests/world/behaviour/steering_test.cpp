@@ -14,6 +14,7 @@
 #include "framework/surveyor.h"
 #include "model/play.h"
 #include "support/krtest.h"
+#include "world/motion/motion.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
 #include "world/world.h"

@@ -11,6 +11,7 @@
 #include "world/behaviour/steering.h"
 #include "world/effects/springs.h"
 #include "world/motion/collision.h"
+#include "world/motion/motion.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
 
