@@ -118,6 +118,11 @@ int32_t GET_POBJ(const POBJARGTYP& ARGS);
 // The newest live object of kind ATYP whose area overlaps ANOBJ's, -1 none.  Chain links and
 // passives made by other objects do not count as passives here.
 int32_t BIG_COLLIDING(int32_t ANOBJ, uint8_t ATYP);
+// Moves OBJ to the first spot around (X, Y) where it overlaps no ship and no passive: DIST away
+// in the directions HEADING, HEADING - 45, ... (whole degrees), DIST growing by STEP after each
+// ring; then refiles it in the grid.  When no ring within reach is free, the last spot tried
+// is taken, with a warning.
+void PLACE_OBJ(int32_t OBJ, double X, double Y, int32_t HEADING, double DIST, double STEP);
 
 // ---- steering ----
 

@@ -20,7 +20,6 @@
 #include "world/behaviour/avoidance.h"
 #include "world/behaviour/ships.h"
 #include "world/behaviour/steering.h"
-#include "world/behaviour/update.h"
 #include "world/effects/effects.h"
 #include "world/effects/particles.h"
 #include "world/effects/shake.h"
@@ -29,8 +28,10 @@
 #include "world/motion/shapes.h"
 #include "world/pools/grid.h"
 #include "world/pools/records.h"
+#include "world/pools/store.h"
 #include "world/weapons/explosions.h"
 #include "world/weapons/guns.h"
+#include "world/weapons/targeting.h"
 #include "world/world.h"
 
 AIPROCTYP gun_behaviours[GUNBEHAVIOURN] = {AI_GUN_0, AI_GUN_1, AI_GUN_2, AI_GUN_3,  AI_GUN_4,  AI_GUN_5, AI_GUN_6,

@@ -88,49 +88,6 @@ bool PROJECT_TARGET(int32_t SOURCE, int32_t TARGET, double DIST, double SPEED, d
     return T2 <= MAXDURATION;
 }
 
-void GET_SECTOR(double RELX, double RELY, double RADIUS, int32_t& SEC, int32_t& LSEC, int32_t& RSEC) {
-    const double X = RELX, Y = RELY, R = RADIUS;
-    const double AX = std::fabs(X), AY = std::fabs(Y);
-    LSEC = NONE;
-    RSEC = NONE;
-    bool lside = false, rside = false;
-    if (X < 0 && Y >= 0 && AY < AX) {
-        SEC = 0;
-        lside = std::fabs(X + R) < std::fabs(Y + R);
-        rside = Y - R < 0;
-    } else if (X < 0 && Y < 0 && AY < AX) {
-        SEC = 1;
-        lside = Y + R > 0;
-        rside = std::fabs(X + R) < std::fabs(Y - R);
-    } else if (X < 0 && Y < 0) {
-        SEC = 2;
-        lside = std::fabs(X - R) > std::fabs(Y + R);
-        rside = X + R > 0;
-    } else if (X >= 0 && Y < 0 && AY >= AX) {
-        SEC = 3;
-        lside = X - R < 0;
-        rside = std::fabs(Y + R) < std::fabs(X + R);
-    } else if (X >= 0 && Y < 0) {
-        SEC = 4;
-        lside = std::fabs(X - R) < std::fabs(Y - R);
-        rside = Y + R > 0;
-    } else if (X >= 0 && AY < AX) {
-        SEC = 5;
-        lside = Y - R < 0;
-        rside = std::fabs(X - R) < std::fabs(Y + R);
-    } else if (X >= 0) {
-        SEC = 6;
-        lside = std::fabs(X + R) > std::fabs(Y - R);
-        rside = X - R < 0;
-    } else {
-        SEC = 7;
-        lside = X + R > 0;
-        rside = std::fabs(X - R) > std::fabs(Y - R);
-    }
-    if (lside) LSEC = (SEC + SECTORN - 1) % SECTORN;
-    if (rside) RSEC = (SEC + 1) % SECTORN;
-}
-
 void PLACE_OBJ(int32_t OBJ, double X, double Y, int32_t HEADING, double DIST, double STEP) {
     IOBJTYP& O = IOBJS[OBJ];
     // Without growth every ring is the same: one ring tells all.

@@ -16,7 +16,6 @@
 #include "model/play.h"
 #include "model/tuning.h"
 #include "world/behaviour/ships.h"
-#include "world/behaviour/steering.h"
 #include "world/effects/shake.h"
 #include "world/pools/records.h"
 #include "world/pools/store.h"

@@ -16,6 +16,9 @@ inline void note_made(int32_t KIND, int32_t DEF) {
 inline SHIPMODELTYP* ship_model_of(int32_t S) { return model_at(SHIPARRAY, IOBJS[S].ship.SHIPTYPUS); }
 inline const PASSIVEMODELTYP* passive_model_of(int32_t P) { return model_at(PASSIVEARRAY, IOBJS[P].pas.PASSIVETYPUS); }
 
+// Both particle sources of an object off.
+void PSWITCHOFF(int32_t OBJ);
+
 void INIT_IOBJS();
 
 // The size fields from the current animation frame.
@@ -31,4 +34,3 @@ void INIT_POBJS();
 void INIT_SPRINGS();
 void INIT_BGOBJS();
 void INIT_SOBJS();
-void INIT_QOBJS();

@@ -11,7 +11,6 @@
 #include "world/motion/motion.h"
 #include "world/pools/grid.h"
 #include "world/pools/store.h"
-#include "world/weapons/explosions.h"
 #include "world/world.h"
 
 namespace {

@@ -12,8 +12,6 @@
 #include "model/kormission.h"
 #include "model/play.h"
 #include "model/tuning.h"
-#include "world/behaviour/steering.h"
-#include "world/behaviour/targeting.h"
 #include "world/effects/particles.h"
 #include "world/motion/motion.h"
 #include "world/pools/grid.h"
@@ -21,6 +19,7 @@
 #include "world/pools/store.h"
 #include "world/weapons/explosions.h"
 #include "world/weapons/missiles.h"
+#include "world/weapons/targeting.h"
 #include "world/world.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "world/motion/motion.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
+#include "world/weapons/targeting.h"
 #include "world/world.h"
 
 namespace {
