@@ -26,5 +26,13 @@ void set_attack_radius(int32_t S, int32_t DIST);
 void flash_ship(int32_t S, int32_t AT);
 // Field FIELDMASK of object O's priority word for target class CLASS := BITS.
 void set_target_priority(int32_t O, int32_t CLASS, uint32_t FIELDMASK, uint32_t BITS);
+// Ship S comes to rest: no turn, no speed asked or kept, no drift, no spin.
+void halt_ship(int32_t S);
+// Gun G powers down (no aiming, a turret that always turns stops) or up again.
+void power_gun(int32_t G, bool ON);
+// Object O shows the last image of its animation and holds it (one of a single image keeps it),
+// or plays its animation again.
+void hold_last_image(int32_t O);
+void reanimate(int32_t O);
 // The voice object O holds is stopped when it still belongs to it, and O holds none.
 void silence_object(int32_t O);

@@ -78,6 +78,42 @@ void set_target_priority(int32_t O, int32_t CLASS, uint32_t FIELDMASK, uint32_t 
     w = (w & ~FIELDMASK) | (BITS & FIELDMASK);
 }
 
+void halt_ship(int32_t S) {
+    if (!in_store(S)) return;
+    TURN(S, 0, false);
+    IOBJTYP& O = IOBJS[S];
+    O.ship.SPEEDSET = 0;
+    O.ship.SIDESPEEDSET = 0;
+    O.SPEED = 0;
+    O.ship.SIDESPEED = 0;
+    O.RX = 0;
+    O.RY = 0;
+    O.VANGLE = 0;
+}
+
+void power_gun(int32_t G, bool ON) {
+    if (!in_store(G)) return;
+    IOBJTYP& O = IOBJS[G];
+    O.gun.AI_GUN_STATE = ON ? AINONE : AIOFF;
+    if ((O.gun.TURNTYP & TPERMATURN) == 0) return;
+    if (!ON)
+        O.VANGLESET = 0;
+    else if (in_table(O.gun.GTYP, static_cast<int64_t>(WEAPONARRAY.size())))
+        O.VANGLESET = WEAPONARRAY[static_cast<size_t>(O.gun.GTYP)].TURNINGFACTOR;
+}
+
+void hold_last_image(int32_t O) {
+    if (!in_store(O)) return;
+    IOBJTYP& R = IOBJS[O];
+    if (R.IMAGEN <= 1) return;
+    R.IMAGECYCLE = 0;
+    R.IMAGE = R.IMAGEN - 1;
+}
+
+void reanimate(int32_t O) {
+    if (in_store(O)) IOBJS[O].IMAGEREANIMATE = true;
+}
+
 void silence_object(int32_t O) {
     if (!in_store(O)) return;
     IOBJTYP& R = IOBJS[O];

@@ -80,12 +80,21 @@ TEST_F(Services, APassiveGivesUpItsFirstItemToItsLastOtherOneOrGoes) {
 
 TEST_F(Services, NoServiceActsOnAnIndexOutsideTheStore) {
     const std::function<void(int32_t)> services[] = {
-        [](int32_t o) { pause_course(o, true); },         [](int32_t o) { give_course(o, 0); },
-        [](int32_t o) { protect_ship(o, true); },         [](int32_t o) { remove_object(o); },
-        [](int32_t o) { EXPECT_FALSE(take_carried_item(o)); }, [](int32_t o) { destroy_ship(o); },
-        [](int32_t o) { change_side(o, 2); },             [](int32_t o) { set_attack_radius(o, 100); },
-        [](int32_t o) { flash_ship(o, 1); },              [](int32_t o) { set_target_priority(o, 0, 0xf, 1); },
+        [](int32_t o) { pause_course(o, true); },
+        [](int32_t o) { give_course(o, 0); },
+        [](int32_t o) { protect_ship(o, true); },
+        [](int32_t o) { remove_object(o); },
+        [](int32_t o) { EXPECT_FALSE(take_carried_item(o)); },
+        [](int32_t o) { destroy_ship(o); },
+        [](int32_t o) { change_side(o, 2); },
+        [](int32_t o) { set_attack_radius(o, 100); },
+        [](int32_t o) { flash_ship(o, 1); },
+        [](int32_t o) { set_target_priority(o, 0, 0xf, 1); },
         [](int32_t o) { silence_object(o); },
+        [](int32_t o) { halt_ship(o); },
+        [](int32_t o) { power_gun(o, true); },
+        [](int32_t o) { hold_last_image(o); },
+        [](int32_t o) { reanimate(o); },
     };
     const int32_t ship = ship_on_side(1, 0);
     const IOBJTYP before = IOBJS[ship];
