@@ -1,8 +1,10 @@
 # Refuses include cycles inside a layer: between its modules (a module is a name.h / name.cpp
 # pair; either file's includes count) and, for a layer cut into parts, between its parts (the
 # folders below it), and names the modules or parts of each cycle.  A cycle is cut by moving a routine
-# to the module it belongs to, or by a hook that the upper module fills.  Run with
-# -DROOT=<tree> [-DLAYER=game] -P, or included at configure time.
+# to the module it belongs to, or by a hook that the upper module fills.  A layer whose parts
+# have a declared order (ORDER, lowest first, the names of the folders below the layer's:
+# "pools,motion,..." or a list) also refuses an include from a part to one above it, naming file and line.
+# Run with -DROOT=<tree> [-DLAYER=game] [-DORDER=...] -P, or included at configure time.
 cmake_policy(VERSION 3.25)
 if(NOT LAYER)
   set(LAYER game)
@@ -71,12 +73,29 @@ foreach(f ${files})
 endforeach()
 list(REMOVE_DUPLICATES modules)
 
+string(REPLACE "," ";" ORDER "${ORDER}")
 set(parts "")
+set(faults "")
 foreach(f ${files})
   string(REGEX REPLACE "\\.(h|cpp)$" "" m ${f})
   get_filename_component(part ${m} DIRECTORY)
   list(APPEND parts ${part})
   file(STRINGS ${ROOT}/${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"${LAYER}/[^\"]*\\.h\"")
+  if(ORDER)
+    string(REPLACE "${LAYER}/" "" rank_name "${part}")
+    list(FIND ORDER "${rank_name}" rank)
+    file(STRINGS ${ROOT}/${f} lines)
+    set(lineno 0)
+    foreach(l IN LISTS lines)
+      math(EXPR lineno "${lineno} + 1")
+      if(rank GREATER -1 AND l MATCHES "^[ \t]*#[ \t]*include[ \t]*\"${LAYER}/([^/\"]*)/[^\"]*\\.h\"")
+        list(FIND ORDER "${CMAKE_MATCH_1}" trank)
+        if(trank GREATER rank)
+          string(APPEND faults "\n  ${f}:${lineno}: ${rank_name} includes ${CMAKE_MATCH_1}, which is above it")
+        endif()
+      endif()
+    endforeach()
+  endif()
   foreach(hit ${hits})
     string(REGEX REPLACE "^[^\"]*\"([^\"]*)\\.h\".*$" "\\1" t "${hit}")
     if(NOT "${t}" IN_LIST modules OR "${t}" STREQUAL "${m}")
@@ -91,7 +110,6 @@ foreach(f ${files})
 endforeach()
 list(REMOVE_DUPLICATES parts)
 
-set(faults "")
 kr_list_cycles("${modules}" module_cycles)
 foreach(c ${module_cycles})
   string(APPEND faults "\n  include cycle between ${LAYER} modules: ${c}")

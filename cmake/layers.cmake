@@ -123,11 +123,17 @@ function(kr_check_relative_includes)
   include(${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake)
 endfunction()
 
-# Every layer but the world, whose topic folders still include each other in a ring.
-set(KR_ACYCLIC_LAYERS framework model render game editor)
+# Every layer.  The world's topic folders are in a declared order, lowest first: a topic includes
+# only the topics below it (and the world's public headers at the top of its folder).
+set(KR_ACYCLIC_LAYERS framework model world render game editor)
+set(KR_WORLD_TOPICS pools motion effects surroundings weapons behaviour player sight frame validation)
 function(kr_check_include_cycles)
   set(ROOT ${PROJECT_SOURCE_DIR})
   foreach(LAYER ${KR_ACYCLIC_LAYERS})
+    set(ORDER "")
+    if(LAYER STREQUAL "world")
+      set(ORDER ${KR_WORLD_TOPICS})
+    endif()
     include(${PROJECT_SOURCE_DIR}/cmake/check_cycles.cmake)
   endforeach()
 endfunction()

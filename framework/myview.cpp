@@ -33,7 +33,7 @@ int32_t zoom_index(int32_t I) { return std::clamp(I, 0, ZOOMSTEPN - 1); }
 }  // namespace
 
 const VIEWTYP VIEWS = default_view();
-VIEWTYP VIEW = VIEWS;
+VIEWTYP VIEWRECORD = VIEWS;
 double RATIOX = 1;
 double RATIOY = 1;
 

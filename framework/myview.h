@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "framework/readonly.h"
+
 constexpr int32_t ZOOMSTEPN = 10;
 
 // The record lives as long as the program, its glides with it (each value's target ..SET and the
@@ -42,8 +44,9 @@ struct VIEWTYP {
 };
 
 extern const VIEWTYP VIEWS;  // the defaults
-extern VIEWTYP VIEW;         // the live view, VIEWS at start
-extern double RATIOX;        // window pixels per view unit
+extern VIEWTYP VIEWRECORD;   // the live view, VIEWS at start; every layer names it VIEW
+STATE_REF VIEWTYP& VIEW = VIEWRECORD;
+extern double RATIOX;  // window pixels per view unit
 extern double RATIOY;
 
 // The view back to VIEWS, one window pixel per view unit.

@@ -3,7 +3,7 @@
 
 #include "model/kortypes.h"
 
-PLAYTYP PLAY;
+PLAYTYP PLAYRECORD;
 
 int32_t ship_module_type(int32_t MODEL) {
     if (PLAY.DOORSTEPSUBTYP != NONE && (MODEL == PLAY.DOORSTEPMODEL[0] || MODEL == PLAY.DOORSTEPMODEL[1]))

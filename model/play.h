@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/kornum.h"
+#include "framework/readonly.h"
 #include "model/gamectrl.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
@@ -223,7 +224,9 @@ struct PLAYTYP {
     bool operator==(const PLAYTYP&) const = default;
 };
 
-extern PLAYTYP PLAY;
+// The record itself; every layer names it PLAY.
+extern PLAYTYP PLAYRECORD;
+STATE_REF PLAYTYP& PLAY = PLAYRECORD;
 
 // The module type (TSUBTYP) ship model MODEL has in the running mission: a doorstep's from the
 // play record, else the definition's; SUBTYPNORMAL for a model outside the table.

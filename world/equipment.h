@@ -16,6 +16,10 @@ void APPLY_COMMAND();
 
 // ---- player equipment ----
 
+// Device codes of ACTIVEDEVICES.
+constexpr uint32_t DEVICEEMERGENCYKIT = 16;  // the player carries an emergency kit
+constexpr uint32_t DEVICEREARTURRET = 64;    // a turret on PLAYERTURRETSLOT
+
 // No gun mounted, no device active, no slow motion or protection pending, no turret model.
 void reset_equipment();
 // ACTIVEDEVICES := the device codes of the inventory's device items; the turret is mounted anew

@@ -118,6 +118,11 @@ int32_t GET_POBJ(const POBJARGTYP& ARGS);
 // The newest live object of kind ATYP whose area overlaps ANOBJ's, -1 none.  Chain links and
 // passives made by other objects do not count as passives here.
 int32_t BIG_COLLIDING(int32_t ANOBJ, uint8_t ATYP);
+// Moves OBJ to the first spot around (X, Y) where it overlaps no ship and no passive: DIST away
+// in the directions HEADING, HEADING - 45, ... (whole degrees), DIST growing by STEP after each
+// ring; then refiles it in the grid.  When no ring within reach is free, the last spot tried
+// is taken, with a warning.
+void PLACE_OBJ(int32_t OBJ, double X, double Y, int32_t HEADING, double DIST, double STEP);
 
 // ---- steering ----
 
@@ -235,6 +240,38 @@ void make_asteroid_field(const MASTTYP& F);
 // and returns -1, but OBJ still dies and leaves its remains.  An object without a sprite makes
 // an explosion of no area.  Every explosion lasts at least one step.
 int32_t GET_EXPLOSION(int32_t OBJ, int32_t EXPTYP, int32_t TRG, bool NOKILL);
+
+// ---- projectiles ----
+
+// A fan: bit I of a spread mask launches one projectile at the heading plus I steps.
+constexpr int32_t SPREADBITN = 32;
+constexpr double SPREADSTEP = 11.25;  // degrees between neighbouring bits
+
+struct MISSLEARGTYP {  // the arguments of GET_MISSLE
+    const MISSLEMODELTYP* MP = nullptr;
+    double X = 0;
+    double Y = 0;
+    double ANG = 0;
+    int32_t CLAS = 0;
+    int32_t SRC = NONE;
+    int32_t SRCGUN = NONE;
+    int32_t SRCPIPE = NONE;
+    int32_t TRG = NONE;
+    int32_t DUROVERRIDE = NONE;
+    uint32_t SPREADMASK = 1;
+    int32_t GRAINANG = 0;
+    double ERGOVERRIDE = -1;
+    double RATEOVERRIDE = -1;
+};
+
+// One projectile of model MP for every set bit of SPREADMASK, launched from (X, Y) toward ANG
+// (with GRAINANG > 0 each scatters at random around ANG instead of spreading).  SRC is the
+// firing object (-1 none: neutral friend-or-foe 255, not the player's, no priorities, no grid
+// hint, nothing inherited), SRCGUN and SRCPIPE the firing gun and its pipe (the shot starts at
+// the pipe's muzzle), TRG a homing target or -1.  DUROVERRIDE (ticks), ERGOVERRIDE and
+// RATEOVERRIDE replace the model's values when above -1.  Returns the last projectile made
+// (IOBJHEAD), -1 when the mask has no bit set.
+int32_t GET_MISSLE(const MISSLEARGTYP& ARGS);
 
 // ---- effects ----
 

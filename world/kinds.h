@@ -79,6 +79,10 @@ enum TIOBJKIND : int32_t {
     PLACEHOLDER = 255,  // the invisible object in slot 0
 };
 
+// Behaviour, animation, fading and emitters advance in ticks of TICKMS of game time; an
+// object's COUNTER is the game time of its next tick.
+constexpr int32_t TICKMS = 50;
+
 // STATE bits.
 constexpr uint8_t KILL = 1;       // removed at the next purge
 constexpr uint8_t INVISIBEL = 2;  // not drawn; set at creation: in no draw list

@@ -435,41 +435,41 @@ inline void make_kind_part(IOBJTYP& O) {
 // The largest pool: its free list is threaded as it is used, so a mission touches only the
 // slots it takes.
 extern free_list_pool<IOBJTYP, MAXIOBJS, true> object_pool;
-inline constexpr IOBJTYP (&IOBJS)[MAXIOBJS] = object_pool.RECS;
-inline constexpr int32_t& IOBJHEAD = object_pool.HEAD;  // newest live object, IOBJLIMIT none
-inline constexpr int32_t& IOBJFREE = object_pool.FREE;  // first free slot, MAXIOBJS none
-inline constexpr int32_t& IOBJN = object_pool.N;
-inline constexpr int32_t& IOBJMAXN = object_pool.MAXN;
+STATE_REF IOBJTYP (&IOBJS)[MAXIOBJS] = object_pool.RECS;
+STATE_REF int32_t& IOBJHEAD = object_pool.HEAD;  // newest live object, IOBJLIMIT none
+STATE_REF int32_t& IOBJFREE = object_pool.FREE;  // first free slot, MAXIOBJS none
+STATE_REF int32_t& IOBJN = object_pool.N;
+STATE_REF int32_t& IOBJMAXN = object_pool.MAXN;
 // A walk over every object asks ahead for the lines holding the fields LINES (pool.h).
 template <size_t... LINES>
 using object_walk_ahead = ahead_walk<free_list_pool<IOBJTYP, MAXIOBJS, true>, LINES...>;
 
 // A kind's part of object I.  Debug builds check the kind.
-inline SHIPPARTTYP& as_ship(int32_t I) {
+STATE_ACCESS SHIPPARTTYP& as_ship(int32_t I) {
     assert(IOBJS[I].TYP == SHIP);
     return IOBJS[I].ship;
 }
-inline STRUCTPARTTYP& as_struct(int32_t I) {
+STATE_ACCESS STRUCTPARTTYP& as_struct(int32_t I) {
     assert(IOBJS[I].TYP == STRUCT);
     return IOBJS[I].strc;
 }
-inline GUNPARTTYP& as_gun(int32_t I) {
+STATE_ACCESS GUNPARTTYP& as_gun(int32_t I) {
     assert(IOBJS[I].TYP == GUN);
     return IOBJS[I].gun;
 }
-inline MISSLEPARTTYP& as_missle(int32_t I) {
+STATE_ACCESS MISSLEPARTTYP& as_missle(int32_t I) {
     assert(IOBJS[I].TYP == MISSLE);
     return IOBJS[I].mis;
 }
-inline EFFECTPARTTYP& as_effect(int32_t I) {
+STATE_ACCESS EFFECTPARTTYP& as_effect(int32_t I) {
     assert(IOBJS[I].TYP == EFFECT);
     return IOBJS[I].eff;
 }
-inline EXPLOSIONPARTTYP& as_explosion(int32_t I) {
+STATE_ACCESS EXPLOSIONPARTTYP& as_explosion(int32_t I) {
     assert(IOBJS[I].TYP == TEXPLOSION);
     return IOBJS[I].expl;
 }
-inline PASSIVEPARTTYP& as_passive(int32_t I) {
+STATE_ACCESS PASSIVEPARTTYP& as_passive(int32_t I) {
     assert(IOBJS[I].TYP == ASTEROID);
     return IOBJS[I].pas;
 }
@@ -478,9 +478,15 @@ inline PASSIVEPARTTYP& as_passive(int32_t I) {
 
 constexpr int32_t LEVELLISTMAXN = 150;
 constexpr int32_t LEVELLISTLIMIT = NOLINK;
-extern int32_t LEVELLIST[LEVELLISTMAXN];  // first entry of each level
-extern int32_t LEVELLISTN[LEVELLISTMAXN];
-extern int32_t LEVELLISTNMAX[LEVELLISTMAXN];
+struct LEVELLISTSTYP {
+    int32_t FIRST[LEVELLISTMAXN];  // first entry of each level
+    int32_t N[LEVELLISTMAXN];
+    int32_t NMAX[LEVELLISTMAXN];
+};
+extern LEVELLISTSTYP LEVELLISTS;
+STATE_REF int32_t (&LEVELLIST)[LEVELLISTMAXN] = LEVELLISTS.FIRST;
+STATE_REF int32_t (&LEVELLISTN)[LEVELLISTMAXN] = LEVELLISTS.N;
+STATE_REF int32_t (&LEVELLISTNMAX)[LEVELLISTMAXN] = LEVELLISTS.NMAX;
 constexpr int32_t LEVELENTRYOBJ = 0, LEVELENTRYPOBJ = 1;  // ENTRYTYP
 
 // ---- which object ----
@@ -489,6 +495,8 @@ constexpr int32_t LEVELENTRYOBJ = 0, LEVELENTRYPOBJ = 1;  // ENTRYTYP
 inline bool is_ship(int32_t I) { return in_table(I, MAXIOBJS) && IOBJS[I].TYP == SHIP; }
 // I names an object of the store that is not marked dead.
 inline bool is_alive(int32_t I) { return in_table(I, MAXIOBJS) && (IOBJS[I].STATE & KILL) == 0; }
+// Two objects are foes when their side bit sets share no bit.
+inline bool are_foes(int32_t A, int32_t B) { return (IOBJS[A].FRIENDORFOE & IOBJS[B].FRIENDORFOE) == 0; }
 
 // The player's ship: the object the view follows, as the view names it (it may be dead, gone or
 // none), and whether that is a ship of the store.

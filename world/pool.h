@@ -23,7 +23,8 @@
 #include <new>
 #include <type_traits>
 
-#include "framework/kornum.h"  // NOLINK
+#include "framework/kornum.h"    // NOLINK
+#include "framework/readonly.h"  // STATE_REF, STATE_ACCESS: how a pool's records are named
 
 // The records of a pool, left unconstructed: the table lies in zero-filled memory that is not
 // touched until a slot is used.

@@ -62,9 +62,9 @@ struct alignas(64) POBJTYP {
 static_assert(offsetof(POBJTYP, POSINVIEW) < 2 * 64);
 
 extern free_list_pool<POBJTYP, MAXPOBJS, true> particle_pool;
-inline constexpr POBJTYP (&POBJS)[MAXPOBJS] = particle_pool.RECS;
-inline constexpr int32_t &POBJHEAD = particle_pool.HEAD, &POBJFREE = particle_pool.FREE, &POBJN = particle_pool.N,
-                         &POBJMAXN = particle_pool.MAXN;
+STATE_REF POBJTYP (&POBJS)[MAXPOBJS] = particle_pool.RECS;
+STATE_REF int32_t &POBJHEAD = particle_pool.HEAD, &POBJFREE = particle_pool.FREE, &POBJN = particle_pool.N,
+                  &POBJMAXN = particle_pool.MAXN;
 template <size_t... LINES>
 using particle_walk_ahead = ahead_walk<free_list_pool<POBJTYP, MAXPOBJS, true>, LINES...>;
 
@@ -99,9 +99,9 @@ struct SPRINGTYP {
 };
 
 extern free_list_pool<SPRINGTYP, MAXSPRINGS> spring_pool;
-inline constexpr SPRINGTYP (&SPRINGS)[MAXSPRINGS] = spring_pool.RECS;
-inline constexpr int32_t &SPRINGHEAD = spring_pool.HEAD, &SPRINGFREE = spring_pool.FREE, &SPRINGN = spring_pool.N,
-                         &SPRINGMAXN = spring_pool.MAXN;
+STATE_REF SPRINGTYP (&SPRINGS)[MAXSPRINGS] = spring_pool.RECS;
+STATE_REF int32_t &SPRINGHEAD = spring_pool.HEAD, &SPRINGFREE = spring_pool.FREE, &SPRINGN = spring_pool.N,
+                  &SPRINGMAXN = spring_pool.MAXN;
 
 // ---- quadrant grid ----
 
@@ -121,9 +121,9 @@ struct QOBJTYP {
 };
 
 extern free_list_pool<QOBJTYP, MAXQOBJS> cell_pool;
-inline constexpr QOBJTYP (&QOBJS)[MAXQOBJS] = cell_pool.RECS;
-inline constexpr int32_t &QOBJHEAD = cell_pool.HEAD, &QOBJFREE = cell_pool.FREE, &QOBJN = cell_pool.N,
-                         &QOBJMAXN = cell_pool.MAXN;
+STATE_REF QOBJTYP (&QOBJS)[MAXQOBJS] = cell_pool.RECS;
+STATE_REF int32_t &QOBJHEAD = cell_pool.HEAD, &QOBJFREE = cell_pool.FREE, &QOBJN = cell_pool.N,
+                  &QOBJMAXN = cell_pool.MAXN;
 // The collision pass's visit mark counter is the play record's PLAY.QCHECKCOUNTER.
 
 // ---- background decorations and their spawners ----
@@ -147,9 +147,9 @@ struct BGOBJTYP {
 };
 
 extern free_list_pool<BGOBJTYP, MAXBGOBJS> decoration_pool;
-inline constexpr BGOBJTYP (&BGOBJS)[MAXBGOBJS] = decoration_pool.RECS;
-inline constexpr int32_t &BGOBJHEAD = decoration_pool.HEAD, &BGOBJFREE = decoration_pool.FREE,
-                         &BGOBJN = decoration_pool.N, &BGOBJMAXN = decoration_pool.MAXN;
+STATE_REF BGOBJTYP (&BGOBJS)[MAXBGOBJS] = decoration_pool.RECS;
+STATE_REF int32_t &BGOBJHEAD = decoration_pool.HEAD, &BGOBJFREE = decoration_pool.FREE, &BGOBJN = decoration_pool.N,
+                  &BGOBJMAXN = decoration_pool.MAXN;
 
 constexpr int32_t MAXSOBJS = 100;
 constexpr int32_t SOBJLIMIT = NOLINK;
@@ -163,9 +163,9 @@ struct SOBJTYP {
 };
 
 extern free_list_pool<SOBJTYP, MAXSOBJS> spawner_pool;
-inline constexpr SOBJTYP (&SOBJS)[MAXSOBJS] = spawner_pool.RECS;
-inline constexpr int32_t &SOBJHEAD = spawner_pool.HEAD, &SOBJFREE = spawner_pool.FREE, &SOBJN = spawner_pool.N,
-                         &SOBJMAXN = spawner_pool.MAXN;
+STATE_REF SOBJTYP (&SOBJS)[MAXSOBJS] = spawner_pool.RECS;
+STATE_REF int32_t &SOBJHEAD = spawner_pool.HEAD, &SOBJFREE = spawner_pool.FREE, &SOBJN = spawner_pool.N,
+                  &SOBJMAXN = spawner_pool.MAXN;
 // Whether the spawners fill the whole view next (a mission's first frame, a jump of the camera) is
 // the play record's PLAY.SOBJFIRSTTIME.
 

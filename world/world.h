@@ -14,6 +14,7 @@
 #include "world/kinds.h"      // kinds, state bits, draw levels, shared constants
 #include "world/objects.h"    // IOBJS and its records, the kind accessors, the draw-level lists
 #include "world/pools.h"      // particles, springs, grid cells, decorations, world state, sound
+#include "world/services.h"   // what mission play changes on placed objects
 #include "world/sight.h"      // the line of sight and the outline method it shares
 #include "world/view.h"       // the camera setters and the view transform with its in-view flags
 #include "world/warpfield.h"  // the play area's boundary and its passes

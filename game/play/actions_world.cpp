@@ -110,10 +110,10 @@ void straight_course(int32_t, const ACTTYP& A) {
     if (course_of(A) != NONE) MISSION.RUN.COURSES[A.ACTINDEX].SWITCH = false;
 }
 void break_course(int32_t, const ACTTYP& A) {
-    if (const int32_t s = ship_of(A); s != NONE) as_ship(s).NAVPAUSE = true;
+    if (const int32_t s = ship_of(A); s != NONE) pause_course(s, true);
 }
 void continue_course(int32_t, const ACTTYP& A) {
-    if (const int32_t s = ship_of(A); s != NONE) as_ship(s).NAVPAUSE = false;
+    if (const int32_t s = ship_of(A); s != NONE) pause_course(s, false);
 }
 void enable_course_spawning(int32_t, const ACTTYP& A) {
     const int32_t s = ship_of(A);
@@ -130,10 +130,7 @@ void disable_course_spawning(int32_t, const ACTTYP&) { MISSION.RUN.SPAWNCOURSE =
 void assign_to_marked(int32_t C) {
     const int32_t s = marked_ship();
     if (s == NONE || !in_table(C, count_within(MISSION.COURSEN, COURSEMAXN))) return;
-    SHIPPARTTYP& S = as_ship(s);
-    S.COURSE = S.LASTCOURSE = C;
-    S.NAVPT = S.LASTNAVPT = 0;
-    S.NAVPAUSE = false;
+    give_course(s, C);
 }
 void assign_course(int32_t, const ACTTYP& A) { assign_to_marked(course_of(A)); }
 
@@ -183,11 +180,11 @@ void mark_target_type(int32_t, const ACTTYP& A) {
 
 void immortal_object(int32_t, const ACTTYP& A) {
     const int32_t s = ship_of(A);
-    if (s != NONE && !is_reference(s)) as_ship(s).PROTECT = true;
+    if (s != NONE && !is_reference(s)) protect_ship(s, true);
 }
 void mortal_object(int32_t, const ACTTYP& A) {
     const int32_t s = ship_of(A);
-    if (s != NONE && !is_reference(s)) as_ship(s).PROTECT = false;
+    if (s != NONE && !is_reference(s)) protect_ship(s, false);
 }
 // Neither the user's ship nor one already on its way out is removed, wrecked or destroyed.
 int32_t removable(const ACTTYP& A) {
@@ -195,17 +192,14 @@ int32_t removable(const ACTTYP& A) {
     return o != NONE && !is_reference(o) && (IOBJS[o].STATE & KILL) == 0 ? o : NONE;
 }
 void delete_object(int32_t, const ACTTYP& A) {
-    if (const int32_t o = removable(A); o != NONE) IOBJS[o].STATE |= KILL;
+    if (const int32_t o = removable(A); o != NONE) remove_object(o);
 }
 void wreck_object(int32_t, const ACTTYP& A) {
     if (const int32_t o = removable(A); o != NONE) GET_WRECK(o);
 }
 void destroy_object(int32_t, const ACTTYP& A) {
     const int32_t o = removable(A);
-    if (o == NONE || IOBJS[o].TYP != SHIP) return;
-    IOBJS[o].OHP = 0;
-    const SHIPMODELTYP* M = model_at(SHIPARRAY, as_ship(o).SHIPTYPUS);
-    GET_EXPLOSION(o, M != nullptr ? M->EXPLOSION : NONE, NONE, false);
+    if (o != NONE && IOBJS[o].TYP == SHIP) destroy_ship(o);
 }
 void repair_object(int32_t, const ACTTYP& A) {
     if (const int32_t s = ship_of(A); s != NONE) repair_ship(s, A.ACTVAL);
@@ -214,15 +208,6 @@ void damage_object(int32_t, const ACTTYP& A) {
     if (const int32_t s = ship_of(A); s != NONE) damage_ship(s, A.ACTVAL);
 }
 
-// Every ship drops its target, and the head counters move when the object's standing towards
-// the user's side changed.
-void change_side(int32_t S, uint8_t FOF) {
-    for (int32_t o = IOBJHEAD; in_table(o, MAXIOBJS); o = IOBJS[o].PRED)
-        if (IOBJS[o].TYP == SHIP) DROP_TARGET(o);
-    count_heads(S, -1);
-    IOBJS[S].FRIENDORFOE = FOF;
-    count_heads(S, +1);
-}
 // Group bit VALUE (1..8); 0 outside.
 uint8_t group_bit(int32_t VALUE) {
     return in_table(VALUE - 1, 8) ? static_cast<uint8_t>(1u << static_cast<uint32_t>(VALUE - 1)) : 0;
@@ -239,27 +224,22 @@ void take_from_group(int32_t, const ACTTYP& A) {
 
 void attack_radius(int32_t, const ACTTYP& A) {
     const int32_t s = ship_of(A);
-    if (s == NONE) return;
-    as_ship(s).ATTACKDIST = A.ACTVAL;
-    DROP_TARGET(s);
+    if (s != NONE) set_attack_radius(s, A.ACTVAL);
 }
 void attack_radius_non(int32_t, const ACTTYP& A) {
     const int32_t s = ship_of(A);
     if (s == NONE) return;
-    SHIPPARTTYP& S = as_ship(s);
-    S.ATTACKDIST = S.MAXSPEED == 0 ? S.MAXALLWEAPONDIST : NONE;
-    DROP_TARGET(s);
+    const SHIPPARTTYP& S = as_ship(s);
+    set_attack_radius(s, S.MAXSPEED == 0 ? S.MAXALLWEAPONDIST : NONE);
 }
 void flash_object(int32_t, const ACTTYP& A) {
-    if (const int32_t s = ship_of(A); s != NONE) as_ship(s).FLASHCOUNTER = WATCH[1].COUNT;
+    if (const int32_t s = ship_of(A); s != NONE) flash_ship(s, WATCH[1].COUNT);
 }
 
 // Field FIELDMASK of the object's priority word for the marked target type := BITS.
 void set_priority(const ACTTYP& A, uint32_t FIELDMASK, uint32_t BITS) {
     const int32_t o = object_of(A);
-    if (o == NONE || !in_table(MISSION.RUN.TARGETTYPEMARK, TARGTYPN)) return;
-    uint32_t& w = IOBJS[o].TARGPRIOR[static_cast<size_t>(MISSION.RUN.TARGETTYPEMARK)];
-    w = (w & ~FIELDMASK) | (BITS & FIELDMASK);
+    if (o != NONE) set_target_priority(o, MISSION.RUN.TARGETTYPEMARK, FIELDMASK, BITS);
 }
 // A priority 1..8 in a field of three bits: 8 is taken as 7, so the field above stays.
 uint32_t priority_value(int32_t VALUE) { return static_cast<uint32_t>(std::clamp(VALUE, 0, 7)); }
@@ -275,26 +255,16 @@ void mark_object_action(int32_t, const ACTTYP& A) { mark_object(A.ACTINDEX); }
 
 // ---- camera and player ----
 
-// The voice object O holds is stopped when it still belongs to it.
-void release_voice(int32_t O) {
-    if (!in_table(O, MAXIOBJS)) return;
-    IOBJTYP& R = IOBJS[O];
-    if (R.CHANNEL == NONE) return;
-    if (in_table(R.CHANNEL, SOURCEDESCMAXN) && SOURCEDESCS[R.CHANNEL].OBJECTREF == static_cast<uint32_t>(O))
-        world_sound.fx_stop(R.CHANNEL);
-    R.CHANNEL = NONE;
-}
-
 void object_becomes_player(int32_t, const ACTTYP& A) {
     if (GAMEMODE == M_ACTION) return;  // in a played level the user keeps the ship
     const int32_t s = ship_of(A);
     if (s == NONE) return;
     const int32_t old = VIEW.REFOBJ;
-    if (in_table(old, MAXIOBJS) && IOBJS[old].TYP == SHIP) as_ship(old).PROTECT = false;
-    release_voice(old);
-    release_voice(s);
+    if (in_table(old, MAXIOBJS) && IOBJS[old].TYP == SHIP) protect_ship(old, false);
+    silence_object(old);
+    silence_object(s);
     VIEW.REFOBJ = s;
-    as_ship(s).PROTECT = true;
+    protect_ship(s, true);
     INIT_PLAYERSHIP();
     PLAY.SOBJFIRSTTIME = true;
     CLEAN_BGOBJS();

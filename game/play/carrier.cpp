@@ -63,19 +63,6 @@ void play_at_carrier(int32_t SAMPLE) {
     play_sound_once(SAMPLE, C.X, C.Y, C.RX, C.RY, C.ANGLE);
 }
 
-// The player's ship stops where it docked.
-void stop_ship(int32_t S) {
-    TURN(S, 0, false);
-    IOBJTYP& O = IOBJS[S];
-    O.ship.SPEEDSET = 0;
-    O.ship.SIDESPEEDSET = 0;
-    O.SPEED = 0;
-    O.ship.SIDESPEED = 0;
-    O.RX = 0;
-    O.RY = 0;
-    O.VANGLE = 0;
-}
-
 // One gun of the list powered down or up, the next one 20 ms later; true once the list is used up.
 bool next_gun(void (*POWER)()) {
     if (PLAY.CARRIERWEAPONCOUNT == 0) return true;
@@ -90,37 +77,23 @@ bool docked_at_hangar(int32_t GUIDE) {
 
 }  // namespace
 
-void FREEZE_OBJ(int32_t OBJ) {
-    each_gun_and_barrel(OBJ, [](int32_t I) {
-        IOBJTYP& O = IOBJS[I];
-        if (O.IMAGEN <= 1) return;
-        O.IMAGECYCLE = 0;
-        O.IMAGE = O.IMAGEN - 1;
-    });
-}
+void FREEZE_OBJ(int32_t OBJ) { each_gun_and_barrel(OBJ, hold_last_image); }
 
 void FREEZE_CARRIER() { each_member(FREEZE_OBJ); }
 
 void REANIMATE_CARRIER() {
     each_member([](int32_t M) {
-        IOBJS[M].IMAGEREANIMATE = true;
-        each_gun_and_barrel(M, [](int32_t I) { IOBJS[I].IMAGEREANIMATE = true; });
+        reanimate(M);
+        each_gun_and_barrel(M, reanimate);
     });
 }
 
 void HIDE_WEAPON(int32_t OBJ) {
-    if (!is_alive(OBJ) || IOBJS[OBJ].TYP != GUN) return;
-    IOBJTYP& G = IOBJS[OBJ];
-    G.gun.AI_GUN_STATE = AIOFF;
-    if (G.gun.TURNTYP & TPERMATURN) G.VANGLESET = 0;
+    if (is_alive(OBJ) && IOBJS[OBJ].TYP == GUN) power_gun(OBJ, false);
 }
 
 void SHOW_WEAPON(int32_t OBJ) {
-    if (!is_alive(OBJ) || IOBJS[OBJ].TYP != GUN) return;
-    IOBJTYP& G = IOBJS[OBJ];
-    G.gun.AI_GUN_STATE = AINONE;
-    if ((G.gun.TURNTYP & TPERMATURN) && in_table(G.gun.GTYP, static_cast<int64_t>(WEAPONARRAY.size())))
-        G.VANGLESET = WEAPONARRAY[static_cast<size_t>(G.gun.GTYP)].TURNINGFACTOR;
+    if (is_alive(OBJ) && IOBJS[OBJ].TYP == GUN) power_gun(OBJ, true);
 }
 
 void BUILD_CARRIERWEAPONLIST() {
@@ -224,7 +197,7 @@ void CARRIER_LANDING() {
             break;
         case 5:
             if (guide >= 0 && docked_at_hangar(guide)) {
-                stop_ship(ship);
+                halt_ship(ship);
                 state = 6;
             }
             break;

@@ -241,21 +241,10 @@ int32_t NEXT_ITEM() {
 
 int32_t PICKUP_PASSIVE(int32_t OBJ) {
     if (!is_alive(OBJ) || IOBJS[OBJ].TYP != ASTEROID) return NONE;
-    IOBJTYP& O = IOBJS[OBJ];
-    PASSIVEPARTTYP& S = O.pas;
+    const PASSIVEPARTTYP& S = IOBJS[OBJ].pas;
     const int32_t slot = ITEM_TO_INVENTORY(S.ITEMINDEX[0], S.EMPTYMAGAZINE);
     if (slot == NONE) return NONE;
-    int32_t last = NONE;
-    for (int32_t k = ITEMINDEXN - 1; k >= 1 && last == NONE; k--)
-        if (S.ITEMINDEX[static_cast<size_t>(k)] != NONE) last = k;
-    if (last != NONE) {
-        S.ITEMINDEX[0] = S.ITEMINDEX[static_cast<size_t>(last)];
-        S.ITEMINDEX[static_cast<size_t>(last)] = NONE;
-        MISSION.RUN.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = true;
-    } else {
-        S.ITEMINDEX[0] = NONE;
-        O.STATE |= KILL;
-    }
+    if (take_carried_item(OBJ)) MISSION.RUN.SWITCHES[SWITCHFLOTSAMPICKED].SWITCHVAL = true;
     play_2d(PICKUPSOUND, SOUNDPRIO);
     return slot;
 }

@@ -324,7 +324,7 @@ void step_play_timers() {
     // Only the timed protection runs out: the one a decided level gives its ship lasts to the end.
     if (player_ship_live() && as_ship(VIEW.REFOBJ).PROTECT && total > PLAY.PLAYERSAVECOUNTER &&
         MISSION.RUN.OUTCOME == OUTCOME_NONE)
-        as_ship(VIEW.REFOBJ).PROTECT = false;
+        protect_ship(VIEW.REFOBJ, false);
     if (PLAY.FTIMESET != 1 && total > PLAY.SLOWMOTIONCOUNTER) PLAY.FTIMESET = 1;
     if (PLAY.FREECAMERAMODE == 1) {
         if (WATCH[0].COUNT < PLAY.MAPTEXTFADECOUNTER) {

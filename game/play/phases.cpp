@@ -77,7 +77,7 @@ void set_title_page() {
 
 // Only a live ship is touched: the ship may be gone by the time the outcome comes.
 void protect_player_ship() {
-    if (player_ship_live()) as_ship(player_ship()).PROTECT = true;
+    if (player_ship_live()) protect_ship(player_ship(), true);
 }
 
 // The run keeps the hull of a campaign level it plays; an editor test keeps nothing.  A ship that

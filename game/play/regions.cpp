@@ -210,7 +210,7 @@ void remove_loose_passive(int32_t P) {
     for (int32_t i = IOBJHEAD; i != IOBJLIMIT && !parent; i = IOBJS[i].PRED) parent = IOBJS[i].PARENT == P;
     for (int32_t p = POBJHEAD; p != POBJLIMIT && !parent; p = POBJS[p].PRED) parent = POBJS[p].PARENT == P;
     if (parent)
-        IOBJS[P].STATE |= KILL;
+        remove_object(P);
     else
         FREE_IOBJ(P);
 }

@@ -12,10 +12,10 @@
 #include "model/play.h"
 #include "model/tuning.h"
 #include "world/behaviour/shipai.h"
-#include "world/behaviour/targeting.h"
 #include "world/effects/effects.h"
 #include "world/factories.h"
 #include "world/testworld.h"
+#include "world/weapons/targeting.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "world/effects/springs.h"
 #include "world/frame.h"
 #include "world/motion/shapes.h"
+#include "world/motion/structs.h"
 #include "world/pools/grid.h"
-#include "world/pools/structs.h"
 
 TESTSOUNDTYP test_sound;
 

@@ -17,8 +17,8 @@
 #include "model/tuning.h"
 #include "world/behaviour/avoidance.h"
 #include "world/behaviour/ships.h"
-#include "world/behaviour/targeting.h"
-#include "world/behaviour/update.h"
+#include "world/motion/motion.h"
+#include "world/weapons/targeting.h"
 #include "world/world.h"
 
 namespace {

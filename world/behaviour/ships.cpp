@@ -13,9 +13,9 @@
 #include "model/hud.h"    // STRUCTDAMAGEEFFECT
 #include "model/items.h"  // ENEMY_SHIPINDEX
 #include "model/tuning.h"
-#include "world/behaviour/steering.h"
 #include "world/effects/effects.h"
 #include "world/effects/particles.h"
+#include "world/motion/motion.h"
 #include "world/pools/store.h"
 #include "world/weapons/damage.h"
 #include "world/world.h"

@@ -88,69 +88,6 @@ bool PROJECT_TARGET(int32_t SOURCE, int32_t TARGET, double DIST, double SPEED, d
     return T2 <= MAXDURATION;
 }
 
-void GET_SECTOR(double RELX, double RELY, double RADIUS, int32_t& SEC, int32_t& LSEC, int32_t& RSEC) {
-    const double X = RELX, Y = RELY, R = RADIUS;
-    const double AX = std::fabs(X), AY = std::fabs(Y);
-    LSEC = NONE;
-    RSEC = NONE;
-    bool lside = false, rside = false;
-    if (X < 0 && Y >= 0 && AY < AX) {
-        SEC = 0;
-        lside = std::fabs(X + R) < std::fabs(Y + R);
-        rside = Y - R < 0;
-    } else if (X < 0 && Y < 0 && AY < AX) {
-        SEC = 1;
-        lside = Y + R > 0;
-        rside = std::fabs(X + R) < std::fabs(Y - R);
-    } else if (X < 0 && Y < 0) {
-        SEC = 2;
-        lside = std::fabs(X - R) > std::fabs(Y + R);
-        rside = X + R > 0;
-    } else if (X >= 0 && Y < 0 && AY >= AX) {
-        SEC = 3;
-        lside = X - R < 0;
-        rside = std::fabs(Y + R) < std::fabs(X + R);
-    } else if (X >= 0 && Y < 0) {
-        SEC = 4;
-        lside = std::fabs(X - R) < std::fabs(Y - R);
-        rside = Y + R > 0;
-    } else if (X >= 0 && AY < AX) {
-        SEC = 5;
-        lside = Y - R < 0;
-        rside = std::fabs(X - R) < std::fabs(Y + R);
-    } else if (X >= 0) {
-        SEC = 6;
-        lside = std::fabs(X + R) > std::fabs(Y - R);
-        rside = X - R < 0;
-    } else {
-        SEC = 7;
-        lside = X + R > 0;
-        rside = std::fabs(X - R) > std::fabs(Y - R);
-    }
-    if (lside) LSEC = (SEC + SECTORN - 1) % SECTORN;
-    if (rside) RSEC = (SEC + 1) % SECTORN;
-}
-
-void GET_KNOT_XY(int32_t IOBJ, double& X, double& Y) {
-    const IOBJTYP& O = IOBJS[IOBJ];
-    X = 0;
-    Y = 0;
-    if (!in_table(O.FIRSTIMAGE, SPRITEMAXN)) return;
-    KNOTPTR K = SPRITELIST[O.FIRSTIMAGE].TREE;
-    if (K == nullptr) return;
-    while (K->CHILD1 != nullptr) {
-        // An inner knot without a second child has only the first.
-        KNOTPTR SECOND = K->CHILD2 != nullptr ? K->CHILD2 : K->CHILD1;
-        K = RANDOMX(2) == 0 ? K->CHILD1 : SECOND;
-    }
-    X = K->X;
-    Y = K->Y;
-    if (O.SFAKTOR != SFAKTORNORM) {
-        X *= O.SFAKTOR / SFAKTORNORM;
-        Y *= O.SFAKTOR / SFAKTORNORM;
-    }
-}
-
 void PLACE_OBJ(int32_t OBJ, double X, double Y, int32_t HEADING, double DIST, double STEP) {
     IOBJTYP& O = IOBJS[OBJ];
     // Without growth every ring is the same: one ring tells all.
@@ -168,42 +105,5 @@ void PLACE_OBJ(int32_t OBJ, double X, double Y, int32_t HEADING, double DIST, do
     if (!placed)
         DOWARNING("no free place for object " + std::to_string(OBJ) + " near " + num(X) + ", " + num(Y) + ": left at " +
                   num(O.X) + ", " + num(O.Y));
-    CHECK_QUADRANT(OBJ);
-}
-
-void CHANGE_ATTACHOBJ(int32_t OBJ, int32_t ATCOBJ) {
-    IOBJTYP& O = IOBJS[OBJ];
-    if (ATCOBJ != NONE) {
-        if (!in_table(ATCOBJ, MAXIOBJS)) {
-            DOWARNING("object " + std::to_string(OBJ) + " not fastened: no object " + std::to_string(ATCOBJ));
-            return;
-        }
-        const IOBJTYP& C = IOBJS[ATCOBJ];
-        SURVEY(C.ANGLE, C.X, C.Y, O.X, O.Y, O.ATTACHX, O.ATTACHY);
-        O.ATTACHANG = O.ANGLE - C.ANGLE;
-        if (O.ATTACHANG >= 360) O.ATTACHANG -= 360;
-    }
-    O.ATTACHOBJ = ATCOBJ;
-}
-
-void CHANGE_ATTACHDATA(int32_t OBJ, int32_t ATCOBJ, double ATCX, double ATCY, double ATCANG) {
-    IOBJTYP& O = IOBJS[OBJ];
-    if (!in_table(ATCOBJ, MAXIOBJS)) {
-        DOWARNING("object " + std::to_string(OBJ) + " not fastened: no object " + std::to_string(ATCOBJ));
-        return;
-    }
-    const IOBJTYP& C = IOBJS[ATCOBJ];
-    O.ATTACHOBJ = ATCOBJ;
-    O.ATTACHX = ATCX;
-    O.ATTACHY = ATCY;
-    O.ATTACHANG = ATCANG;
-    O.ANGLE = angle_below_360(O.ATTACHANG + C.ANGLE);
-    RELTOABS(C, C.X, C.Y, O.ATTACHX, O.ATTACHY, O.X, O.Y);
-    // The first motion step starts from the new pose.
-    O.KEEPX = O.X;
-    O.KEEPY = O.Y;
-    O.KEEPANG = O.ANGLE;
-    // A filed object is scanned where it now is, not where it was; the motion pass refiles it
-    // only once it moves again.
     CHECK_QUADRANT(OBJ);
 }

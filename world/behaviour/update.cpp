@@ -13,6 +13,7 @@
 #include "world/behaviour/gunai.h"
 #include "world/behaviour/shipai.h"
 #include "world/effects/effects.h"
+#include "world/pools/records.h"
 #include "world/pools/store.h"
 #include "world/surroundings/passives.h"
 #include "world/weapons/explosions.h"
@@ -20,14 +21,6 @@
 #include "world/world.h"
 
 namespace {
-
-// One of the emitter's samples, drawn at random when it has several; -1 when it has none (only
-// the names that were found count, so a definition may end up with no sample at all).
-int32_t pick_sample(const EMITTERMODELTYP& M) {
-    const int32_t n = std::min(M.SOUNDN, EMITTERSOUNDN);
-    if (n <= 0) return NONE;
-    return n > 1 ? M.SOUNDS[RANDOMX(n)] : M.SOUNDS[0];
-}
 
 // ---- ticks ----
 
@@ -321,12 +314,6 @@ constexpr int32_t KINDSTEPS = AHEADSTEPS / 2;
 using kind_ahead = reading_cursor<decltype(object_pool), ask_for_kind>;
 
 }  // namespace
-
-int32_t SOLVE_SOUND(int32_t SOUND) {
-    if (SOUND < EMITTERSOUNDBASE) return SOUND;
-    const EMITTERMODELTYP* M = model_at(EMITTERARRAY, static_cast<int64_t>(SOUND) - EMITTERSOUNDBASE);
-    return M != nullptr ? pick_sample(*M) : NONE;
-}
 
 void AUTO_IOBJS() {
     // Newest first along PRED: what the pass makes becomes the new head, behind the walk.  The

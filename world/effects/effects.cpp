@@ -9,11 +9,10 @@
 #include "framework/myrandom.h"
 #include "framework/sound.h"
 #include "framework/timer.h"
-#include "world/behaviour/update.h"
 #include "world/effects/particles.h"
 #include "world/effects/springs.h"
+#include "world/pools/records.h"
 #include "world/pools/store.h"
-#include "world/weapons/missiles.h"
 #include "world/world.h"
 
 // The effect model's sound: a lasting emitter becomes the effect's own, anything else sounds

@@ -10,7 +10,7 @@
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "world/behaviour/steering.h"
+#include "world/motion/motion.h"
 #include "world/pools/store.h"
 #include "world/world.h"
 
@@ -71,12 +71,6 @@ void PSWITCHON(int32_t OBJ) {
     O.PSASWITCH = O.PSBSWITCH = true;
     O.PSALASTX = O.PSBLASTX = O.X;
     O.PSALASTY = O.PSBLASTY = O.Y;
-}
-
-void PSWITCHOFF(int32_t OBJ) {
-    IOBJTYP& O = IOBJS[OBJ];
-    O.PSASWITCH = O.PSBSWITCH = false;
-    O.PSALASTX = O.PSBLASTX = O.PSALASTY = O.PSBLASTY = 0;
 }
 
 int32_t GET_POBJ(const POBJARGTYP& ARGS) {

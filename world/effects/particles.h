@@ -2,9 +2,8 @@
 #pragma once
 #include "world/world.h"
 
-// Both particle sources of an object on (from its current position) or off.
+// Both particle sources of an object on, from its current position (PSWITCHOFF, off, is with the store).
 void PSWITCHON(int32_t OBJ);
-void PSWITCHOFF(int32_t OBJ);
 
 // The N particles of model PSOURCE from object IOBJ, at (OX, OY) instead of the model's point
 // on the object when XYOVERRIDE.  INR counts the frames of a model whose images are used in

@@ -10,7 +10,6 @@
 
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "world/effects/effects.h"
 #include "world/pools/grid.h"
 #include "world/pools/store.h"
 #include "world/world.h"

@@ -12,11 +12,11 @@
 #include "world/behaviour/update.h"
 #include "world/effects/particles.h"
 #include "world/effects/springs.h"
-#include "world/motion/collision.h"
 #include "world/player/equipment.h"
 #include "world/sight.h"
 #include "world/surroundings/background.h"
 #include "world/view.h"
+#include "world/weapons/collision.h"
 #include "world/world.h"
 
 void world_standins::nothing() {}

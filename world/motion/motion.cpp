@@ -2,9 +2,12 @@
 // move before what hangs on them, whatever their order in the object list.
 #include "world/motion/motion.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "framework/imagex.h"
 #include "framework/myerror.h"
+#include "framework/myrandom.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/tuning.h"
@@ -295,4 +298,63 @@ void MOVE_IOBJS() {
         const IOBJTYP& O = IOBJS[i];
         if (!O.MOVED && !(O.TYP == ASTEROID && O.pas.CHAINED)) MOVE_OBJ(i);
     }
+}
+
+double velocity_damping(double F) { return std::max(0.0, std::min(1.0, 1 - CLOCK * F)); }
+
+void GET_KNOT_XY(int32_t IOBJ, double& X, double& Y) {
+    const IOBJTYP& O = IOBJS[IOBJ];
+    X = 0;
+    Y = 0;
+    if (!in_table(O.FIRSTIMAGE, SPRITEMAXN)) return;
+    KNOTPTR K = SPRITELIST[O.FIRSTIMAGE].TREE;
+    if (K == nullptr) return;
+    while (K->CHILD1 != nullptr) {
+        // An inner knot without a second child has only the first.
+        KNOTPTR SECOND = K->CHILD2 != nullptr ? K->CHILD2 : K->CHILD1;
+        K = RANDOMX(2) == 0 ? K->CHILD1 : SECOND;
+    }
+    X = K->X;
+    Y = K->Y;
+    if (O.SFAKTOR != SFAKTORNORM) {
+        X *= O.SFAKTOR / SFAKTORNORM;
+        Y *= O.SFAKTOR / SFAKTORNORM;
+    }
+}
+
+void CHANGE_ATTACHOBJ(int32_t OBJ, int32_t ATCOBJ) {
+    IOBJTYP& O = IOBJS[OBJ];
+    if (ATCOBJ != NONE) {
+        if (!in_table(ATCOBJ, MAXIOBJS)) {
+            DOWARNING("object " + std::to_string(OBJ) + " not fastened: no object " + std::to_string(ATCOBJ));
+            return;
+        }
+        const IOBJTYP& C = IOBJS[ATCOBJ];
+        SURVEY(C.ANGLE, C.X, C.Y, O.X, O.Y, O.ATTACHX, O.ATTACHY);
+        O.ATTACHANG = O.ANGLE - C.ANGLE;
+        if (O.ATTACHANG >= 360) O.ATTACHANG -= 360;
+    }
+    O.ATTACHOBJ = ATCOBJ;
+}
+
+void CHANGE_ATTACHDATA(int32_t OBJ, int32_t ATCOBJ, double ATCX, double ATCY, double ATCANG) {
+    IOBJTYP& O = IOBJS[OBJ];
+    if (!in_table(ATCOBJ, MAXIOBJS)) {
+        DOWARNING("object " + std::to_string(OBJ) + " not fastened: no object " + std::to_string(ATCOBJ));
+        return;
+    }
+    const IOBJTYP& C = IOBJS[ATCOBJ];
+    O.ATTACHOBJ = ATCOBJ;
+    O.ATTACHX = ATCX;
+    O.ATTACHY = ATCY;
+    O.ATTACHANG = ATCANG;
+    O.ANGLE = angle_below_360(O.ATTACHANG + C.ANGLE);
+    RELTOABS(C, C.X, C.Y, O.ATTACHX, O.ATTACHY, O.X, O.Y);
+    // The first motion step starts from the new pose.
+    O.KEEPX = O.X;
+    O.KEEPY = O.Y;
+    O.KEEPANG = O.ANGLE;
+    // A filed object is scanned where it now is, not where it was; the motion pass refiles it
+    // only once it moves again.
+    CHECK_QUADRANT(OBJ);
 }

@@ -8,7 +8,6 @@
 #include "framework/myview.h"
 #include "framework/surveyor.h"
 #include "model/play.h"
-#include "world/behaviour/steering.h"
 #include "world/world.h"
 
 namespace {

@@ -16,10 +16,9 @@
 #include "model/play.h"
 #include "model/tuning.h"
 #include "world/behaviour/ships.h"
-#include "world/behaviour/steering.h"
-#include "world/behaviour/update.h"
 #include "world/effects/shake.h"
-#include "world/weapons/missiles.h"
+#include "world/pools/records.h"
+#include "world/pools/store.h"
 #include "world/world.h"
 
 namespace {

@@ -7,7 +7,6 @@
 // space, slow motion and the emergency kit's rescue.  Without a player ship (player_ship_live()
 // false) the routines that act on it do nothing to the world.
 
-constexpr uint32_t DEVICEREARTURRET = 64;      // ACTIVEDEVICES: a turret on PLAYERTURRETSLOT
 constexpr int32_t SLOWMOTIONDURATION = 30000;  // ms of game time
 constexpr int32_t PLAYERSAVEDURATION = 15000;  // ms a warp-saving shot keeps the player protected
 constexpr int32_t EMERGENCYREPAIR = 50;        // percent of the mass the rescue repairs

@@ -6,7 +6,7 @@
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT, TARGETRECOM
 #include "model/play.h"
-#include "world/behaviour/targeting.h"
+#include "world/weapons/targeting.h"
 #include "world/world.h"
 
 void CHANGE_TIME(double FS, bool HARD) {

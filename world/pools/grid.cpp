@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "framework/myerror.h"
-#include "world/pools/store.h"
 #include "world/world.h"
 
 // The live cells by place, kept beside the cell pool by GET_QOBJ and FREE_QOBJ: finding the cell

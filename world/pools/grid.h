@@ -13,6 +13,7 @@
 constexpr int32_t QUADRANTWAIT = -2;
 
 int32_t GET_QOBJ(int32_t XX, int32_t YY);
+void INIT_QOBJS();
 void FREE_QOBJ(int32_t AQOBJ);
 void GET_QXY(double X, double Y, int32_t& QX, int32_t& QY);
 int32_t SEARCH_QUADRANT(int32_t QX, int32_t QY);

@@ -1,17 +1,18 @@
 // The world's pools and shared state.  The routines live in the topic folders of world/.
+#include "world/pools/records.h"
+
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 
+#include "framework/myrandom.h"
 #include "framework/sound.h"
-#include "world/behaviour/update.h"
 #include "world/world.h"
 
 free_list_pool<IOBJTYP, MAXIOBJS, true> object_pool;
 
-int32_t LEVELLIST[LEVELLISTMAXN];
-int32_t LEVELLISTN[LEVELLISTMAXN];
-int32_t LEVELLISTNMAX[LEVELLISTMAXN];
+LEVELLISTSTYP LEVELLISTS;
 
 free_list_pool<POBJTYP, MAXPOBJS, true> particle_pool;
 
@@ -63,6 +64,18 @@ void play_sound_once(int32_t SAMPLE, double X, double Y, double VX, double VY, d
                            static_cast<float>(VX), static_cast<float>(VY), static_cast<float>(ANGLE),
                            static_cast<float>(PITCH), static_cast<float>(VOLEXTRA), false);
     if (voice != NONE) world_sound.fx_play(voice);
+}
+
+int32_t pick_sample(const EMITTERMODELTYP& M) {
+    const int32_t n = std::min(M.SOUNDN, EMITTERSOUNDN);
+    if (n <= 0) return NONE;
+    return n > 1 ? M.SOUNDS[RANDOMX(n)] : M.SOUNDS[0];
+}
+
+int32_t SOLVE_SOUND(int32_t SOUND) {
+    if (SOUND < EMITTERSOUNDBASE) return SOUND;
+    const EMITTERMODELTYP* M = model_at(EMITTERARRAY, static_cast<int64_t>(SOUND) - EMITTERSOUNDBASE);
+    return M != nullptr ? pick_sample(*M) : NONE;
 }
 
 void sound_or_emitter(int32_t OWNER, int32_t SOUND, int32_t AT, double PITCH) {

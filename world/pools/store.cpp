@@ -10,11 +10,16 @@
 #include "framework/surveyor.h"
 #include "framework/timer.h"
 #include "model/hud.h"  // CONTACTIMAGE
-#include "world/effects/particles.h"
 #include "world/pools/grid.h"
 #include "world/world.h"
 
 void INIT_IOBJS() { object_pool.reset(); }
+
+void PSWITCHOFF(int32_t OBJ) {
+    IOBJTYP& O = IOBJS[OBJ];
+    O.PSASWITCH = O.PSBSWITCH = false;
+    O.PSALASTX = O.PSBLASTX = O.PSALASTY = O.PSBLASTY = 0;
+}
 
 // The sprite a frame number names; nullptr outside the sprite table.
 static const SPRITETYP* sprite_at(int64_t S) { return in_table(S, SPRITEMAXN) ? &SPRITELIST[S] : nullptr; }

@@ -11,6 +11,14 @@ inline void note_made(int32_t KIND, int32_t DEF) {
 }
 
 // Every slot free, no live object.
+// The ship model of ship S and the passive model of passive P; nullptr for a model index past
+// the models.
+inline SHIPMODELTYP* ship_model_of(int32_t S) { return model_at(SHIPARRAY, IOBJS[S].ship.SHIPTYPUS); }
+inline const PASSIVEMODELTYP* passive_model_of(int32_t P) { return model_at(PASSIVEARRAY, IOBJS[P].pas.PASSIVETYPUS); }
+
+// Both particle sources of an object off.
+void PSWITCHOFF(int32_t OBJ);
+
 void INIT_IOBJS();
 
 // The size fields from the current animation frame.
@@ -26,4 +34,3 @@ void INIT_POBJS();
 void INIT_SPRINGS();
 void INIT_BGOBJS();
 void INIT_SOBJS();
-void INIT_QOBJS();

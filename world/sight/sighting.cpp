@@ -12,8 +12,8 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/play.h"
-#include "world/behaviour/targeting.h"
 #include "world/sight.h"
+#include "world/weapons/targeting.h"
 #include "world/world.h"
 
 namespace {

@@ -8,10 +8,9 @@
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "world/behaviour/steering.h"
+#include "world/motion/motion.h"
 #include "world/pools/grid.h"
 #include "world/pools/store.h"
-#include "world/weapons/explosions.h"
 #include "world/world.h"
 
 namespace {

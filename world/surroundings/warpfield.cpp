@@ -14,8 +14,7 @@
 #include "framework/timer.h"
 #include "model/korcommon.h"  // PSTYPESN
 #include "model/play.h"
-#include "world/behaviour/update.h"
-#include "world/player/equipment.h"
+#include "world/pools/records.h"
 #include "world/sight.h"
 #include "world/world.h"
 

@@ -7,8 +7,7 @@
 // mean position of the objects that count for the field one recalculation late; the radius
 // never drops below WARPDIST, and bulges out around every counting object beyond it.
 
-constexpr int32_t WARPCOUNTSIZE = 300;       // size from which an object counts for the field
-constexpr uint32_t DEVICEEMERGENCYKIT = 16;  // ACTIVEDEVICES: the player carries an emergency kit
+constexpr int32_t WARPCOUNTSIZE = 300;  // size from which an object counts for the field
 
 // The size an object counts with (0 for every kind but ships and passives), and whether it
 // counts at all: a structure member always does, anything else from WARPCOUNTSIZE on.

@@ -19,14 +19,14 @@
 #include "model/kormain.h"  // PASSIVENAMELIST
 #include "model/kormission.h"
 #include "model/play.h"
-#include "world/behaviour/targeting.h"
-#include "world/behaviour/update.h"
 #include "world/effects/effects.h"
 #include "world/effects/shake.h"
 #include "world/motion/shapes.h"
+#include "world/pools/records.h"
+#include "world/pools/store.h"
 #include "world/surroundings/passives.h"
-#include "world/surroundings/warpfield.h"
 #include "world/weapons/explosions.h"
+#include "world/weapons/targeting.h"
 #include "world/world.h"
 
 int32_t IMPACTMETALSOUND = NONE, IMPACTNONMETALSOUND = NONE;

@@ -13,9 +13,9 @@
 #include "framework/timer.h"
 #include "model/hud.h"  // PSTYPITEM
 #include "model/items.h"
-#include "world/behaviour/steering.h"
-#include "world/behaviour/update.h"
+#include "world/motion/motion.h"
 #include "world/pools/grid.h"
+#include "world/pools/records.h"
 #include "world/pools/store.h"
 #include "world/surroundings/passives.h"
 #include "world/world.h"

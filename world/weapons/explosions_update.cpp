@@ -6,12 +6,11 @@
 #include "framework/imagex.h"
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
-#include "world/behaviour/steering.h"
-#include "world/behaviour/update.h"
 #include "world/effects/springs.h"
+#include "world/motion/motion.h"
 #include "world/pools/grid.h"
+#include "world/pools/records.h"
 #include "world/weapons/explosions.h"
-#include "world/weapons/missiles.h"
 #include "world/world.h"
 
 namespace {

@@ -9,13 +9,12 @@
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
 #include "model/hud.h"  // BEAMEFFECT
-#include "world/behaviour/steering.h"
 #include "world/effects/effects.h"
 #include "world/effects/particles.h"
 #include "world/effects/springs.h"
+#include "world/motion/motion.h"
 #include "world/pools/grid.h"
 #include "world/pools/store.h"
-#include "world/weapons/missiles.h"
 #include "world/world.h"
 
 void AI_GUN_STD(int32_t) {}

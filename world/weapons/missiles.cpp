@@ -8,10 +8,10 @@
 #include "framework/myrandom.h"
 #include "framework/surveyor.h"
 #include "framework/timer.h"
-#include "world/behaviour/steering.h"
-#include "world/behaviour/targeting.h"
 #include "world/effects/particles.h"
+#include "world/motion/motion.h"
 #include "world/pools/store.h"
+#include "world/weapons/targeting.h"
 #include "world/world.h"
 
 namespace {

@@ -12,14 +12,14 @@
 #include "model/kormission.h"
 #include "model/play.h"
 #include "model/tuning.h"
-#include "world/behaviour/steering.h"
-#include "world/behaviour/targeting.h"
-#include "world/behaviour/update.h"
 #include "world/effects/particles.h"
+#include "world/motion/motion.h"
 #include "world/pools/grid.h"
+#include "world/pools/records.h"
 #include "world/pools/store.h"
 #include "world/weapons/explosions.h"
 #include "world/weapons/missiles.h"
+#include "world/weapons/targeting.h"
 #include "world/world.h"
 
 namespace {
@@ -293,8 +293,6 @@ void grow(int32_t OBJ, int32_t TIMER) {
 }
 
 }  // namespace
-
-double velocity_damping(double F) { return std::max(0.0, std::min(1.0, 1 - CLOCK * F)); }
 
 void AUTO_MISSLE(int32_t OBJ, int32_t TIMER) {
     IOBJTYP& O = IOBJS[OBJ];

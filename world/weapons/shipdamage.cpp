@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/kornum.h"
-#include "world/behaviour/steering.h"
+#include "world/motion/motion.h"
 #include "world/weapons/damage.h"
 #include "world/weapons/explosions.h"
 #include "world/world.h"

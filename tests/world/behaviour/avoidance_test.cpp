@@ -20,9 +20,9 @@
 #include "model/tuning.h"
 #include "support/krtest.h"
 #include "world/behaviour/steering.h"
-#include "world/behaviour/targeting.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
+#include "world/weapons/targeting.h"
 
 namespace {
 

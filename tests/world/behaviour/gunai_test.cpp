@@ -15,6 +15,7 @@
 #include "world/behaviour/update.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
+#include "world/weapons/targeting.h"
 
 namespace {
 

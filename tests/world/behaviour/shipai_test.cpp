@@ -16,9 +16,9 @@
 #include "model/play.h"
 #include "model/tuning.h"
 #include "world/behaviour/avoidance.h"
-#include "world/behaviour/targeting.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
+#include "world/weapons/targeting.h"
 
 namespace {
 

@@ -14,8 +14,10 @@
 #include "framework/surveyor.h"
 #include "model/play.h"
 #include "support/krtest.h"
+#include "world/motion/motion.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
+#include "world/weapons/targeting.h"
 #include "world/world.h"
 
 namespace {

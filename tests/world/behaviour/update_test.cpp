@@ -6,6 +6,7 @@
 #include "framework/myview.h"
 #include "framework/sound.h"
 #include "framework/timer.h"
+#include "world/pools/records.h"
 #include "world/testworld.h"
 #include "world/weapons/explosions.h"
 

@@ -5,8 +5,8 @@
 #include "framework/timer.h"
 #include "model/kormain.h"
 #include "model/play.h"
-#include "world/behaviour/targeting.h"
 #include "world/testworld.h"
+#include "world/weapons/targeting.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "model/kormission.h"
 #include "model/play.h"
 #include "support/krtest.h"
-#include "world/pools/structs.h"
+#include "world/motion/structs.h"
 #include "world/testworld.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "framework/timer.h"
 #include "model/tuning.h"
-#include "world/behaviour/steering.h"
+#include "world/motion/motion.h"
 #include "world/testworld.h"
 #include "world/weapons/explosions.h"
 

@@ -10,9 +10,10 @@
 #include "world/behaviour/gunai.h"
 #include "world/behaviour/steering.h"
 #include "world/effects/springs.h"
-#include "world/motion/collision.h"
+#include "world/motion/motion.h"
 #include "world/pools/grid.h"
 #include "world/testworld.h"
+#include "world/weapons/collision.h"
 
 namespace {
 

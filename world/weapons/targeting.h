@@ -10,6 +10,14 @@
 constexpr uint32_t PRIORHUNTBITS = 3;
 constexpr uint32_t PRIORSECTORGUNS = 128;
 
+// The attack priorities of a ship lying in wait before it warps in: it engages nothing by
+// itself (no hunting manner), its guns still take their sector targets.
+constexpr VALPRIORTYP PRIORLURKMUSTER = [] {
+    VALPRIORTYP P = PRIORMUSTER;
+    for (auto& W : P) W &= ~PRIORHUNTBITS;
+    return P;
+}();
+
 inline bool prior_hunts(uint32_t WORD) { return (WORD & PRIORHUNTBITS) != 0; }
 inline int32_t prior_rank(uint32_t WORD) { return static_cast<int32_t>((WORD >> 4) & 7); }
 inline bool prior_sector_guns(uint32_t WORD) { return (WORD & PRIORSECTORGUNS) != 0; }
@@ -22,8 +30,6 @@ inline uint32_t class_prior(const VALPRIORTYP& PRIOR, uint8_t TARGTYP) {
 inline uint32_t member_prior(const VALPRIORTYP& PRIOR, int32_t T) {
     return IOBJS[T].ATTACHCODE > NONE ? PRIOR[TARGSTATION] : class_prior(PRIOR, IOBJS[T].TARGTYP);
 }
-// Two objects are foes when their side bit sets share no bit.
-inline bool are_foes(int32_t A, int32_t B) { return (IOBJS[A].FRIENDORFOE & IOBJS[B].FRIENDORFOE) == 0; }
 
 // OBJ's target becomes ATARGET (-1 none); a hostile ship counts one more attacker.
 void SET_TARGET(int32_t OBJ, int32_t ATARGET);
@@ -33,3 +39,7 @@ void DROP_TARGET(int32_t OBJ);
 int32_t PICK_TARGET(int32_t OBJ);
 // The ship's controller and guns pause for 10 ticks and it counts as woken for 1500 ms.
 void WAKEUP_ENEMY(int32_t SHIPOBJ);
+// The 45-degree sector (0..7, 0 and 1 ahead) of a point in a ship's frame as SURVEY gives it,
+// and its left and right neighbours when a disc of RADIUS around the point reaches them (-1
+// when not).
+void GET_SECTOR(double RELX, double RELY, double RADIUS, int32_t& SEC, int32_t& LSEC, int32_t& RSEC);

@@ -2,7 +2,7 @@
 // lookup visits only the places around the point, in a table of the places of the cells' box
 // when it is small, else in the grid's index of places, and sorts what it finds back into
 // live-list order; a wide reach filters the whole list instead, which keeps the order.
-#include "world/behaviour/grid_reach.h"
+#include "world/weapons/grid_reach.h"
 
 #include <algorithm>
 #include <array>

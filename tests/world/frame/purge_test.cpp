@@ -13,10 +13,10 @@
 #include "model/kormain.h"
 #include "model/kormission.h"
 #include "model/play.h"
-#include "world/behaviour/targeting.h"
 #include "world/effects/particles.h"
 #include "world/effects/springs.h"
 #include "world/testworld.h"
+#include "world/weapons/targeting.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include "model/kormission.h"
 #include "model/play.h"
 #include "world/behaviour/ships.h"
-#include "world/behaviour/targeting.h"
 #include "world/effects/effects.h"
 #include "world/effects/particles.h"
 #include "world/effects/springs.h"
+#include "world/motion/structs.h"
 #include "world/player/equipment.h"
 #include "world/pools/grid.h"
-#include "world/pools/structs.h"
+#include "world/weapons/targeting.h"
 #include "world/world.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and priorities, its alternatives, sector foes and friends, keeping a target, the player's own
 // choice and the recommendation, dying targets, a homing projectile's pick, waking a ship, the
 // attacker counts, and the world check's target and attachment faults.
-#include "world/behaviour/targeting.h"
+#include "world/weapons/targeting.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include "framework/myview.h"
 #include "model/kormain.h"
 #include "model/play.h"
-#include "world/behaviour/grid_reach.h"
 #include "world/testworld.h"
+#include "world/weapons/grid_reach.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // that overlap are pushed apart and bounce; ships over a carrier land on it instead; a ship
 // pressing against a structure for half a second is marked stuck; passives with a damage model
 // hurt what they touch.
-#include "world/motion/collision.h"
+#include "world/weapons/collision.h"
 
 #include <cmath>
 #include <utility>
@@ -13,12 +13,9 @@
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT
 #include "model/play.h"
-#include "world/behaviour/targeting.h"
-#include "world/behaviour/update.h"
-#include "world/effects/particles.h"
 #include "world/motion/shapes.h"
-#include "world/player/gamespeed.h"
 #include "world/pools/grid.h"
+#include "world/pools/store.h"
 #include "world/weapons/damage.h"
 #include "world/world.h"
 

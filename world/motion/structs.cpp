@@ -3,7 +3,7 @@
 // touches, the completion gives each new structure its centre, extent, mass and the members'
 // poses in its frame and locks it; a member's death dissolves the whole structure, and the
 // next rebuild joins what still touches.
-#include "world/pools/structs.h"
+#include "world/motion/structs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The collision pass: bodies pushed apart and bouncing, pairs across cells met once, permeable
 // passives, creators, carriers, structures held fixed, stuck ships, passives that hurt, and the
 // autopilot switched on between carriers.
-#include "world/motion/collision.h"
+#include "world/weapons/collision.h"
 
 #include <cmath>
 #include <string>
@@ -11,10 +11,10 @@
 #include "framework/timer.h"
 #include "model/kormain.h"
 #include "model/play.h"
-#include "world/behaviour/targeting.h"
+#include "world/motion/structs.h"
 #include "world/pools/grid.h"
-#include "world/pools/structs.h"
 #include "world/testworld.h"
+#include "world/weapons/targeting.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 //
 // Squared distances are whole numbers capped at NOLINK (about 46340 units), compared without a
 // square root; only the results that ships keep become distances.
-#include "world/behaviour/targeting.h"
+#include "world/weapons/targeting.h"
 
 #include <cmath>
 #include <cstddef>
@@ -15,9 +15,8 @@
 #include "framework/timer.h"
 #include "model/kormain.h"  // AUTOPILOT, TARGETRECOM, DROPALLTARGETS
 #include "model/play.h"
-#include "world/behaviour/grid_reach.h"
-#include "world/behaviour/steering.h"
 #include "world/pools/grid.h"
+#include "world/weapons/grid_reach.h"
 #include "world/world.h"
 
 namespace {
@@ -304,4 +303,47 @@ void WAKEUP_ENEMY(int32_t SHIPOBJ) {
     ship.CONTROLVAL = WAKEUPTICKS;
     for (int32_t G = ship.HEADGUN; in_table(G, MAXIOBJS); G = IOBJS[G].gun.PREDGUN)
         IOBJS[G].gun.AI_GUN_CONTROLVAL = WAKEUPTICKS;
+}
+
+void GET_SECTOR(double RELX, double RELY, double RADIUS, int32_t& SEC, int32_t& LSEC, int32_t& RSEC) {
+    const double X = RELX, Y = RELY, R = RADIUS;
+    const double AX = std::fabs(X), AY = std::fabs(Y);
+    LSEC = NONE;
+    RSEC = NONE;
+    bool lside = false, rside = false;
+    if (X < 0 && Y >= 0 && AY < AX) {
+        SEC = 0;
+        lside = std::fabs(X + R) < std::fabs(Y + R);
+        rside = Y - R < 0;
+    } else if (X < 0 && Y < 0 && AY < AX) {
+        SEC = 1;
+        lside = Y + R > 0;
+        rside = std::fabs(X + R) < std::fabs(Y - R);
+    } else if (X < 0 && Y < 0) {
+        SEC = 2;
+        lside = std::fabs(X - R) > std::fabs(Y + R);
+        rside = X + R > 0;
+    } else if (X >= 0 && Y < 0 && AY >= AX) {
+        SEC = 3;
+        lside = X - R < 0;
+        rside = std::fabs(Y + R) < std::fabs(X + R);
+    } else if (X >= 0 && Y < 0) {
+        SEC = 4;
+        lside = std::fabs(X - R) < std::fabs(Y - R);
+        rside = Y + R > 0;
+    } else if (X >= 0 && AY < AX) {
+        SEC = 5;
+        lside = Y - R < 0;
+        rside = std::fabs(X - R) < std::fabs(Y + R);
+    } else if (X >= 0) {
+        SEC = 6;
+        lside = std::fabs(X + R) > std::fabs(Y - R);
+        rside = X - R < 0;
+    } else {
+        SEC = 7;
+        lside = X + R > 0;
+        rside = std::fabs(X - R) > std::fabs(Y - R);
+    }
+    if (lside) LSEC = (SEC + SECTORN - 1) % SECTORN;
+    if (rside) RSEC = (SEC + 1) % SECTORN;
 }
