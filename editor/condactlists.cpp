@@ -13,7 +13,11 @@
 #include "model/korcommon.h"
 #include "model/kormain.h"
 
+namespace {
 std::string ACTELEMENTTEXTS[ACTKINDBUFF];
+}  // namespace
+
+std::string* action_element_texts() { return ACTELEMENTTEXTS; }
 
 namespace {
 

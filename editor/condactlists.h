@@ -18,14 +18,15 @@ constexpr int32_t CONDNAMEBUFF = 6;  // the condition names up to the table's en
 constexpr int32_t ACTELEMENTBUFF = 0;
 constexpr int32_t ACTKINDBUFF = 950;  // the action kinds of one group; the elements end before it
 // The second column of an action's element list (the display names of campaigns and
-// missions); empty when the kind has none.
-extern std::string ACTELEMENTTEXTS[ACTKINDBUFF];
+// missions), ACTKINDBUFF entries, filled by build_action_elements; empty when the kind has none.
+// The list widget reads it in place, as it reads TEXTBUFF.
+std::string* action_element_texts();
 
 // The names a condition of kind CONDTYPUS (TCONDTYPUS) can read, from TEXTBUFF[CONDNAMEBUFF]
 // on, in the dialog's order: reserved entries, implied names, user entries.  The count.
 int32_t build_condition_names(int32_t CONDTYPUS);
 // The elements an action of kind ACTTYPUS can name, from TEXTBUFF[ACTELEMENTBUFF] on, their
-// display names (campaigns, missions) in ACTELEMENTTEXTS.  The gallery (71) only in developer
+// display names (campaigns, missions) in action_element_texts().  The gallery (71) only in developer
 // mode; the gallery and the episode lists leave the campaign selection as it was.  The count.
 int32_t build_action_elements(int32_t ACTTYPUS);
 // The kinds of action group GROUP in kind order, their keywords from TEXTBUFF[ACTKINDBUFF] on and

@@ -402,7 +402,7 @@ struct action_dialog {
         BEGIN_CLUSTER();
         BEGIN_GROUP(act_text(3));
         INSERT_LIST(AD_ELEMENTS, act_text(element_caption(k)), &TEXTBUFF[ACTELEMENTBUFF], n, line, ELEMENTROWS,
-                    ELEMENTLISTW, second ? ACTELEMENTTEXTS : nullptr);
+                    ELEMENTLISTW, second ? action_element_texts() : nullptr);
         INSERT_SLIDEBAR(AD_ELEMENTSCROLL, false, 0);
         line_end();
         END_FRAME();

@@ -58,7 +58,7 @@ struct CondActLists : EditorDir {
         const int32_t n = build_action_elements(KIND);
         return lines(TEXTBUFF + ACTELEMENTBUFF, TEXTBUFF + ACTELEMENTBUFF + n);
     }
-    static lines element_texts(int32_t N) { return lines(ACTELEMENTTEXTS, ACTELEMENTTEXTS + N); }
+    static lines element_texts(int32_t N) { return lines(action_element_texts(), action_element_texts() + N); }
 };
 
 TEST_F(CondActLists, ConditionNamesInOrderAndEachResolves) {
