@@ -53,14 +53,19 @@ struct EditorDir : GameDir {
         std::filesystem::create_directories("campaign/" + C + "/mission");
         write_file("campaign/" + C + "/episode.txt", crlf(LINES));
     }
-    // A mission file of the selected campaign as SAVEMISSION writes it, named NAME in both languages.
-    static void write_mission(const std::string& FILE, const std::string& NAME, bool LOCK) {
+    // MISSION emptied to a mission SAVEMISSION can write: file FILE, named DE and EN, a blank
+    // description line in each language.
+    static void blank_mission(const std::string& FILE, const std::string& DE, const std::string& EN) {
         clear_mission(MISSION);
         MISSION.FILENAME = FILE;
-        MISSION.NAM = {NAME, NAME};
+        MISSION.NAM = {DE, EN};
         MISSION.DESCLINEN = {1, 1};
         MISSION.DESCRIPTION[0][0] = " ";
         MISSION.DESCRIPTION[1][0] = " ";
+    }
+    // A mission file of the selected campaign as SAVEMISSION writes it, named NAME in both languages.
+    static void write_mission(const std::string& FILE, const std::string& NAME, bool LOCK) {
+        blank_mission(FILE, NAME, NAME);
         MISSION.LOCK = LOCK;
         SAVEMISSION();
         ASSERT_FALSE(ISERROR()) << error_message();

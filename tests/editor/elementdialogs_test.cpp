@@ -41,13 +41,8 @@ struct ElementDialogs : EditorDir {
     // A spawner, a field, two triggers, two courses (the first of three points), two regions;
     // an object of the first region follows the first course.
     static void small_mission() {
+        blank_mission("m01.mis", "Karte", "Map");
         MISSIONTYP& m = MISSION;
-        clear_mission(m);
-        m.FILENAME = "m01.mis";
-        m.NAM = {"Karte", "Map"};
-        m.DESCLINEN = {1, 1};
-        m.DESCRIPTION[0][0] = " ";
-        m.DESCRIPTION[1][0] = " ";
         m.PLAYER.TYP = 0;
         m.WAVEN = 2;
         m.WAVES[0].WAVENAME = "alpha";

@@ -59,13 +59,8 @@ struct MapEdit : EditorDir {
     // Two regions (alpha with two objects, beta with one), a spawner, a field, a trigger, a
     // course of two points, the player at the origin.
     static void small_mission() {
+        blank_mission("m01.mis", "Karte", "Map");
         MISSIONTYP& m = MISSION;
-        clear_mission(m);
-        m.FILENAME = "m01.mis";
-        m.NAM = {"Karte", "Map"};
-        m.DESCLINEN = {1, 1};
-        m.DESCRIPTION[0][0] = " ";
-        m.DESCRIPTION[1][0] = " ";
         m.PLAYER.TYP = 0;
         m.WAVEN = 2;
         m.WAVES[0].WAVENAME = "alpha";
