@@ -48,15 +48,8 @@ std::string script() {
            "frames 10\n"
            "shot report.ppm\n"
            "click_id 41\n"
-           "frames 5\n"
-           "click_id 15\n"
-           "frames 5\n"
-           "click_id 7\n"
-           "frames 5\n"
-           "click_id 7\n"
-           "frames 30\n"
-           "close\n" +
-           NOTENDED;
+           "frames 5\n" +
+           LEAVE_HUB_AND_CLOSE + NOTENDED;
 }
 
 // The mission files of a campaign folder of the tree copy, sorted as the check lists them.

@@ -86,15 +86,8 @@ std::string script() {
            "key Escape\n"
            "frames 3\n"
            "click_id 8\n"
-           "frames 5\n"
-           "click_id 15\n"
-           "frames 5\n"
-           "click_id 7\n"
-           "frames 5\n"
-           "click_id 7\n"
-           "frames 30\n"
-           "close\n" +
-           NOTENDED;
+           "frames 5\n" +
+           LEAVE_HUB_AND_CLOSE + NOTENDED;
 }
 
 struct MessageEditorRun : EditorDir {

@@ -89,14 +89,8 @@ std::string edit_raider() {
                     "click_id 1\n"
                     "frames 10\n"
                     "click_id 0\n"
-                    "frames 10\n"
-                    "click_id 15\n"
-                    "frames 5\n"
-                    "click_id 7\n"
-                    "frames 5\n"
-                    "click_id 7\n"
-                    "frames 30\n"
-                    "close\n";
+                    "frames 10\n" +
+                    LEAVE_HUB_AND_CLOSE;
     return s + NOTENDED;
 }
 

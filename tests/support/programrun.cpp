@@ -31,6 +31,15 @@ const std::string TO_USER_MISSIONS =
     "click_id 6\n"
     "frames 5\n";
 
+const std::string LEAVE_HUB_AND_CLOSE =
+    "click_id 15\n"
+    "frames 5\n"
+    "click_id 7\n"
+    "frames 5\n"
+    "click_id 7\n"
+    "frames 30\n"
+    "close\n";
+
 std::vector<std::string> stored_lines(const std::string& DIR, const std::string& NAME, bool SCRAMBLED) {
     static FILETYP entry[1];  // the text unit keeps the table it is given
     entry[0] = FILETYP{DIR, NAME, SCRAMBLED ? MCRYPT : MNORMAL, MNORMAL, 0, {}, {}, {}};

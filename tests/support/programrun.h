@@ -35,6 +35,9 @@ extern const std::string NEWGAME_DEVELOPER;
 // From the developer main menu: the editor (id 19), the demo user campaign's row (the second)
 // and its mission list.
 extern const std::string TO_USER_MISSIONS;
+// From a mission's properties hub: the hub left (id 15), the mission list and the campaign
+// chooser left (id 7 each), then the window closed.
+extern const std::string LEAVE_HUB_AND_CLOSE;
 
 // A short level template named NAME in both languages, without enemies, whose only control
 // block carries out ACTION ("win mission", "lose mission") once the mission clock has run for
