@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         "(median of %d, mean %.3f)\n",
         RUNTICKS, MAXIOBJS - 1, benchkit::median(ms), frames,
         std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size()));
-    std::printf("peaks: slot 0 %d, shock %d, total %d\n", EXPLOSIONTOOLPEAKS.SLOT[0], EXPLOSIONTOOLPEAKS.SHOCK,
-                EXPLOSIONTOOLPEAKS.TOTAL);
+    std::printf("peaks: slot 0 %d, shock %d, total %d\n", EXPLOSIONTOOL.PEAKS.SLOT[0], EXPLOSIONTOOL.PEAKS.SHOCK,
+                EXPLOSIONTOOL.PEAKS.TOTAL);
     return 0;
 }

@@ -19,11 +19,7 @@
 #include "model/play.h"
 #include "world/world.h"
 
-int32_t EXPLOSIONTOOLMISNR = 0;
-int32_t EXPLOSIONTOOLCARRIERTYP = NONE;
-int32_t EXPLOSIONTOOLCARRIERNR = NONE;
-bool EXPLOSIONTOOLCARRIERCHANGED = false;
-EXPLOSIONPEAKTYP EXPLOSIONTOOLPEAKS;
+EXPLOSIONTOOLTYP EXPLOSIONTOOL;
 
 namespace {
 
@@ -68,7 +64,7 @@ int32_t hundredths(double V) { return static_cast<int32_t>(std::lround(100.0 * V
 
 void build() {
     const EXPLOSIONMODELTYP* e = test_model();
-    const bool carrier = EXPLOSIONTOOLCARRIERNR >= 0;
+    const bool carrier = EXPLOSIONTOOL.CARRIERNR >= 0;
     BEGIN_DIALOG("", nullptr, false, 0, 0);
     INSERT_BUTTON(ET_CARRIER, "Carrier", true);
     INSERT_BUTTON(ET_START, "Start", carrier);
@@ -94,8 +90,8 @@ void build() {
     line();
     for (int32_t i = 0; i <= SHOCKSLOT; i++)
         slotrows[i] = e != nullptr ? list_entry(MISSLENAMELIST, slot_projectile(*e, i)) : std::string();
-    INSERT_LIST(ET_SLOTS, "", slotrows, EXPLOSIONSLOTN + 1, EXPLOSIONTOOLMISNR, EXPLOSIONSLOTN + 1, LISTW, nullptr);
-    const int32_t chosen = e != nullptr ? slot_projectile(*e, EXPLOSIONTOOLMISNR) : NONE;
+    INSERT_LIST(ET_SLOTS, "", slotrows, EXPLOSIONSLOTN + 1, EXPLOSIONTOOL.MISNR, EXPLOSIONSLOTN + 1, LISTW, nullptr);
+    const int32_t chosen = e != nullptr ? slot_projectile(*e, EXPLOSIONTOOL.MISNR) : NONE;
     INSERT_BUTTON(ET_DELETE, LTR[IL_DELETE], in_store(chosen, MISSLEARRAY));
     INSERT_LIST(ET_PROJECTILES, "", MISSLENAMELIST.LIST.data(), MISSLENAMELIST.N,
                 in_store(chosen, MISSLEARRAY) ? chosen : NONE, 10, LISTW, nullptr);
@@ -107,9 +103,11 @@ void build() {
     ASSIGN_KEY(SPACEKEY, ET_START);
 }
 
-bool closes(int32_t ID) { return ID == ET_CARRIER || ID == ET_BACK || (ID == ET_START && EXPLOSIONTOOLCARRIERNR >= 0); }
+bool closes(int32_t ID) {
+    return ID == ET_CARRIER || ID == ET_BACK || (ID == ET_START && EXPLOSIONTOOL.CARRIERNR >= 0);
+}
 void closing(int32_t ID) {
-    if (ID == ET_START) EXPLOSIONTOOLCARRIERCHANGED = true;
+    if (ID == ET_START) EXPLOSIONTOOL.CARRIERCHANGED = true;
 }
 
 // The number element's value for an action of its slider or of itself (ids pair up from even).
@@ -143,10 +141,10 @@ void act(int32_t ID) {
 void chooser_build() {
     BEGIN_DIALOG("", nullptr, false, 0, 0);
     INSERT_LIST(EC_SHIPS, "Ships", SHIPNAMELIST.LIST.data(), SHIPNAMELIST.N,
-                EXPLOSIONTOOLCARRIERTYP == CARRIERSHIP ? EXPLOSIONTOOLCARRIERNR : NONE, 20, CHOOSERW, nullptr);
+                EXPLOSIONTOOL.CARRIERTYP == CARRIERSHIP ? EXPLOSIONTOOL.CARRIERNR : NONE, 20, CHOOSERW, nullptr);
     INSERT_SLIDEBAR(EC_SHIPSCROLL, false, 0);
     INSERT_LIST(EC_PASSIVES, "Passives", PASSIVENAMELIST.LIST.data(), PASSIVENAMELIST.N,
-                EXPLOSIONTOOLCARRIERTYP == CARRIERPASSIVE ? EXPLOSIONTOOLCARRIERNR : NONE, 20, CHOOSERW, nullptr);
+                EXPLOSIONTOOL.CARRIERTYP == CARRIERPASSIVE ? EXPLOSIONTOOL.CARRIERNR : NONE, 20, CHOOSERW, nullptr);
     INSERT_SLIDEBAR(EC_PASSIVESCROLL, false, 0);
     line();
     END_DIALOG(0, 0);
@@ -158,9 +156,9 @@ bool chooser_closes(int32_t ID) {
     return false;
 }
 void chooser_closing(int32_t ID) {
-    EXPLOSIONTOOLCARRIERTYP = ID == EC_SHIPS ? CARRIERSHIP : CARRIERPASSIVE;
-    EXPLOSIONTOOLCARRIERNR = GET_DIALOG(ID);
-    EXPLOSIONTOOLCARRIERCHANGED = true;
+    EXPLOSIONTOOL.CARRIERTYP = ID == EC_SHIPS ? CARRIERSHIP : CARRIERPASSIVE;
+    EXPLOSIONTOOL.CARRIERNR = GET_DIALOG(ID);
+    EXPLOSIONTOOL.CARRIERCHANGED = true;
 }
 int32_t chooser_code(int32_t) { return 1; }
 
@@ -169,11 +167,11 @@ int32_t chooser_code(int32_t) { return 1; }
 int32_t surface_of_carrier() {
     int32_t img = NONE;
     double f = 1;
-    if (EXPLOSIONTOOLCARRIERTYP == CARRIERSHIP && in_store(EXPLOSIONTOOLCARRIERNR, SHIPARRAY)) {
-        img = SHIPARRAY[static_cast<size_t>(EXPLOSIONTOOLCARRIERNR)].FIRSTIMAGE;
-        f = SHIPARRAY[static_cast<size_t>(EXPLOSIONTOOLCARRIERNR)].SFAKTOR;
-    } else if (EXPLOSIONTOOLCARRIERTYP == CARRIERPASSIVE && in_store(EXPLOSIONTOOLCARRIERNR, PASSIVEARRAY)) {
-        img = PASSIVEARRAY[static_cast<size_t>(EXPLOSIONTOOLCARRIERNR)].IMAGE;
+    if (EXPLOSIONTOOL.CARRIERTYP == CARRIERSHIP && in_store(EXPLOSIONTOOL.CARRIERNR, SHIPARRAY)) {
+        img = SHIPARRAY[static_cast<size_t>(EXPLOSIONTOOL.CARRIERNR)].FIRSTIMAGE;
+        f = SHIPARRAY[static_cast<size_t>(EXPLOSIONTOOL.CARRIERNR)].SFAKTOR;
+    } else if (EXPLOSIONTOOL.CARRIERTYP == CARRIERPASSIVE && in_store(EXPLOSIONTOOL.CARRIERNR, PASSIVEARRAY)) {
+        img = PASSIVEARRAY[static_cast<size_t>(EXPLOSIONTOOL.CARRIERNR)].IMAGE;
         f = 1.5;
     }
     if (!in_table(img, SPRITEN)) return 0;
@@ -181,8 +179,8 @@ int32_t surface_of_carrier() {
 }
 
 std::string carrier_name() {
-    return EXPLOSIONTOOLCARRIERTYP == CARRIERSHIP ? list_entry(SHIPNAMELIST, EXPLOSIONTOOLCARRIERNR)
-                                                  : list_entry(PASSIVENAMELIST, EXPLOSIONTOOLCARRIERNR);
+    return EXPLOSIONTOOL.CARRIERTYP == CARRIERSHIP ? list_entry(SHIPNAMELIST, EXPLOSIONTOOL.CARRIERNR)
+                                                   : list_entry(PASSIVENAMELIST, EXPLOSIONTOOL.CARRIERNR);
 }
 
 void right_text(int32_t X, int32_t Y, const std::string& S) { PUT_TEXT(X - TEXT_LENGTH(S), Y, C_WHITE, S); }
@@ -218,7 +216,7 @@ void draw_timeline(const EXPLOSIONMODELTYP& E, const EXPLOSIONPARTTYP& X) {
 
 void start_explosion_menu() {
     EXPLOSIONTOOLEXNR = NONE;
-    EXPLOSIONTOOLPEAKS = EXPLOSIONPEAKTYP{};
+    EXPLOSIONTOOL.PEAKS = EXPLOSIONPEAKTYP{};
     tool_apply_zoom();
 }
 
@@ -239,15 +237,15 @@ void check_test_explosion() {
 }
 
 void place_explosion_carrier() {
-    if (EXPLOSIONTOOLCARRIERTYP == CARRIERSHIP && in_store(EXPLOSIONTOOLCARRIERNR, SHIPARRAY)) {
-        const int32_t s = GET_SHIP({.SHIPTYP = EXPLOSIONTOOLCARRIERNR, .X = CARRIERX, .Y = CARRIERY});
+    if (EXPLOSIONTOOL.CARRIERTYP == CARRIERSHIP && in_store(EXPLOSIONTOOL.CARRIERNR, SHIPARRAY)) {
+        const int32_t s = GET_SHIP({.SHIPTYP = EXPLOSIONTOOL.CARRIERNR, .X = CARRIERX, .Y = CARRIERY});
         if (is_ship(s)) {
             IOBJS[s].OHP = 0;
-            GET_EXPLOSION(s, SHIPARRAY[static_cast<size_t>(EXPLOSIONTOOLCARRIERNR)].EXPLOSION, NONE, false);
+            GET_EXPLOSION(s, SHIPARRAY[static_cast<size_t>(EXPLOSIONTOOL.CARRIERNR)].EXPLOSION, NONE, false);
         }
-    } else if (EXPLOSIONTOOLCARRIERTYP == CARRIERPASSIVE && in_store(EXPLOSIONTOOLCARRIERNR, PASSIVEARRAY)) {
-        const int32_t p = GET_ASTEROID({.TYPUS = EXPLOSIONTOOLCARRIERNR, .X = CARRIERX, .Y = CARRIERY, .SFAC = 1.5});
-        const int32_t x = PASSIVEARRAY[static_cast<size_t>(EXPLOSIONTOOLCARRIERNR)].EXPLOSION;
+    } else if (EXPLOSIONTOOL.CARRIERTYP == CARRIERPASSIVE && in_store(EXPLOSIONTOOL.CARRIERNR, PASSIVEARRAY)) {
+        const int32_t p = GET_ASTEROID({.TYPUS = EXPLOSIONTOOL.CARRIERNR, .X = CARRIERX, .Y = CARRIERY, .SFAC = 1.5});
+        const int32_t x = PASSIVEARRAY[static_cast<size_t>(EXPLOSIONTOOL.CARRIERNR)].EXPLOSION;
         if (p >= 0 && x >= 0) GET_EXPLOSION(p, x, NONE, false);
     }
     EXPLOSIONTOOLEXNR = NONE;
@@ -281,12 +279,12 @@ bool apply_explosion_edit(int32_t ID, int32_t V) {
     }
     if (ID == ET_SLOTS) {
         if (!in_table(V, EXPLOSIONSLOTN + 1)) return false;
-        EXPLOSIONTOOLMISNR = V;
+        EXPLOSIONTOOL.MISNR = V;
         return true;
     }
     EXPLOSIONMODELTYP* e = test_model();
     if (e == nullptr) return false;
-    const int32_t k = EXPLOSIONTOOLMISNR;
+    const int32_t k = EXPLOSIONTOOL.MISNR;
     if (ID == ET_DELETE) {
         set_slot_projectile(*e, k, NONE);
         return true;
@@ -322,25 +320,25 @@ void DRAW_EXPLOSIONINFO() {
              carrier_name() + "  Surface: " + std::to_string(surface_of_carrier()));
     int32_t c[EXPLOSIONSLOTN + 1];
     count_test_projectiles(c);
-    const int32_t total = update_peaks(EXPLOSIONTOOLPEAKS, c);
+    const int32_t total = update_peaks(EXPLOSIONTOOL.PEAKS, c);
     const int32_t x = VIEW.W / 2 - 75;
     y = 11 * FONTH;
     for (int32_t i = 0; i < EXPLOSIONSLOTN; i++, y -= FONTH)
-        PUT_TEXT(
-            x, y, C_WHITE,
-            std::to_string(i) + ": " + std::to_string(c[i]) + " (" + std::to_string(EXPLOSIONTOOLPEAKS.SLOT[i]) + ") ");
+        PUT_TEXT(x, y, C_WHITE,
+                 std::to_string(i) + ": " + std::to_string(c[i]) + " (" + std::to_string(EXPLOSIONTOOL.PEAKS.SLOT[i]) +
+                     ") ");
     PUT_TEXT(x, y, C_WHITE,
-             "S: " + std::to_string(c[SHOCKSLOT]) + " (" + std::to_string(EXPLOSIONTOOLPEAKS.SHOCK) + ") ");
+             "S: " + std::to_string(c[SHOCKSLOT]) + " (" + std::to_string(EXPLOSIONTOOL.PEAKS.SHOCK) + ") ");
     y -= FONTH;
-    PUT_TEXT(x, y, C_WHITE, "+: " + std::to_string(total) + " (" + std::to_string(EXPLOSIONTOOLPEAKS.TOTAL) + ")");
+    PUT_TEXT(x, y, C_WHITE, "+: " + std::to_string(total) + " (" + std::to_string(EXPLOSIONTOOL.PEAKS.TOTAL) + ")");
     draw_timeline(*e, as_explosion(EXPLOSIONTOOLEXNR));
 }
 
 void DO_EXPLOSIONTOOL_MENU() {
     CHANGE_FONT(0.3, 0.3);
     if (DIALOGSTATE == D_RUNNING) {
-        if (EXPLOSIONTOOLCARRIERCHANGED) {
-            EXPLOSIONTOOLCARRIERCHANGED = false;
+        if (EXPLOSIONTOOL.CARRIERCHANGED) {
+            EXPLOSIONTOOL.CARRIERCHANGED = false;
             place_explosion_carrier();
             DIALOGSTATE = D_REINIT;
         }
@@ -361,12 +359,9 @@ void SELECT_EXPLOSIONCARRIER() {
 }
 
 void DO_EXPLOSIONTOOL() {
-    EXPLOSIONTOOLCARRIERCHANGED = false;
-    EXPLOSIONTOOLCARRIERTYP = NONE;
-    EXPLOSIONTOOLCARRIERNR = NONE;
+    EXPLOSIONTOOL = EXPLOSIONTOOLTYP{};
     TOOLZOOMSET = 3;
     EXPLOSIONTOOLFILTER = EXPLOSIONTOOLFILTERALL;
-    EXPLOSIONTOOLMISNR = 0;
     {
         const TOOLACTIVEGUARD active;
         // Each mission starts with a world of its own: the kept explosion's number means nothing

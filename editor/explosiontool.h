@@ -6,11 +6,15 @@
 
 #include "editor/toolcalc.h"
 
-extern int32_t EXPLOSIONTOOLMISNR;           // the slot selected, 0..9, SHOCKSLOT the shock
-extern int32_t EXPLOSIONTOOLCARRIERTYP;      // 0 a ship model, 1 a passive model, -1 none
-extern int32_t EXPLOSIONTOOLCARRIERNR;       // its model, -1 none
-extern bool EXPLOSIONTOOLCARRIERCHANGED;     // place the carrier at the dialog's next frame
-extern EXPLOSIONPEAKTYP EXPLOSIONTOOLPEAKS;  // the peaks since the dialog started
+// What the tool keeps while it is open; each opening starts it afresh.
+struct EXPLOSIONTOOLTYP {
+    int32_t MISNR = 0;            // the slot selected, 0..9, SHOCKSLOT the shock
+    int32_t CARRIERTYP = -1;      // 0 a ship model, 1 a passive model, -1 none
+    int32_t CARRIERNR = -1;       // its model, -1 none
+    bool CARRIERCHANGED = false;  // place the carrier at the dialog's next frame
+    EXPLOSIONPEAKTYP PEAKS{};     // the peaks since the dialog started
+};
+extern EXPLOSIONTOOLTYP EXPLOSIONTOOL;
 
 constexpr int32_t CARRIERSHIP = 0, CARRIERPASSIVE = 1;  // the carrier kinds
 

@@ -18,8 +18,7 @@
 #include "model/korcommon.h"
 #include "model/kormain.h"
 
-int32_t PASSIVETOOLNR = 0;
-int32_t PASSIVETOOLCHILDNR = 0;
+PASSIVETOOLTYP PASSIVETOOL;
 
 namespace {
 
@@ -32,8 +31,8 @@ bool is_passive(int32_t P) { return in_table(P, static_cast<int64_t>(PASSIVEARRA
 std::string passive_name(int32_t P) {
     return is_passive(P) && P < PASSIVENAMELIST.N ? PASSIVENAMELIST.LIST[static_cast<size_t>(P)] : std::string("-");
 }
-CHILDLISTTYP& children() { return PASSIVEARRAY[static_cast<size_t>(PASSIVETOOLNR)].CHILD; }
-int32_t selected_child() { return children()[PASSIVETOOLCHILDNR]; }
+CHILDLISTTYP& children() { return PASSIVEARRAY[static_cast<size_t>(PASSIVETOOL.NR)].CHILD; }
+int32_t selected_child() { return children()[PASSIVETOOL.CHILDNR]; }
 
 void line() { INSERT_CR(-1, -1, -1, -1, false); }
 
@@ -41,7 +40,7 @@ void line() { INSERT_CR(-1, -1, -1, -1, false); }
 // and the parents; the buttons.
 void build() {
     BEGIN_DIALOG("", nullptr, false, 0, 0);
-    INSERT_LIST(PT_PASSIVES, "Passive", PASSIVENAMELIST.LIST.data(), PASSIVENAMELIST.N, PASSIVETOOLNR, 20, LISTW,
+    INSERT_LIST(PT_PASSIVES, "Passive", PASSIVENAMELIST.LIST.data(), PASSIVENAMELIST.N, PASSIVETOOL.NR, 20, LISTW,
                 nullptr);
     INSERT_SLIDEBAR(PT_PASSIVESCROLL, false, 0);
     INSERT_IMG(PT_PASSIVESCROLL, "", DRAWPASSIVEIMG, true, 0, IMAGESIZE, IMAGESIZE);
@@ -51,10 +50,10 @@ void build() {
     INSERT_SLIDEBAR(PT_CHOICESCROLL, false, 0);
     line();
     for (int32_t i = 0; i < PASSIVECHILDN; i++) childrows[i] = children()[i] < 0 ? "-" : passive_name(children()[i]);
-    INSERT_LIST(PT_CHILDREN, "Children", childrows, PASSIVECHILDN, PASSIVETOOLCHILDNR, PASSIVECHILDN, LISTW, nullptr);
+    INSERT_LIST(PT_CHILDREN, "Children", childrows, PASSIVECHILDN, PASSIVETOOL.CHILDNR, PASSIVECHILDN, LISTW, nullptr);
     // A parent that is also among its own descendants is marked: breaking it makes it again.
     parentrows.clear();
-    for (int32_t p : passive_parents(PASSIVETOOLNR))
+    for (int32_t p : passive_parents(PASSIVETOOL.NR))
         parentrows.push_back(passive_name(p) + (passive_in_cycle(p) ? " (cycle)" : ""));
     INSERT_LIST(PT_PARENTS, "Parents", parentrows.data(), static_cast<int32_t>(parentrows.size()), NONE, 10, LISTW,
                 nullptr);
@@ -74,20 +73,20 @@ void act(int32_t ID, EDITORLOOPTYP& L) {
         case PT_BACK: L.FINISH = true; return;
         case PT_PASSIVES:
             if (!is_passive(GET_DIALOG(PT_PASSIVES))) return;
-            PASSIVETOOLNR = GET_DIALOG(PT_PASSIVES);
-            PASSIVETOOLCHILDNR = 0;
+            PASSIVETOOL.NR = GET_DIALOG(PT_PASSIVES);
+            PASSIVETOOL.CHILDNR = 0;
             break;
         case PT_CHILDREN:
             if (!in_table(GET_DIALOG(PT_CHILDREN), PASSIVECHILDN)) return;
-            PASSIVETOOLCHILDNR = GET_DIALOG(PT_CHILDREN);
+            PASSIVETOOL.CHILDNR = GET_DIALOG(PT_CHILDREN);
             break;
         case PT_CHOICE:
             if (!is_passive(GET_DIALOG(PT_CHOICE))) return;
-            children()[PASSIVETOOLCHILDNR] = GET_DIALOG(PT_CHOICE);
+            children()[PASSIVETOOL.CHILDNR] = GET_DIALOG(PT_CHOICE);
             break;
-        case PT_DELETE: child_delete(children(), PASSIVETOOLCHILDNR); break;
-        case PT_DUPLICATE: child_duplicate(children(), PASSIVETOOLCHILDNR); break;
-        case PT_SAVE: WRITE_PASSIVE(PASSIVETOOLNR); return;
+        case PT_DELETE: child_delete(children(), PASSIVETOOL.CHILDNR); break;
+        case PT_DUPLICATE: child_duplicate(children(), PASSIVETOOL.CHILDNR); break;
+        case PT_SAVE: WRITE_PASSIVE(PASSIVETOOL.NR); return;
         default: return;
     }
     L.REBUILD = true;
@@ -99,8 +98,8 @@ int32_t passive_image(int32_t P) { return is_passive(P) ? PASSIVEARRAY[static_ca
 
 void DRAWPASSIVEIMG(int32_t INDEX, int32_t X, int32_t Y, int32_t W, int32_t H) {
     (void)INDEX;
-    if (!is_passive(PASSIVETOOLNR)) return;
-    const int32_t img = passive_image(PASSIVETOOLNR);
+    if (!is_passive(PASSIVETOOL.NR)) return;
+    const int32_t img = passive_image(PASSIVETOOL.NR);
     double f = 1;
     if (in_table(img, SPRITEN)) {
         const int32_t s = static_cast<int32_t>(std::lround(std::max(SPRITELIST[img].B, SPRITELIST[img].H) * 1.25));
@@ -116,7 +115,7 @@ void DRAWPASSIVEIMG(int32_t INDEX, int32_t X, int32_t Y, int32_t W, int32_t H) {
         draw_backend.TRANSLATE(cx, cy, 0);
         draw_backend.ROTATE(o.ANGLE, 0, 0, 1);
         PUT_SPRITE(passive_image(children()[o.SLOT]), 0, H / 3, f, f, a,
-                   o.SLOT == PASSIVETOOLCHILDNR ? C_LLRED : C_WHITE, false);
+                   o.SLOT == PASSIVETOOL.CHILDNR ? C_LLRED : C_WHITE, false);
         draw_backend.POPMATRIX();
     }
     dialog_gl.CLIPEND();
@@ -125,8 +124,7 @@ void DRAWPASSIVEIMG(int32_t INDEX, int32_t X, int32_t Y, int32_t W, int32_t H) {
 void DO_PASSIVETOOL() {
     if (PASSIVEARRAY.empty() || PASSIVENAMELIST.N == 0) return;
     CHANGE_FONT(0.3, 0.3);
-    PASSIVETOOLNR = 0;
-    PASSIVETOOLCHILDNR = 0;
+    PASSIVETOOL = PASSIVETOOLTYP{};
     RUN_EDITORDIALOG(build, act, true);
     CHANGE_FONT(0.5, 0.5);
 }

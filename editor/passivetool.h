@@ -3,8 +3,12 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t PASSIVETOOLNR;       // the passive model shown
-extern int32_t PASSIVETOOLCHILDNR;  // its child slot selected, 0..9
+// What the tool keeps while it is open; each opening starts it afresh.
+struct PASSIVETOOLTYP {
+    int32_t NR = 0;       // the passive model shown
+    int32_t CHILDNR = 0;  // its child slot selected, 0..9
+};
+extern PASSIVETOOLTYP PASSIVETOOL;
 
 // The dialog's ids.
 enum TPASSIVETOOLID : int32_t {

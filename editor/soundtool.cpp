@@ -21,11 +21,15 @@
 #include "model/sounddef.h"
 #include "world/world.h"
 
-int32_t SOUNDTOOLNR = 0;
-bool SOUNDTOOLWAITRELEASE = false;
-bool SOUNDTOOLOBSERVER = false;
-
 namespace {
+
+// What the dialog keeps from its start on; each start begins it afresh.
+struct SOUNDDIALOGTYP {
+    int32_t NR = 0;            // the sample selected
+    bool WAITRELEASE = false;  // a click was taken: the next needs the button let go first
+};
+SOUNDDIALOGTYP SOUNDDIALOG;
+bool OBSERVERSTANDS = false;  // this run's observer ship stands in the world
 
 constexpr int32_t LISTW = 300, SLIDERW = 101;
 
@@ -41,8 +45,7 @@ void number_slider(int32_t ID, const std::string& NAME, int32_t N, int32_t V, in
 }
 
 void setup() {
-    SOUNDTOOLNR = 0;
-    SOUNDTOOLWAITRELEASE = false;
+    SOUNDDIALOG = SOUNDDIALOGTYP{};
     tool_apply_zoom();
 }
 
@@ -54,15 +57,15 @@ void build() {
     int32_t selected = NONE;
     for (size_t r = 0; r < order.size() && r < LIST.size(); r++) {
         LIST[r] = order[r];
-        if (order[r] == SOUNDTOOLNR) selected = static_cast<int32_t>(r);
+        if (order[r] == SOUNDDIALOG.NR) selected = static_cast<int32_t>(r);
         TEXTBUFF_ADD(SAMPLEFILES.LIST[static_cast<size_t>(order[r])]);
     }
     INSERT_LIST(ST_SOUNDS, "Sounds", TEXTBUFF, TEXTBUFFN, selected, 20, LISTW, nullptr);
     MAKE_INDIRECT(&LIST);
     INSERT_SLIDEBAR(ST_SOUNDSCROLL, false, 0);
     line();
-    if (is_sample(SOUNDTOOLNR)) {
-        const SOUNDSLIDERTYP s = sound_sliders(SAMPLEDESCS[SOUNDTOOLNR]);
+    if (is_sample(SOUNDDIALOG.NR)) {
+        const SOUNDSLIDERTYP s = sound_sliders(SAMPLEDESCS[SOUNDDIALOG.NR]);
         number_slider(ST_PRIORITY, "Priority", 101, s.PRIORITY, 3, SLIDERW);
         number_slider(ST_MAXN, "Max N", 21, s.MAXN, 2, SLIDERW);
         number_slider(ST_VOLBASE, "Vol Base", 101, s.VOLBASE, 3, SLIDERW);
@@ -74,7 +77,8 @@ void build() {
         line();
     }
     const int32_t first = TEXTBUFFN;
-    add_bounded_rows(sound_users(SOUNDTOOLNR), "the users of " + SAMPLEFILES.LIST[static_cast<size_t>(SOUNDTOOLNR)]);
+    add_bounded_rows(sound_users(SOUNDDIALOG.NR),
+                     "the users of " + SAMPLEFILES.LIST[static_cast<size_t>(SOUNDDIALOG.NR)]);
     INSERT_LIST(ST_USEDBY, "Used by", &TEXTBUFF[first], TEXTBUFFN - first, NONE, 10, LISTW, nullptr);
     INSERT_SLIDEBAR(ST_USEDBYSCROLL, false, 0);
     line();
@@ -93,25 +97,25 @@ int32_t code(int32_t) { return 0; }
 // guns or flames): our first ship model is an armed turret, which must not join the fights.
 void place_observer() {
     GET_SHIP({.SHIPTYP = 0, .X = 0, .Y = 0, .ANG = 0, .SPEED = 0, .FOF = 0, .ISCAMERA = true});
-    SOUNDTOOLOBSERVER = true;
+    OBSERVERSTANDS = true;
 }
 
 void act(int32_t ID) {
     switch (ID) {
         case ST_SOUNDS:
             if (!is_sample(GET_DIALOG(ST_SOUNDS))) return;
-            SOUNDTOOLNR = GET_DIALOG(ST_SOUNDS);
+            SOUNDDIALOG.NR = GET_DIALOG(ST_SOUNDS);
             DIALOGSTATE = D_REINIT;
             return;
         case ST_SAVE: WRITE_SOUNDDEF(); return;
         case ST_RESET: fade_sound_out(); return;
         default: break;
     }
-    if (!is_sample(SOUNDTOOLNR)) return;
+    if (!is_sample(SOUNDDIALOG.NR)) return;
     const bool slider = ID == ST_PRIORITY + 1 || ID == ST_MAXN + 1 || ID == ST_VOLBASE + 1 || ID == ST_VOLREAL + 1 ||
                         ID == ST_MINDIST + 1 || ID == ST_MAXDIST + 1;
     if (!slider && ID != ST_FRONTAL) return;
-    if (apply_sound_slider(SAMPLEDESCS[SOUNDTOOLNR], ID, GET_DIALOG(ID == ST_FRONTAL ? ID : ID - 1)))
+    if (apply_sound_slider(SAMPLEDESCS[SOUNDDIALOG.NR], ID, GET_DIALOG(ID == ST_FRONTAL ? ID : ID - 1)))
         DIALOGSTATE = D_REINIT;
 }
 
@@ -143,14 +147,14 @@ void DO_SOUNDTOOL_MENU() {
     CHANGE_FONT(0.3, 0.3);
     const int32_t id = screen_frame({setup, build, closes, code, nullptr});
     if (DIALOGSTATE == D_RUNNING) {
-        if (!SOUNDTOOLOBSERVER) place_observer();
-        if ((MOUSEBUT & 1) == 0) SOUNDTOOLWAITRELEASE = false;
+        if (!OBSERVERSTANDS) place_observer();
+        if ((MOUSEBUT & 1) == 0) SOUNDDIALOG.WAITRELEASE = false;
         if (!CURSOR_OVERDIALOG()) {
             tool_wheel_zoom();
-            if ((MOUSEBUT & 1) != 0 && !SOUNDTOOLWAITRELEASE) {
-                SOUNDTOOLWAITRELEASE = true;
+            if ((MOUSEBUT & 1) != 0 && !SOUNDDIALOG.WAITRELEASE) {
+                SOUNDDIALOG.WAITRELEASE = true;
                 const TOOLPOINTTYP p = tool_cursor_point();
-                play_tool_sample(SOUNDTOOLNR, p.X, p.Y);
+                play_tool_sample(SOUNDDIALOG.NR, p.X, p.Y);
             }
         }
         act(id);
@@ -159,7 +163,7 @@ void DO_SOUNDTOOL_MENU() {
 }
 
 void DO_SOUNDTOOL() {
-    SOUNDTOOLOBSERVER = false;
+    OBSERVERSTANDS = false;
     TOOLZOOMSET = 3;
     const TOOLACTIVEGUARD active;
     do {

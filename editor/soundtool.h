@@ -3,10 +3,6 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t SOUNDTOOLNR;        // the sample selected; 0 at each start of the dialog
-extern bool SOUNDTOOLWAITRELEASE;  // a click was taken: the next needs the button let go first
-extern bool SOUNDTOOLOBSERVER;     // this run's observer ship stands in the world
-
 // The tool: its dialog over the tool test mission, again after any other end of the mission,
 // until the back button.  The world is the tools' (TOOLACTIVE) only meanwhile.
 void DO_SOUNDTOOL();

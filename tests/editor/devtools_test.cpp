@@ -46,9 +46,9 @@ struct ToolWorld : TestWorld {
         SAMPLEFILES = saved_samples;
         SAMPLEDESCS[2] = TSAMPLEDESC{};
         EXPLOSIONTOOLEXNR = NONE;
-        EXPLOSIONTOOLMISNR = 0;
+        EXPLOSIONTOOL.MISNR = 0;
         EXPLOSIONTOOLFILTER = 0;
-        EXPLOSIONTOOLCARRIERTYP = EXPLOSIONTOOLCARRIERNR = NONE;
+        EXPLOSIONTOOL.CARRIERTYP = EXPLOSIONTOOL.CARRIERNR = NONE;
         TestWorld::TearDown();
     }
     EXPLOSIONMODELTYP& model() const { return EXPLOSIONARRAY[static_cast<size_t>(blast)]; }
@@ -109,14 +109,14 @@ TEST_F(ToolWorld, TheCarrierSetsOffItsExplosionOrTheNewestInTheWorldIsTaken) {
     SHIPARRAY[static_cast<size_t>(ship)].EXPLOSION = blast;
     PASSIVEARRAY[static_cast<size_t>(bare)].EXPLOSION = NONE;
     // A passive without an explosion in an empty world: no test explosion, every number 0.
-    EXPLOSIONTOOLCARRIERTYP = CARRIERPASSIVE;
-    EXPLOSIONTOOLCARRIERNR = bare;
+    EXPLOSIONTOOL.CARRIERTYP = CARRIERPASSIVE;
+    EXPLOSIONTOOL.CARRIERNR = bare;
     place_explosion_carrier();
     EXPECT_EQ(EXPLOSIONTOOLEXNR, NONE);
     EXPECT_EQ(test_explosion_model(), NONE);
     // The ship carrier dies in its own explosion, which becomes the test explosion.
-    EXPLOSIONTOOLCARRIERTYP = CARRIERSHIP;
-    EXPLOSIONTOOLCARRIERNR = ship;
+    EXPLOSIONTOOL.CARRIERTYP = CARRIERSHIP;
+    EXPLOSIONTOOL.CARRIERNR = ship;
     place_explosion_carrier();
     const int32_t x = EXPLOSIONTOOLEXNR;
     ASSERT_NE(x, NONE);
@@ -125,12 +125,12 @@ TEST_F(ToolWorld, TheCarrierSetsOffItsExplosionOrTheNewestInTheWorldIsTaken) {
     EXPECT_DOUBLE_EQ(IOBJS[x].X, 20);
     EXPECT_DOUBLE_EQ(IOBJS[x].Y, 230);
     // The bare passive again: the newest explosion already burning is taken.
-    EXPLOSIONTOOLCARRIERTYP = CARRIERPASSIVE;
-    EXPLOSIONTOOLCARRIERNR = bare;
+    EXPLOSIONTOOL.CARRIERTYP = CARRIERPASSIVE;
+    EXPLOSIONTOOL.CARRIERNR = bare;
     place_explosion_carrier();
     EXPECT_EQ(EXPLOSIONTOOLEXNR, x);
     // A carrier model the store lacks places nothing.
-    EXPLOSIONTOOLCARRIERNR = 99;
+    EXPLOSIONTOOL.CARRIERNR = 99;
     const int32_t n = IOBJN;
     place_explosion_carrier();
     EXPECT_EQ(IOBJN, n);
@@ -138,14 +138,14 @@ TEST_F(ToolWorld, TheCarrierSetsOffItsExplosionOrTheNewestInTheWorldIsTaken) {
 
 TEST_F(ToolWorld, EachStartOfTheMenuForgetsTheExplosionAndItsPeaksAndTheFilterTakesItsBoxes) {
     EXPLOSIONTOOLEXNR = test_explosion();
-    EXPLOSIONTOOLPEAKS.SLOT[3] = 7;
-    EXPLOSIONTOOLPEAKS.SHOCK = 2;
-    EXPLOSIONTOOLPEAKS.TOTAL = 9;
+    EXPLOSIONTOOL.PEAKS.SLOT[3] = 7;
+    EXPLOSIONTOOL.PEAKS.SHOCK = 2;
+    EXPLOSIONTOOL.PEAKS.TOTAL = 9;
     start_explosion_menu();
     EXPECT_EQ(EXPLOSIONTOOLEXNR, NONE);
-    EXPECT_EQ(EXPLOSIONTOOLPEAKS.SLOT[3], 0);
-    EXPECT_EQ(EXPLOSIONTOOLPEAKS.SHOCK, 0);
-    EXPECT_EQ(EXPLOSIONTOOLPEAKS.TOTAL, 0);
+    EXPECT_EQ(EXPLOSIONTOOL.PEAKS.SLOT[3], 0);
+    EXPECT_EQ(EXPLOSIONTOOL.PEAKS.SHOCK, 0);
+    EXPECT_EQ(EXPLOSIONTOOL.PEAKS.TOTAL, 0);
     // The boxes need no explosion; only the eleven bits of the slots and the shock count.
     for (auto [boxes, filter] : {std::pair{0x7FD, 0x7FDu}, {0x400, 0x400u}, {-1, 0x7FFu}, {0, 0u}}) {
         apply_explosion_edit(ET_FILTER, boxes);
@@ -259,7 +259,7 @@ TEST_F(ToolWorld, DialogEditsReachTheExplosionModel) {
     apply_explosion_edit(ET_PROJECTILES, shock);
     EXPECT_EQ(model().SHOCKMISSLETYP, shock);
     EXPECT_FALSE(apply_explosion_edit(ET_SLOTS, SHOCKSLOT + 1));
-    EXPECT_EQ(EXPLOSIONTOOLMISNR, SHOCKSLOT);
+    EXPECT_EQ(EXPLOSIONTOOL.MISNR, SHOCKSLOT);
 }
 
 int32_t kept_explosion = NONE;
@@ -364,8 +364,8 @@ TEST_F(ToolSave, TheExplosionToolsSaveThatCannotReplaceTheFileLeavesItWhole) {
     ASSERT_FALSE(ISERROR()) << error_message();
     const std::string file = FILES[FID_OEX].DIRNAME + "/" + names[static_cast<size_t>(blast)] + ".txt";
     // A carrier chosen and an explosion of the model under way, as Start leaves them.
-    EXPLOSIONTOOLCARRIERTYP = 0;
-    EXPLOSIONTOOLCARRIERNR = 0;
+    EXPLOSIONTOOL.CARRIERTYP = 0;
+    EXPLOSIONTOOL.CARRIERNR = 0;
     DO_EXPLOSIONTOOL_MENU();
     EXPLOSIONTOOLEXNR = test_explosion();
     kept_explosion = EXPLOSIONTOOLEXNR;

@@ -78,7 +78,7 @@ TEST_F(PassiveTool, AMissingChildIsAnEmptySlotAndTheListOperationsReachTheDefini
     DO_PASSIVETOOL();
     const std::vector<int32_t> want = {1, 2, NONE, 0, NONE, NONE, NONE, NONE, NONE, NONE};
     EXPECT_EQ(std::vector<int32_t>(std::begin(rich().CHILD), std::end(rich().CHILD)), want);
-    EXPECT_EQ(PASSIVETOOLCHILDNR, 0);
+    EXPECT_EQ(PASSIVETOOL.CHILDNR, 0);
     // The parents of ps_rock: the rich passive only.
     answers = {{PT_PASSIVES, 1}};
     next_answer = 0;
@@ -134,8 +134,8 @@ TEST_F(PassiveTool, ThePictureTurnsTheChildrenRoundThePassive) {
     for (int32_t p = 0; p < 3; p++) PASSIVEARRAY[static_cast<size_t>(p)].IMAGE = p;
     PASSIVEARRAY[0].CHILD[0] = 1;
     PASSIVEARRAY[0].CHILD[5] = 2;
-    PASSIVETOOLNR = 0;
-    PASSIVETOOLCHILDNR = 5;
+    PASSIVETOOL.NR = 0;
+    PASSIVETOOL.CHILDNR = 5;
     WATCH[1].COUNT = 600;
     VIEW.H = 600;
     drawn.clear();
