@@ -1,5 +1,7 @@
 #include "model/messages.h"
 
+#include <algorithm>
+
 #include "framework/kornum.h"
 #include "framework/sound.h"
 #include "framework/timer.h"
@@ -42,6 +44,27 @@ void drop_oldest_waiting() {
     PLAY.MESSAGETAIL = (PLAY.MESSAGETAIL + MESSAGEMAXN - 1) % MESSAGEMAXN;
 }
 
+int32_t waiting() { return (PLAY.MESSAGETAIL - PLAY.MESSAGEHEAD + MESSAGEMAXN) % MESSAGEMAXN; }
+
+// Makes room right behind the shown message, the waiting ones moving back a slot; returns the
+// freed slot.  A full ring drops its oldest waiting message first.
+int32_t open_slot_behind_head() {
+    if (next_slot(PLAY.MESSAGETAIL) == PLAY.MESSAGEHEAD) drop_oldest_waiting();
+    const int32_t to = next_slot(PLAY.MESSAGEHEAD);
+    for (int32_t i = PLAY.MESSAGETAIL; i != PLAY.MESSAGEHEAD; i = (i + MESSAGEMAXN - 1) % MESSAGEMAXN)
+        copy_slot(next_slot(i), i);
+    PLAY.MESSAGETAIL = next_slot(PLAY.MESSAGETAIL);
+    return to;
+}
+
+void fill_slot(int32_t SLOT, const std::string& TEXT, double SHOWSEC, double POSTSEC, bool KEEP, int32_t SOUND) {
+    PLAY.MESSAGES[SLOT] = TEXT.substr(0, 255);
+    PLAY.MESSAGETIME[SLOT] = ms(SHOWSEC);
+    PLAY.MESSAGEPOSTTIME[SLOT] = ms(POSTSEC);
+    PLAY.MESSAGEKEEP[SLOT] = KEEP;
+    PLAY.MESSAGESOUND[SLOT] = SOUND;
+}
+
 // Head and tail come from the play record, which a test or a bad state may leave anywhere.
 bool ring_sane() { return in_table(PLAY.MESSAGEHEAD, MESSAGEMAXN) && in_table(PLAY.MESSAGETAIL, MESSAGEMAXN); }
 }  // namespace
@@ -53,12 +76,27 @@ void POST_MESSAGE(const std::string& TEXT, double SHOWSEC, double POSTSEC, bool 
     if (!ring_sane()) PLAY.MESSAGEHEAD = PLAY.MESSAGETAIL = 0;
     if (next_slot(PLAY.MESSAGETAIL) == PLAY.MESSAGEHEAD) drop_oldest_waiting();
     PLAY.MESSAGETAIL = next_slot(PLAY.MESSAGETAIL);
-    const int32_t t = PLAY.MESSAGETAIL;
-    PLAY.MESSAGES[t] = TEXT.substr(0, 255);
-    PLAY.MESSAGETIME[t] = ms(SHOWSEC);
-    PLAY.MESSAGEPOSTTIME[t] = ms(POSTSEC);
-    PLAY.MESSAGEKEEP[t] = KEEP;
-    PLAY.MESSAGESOUND[t] = SOUND;
+    fill_slot(PLAY.MESSAGETAIL, TEXT, SHOWSEC, POSTSEC, KEEP, SOUND);
+}
+
+void POST_MESSAGE_NOW(const std::string& TEXT, double SHOWSEC, double POSTSEC, bool KEEP, int32_t SOUND) {
+    if (!ring_sane()) PLAY.MESSAGEHEAD = PLAY.MESSAGETAIL = 0;
+    const int32_t clock = WATCH[1].COUNT;
+    const int32_t head = PLAY.MESSAGEHEAD;
+    // A message cut short in its show time comes again whole after this one, and only that
+    // copy goes into the log.
+    const bool cut = PLAY.MESSAGESHOWN && clock < PLAY.MESSAGECOUNTER;
+    // Room for this one and the cut one, taken from the oldest waiting ones.
+    const int32_t need = cut ? 2 : 1;
+    while (waiting() > MESSAGEMAXN - 1 - need) drop_oldest_waiting();
+    if (cut) {
+        const int32_t again = open_slot_behind_head();
+        copy_slot(again, head);
+        PLAY.MESSAGEKEEP[head] = false;
+    }
+    fill_slot(open_slot_behind_head(), TEXT, SHOWSEC, POSTSEC, KEEP, SOUND);
+    // The ring's next step ends the shown message and starts this one.
+    PLAY.MESSAGECOUNTER = std::min(PLAY.MESSAGECOUNTER, clock);
 }
 
 void KEEPMESSAGE() {

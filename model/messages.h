@@ -19,6 +19,11 @@ void reset_message_hooks();
 // (archived when kept); the shown message is never overwritten.
 void POST_MESSAGE(const std::string& TEXT, double SHOWSEC, double POSTSEC, bool KEEP, int32_t SOUND);
 
+// Posts TEXT as POST_MESSAGE does, but ahead of the waiting ones, and ends the shown message at
+// the ring's next step, so it shows at once (a warning that cannot wait).  A message cut short in
+// its show time is shown again whole after it; one in its post time is done.
+void POST_MESSAGE_NOW(const std::string& TEXT, double SHOWSEC, double POSTSEC, bool KEEP, int32_t SOUND);
+
 // The ring's step on the game clock (WATCH[1].COUNT): ends the shown message when its time is
 // up, archives it when kept, starts the next waiting one with its sound.  Sets
 // PLAY.MESSAGESHOWN.  Mission play runs it in every frame whose scene draws the messages.

@@ -446,8 +446,9 @@ void step_edge_warning() {
         if (room > EDGEWARNREARM) PLAY.EDGEWARNED = false;
     } else if (room < EDGEWARNMARGIN) {
         PLAY.EDGEWARNED = true;
-        POST_MESSAGE(LTR[IL_INGAME + EDGEWARNINGLINE], EDGEWARNSEC, 1, false,
-                     SEARCH_STRINGLIST(SAMPLEFILES, EDGEWARNINGSOUND));
+        // Shown at once: behind a long message it would come when the field has the ship.
+        POST_MESSAGE_NOW(LTR[IL_INGAME + EDGEWARNINGLINE], EDGEWARNSEC, 1, false,
+                         SEARCH_STRINGLIST(SAMPLEFILES, EDGEWARNINGSOUND));
     }
 }
 

@@ -45,6 +45,7 @@ struct POST {
     double SHOW, POSTT;
     bool KEEP;
     int32_t SOUND;
+    bool NOW = false;  // posted to show at once
 };
 struct FRAME {
     int32_t T;
@@ -58,7 +59,9 @@ struct FRAME {
 void play(const std::vector<FRAME>& FRAMES) {
     for (const FRAME& f : FRAMES) {
         SCOPED_TRACE("at " + std::to_string(f.T) + " ms");
-        for (const POST& p : f.POSTS) POST_MESSAGE(p.TEXT, p.SHOW, p.POSTT, p.KEEP, p.SOUND);
+        WATCH[1].COUNT = f.T;  // the posts come in the frame, on its clock
+        for (const POST& p : f.POSTS)
+            (p.NOW ? POST_MESSAGE_NOW : POST_MESSAGE)(p.TEXT, p.SHOW, p.POSTT, p.KEEP, p.SOUND);
         EXPECT_EQ(Messages::frame(f.T), f.SHOWN);
         if (PLAY.MESSAGESHOWN) {
             EXPECT_EQ(MESSAGE_LIT(f.T), f.LIT);
@@ -78,6 +81,35 @@ TEST_F(Messages, TwoPostsInOneFrameFollowOneAnother) {
         {5000, {}, "-", true, {"first", "\\rsecond"}, {5, 6}},
         {9000, {}, "-", true, {"first", "\\rsecond"}, {5, 6}},  // archived once
     });
+}
+
+TEST_F(Messages, AnUrgentPostShowsAtOnceAndAMessageItCutShortComesAgainWhole) {
+    play({
+        {0, {{"long", 8, 2, true, 1}, {"waiting", 1, 2, false, 2}}, "long", true, {}, {1}},
+        {3000, {{"edge!", 2, 1, false, 9, true}}, "edge!", false, {}, {1, 9}},
+        // The cut message is shown again in full before the one that waited, and logged once.
+        {5000, {}, "long", false, {}, {1, 9, 1}},
+        {12999, {}, "long", true, {}, {1, 9, 1}},
+        {13000, {}, "waiting", false, {"long"}, {1, 9, 1, 2}},
+        // In its post time a message has had its show: an urgent one ends it for good.
+        {14500, {{"edge!", 2, 1, false, 9, true}}, "edge!", false, {"long"}, {1, 9, 1, 2, 9}},
+        {17000, {}, "edge!", true, {"long"}, {1, 9, 1, 2, 9}},
+        {17500, {}, "-", true, {"long"}, {1, 9, 1, 2, 9}},
+        // Into an empty ring it is an ordinary post.
+        {20000, {{"edge!", 2, 1, false, 9, true}}, "edge!", true, {"long"}, {1, 9, 1, 2, 9, 9}},
+    });
+}
+
+TEST_F(Messages, AnUrgentPostIntoAFullRingDropsTheOldestWaiting) {
+    POST_MESSAGE("shown", 5, 0, false, NONE);
+    EXPECT_EQ(frame(0), "shown");
+    for (int32_t i = 1; i <= 9; i++) POST_MESSAGE("w" + std::to_string(i), 1, 0, false, NONE);
+    POST_MESSAGE_NOW("edge!", 1, 0, false, NONE);
+    std::vector<std::string> seen;
+    for (int32_t t = 100; t <= 10100; t += 1000) seen.push_back(frame(t));
+    // Room for the warning and the cut message again: the two oldest waiting ones go.
+    EXPECT_EQ(seen, (std::vector<std::string>{"edge!", "shown", "shown", "shown", "shown", "shown", "w3", "w4", "w5",
+                                              "w6", "w7"}));
 }
 
 TEST_F(Messages, AMessageShowsForItsShowAndPostTimeBlinkingInItsFirstSecond) {

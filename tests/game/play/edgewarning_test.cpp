@@ -14,6 +14,7 @@
 #include "game/play/missionplay.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "model/messages.h"
 #include "model/play.h"
 #include "world/factories.h"
 #include "world/frame.h"
@@ -27,6 +28,7 @@ const std::string WARNING = "keep away from the edge";
 
 struct EdgeWarning : testing::Test {
     int32_t player = NONE;
+    WATCHTYP saved_clock = WATCH[1];
     void SetUp() override {
         player = start_action_frame();
         // The field round (100, 100): narrow in the cells right of it, the drawn boundary a
@@ -53,6 +55,7 @@ struct EdgeWarning : testing::Test {
         FREE_STRINGLIST(LETTERINGLIST);
         IL_INGAME = 0;
         GAMEMODE = M_INACTIVE;
+        WATCH[1] = saved_clock;
     }
     // The ship put at (X, Y) from the field's centre and one frame's decision and rule run;
     // the number of warnings posted so far.
@@ -87,6 +90,18 @@ TEST_F(EdgeWarning, EachApproachToTheFieldsOwnEdgeIsWarnedOnce) {
         {0, -(WIDE - EDGEWARNMARGIN + 20), 3, "the wide side's own edge, by its drawn boundary"},
     };
     for (const STEP& s : steps) EXPECT_EQ(at(s.x, s.y), s.warnings) << s.what;
+}
+
+TEST_F(EdgeWarning, TheWarningShowsAtOnceOverALongMessageOfTheScript) {
+    WATCH[1].COUNT = 1000;
+    POST_MESSAGE("fly to nav 1", 10, 1, false, NONE);
+    POST_MESSAGE("hostile ships", 10, 1, false, NONE);
+    STEP_MESSAGES();
+    ASSERT_EQ(PLAY.MESSAGES[PLAY.MESSAGEHEAD], "fly to nav 1");
+    WATCH[1].COUNT = 2000;
+    EXPECT_EQ(at(NARROW - 100, 0), 1);
+    STEP_MESSAGES();
+    EXPECT_EQ(PLAY.MESSAGES[PLAY.MESSAGEHEAD], WARNING);
 }
 
 TEST_F(EdgeWarning, NothingIsSaidWhereTheSceneShowsNoMessagesOrTheFieldIsOff) {
