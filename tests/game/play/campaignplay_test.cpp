@@ -154,7 +154,7 @@ TEST_F(CampaignPlay, TenLevelsInARowFromANewGameToTheOutroCarryTheEquipmentOver)
         EXPECT_EQ(seen.played[k].level, static_cast<int32_t>(k));
         EXPECT_GT(seen.played[k].report.WONAT, 0)
             << "not won in " << seen.played[k].report.FRAMES << " frames, outcome " << seen.played[k].outcome
-            << ", flying to trigger " << seen.played[k].report.TARGET;
+            << ", flying to trigger " << seen.played[k].report.TARGET << ", shown: " << seen.played[k].report.SHOWN;
     }
     EXPECT_EQ(seen.played.size(), 10u);
     EXPECT_TRUE(seen.faults.empty()) << testing::PrintToString(seen.faults);

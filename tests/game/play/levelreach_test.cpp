@@ -3,7 +3,7 @@
 // every nav point, goal and item lies well inside the warp field the level's own objects make
 // once the mission has set up, so flying to a goal never ends in the field; and every condition of
 // the script, and every action that shows, unlocks or hides a ring, names something the built
-// level has.
+// level has; and every item of the level's list finds a place.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "game/campaign/levelpopulate.h"
 #include "game/campaign/runrecord.h"
 #include "game/play/missionplay.h"
+#include "model/items.h"
 #include "model/kormission.h"
 #include "model/play.h"
 #include "support/datadir_fixture.h"
@@ -157,6 +158,9 @@ TEST_F(LevelReach, EveryGoalAndItemLiesWellInsideTheWarpFieldOnEverySeed) {
         for (seed = 1; seed <= SEEDS; seed++) {
             SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
             ASSERT_EQ(build_run_level(level), "");
+            // The level's item list is the loot the level is made for: none of it may be left out
+            // for want of an item place.
+            EXPECT_EQ(LEVELITEMN, 0) << "items of the level's list that no item place took";
             spots = spots_of_the_built_level();
             found = FOUNDTYP{};
             MISSIONHOOKS.CONTROL_MISSIONSCOPE = check_and_stop;
