@@ -65,6 +65,10 @@ void drop_unknown_levelitems(int32_t LVL) {
     LEVELITEMN = kept;
 }
 
+void log_left_out(const std::string& DEF) {
+    LOGENTRY("item " + DEF + " left out: no item placeholder has room for it");
+}
+
 void remove_levelitem(int32_t K) {
     LEVELITEMS[K] = LEVELITEMS[LEVELITEMN - 1];
     LEVELITEMN--;
@@ -187,6 +191,8 @@ void DEAL_LEVELITEMS(int32_t LVL) {
     }
     int32_t entries = OBJSPAWNERN - first;
     if (entries <= 0) {
+        // Nothing to deal them to: said as when the containers are full, so the log names them.
+        for (int32_t k = 0; k < LEVELITEMN; k++) log_left_out(ITEMS[LEVELITEMS[k]].DEFNAME);
         OBJSPAWNERN = 0;
         return;
     }
@@ -212,7 +218,7 @@ void DEAL_LEVELITEMS(int32_t LVL) {
             placed = true;
         }
         if (placed) continue;
-        LOGENTRY("item " + def + " left out: no item placeholder has room for it");
+        log_left_out(def);
         LEVELITEMS[left++] = LEVELITEMS[k];
     }
     LEVELITEMN = left;

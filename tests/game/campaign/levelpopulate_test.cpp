@@ -292,6 +292,12 @@ TEST_F(Populate, LevelItemsAreDealtToTheFewPlaceholdersTheirNumberAllows) {
     EXPECT_EQ(
         std::count(lines.begin(), lines.end(), "item it_scrap_metal left out: no item placeholder has room for it"),
         15);
+    // A template without placeholders leaves its three items out, each named.
+    for (int32_t i : {0, 1, 2})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             "item " + ITEMS[i].DEFNAME + " left out: no item placeholder has room for it"),
+                  1)
+            << ITEMS[i].DEFNAME;
 }
 
 TEST_F(Populate, PlaceholdersWithAMatchTextTakeTheFirstItemContainingIt) {
