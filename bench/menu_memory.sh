@@ -78,7 +78,15 @@ for _ in $(seq 600); do
 done
 if [ -s "$scratch/menu.ppm" ] && cp "/proc/$pid/smaps" "$scratch/smaps" 2>/dev/null; then
   awk '
-    /^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6) ? $6 : "[anonymous]"; next }
+    # The anonymous mappings that run on from the program image are its zero-filled static
+    # storage (the kernel cuts it at 2 MB boundaries).
+    /^[0-9a-f]+-[0-9a-f]+ / {
+      split($1, range, "-")
+      name = (NF >= 6) ? $6 : "[anonymous]"
+      if (name == "[anonymous]" && (prev ~ /korvath$/ || prev == "[static]") && range[1] == prevend) name = "[static]"
+      prev = name; prevend = range[2]
+      next
+    }
     /^Rss:/ { rss[name] += $2 }
     END {
       for (n in rss) {
@@ -86,8 +94,10 @@ if [ -s "$scratch/menu.ppm" ] && cp "/proc/$pid/smaps" "$scratch/smaps" 2>/dev/n
         if (n ~ /libLLVM|swrast_dri|libgallium|libGL|libglapi/) g = "GL driver (Mesa, LLVM)"
         else if (n ~ /libopenal/) g = "sound library (OpenAL)"
         else if (n ~ /korvath$/) g = "the program image"
+        else if (n == "[static]") g = "the program'"'"'s static tables"
         else if (n == "[heap]") g = "heap (the program, the GL driver and the sound library)"
-        else if (n ~ /^\[anonymous\]|^\/SYSV|^\[stack/) g = "anonymous (static tables, large blocks, stacks, shared images)"
+        else if (n ~ /^\/SYSV/) g = "the window'"'"'s picture shared with the X server"
+        else if (n ~ /^\[anonymous\]|^\[stack/) g = "anonymous (large blocks: frame buffers, textures, sound voices; stacks)"
         group[g] += rss[n]; total += rss[n]
       }
       printf "at the menu: %.1f MB resident\n", total / 1024

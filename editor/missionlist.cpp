@@ -292,9 +292,6 @@ void DO_MISSIONEN() {
 
 namespace {
 
-// The design as it was before test play; a mission record never goes on the stack.
-MISSIONTYP PLAYEDMISSION;
-
 struct hub_state {
     bool UNUSED = true;  // the report also names elements nothing refers to
     std::string CHECKTEXT[5];
@@ -460,6 +457,9 @@ void act_on_hub(int32_t ID, EDITORLOOPTYP& L, hub_state& S, const std::string& N
 }  // namespace
 
 void test_play_mission() {
+    // The design as it was before test play; a mission record never goes on the stack, and this
+    // one is made at the first test play, so a run that never plays one keeps no 2 MB of it.
+    static MISSIONTYP PLAYEDMISSION;
     PLAYEDMISSION = MISSION;
     const bool viewshadow = VIEWSHADOWBLOCKED, warpfield = WARPFIELDOFF;
     TESTMODE = true;

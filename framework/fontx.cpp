@@ -128,6 +128,23 @@ void fill_level(int32_t LEVEL, int32_t I_INDEX, const FONTPLACETYP* P, int32_t W
     }
 }
 
+// Whether every texel of TEX (blue, green, red, alpha) has equal colour channels.
+bool grey_texels(const std::vector<uint8_t>& TEX) {
+    for (size_t i = 0; i + 3 < TEX.size(); i += 4)
+        if (TEX[i] != TEX[i + 1] || TEX[i] != TEX[i + 2]) return false;
+    return true;
+}
+
+// TEX's texels as luminance and alpha, in place.
+void to_luminance_alpha(std::vector<uint8_t>& TEX) {
+    const size_t n = TEX.size() / 4;
+    for (size_t i = 0; i < n; i++) {
+        TEX[2 * i] = TEX[4 * i];
+        TEX[2 * i + 1] = TEX[4 * i + 3];
+    }
+    TEX.resize(2 * n);
+}
+
 }  // namespace
 
 bool font_layout(const SPRITETYP* GLYPHS, int32_t WIDTH, int32_t MAXSIZE, FONTPLACETYP* PLACES, int32_t& HEIGHT) {
@@ -186,6 +203,17 @@ void BUILD_FONT(int32_t NR, int32_t I_INDEX) {
     }
     glPixelStorei(GL_PACK_ALIGNMENT, packing);
 
+    // Glyphs drawn white (or any grey) sample the same from two bytes a texel as from four.
+    bool grey = true;
+    for (int32_t j = 0; j <= levelmax && grey; j++) grey = grey_texels(levels[j]);
+    if (grey)
+        for (int32_t j = 0; j <= levelmax; j++) to_luminance_alpha(levels[j]);
+    const GLenum format = grey ? GL_LUMINANCE_ALPHA : GL_BGRA;
+    const GLint internal = grey ? GL_LUMINANCE_ALPHA : GL_RGBA;
+    GLint unpacking = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpacking);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
     glGenTextures(1, &font.FONTTEX);
     glBindTexture(GL_TEXTURE_2D, font.FONTTEX);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -194,7 +222,8 @@ void BUILD_FONT(int32_t NR, int32_t I_INDEX) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelmax);
     for (int32_t j = 0; j <= levelmax; j++)
-        glTexImage2D(GL_TEXTURE_2D, j, GL_RGBA, w >> j, h >> j, 0, GL_BGRA, GL_UNSIGNED_BYTE, levels[j].data());
+        glTexImage2D(GL_TEXTURE_2D, j, internal, w >> j, h >> j, 0, format, GL_UNSIGNED_BYTE, levels[j].data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpacking);
 
     for (int32_t c = 0; c < FONTGLYPHN; c++) {
         const SPRITETYP& g = SPRITELIST[I_INDEX + c];

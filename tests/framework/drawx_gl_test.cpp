@@ -40,7 +40,8 @@ void expect_pixel(const std::vector<uint8_t>& S, int X, int Y, Pixel WANT, int T
 }
 
 // Sprites made piece by piece: 0 is 16 x 8, its left half red and its right half blue; 1 .. 256
-// are the glyphs of a test font, each a solid white 4 x 8 block.
+// are the glyphs of a test font, each a solid white 4 x 8 block; the glyphs of font 2 are orange
+// blocks and those of font 3 grey ones, from the two sets after them.
 struct Drawing : testing::Test {
     static uint8_t* level(int W, int H, const std::function<std::array<uint8_t, 4>(int, int)>& BGRA) {
         auto* d = new uint8_t[static_cast<size_t>(W) * H * 4];
@@ -68,12 +69,21 @@ struct Drawing : testing::Test {
                }));
         for (int c = 0; c < FONTGLYPHN; c++)
             sprite(1 + c, 4, 8, level(4, 8, [](int, int) { return std::array<uint8_t, 4>{255, 255, 255, 255}; }));
-        SPRITEN = 1 + FONTGLYPHN;
+        for (int c = 0; c < FONTGLYPHN; c++) {
+            sprite(1 + FONTGLYPHN + c, 4, 8, level(4, 8, [](int, int) {
+                       return std::array<uint8_t, 4>{0, 128, 255, 255};
+                   }));
+            sprite(1 + 2 * FONTGLYPHN + c, 4, 8, level(4, 8, [](int, int) {
+                       return std::array<uint8_t, 4>{128, 128, 128, 255};
+                   }));
+        }
+        SPRITEN = 1 + 3 * FONTGLYPHN;
         IMAGE_GLBUILD(nullptr);
-        for (int nr = 0; nr < 2; nr++) {
+        for (int nr = 0; nr < 4; nr++) {
+            const int32_t first = nr < 2 ? 1 : 1 + (nr - 1) * FONTGLYPHN;
             for (int c = 0; c < FONTGLYPHN; c++) FONTS[nr].FONTDAT[c] = static_cast<int16_t>(10 * (nr + 1));
-            ASSIGN_FONTH(nr, 1);
-            BUILD_FONT(nr, 1);
+            ASSIGN_FONTH(nr, first);
+            BUILD_FONT(nr, first);
         }
     }
     static void TearDownTestSuite() {
@@ -176,6 +186,30 @@ TEST_F(Drawing, GlyphsStandWhereTheAdvancesPutThem) {
     EXPECT_FALSE(lit(s, 101, 304)) << "4 high at scale 0.5";
     EXPECT_TRUE(lit(s, 201, 307));
     EXPECT_FALSE(lit(s, 201, 308));
+}
+
+// The font texture keeps each glyph's own colour times the text's: white and grey glyphs (held
+// in fewer bytes) as well as coloured ones.
+TEST_F(Drawing, TextShowsTheGlyphsOwnColourTimesItsColour) {
+    struct Case {
+        int32_t font;
+        COLORTYP colour;
+        Pixel want;
+    };
+    const Case cases[] = {
+        {0, C_WHITE, {255, 255, 255}}, {0, C_LLRED, {255, 0, 0}}, {2, C_WHITE, {255, 128, 0}},
+        {3, C_WHITE, {128, 128, 128}}, {3, C_LLRED, {128, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("font " + std::to_string(c.font));
+        standing_state();
+        SELECT_FONT(c.font);
+        CHANGE_FONT(1, 1);
+        PUT_TEXT(300, 300, c.colour, "a");
+        const std::vector<uint8_t> s = read_screen();
+        expect_pixel(s, 301, 303, c.want, 1, "glyph");
+    }
+    SELECT_FONT(0);
 }
 
 TEST_F(Drawing, OutlinedTextHasItsEdgeColourAroundTheGlyphs) {
