@@ -660,7 +660,14 @@ void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK) {
     std::vector<page_cell> cell(static_cast<size_t>(SPRITEN));
     for (int32_t i = 0; i < SPRITEN; i++) SPRITELIST[i].PAGE = -1;
     place_cells(cell, std::max<GLint>(maxsize, 0));
-    for (int32_t p = 0; p < pagen; p++) build_page(p, cell);
+    int32_t paged = 0, texels = 0;
+    for (int32_t p = 0; p < pagen; p++) {
+        build_page(p, cell);
+        texels += pages[p].w * pages[p].h;
+    }
+    for (int32_t i = 0; i < SPRITEN; i++) paged += SPRITELIST[i].PAGE >= 0;
+    LOGENTRY(std::to_string(paged) + " sprites in " + std::to_string(pagen) + " shared textures of " +
+             std::to_string(texels) + " texels");
     for (int32_t i = 0; i < SPRITEN; i++) {
         SPRITETYP& s = SPRITELIST[i];
         if (CALLBACK) CALLBACK();
