@@ -273,16 +273,16 @@ void GRADIENT_SPRITE(int32_t NR, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
     gl().BINDTEXTURE(s.ID);
     gl().BEGIN(DM_QUADS);
     gl().COLOR(CTL);
-    gl().TEXCOORD(0, 0);
+    gl().TEXCOORD(sprite_s(s, 0), sprite_t(s, 0));
     gl().VERTEX(X1, Y1);
     gl().COLOR(CTR);
-    gl().TEXCOORD(sx, 0);
+    gl().TEXCOORD(sprite_s(s, sx), sprite_t(s, 0));
     gl().VERTEX(X2, Y1);
     gl().COLOR(CDR);
-    gl().TEXCOORD(sx, ty);
+    gl().TEXCOORD(sprite_s(s, sx), sprite_t(s, ty));
     gl().VERTEX(X2, Y2);
     gl().COLOR(CDL);
-    gl().TEXCOORD(0, ty);
+    gl().TEXCOORD(sprite_s(s, 0), sprite_t(s, ty));
     gl().VERTEX(X1, Y2);
     gl().END();
 }

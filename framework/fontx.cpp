@@ -76,55 +76,17 @@ int32_t round_up(int64_t V, int32_t STEP) { return static_cast<int32_t>((V + STE
 // A glyph's cell: its level-0 size and a border of FONTTEXGRID texels, rounded up to the grid.
 int32_t cell_side(int32_t SIDE) { return round_up(std::max(SIDE, 0) + 2 * FONTTEXGRID, FONTTEXGRID); }
 
-// GLYPH's texel row or column at U texels (texel centres at .5), filtered linearly between
-// the two nearest, clamped to its edge: what the glyph's own texture gave at that place.
-struct texel_pair {
-    int32_t a = 0, b = 0;
-    double w = 0;  // share of b
-};
-texel_pair between(double U, int32_t N) {
-    const double u = std::clamp(U - 0.5, 0.0, static_cast<double>(N - 1));
-    const int32_t a = static_cast<int32_t>(u);
-    return texel_pair{a, std::min(a + 1, N - 1), u - a};
-}
-
-// One level of the font texture: every glyph's cell filled from that level of its own texture,
-// clamped to its edge as the glyph's texture sampled.  A level of a glyph whose width does not
-// halve evenly is narrower than half the level above it but spans the same quad, so it is
-// resampled to the cell's scale: the texture then gives, at each texel centre of the cell,
-// what the glyph's own level gave at that point of the quad.
+// One level of the font texture: every glyph's cell filled from that level of the glyph.
 void fill_level(int32_t LEVEL, int32_t I_INDEX, const FONTPLACETYP* P, int32_t W, std::vector<uint8_t>& TEX,
                 std::vector<uint8_t>& GLYPH) {
-    const int32_t shift = LEVEL;
-    const double scale = 1.0 / (1 << LEVEL);
     for (int32_t c = 0; c < FONTGLYPHN; c++) {
         const SPRITETYP& g = SPRITELIST[I_INDEX + c];
         if (g.ID == 0 || LEVEL > g.MIPMAPN) continue;
         const int32_t gw = g.B2[LEVEL], gh = g.H2[LEVEL];
         if (gw <= 0 || gh <= 0 || g.B2[0] <= 0 || g.H2[0] <= 0) continue;
-        GLYPH.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh) * 4, 0);
-        glBindTexture(GL_TEXTURE_2D, g.ID);
-        glGetTexImage(GL_TEXTURE_2D, LEVEL, GL_BGRA, GL_UNSIGNED_BYTE, GLYPH.data());
-        // Own texels per texel of the cell at this level.
-        const double sx = gw / (g.B2[0] * scale), sy = gh / (g.H2[0] * scale);
-        const double ox = (P[c].X + FONTTEXGRID) * scale, oy = (P[c].Y + FONTTEXGRID) * scale;
-        const int32_t x0 = P[c].X >> shift, y0 = P[c].Y >> shift;
-        const int32_t x1 = (P[c].X + P[c].W) >> shift, y1 = (P[c].Y + P[c].H) >> shift;
-        for (int32_t y = y0; y < y1; y++) {
-            const texel_pair ty = between((y + 0.5 - oy) * sy, gh);
-            for (int32_t x = x0; x < x1; x++) {
-                const texel_pair tx = between((x + 0.5 - ox) * sx, gw);
-                uint8_t* to = TEX.data() + (static_cast<size_t>(y) * static_cast<size_t>(W >> shift) + x) * 4;
-                auto at = [&](int32_t X, int32_t Y, int32_t K) {
-                    return static_cast<double>(GLYPH[(static_cast<size_t>(Y) * gw + X) * 4 + K]);
-                };
-                for (int32_t k = 0; k < 4; k++) {
-                    const double top = at(tx.a, ty.a, k) * (1 - tx.w) + at(tx.b, ty.a, k) * tx.w;
-                    const double low = at(tx.a, ty.b, k) * (1 - tx.w) + at(tx.b, ty.b, k) * tx.w;
-                    to[k] = static_cast<uint8_t>(std::lround(top * (1 - ty.w) + low * ty.w));
-                }
-            }
-        }
+        if (!IMAGE_LEVELPIXELS(I_INDEX + c, LEVEL, GLYPH)) continue;
+        const TEXCELLTYP cell{P[c].X, P[c].Y, P[c].W, P[c].H, P[c].X + FONTTEXGRID, P[c].Y + FONTTEXGRID};
+        IMAGE_FILLCELL(g, LEVEL, GLYPH, cell, TEX, W >> LEVEL);
     }
 }
 

@@ -365,6 +365,207 @@ std::string link_trees(const pack_areas& A) {
     return "";
 }
 
+// ---- shared pages ----
+
+// A page is as wide as this and grows in height up to the other (both capped by the driver's
+// largest texture); heights stay multiples of 4, so levels 1 and 2 of a page halve exactly.
+constexpr int32_t PAGEWIDTH = 1024;
+constexpr int32_t PAGEHEIGHTMAX = 4096;
+// Levels 0 .. PAGEEXACTLEVELS of a page are the sprites' own levels, each with a border of
+// SPRITEPAGEBORDER >> level edge copies; the smaller ones are averaged from the page itself.
+constexpr int32_t PAGEEXACTLEVELS = 2;
+static_assert(SPRITEPAGEBORDER >> PAGEEXACTLEVELS >= 1);
+
+struct sprite_page {
+    uint32_t id = 0;
+    int32_t w = 0, h = 0;
+};
+sprite_page pages[SPRITEPAGEMAXN];
+int32_t pagen = 0;
+
+// The page level last read back, kept for the sprites of one page read one after another (the
+// glyphs of a font); let go with the pages.
+struct page_readback {
+    std::vector<uint8_t> texels;
+    int32_t page = -1, level = -1;
+};
+page_readback readback;
+
+// The cell of a sprite in its page, at level 0: corner and size, the sprite at the corner plus
+// the border.
+struct page_cell {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+};
+
+int32_t align4(int32_t V) { return (V + 3) / 4 * 4; }
+
+// Uncompressed, clamping, and its chain halves (rounding down) to 1 x 1 as a page's does.
+bool pageable(const SPRITETYP& S) {
+    if (S.INTFORM != -1 || S.REPEATABLE || (S.BPP != 3 && S.BPP != 4)) return false;
+    for (int j = 1; j <= S.MIPMAPN; j++)
+        if (S.B2[j] != std::max(1, S.B2[0] >> j) || S.H2[j] != std::max(1, S.H2[0] >> j)) return false;
+    return S.B2[S.MIPMAPN] == 1 && S.H2[S.MIPMAPN] == 1;
+}
+
+// Shelves, tallest cells first: each sprite that fits gets its page (PAGE) and its cell; the
+// pages' sizes are set.  Sprites left over keep PAGE -1.
+void place_cells(std::vector<page_cell>& CELL, int32_t MAXSIZE) {
+    const int32_t pw = std::min(PAGEWIDTH, MAXSIZE), phmax = std::min(PAGEHEIGHTMAX, MAXSIZE) / 4 * 4;
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < SPRITEN; i++) {
+        const SPRITETYP& s = SPRITELIST[i];
+        if (!pageable(s)) continue;
+        CELL[i] = {0, 0, align4(s.B2[0]) + 2 * SPRITEPAGEBORDER, align4(s.H2[0]) + 2 * SPRITEPAGEBORDER};
+        if (CELL[i].w <= pw && CELL[i].h <= phmax) order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int32_t A, int32_t B) { return CELL[A].h > CELL[B].h; });
+    int32_t page = -1, x = 0, y = 0, shelf = 0;
+    for (int32_t i : order) {
+        page_cell& c = CELL[i];
+        if (page >= 0 && x + c.w > pw) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        if (page < 0 || y + c.h > phmax) {
+            if (page + 1 >= SPRITEPAGEMAXN) break;
+            page++;
+            pages[page] = {0, pw, 0};
+            x = y = shelf = 0;
+        }
+        c.x = x;
+        c.y = y;
+        x += c.w;
+        shelf = std::max(shelf, c.h);
+        pages[page].h = std::max(pages[page].h, y + c.h);
+        SPRITELIST[i].PAGE = page;
+    }
+    pagen = page + 1;
+}
+
+// The cell of sprite I in its page.
+TEXCELLTYP sprite_cell(const page_cell& C) {
+    return TEXCELLTYP{C.x, C.y, C.w, C.h, C.x + SPRITEPAGEBORDER, C.y + SPRITEPAGEBORDER};
+}
+
+// Level J (at most PAGEEXACTLEVELS) of page P, blue, green, red, alpha: every cell filled from
+// its sprite's level J (its last when its chain is shorter).
+void fill_exact_level(int32_t P, int32_t J, const std::vector<page_cell>& CELL, std::vector<uint8_t>& OUT) {
+    const int32_t w = pages[P].w >> J, h = pages[P].h >> J;
+    OUT.assign(static_cast<size_t>(w) * h * 4, 0);
+    std::vector<uint8_t> texels;
+    for (int32_t i = 0; i < SPRITEN; i++) {
+        const SPRITETYP& s = SPRITELIST[i];
+        if (s.PAGE != P) continue;
+        const int32_t lv = std::min(J, s.MIPMAPN);
+        if (!IMAGE_LEVELPIXELS(i, lv, texels)) continue;
+        if (lv == J) {
+            IMAGE_FILLCELL(s, J, texels, sprite_cell(CELL[i]), OUT, w);
+            continue;
+        }
+        // A chain ended at 1 x 1 before this level: that texel all over the cell.
+        const page_cell& c = CELL[i];
+        for (int32_t y = c.y >> J; y < (c.y + c.h) >> J; y++)
+            for (int32_t x = c.x >> J; x < (c.x + c.w) >> J; x++)
+                std::copy_n(texels.data(), 4, &OUT[(static_cast<size_t>(y) * w + x) * 4]);
+    }
+}
+
+// U texels into a row or column of N texels (texel centres at .5), filtered linearly between
+// the two nearest, clamped to its edge.
+struct texel_pair {
+    int32_t a = 0, b = 0;
+    double w = 0;  // share of b
+};
+texel_pair between(double U, int32_t N) {
+    const double u = std::clamp(U - 0.5, 0.0, static_cast<double>(N - 1));
+    const int32_t a = static_cast<int32_t>(u);
+    return texel_pair{a, std::min(a + 1, N - 1), u - a};
+}
+
+// The next level of a W x H one: halved (rounding down), averaged with premultiplied alpha as
+// the pack's own chains are, so transparent texels lend no colour.
+void halve_level(std::vector<uint8_t>& LEVEL, int32_t& W, int32_t& H) {
+    const int32_t dw = std::max(1, W / 2), dh = std::max(1, H / 2);
+    std::vector<uint8_t> d(static_cast<size_t>(dw) * dh * 4);
+    for (int32_t y = 0; y < dh; y++)
+        for (int32_t x = 0; x < dw; x++) {
+            double sum[4] = {0, 0, 0, 0};
+            int32_t count = 0;
+            for (int32_t sy = y * H / dh; sy < (y + 1) * H / dh; sy++)
+                for (int32_t sx = x * W / dw; sx < (x + 1) * W / dw; sx++) {
+                    const uint8_t* p = &LEVEL[(static_cast<size_t>(sy) * W + sx) * 4];
+                    for (int c = 0; c < 3; c++) sum[c] += p[c] * p[3];
+                    sum[3] += p[3];
+                    count++;
+                }
+            uint8_t* q = &d[(static_cast<size_t>(y) * dw + x) * 4];
+            for (int c = 0; c < 3; c++) q[c] = sum[3] > 0 ? static_cast<uint8_t>(std::nearbyint(sum[c] / sum[3])) : 0;
+            q[3] = static_cast<uint8_t>(std::nearbyint(sum[3] / count));
+        }
+    LEVEL.swap(d);
+    W = dw;
+    H = dh;
+}
+
+void texture_parameters(int32_t WRAP, int32_t MAXLEVEL) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WRAP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WRAP);
+    // A chain that stops before 1 x 1 is still complete, so the sprite draws textured.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, MAXLEVEL);
+}
+
+// Page P's texture with its whole chain; its sprites learn where they lie in it.
+void build_page(int32_t P, const std::vector<page_cell>& CELL) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    pages[P].id = id;
+    glBindTexture(GL_TEXTURE_2D, id);
+    int32_t w = pages[P].w, h = pages[P].h, levels = 0;
+    while ((w >> levels) > 1 || (h >> levels) > 1) levels++;
+    texture_parameters(GL_CLAMP_TO_EDGE, levels);
+    std::vector<uint8_t> level;
+    for (int32_t j = 0; j <= levels; j++) {
+        if (j <= PAGEEXACTLEVELS) {
+            fill_exact_level(P, j, CELL, level);
+            w = pages[P].w >> j;
+            h = pages[P].h >> j;
+        } else {
+            halve_level(level, w, h);
+        }
+        glTexImage2D(GL_TEXTURE_2D, j, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, level.data());
+    }
+    const double pw = pages[P].w, ph = pages[P].h;
+    for (int32_t i = 0; i < SPRITEN; i++) {
+        SPRITETYP& s = SPRITELIST[i];
+        if (s.PAGE != P) continue;
+        s.ID = id;
+        s.S0 = (CELL[i].x + SPRITEPAGEBORDER) / pw;
+        s.T0 = (CELL[i].y + SPRITEPAGEBORDER) / ph;
+        s.SW = s.B2[0] / pw;
+        s.TH = s.H2[0] / ph;
+    }
+}
+
+// A texture of the sprite's own, its levels as the pack holds them.
+void build_own_texture(SPRITETYP& S) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    S.ID = id;
+    glBindTexture(GL_TEXTURE_2D, id);
+    texture_parameters(S.REPEATABLE ? GL_REPEAT : GL_CLAMP_TO_EDGE, S.MIPMAPN);
+    for (int j = 0; j <= S.MIPMAPN; j++) {
+        if (S.INTFORM == -1)
+            glTexImage2D(GL_TEXTURE_2D, j, S.BPP, S.B2[j], S.H2[j], 0, S.BPP == 3 ? GL_BGR : GL_BGRA, GL_UNSIGNED_BYTE,
+                         S.DATA[j]);
+        else
+            glCompressedTexImage2D(GL_TEXTURE_2D, j, static_cast<GLenum>(S.INTFORM), S.B2[j], S.H2[j], 0, S.SIZE[j],
+                                   S.DATA[j]);
+    }
+}
+
 }  // namespace
 
 void init_imagex() {
@@ -374,6 +575,9 @@ void init_imagex() {
 
 void reset_imagex() {
     release_sprites();
+    for (sprite_page& p : pages) p = sprite_page{};
+    pagen = 0;
+    readback = page_readback{};
     SPRITELISTID = 0;
     OGLMAJOR = OGLMINOR = 0;
 }
@@ -395,13 +599,14 @@ void put_sprite_quad(const SPRITETYP& S) {
     // Texture row 0 is the image's top, drawn at y = H (y points up).
     glBindTexture(GL_TEXTURE_2D, S.ID);
     glBegin(GL_QUADS);
-    glTexCoord2d(0, 0);
+    const double s0 = sprite_s(S, 0), s1 = sprite_s(S, S.BFAK), t0 = sprite_t(S, 0), t1 = sprite_t(S, S.HFAK);
+    glTexCoord2d(s0, t0);
     glVertex2d(0, S.H);
-    glTexCoord2d(0, S.HFAK);
+    glTexCoord2d(s0, t1);
     glVertex2d(0, 0);
-    glTexCoord2d(S.BFAK, S.HFAK);
+    glTexCoord2d(s1, t1);
     glVertex2d(S.B, 0);
-    glTexCoord2d(S.BFAK, 0);
+    glTexCoord2d(s1, t0);
     glVertex2d(S.B, S.H);
     glEnd();
 }
@@ -450,34 +655,104 @@ void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK) {
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLint maxsize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxsize);
+    std::vector<page_cell> cell(static_cast<size_t>(SPRITEN));
+    for (int32_t i = 0; i < SPRITEN; i++) SPRITELIST[i].PAGE = -1;
+    place_cells(cell, std::max<GLint>(maxsize, 0));
+    int32_t paged = 0, texels = 0;
+    for (int32_t p = 0; p < pagen; p++) {
+        build_page(p, cell);
+        texels += pages[p].w * pages[p].h;
+    }
+    for (int32_t i = 0; i < SPRITEN; i++) paged += SPRITELIST[i].PAGE >= 0;
+    LOGENTRY(std::to_string(paged) + " sprites in " + std::to_string(pagen) + " shared textures of " +
+             std::to_string(texels) + " texels");
     for (int32_t i = 0; i < SPRITEN; i++) {
         SPRITETYP& s = SPRITELIST[i];
         if (CALLBACK) CALLBACK();
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        s.ID = id;
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        GLint wrap = s.REPEATABLE ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        // A chain that stops before 1 x 1 is still complete, so the sprite draws textured.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, s.MIPMAPN);
-        for (int j = 0; j <= s.MIPMAPN; j++) {
-            if (s.INTFORM == -1)
-                glTexImage2D(GL_TEXTURE_2D, j, s.BPP, s.B2[j], s.H2[j], 0, s.BPP == 3 ? GL_BGR : GL_BGRA,
-                             GL_UNSIGNED_BYTE, s.DATA[j]);
-            else
-                glCompressedTexImage2D(GL_TEXTURE_2D, j, static_cast<GLenum>(s.INTFORM), s.B2[j], s.H2[j], 0, s.SIZE[j],
-                                       s.DATA[j]);
-        }
+        if (s.PAGE < 0) build_own_texture(s);
         glNewList(SPRITELISTID + static_cast<GLuint>(i), GL_COMPILE);
         put_sprite_quad(s);
         glEndList();
         s.LISTID = SPRITELISTID + static_cast<uint32_t>(i);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+int32_t IMAGE_PAGEN() { return pagen; }
+
+void IMAGE_FILLCELL(const SPRITETYP& S, int32_t LEVEL, const std::vector<uint8_t>& TEXELS, const TEXCELLTYP& C,
+                    std::vector<uint8_t>& TEX, int32_t TEXW) {
+    const int32_t gw = S.B2[LEVEL], gh = S.H2[LEVEL];
+    if (gw <= 0 || gh <= 0 || S.B2[0] <= 0 || S.H2[0] <= 0) return;
+    const double scale = 1.0 / (1 << LEVEL);
+    // Own texels per texel of the cell at this level.
+    const double sx = gw / (S.B2[0] * scale), sy = gh / (S.H2[0] * scale);
+    const double ox = C.OX * scale, oy = C.OY * scale;
+    const int32_t x0 = C.X >> LEVEL, y0 = C.Y >> LEVEL, x1 = (C.X + C.W) >> LEVEL, y1 = (C.Y + C.H) >> LEVEL;
+    for (int32_t y = y0; y < y1; y++) {
+        const texel_pair ty = between((y + 0.5 - oy) * sy, gh);
+        for (int32_t x = x0; x < x1; x++) {
+            const texel_pair tx = between((x + 0.5 - ox) * sx, gw);
+            uint8_t* to = TEX.data() + (static_cast<size_t>(y) * static_cast<size_t>(TEXW) + x) * 4;
+            auto at = [&](int32_t X, int32_t Y, int32_t K) {
+                return static_cast<double>(TEXELS[(static_cast<size_t>(Y) * gw + X) * 4 + K]);
+            };
+            for (int32_t k = 0; k < 4; k++) {
+                const double top = at(tx.a, ty.a, k) * (1 - tx.w) + at(tx.b, ty.a, k) * tx.w;
+                const double low = at(tx.a, ty.b, k) * (1 - tx.w) + at(tx.b, ty.b, k) * tx.w;
+                to[k] = static_cast<uint8_t>(std::lround(top * (1 - ty.w) + low * ty.w));
+            }
+        }
+    }
+}
+
+bool IMAGE_LEVELPIXELS(int32_t NR, int32_t LEVEL, std::vector<uint8_t>& OUT) {
+    if (NR < 0 || NR >= SPRITEN) return false;
+    const SPRITETYP& s = SPRITELIST[NR];
+    if (LEVEL < 0 || LEVEL > s.MIPMAPN) return false;
+    const int32_t w = s.B2[LEVEL], h = s.H2[LEVEL];
+    OUT.assign(static_cast<size_t>(w) * h * 4, 0);
+    if (s.DATA[LEVEL] && s.INTFORM == -1) {
+        for (size_t i = 0; i < static_cast<size_t>(w) * h; i++) {
+            const uint8_t* p = s.DATA[LEVEL] + i * s.BPP;
+            OUT[i * 4] = p[0];
+            OUT[i * 4 + 1] = p[1];
+            OUT[i * 4 + 2] = p[2];
+            OUT[i * 4 + 3] = s.BPP == 4 ? p[3] : 255;
+        }
+        return true;
+    }
+    if (s.ID == 0) return false;
+    GLint packing = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packing);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, s.ID);
+    if (s.PAGE < 0) {
+        glGetTexImage(GL_TEXTURE_2D, LEVEL, GL_BGRA, GL_UNSIGNED_BYTE, OUT.data());
+    } else {
+        std::vector<uint8_t>& level = readback.texels;
+        int32_t &read_page = readback.page, &read_level = readback.level;
+        const sprite_page& pg = pages[s.PAGE];
+        const int32_t pw = std::max(1, pg.w >> LEVEL), ph = std::max(1, pg.h >> LEVEL);
+        if (read_page != s.PAGE || read_level != LEVEL) {
+            level.assign(static_cast<size_t>(pw) * ph * 4, 0);
+            glGetTexImage(GL_TEXTURE_2D, LEVEL, GL_BGRA, GL_UNSIGNED_BYTE, level.data());
+            read_page = s.PAGE;
+            read_level = LEVEL;
+        }
+        const int32_t ox = static_cast<int32_t>(std::lround(s.S0 * pg.w)) >> LEVEL;
+        const int32_t oy = static_cast<int32_t>(std::lround(s.T0 * pg.h)) >> LEVEL;
+        for (int32_t y = 0; y < h; y++)
+            for (int32_t x = 0; x < w; x++) {
+                const int32_t px = std::min(ox + x, pw - 1), py = std::min(oy + y, ph - 1);
+                std::copy_n(&level[(static_cast<size_t>(py) * pw + px) * 4], 4,
+                            &OUT[(static_cast<size_t>(y) * w + x) * 4]);
+            }
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, packing);
+    return true;
 }
 
 bool IMAGE_PACKHELD() { return MEMPACK != nullptr; }
@@ -495,13 +770,23 @@ void IMAGE_GLRELEASE() {
     SPRITELISTID = 0;
     for (int32_t i = 0; i < SPRITEN; i++) {
         SPRITETYP& s = SPRITELIST[i];
-        if (s.ID != 0) {
+        if (s.ID != 0 && s.PAGE < 0) {
             GLuint id = s.ID;
             glDeleteTextures(1, &id);
         }
         s.ID = 0;
         s.LISTID = 0;
+        s.PAGE = -1;
+        s.S0 = s.T0 = 0;
+        s.SW = s.TH = 1;
     }
+    for (int32_t p = 0; p < pagen; p++) {
+        GLuint id = pages[p].id;
+        if (id != 0) glDeleteTextures(1, &id);
+        pages[p] = sprite_page{};
+    }
+    pagen = 0;
+    readback = page_readback{};
 }
 
 void gl_version_numbers(const std::string& TEXT, int32_t& MAJOR, int32_t& MINOR) {

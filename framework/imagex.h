@@ -27,6 +27,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int32_t SPRITEMAXN = 10000;
 constexpr int32_t MIPMAPMAXN = 16;  // levels 0 .. 16
@@ -61,7 +62,7 @@ struct SCANTYP {
 };
 
 struct SPRITETYP {
-    uint32_t ID = 0;                  // GL texture, 0 while none
+    uint32_t ID = 0;                  // GL texture, 0 while none; sprites of a shared page share it
     uint32_t LISTID = 0;              // GL display list drawing the sprite
     int32_t B = 0, H = 0;             // image size in pixels
     int32_t B2[MIPMAPMAXN + 1] = {};  // texture size of each mip level
@@ -82,7 +83,16 @@ struct SPRITETYP {
     int32_t FPOSTREE = 0;
     int32_t FPOSSCAN = 0;
     int32_t PN = 0;  // opaque pixels of the image: its area
+    // Where the sprite lies in its texture: its own coordinates (S, T), 0 .. BFAK and 0 .. HFAK,
+    // are (S0 + S x SW, T0 + T x TH) in ID.  A sprite with a texture of its own has 0, 0, 1, 1.
+    int32_t PAGE = -1;  // the shared page holding it, -1 for a texture of its own
+    double S0 = 0, T0 = 0;
+    double SW = 1, TH = 1;
 };
+
+// Sprite S's own texture coordinates in the texture it is drawn from.
+inline double sprite_s(const SPRITETYP& S, double OWN) { return S.S0 + OWN * S.SW; }
+inline double sprite_t(const SPRITETYP& S, double OWN) { return S.T0 + OWN * S.TH; }
 
 using IMAGECALLBACK = void (*)();
 
@@ -104,8 +114,33 @@ void reset_imagex();
 // Replaces the pack held (release its GL objects first); knot boxes are multiplied by SFACNORM.
 // A refused pack leaves no sprite and nothing allocated.
 void READ_IMGPACK(const std::string& FNAME, double SFACNORM);
-// CALLBACK, when given, runs once before each sprite (the load screen keeps turning).
+// The textures and lists.  Sprites that clamp at their edges and carry an uncompressed chain
+// down to 1 x 1 share a few large pages (consecutive sprites then draw without a texture
+// change); each lies in a cell of its own with a border of copies of its edge texels, so linear
+// filtering at its edges reads what its own clamped texture would.  Sprites that tile, and any
+// other, keep a texture of their own.  CALLBACK, when given, runs once before each sprite (the
+// load screen keeps turning).
 void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK);
+// Shared pages in use (for the tests and the log).
+int32_t IMAGE_PAGEN();
+// Level LEVEL of sprite NR, B2[LEVEL] x H2[LEVEL] texels of blue, green, red and alpha, rows top
+// first, into OUT: from the pack's bytes while they are held, else read back from its texture
+// (a page's levels past the first three are the page's own averages).  Main thread, after
+// IMAGE_GLBUILD; false for a compressed sprite without its bytes or a level it lacks.
+bool IMAGE_LEVELPIXELS(int32_t NR, int32_t LEVEL, std::vector<uint8_t>& OUT);
+// Where a sprite lies in a shared texture, in texels of its level 0: the cell it owns and the
+// corner of its own texture in it.
+struct TEXCELLTYP {
+    int32_t X = 0, Y = 0, W = 0, H = 0;
+    int32_t OX = 0, OY = 0;
+};
+// Level LEVEL of a shared texture TEXW texels wide at that level (TEX, blue, green, red, alpha)
+// gets the cell C filled from level LEVEL of S (TEXELS as IMAGE_LEVELPIXELS gives them), clamped
+// to the sprite's edges as its own texture samples.  A level whose size does not halve evenly is
+// narrower than half the one above but spans the same quad, so it is resampled to the cell's
+// scale: each texel centre of the cell gets what the sprite's own level gave at that point.
+void IMAGE_FILLCELL(const SPRITETYP& S, int32_t LEVEL, const std::vector<uint8_t>& TEXELS, const TEXCELLTYP& C,
+                    std::vector<uint8_t>& TEX, int32_t TEXW);
 // Once the textures hold them: a pack's level bytes let go (the pack's whole data area, a few
 // MB; the trees and scans are copies of their own) and every level reads nil.  A later
 // IMAGE_GLBUILD needs the pack read again.  Sprites made piece by piece keep theirs.
@@ -136,3 +171,5 @@ constexpr int32_t PIXRECSIZE = 8;
 constexpr int32_t PACKTRAILERSIZE = 12;
 constexpr int32_t KNOTTREEMAXDEPTH = 1000;  // deeper trees are refused (searches recurse)
 constexpr int32_t TEXTUREMAXSIZE = 65536;   // largest level side accepted
+constexpr int32_t SPRITEPAGEMAXN = 16;      // shared pages at most; sprites past them keep their own
+constexpr int32_t SPRITEPAGEBORDER = 4;     // edge copies round a sprite in its page, level 0

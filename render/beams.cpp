@@ -209,11 +209,12 @@ void build_chain(int32_t EFFECTOBJ, std::vector<CHAINBANDTYP>& BANDS) {
 namespace {
 
 void emit_quad(const TEXQUADTYP& Q) {
-    draw_backend.BINDTEXTURE(SPRITELIST[Q.SPRITE].ID);
+    const SPRITETYP& S = SPRITELIST[Q.SPRITE];
+    draw_backend.BINDTEXTURE(S.ID);
     draw_backend.BEGIN(DM_QUADS);
     for (const QUADVERTEXTYP& v : Q.V) {
         draw_backend.COLOR(v.C);
-        draw_backend.TEXCOORD(v.S, v.T);
+        draw_backend.TEXCOORD(sprite_s(S, v.S), sprite_t(S, v.T));
         draw_backend.VERTEX(v.X, v.Y);
     }
     draw_backend.END();

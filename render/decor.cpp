@@ -42,23 +42,19 @@ void DRAW_BGOBJS() {
     level_gl.LOADIDENTITY();
     draw_backend.TRANSLATE(VIEW.CX, VIEW.CY, 0);
     draw_backend.ROTATE(view_rotation(), 0, 0, 1);
+    // One batch of quads in the turned screen frame: each decoration scaled by its depth about
+    // the camera, as its own matrix would.
     int32_t i = BGOBJHEAD;
     for (int32_t steps = 0; in_table(i, MAXBGOBJS) && steps < MAXBGOBJS; steps++) {
         const BGOBJTYP& B = BGOBJS[i];
         const BGOBJLOOKTYP L = bgobj_look(B);
-        if (L.DRAWN) {
-            draw_backend.PUSHMATRIX();
-            draw_backend.SCALE(L.ZFAK, L.ZFAK, 1);
-            draw_backend.TRANSLATE(-VIEW.Y, -VIEW.X, 0);
-            PUT_SPRITE(B.IMAGE, B.Y, B.X, B.SIZEFAK, B.SIZEFAK, B.ANGLE, L.COLOR, false);
-            draw_backend.POPMATRIX();
-        }
+        if (L.DRAWN)
+            add_sprite_quad(SPRITELIST[B.IMAGE], L.ZFAK * (B.Y - VIEW.Y), L.ZFAK * (B.X - VIEW.X), B.ANGLE,
+                            L.ZFAK * B.SIZEFAK, L.ZFAK * B.SIZEFAK, false, false, L.COLOR);
         i = B.PRED;
     }
+    draw_sprite_batch();
     draw_backend.POPMATRIX();
-    // Mesa's software renderer keeps the state of every draw (a bind and a matrix per
-    // decoration) until it draws the frame; handed on here, some 3 MB of it go before the levels.
-    level_gl.FLUSH();
 }
 
 namespace {

@@ -62,11 +62,8 @@ void gl_stipple(bool ON, const uint8_t* MASK) {
     }
 }
 
-void gl_flush() { glFlush(); }
-
-constexpr LEVELGLTYP gl_levels = {gl_loadidentity, gl_blend,       gl_stenciltest, gl_stencilmark,
-                                  gl_stencilclear, gl_colorwrites, gl_stencilfunc, gl_stencilop,
-                                  gl_alphatest,    gl_stipple,     gl_flush};
+constexpr LEVELGLTYP gl_levels = {gl_loadidentity, gl_blend,       gl_stenciltest, gl_stencilmark, gl_stencilclear,
+                                  gl_colorwrites,  gl_stencilfunc, gl_stencilop,   gl_alphatest,   gl_stipple};
 
 }  // namespace
 

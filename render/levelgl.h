@@ -26,7 +26,6 @@ struct LEVELGLTYP {
     void (*STENCILOP)(STENCILOPTYP SFAIL, STENCILOPTYP ZFAIL, STENCILOPTYP ZPASS);
     void (*ALPHATEST)(bool ON, double REF);
     void (*STIPPLE)(bool ON, const uint8_t* MASK);
-    void (*FLUSH)();  // the commands so far handed to the driver
 };
 extern LEVELGLTYP level_gl;
 

@@ -226,11 +226,63 @@ void draw_trace(int32_t E) {
     draw_backend.TEXTURING(true);
 }
 
+// Sprites that follow one another in the lists with one texture and one blending (the sprites
+// of a shared page, mostly) are one batch of quads: the world matrix stays, each quad's corners
+// are placed as the sprite's own matrix would put them.  The batch is drawn before anything else
+// is, so the order stays.
+constexpr int32_t SPRITEBATCHQUADN = 1024;
+}  // namespace
+struct sprite_batch {
+    QUADVERTEX corners[SPRITEBATCHQUADN * 4];
+    int32_t n = 0;
+    uint32_t texture = 0;
+    bool additive = false;
+    COLORTYP last{};
+};
+namespace {
+sprite_batch batch;
+}  // namespace
+
+void draw_sprite_batch() {
+    if (batch.n == 0) return;
+    draw_backend.BINDTEXTURE(batch.texture);
+    draw_backend.QUADS(batch.corners, batch.n);
+    draw_backend.COLOR(batch.last);
+    batch.n = 0;
+}
+
+void add_sprite_quad(const SPRITETYP& S, double X, double Y, double ANGLE, double SX, double SY, bool MIRROR,
+                     bool ADDITIVE, const COLORTYP& C) {
+    if (batch.n > 0 && (batch.texture != S.ID || batch.additive != ADDITIVE)) draw_sprite_batch();
+    if (batch.n == 0) level_gl.BLEND(ADDITIVE);
+    if (batch.n + 4 > SPRITEBATCHQUADN * 4) draw_sprite_batch();
+    batch.texture = S.ID;
+    batch.additive = ADDITIVE;
+    batch.last = C;
+    const double a = ANGLE * 3.14159265358979323846 / 180, c = std::cos(a), s = std::sin(a);
+    auto corner = [&](double U, double V, double T, double W) {
+        double x = (U - S.B / 2.0) * SX;
+        const double y = (V - S.H / 2.0) * SY;
+        if (MIRROR) x = -x;
+        return QUADVERTEX{static_cast<float>(X + x * c - y * s), static_cast<float>(Y + x * s + y * c),
+                          static_cast<float>(sprite_s(S, T)), static_cast<float>(sprite_t(S, W)), C};
+    };
+    QUADVERTEX* v = batch.corners + batch.n;
+    v[0] = corner(0, S.H, 0, 0);
+    v[1] = corner(0, 0, 0, S.HFAK);
+    v[2] = corner(S.B, 0, S.BFAK, S.HFAK);
+    v[3] = corner(S.B, S.H, S.BFAK, 0);
+    batch.n += 4;
+}
+
+namespace {
+
 void draw_object(int32_t OBJ) {
     const OBJECTLOOKTYP L = object_look(OBJ);
     if (L.DRAW == ED_SKIP) return;
-    level_gl.BLEND(L.ADDITIVE);
     if (L.DRAW == ED_BEAM || L.DRAW == ED_CHAIN) {
+        draw_sprite_batch();
+        level_gl.BLEND(L.ADDITIVE);
         FRAME_PASS_BEGIN(FP_BEAMS);
         if (L.DRAW == ED_BEAM)
             DRAW_BEAM(OBJ);
@@ -241,70 +293,21 @@ void draw_object(int32_t OBJ) {
     }
     const IOBJTYP& O = IOBJS[OBJ];
     if (L.SPRITE != NONE) {
-        draw_backend.PUSHMATRIX();
-        draw_backend.TRANSLATE(O.Y, O.X, 0);
-        draw_backend.ROTATE(O.TYP == MISSLE ? O.ANGLE + O.mis.OPTICANG : O.ANGLE, 0, 0, 1);
+        const double angle = O.TYP == MISSLE ? O.ANGLE + O.mis.OPTICANG : O.ANGLE;
         const bool flame = O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTFLAME;
-        draw_backend.SCALE(O.STRETCHX * O.SFAKTOR, O.STRETCHY * (flame ? O.eff.flame.FLAMESIZE : O.SFAKTOR), 1);
-        if (L.MIRROR) draw_backend.ROTATE(180, 0, 1, 0);
-        const SPRITETYP& S = SPRITELIST[L.SPRITE];
-        draw_backend.TRANSLATE(-S.B / 2.0, -S.H / 2.0, 0);
-        draw_backend.COLOR(L.COLOR);
-        draw_backend.CALLLIST(S.LISTID);
+        const double sx = O.STRETCHX * O.SFAKTOR, sy = O.STRETCHY * (flame ? O.eff.flame.FLAMESIZE : O.SFAKTOR);
+        add_sprite_quad(SPRITELIST[L.SPRITE], O.Y, O.X, angle, sx, sy, L.MIRROR, L.ADDITIVE, L.COLOR);
         if (L.DAMAGESPRITE != NONE) {
             COLORTYP C = L.COLOR;
             C.A = L.DAMAGEALPHA;
-            draw_backend.COLOR(C);
-            draw_backend.CALLLIST(SPRITELIST[L.DAMAGESPRITE].LISTID);
+            add_sprite_quad(SPRITELIST[L.DAMAGESPRITE], O.Y, O.X, angle, sx, sy, L.MIRROR, L.ADDITIVE, C);
         }
-        draw_backend.POPMATRIX();
     }
-    draw_object_overlays(OBJ);
-}
-
-// Sprite particles that follow one another in the lists with one texture and one blending are
-// one batch of quads: the world matrix stays, each quad's corners are placed as the particle's
-// own matrix would put them.  The batch is drawn before anything else is, so the order stays.
-constexpr int32_t PARTICLEBATCHQUADN = 1024;
-struct particle_batch {
-    QUADVERTEX corners[PARTICLEBATCHQUADN * 4];
-    int32_t n = 0;
-    uint32_t texture = 0;
-    bool additive = false;
-    COLORTYP last{};
-};
-particle_batch batch;
-
-void draw_particle_batch() {
-    if (batch.n == 0) return;
-    draw_backend.BINDTEXTURE(batch.texture);
-    draw_backend.QUADS(batch.corners, batch.n);
-    draw_backend.COLOR(batch.last);
-    batch.n = 0;
-}
-
-void add_particle_quad(const POBJTYP& Q, const PARTICLELOOKTYP& L) {
-    const SPRITETYP& S = SPRITELIST[L.SPRITE];
-    if (batch.n > 0 && (batch.texture != S.ID || batch.additive != L.ADDITIVE)) draw_particle_batch();
-    if (batch.n == 0) level_gl.BLEND(L.ADDITIVE);
-    if (batch.n + 4 > PARTICLEBATCHQUADN * 4) draw_particle_batch();
-    batch.texture = S.ID;
-    batch.additive = L.ADDITIVE;
-    batch.last = Q.COLOR;
-    const double a = L.ANGLE * 3.14159265358979323846 / 180, c = std::cos(a), s = std::sin(a);
-    // The sprite's quad about its centre, scaled, turned and moved to the particle.
-    auto corner = [&](double X, double Y, float T, float U) {
-        const double x = (X - S.B / 2.0) * Q.SIZEFAK, y = (Y - S.H / 2.0) * Q.SIZEFAK;
-        return QUADVERTEX{static_cast<float>(Q.Y + x * c - y * s), static_cast<float>(Q.X + x * s + y * c), T, U,
-                          Q.COLOR};
-    };
-    const float bf = static_cast<float>(S.BFAK), hf = static_cast<float>(S.HFAK);
-    QUADVERTEX* v = batch.corners + batch.n;
-    v[0] = corner(0, S.H, 0, 0);
-    v[1] = corner(0, 0, 0, hf);
-    v[2] = corner(S.B, 0, bf, hf);
-    v[3] = corner(S.B, S.H, bf, 0);
-    batch.n += 4;
+    if (object_overlays_drawn()) {
+        draw_sprite_batch();
+        level_gl.BLEND(L.ADDITIVE);
+        draw_object_overlays(OBJ);
+    }
 }
 
 void draw_particle(int32_t P) {
@@ -312,10 +315,10 @@ void draw_particle(int32_t P) {
     if (L.DRAW == PD_SKIP) return;
     const POBJTYP& Q = POBJS[P];
     if (L.DRAW == PD_SPRITE) {
-        add_particle_quad(Q, L);
+        add_sprite_quad(SPRITELIST[L.SPRITE], Q.Y, Q.X, L.ANGLE, Q.SIZEFAK, Q.SIZEFAK, false, L.ADDITIVE, Q.COLOR);
         return;
     }
-    draw_particle_batch();
+    draw_sprite_batch();
     level_gl.BLEND(L.ADDITIVE);
     switch (L.DRAW) {
         case PD_LIGHT:
@@ -351,13 +354,12 @@ void DRAW_LEVELS() {
                 E = POBJS[P].LEVELLISTNEXT;
             } else {
                 if (!in_table(E, MAXIOBJS)) break;
-                draw_particle_batch();
                 draw_object(E);
                 E = IOBJS[E].LEVELLISTNEXT;
             }
         }
     }
-    draw_particle_batch();
+    draw_sprite_batch();
     level_gl.BLEND(false);
     draw_backend.POPMATRIX();
 }

@@ -95,6 +95,16 @@ bool build_trace(int32_t E, TRACERIBBONTYP& R);
 // The developer overlays of object OBJ, each while its switch in INFOFLAG is on
 // (levels_overlays.cpp); drawn in world coordinates after the object.
 void draw_object_overlays(int32_t OBJ);
+// The sprite batch of the level drawing: sprite S's quad about its centre, mirrored in its own
+// frame when MIRROR, scaled by SX and SY, turned by ANGLE degrees and moved to (X, Y) of the
+// current matrix, in colour C, joins the quads gathered while their texture and blending are
+// its own; else those are drawn first.  draw_sprite_batch draws what is gathered: before
+// anything else is drawn or the matrix changes.
+void add_sprite_quad(const SPRITETYP& S, double X, double Y, double ANGLE, double SX, double SY, bool MIRROR,
+                     bool ADDITIVE, const COLORTYP& C);
+void draw_sprite_batch();
+// Whether draw_object_overlays draws anything at all (developer switches).
+bool object_overlays_drawn();
 
 // Draws the level lists.  Expects 2-D texturing on, the stencil test off and blending on; keeps
 // the model-view matrix as it found it and leaves blending at (source alpha, one minus source

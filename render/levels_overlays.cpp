@@ -155,6 +155,10 @@ void outline_trees(int32_t OBJ) {
 
 }  // namespace
 
+bool object_overlays_drawn() {
+    return INFOFLAG[1] || INFOFLAG[2] || INFOFLAG[3] || INFOFLAG[6] || INFOFLAG[7] || INFOFLAG[8];
+}
+
 void draw_object_overlays(int32_t OBJ) {
     const IOBJTYP& O = IOBJS[OBJ];
     if (INFOFLAG[3] && O.TYP == SHIP) ship_goal(OBJ);

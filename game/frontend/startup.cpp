@@ -380,6 +380,11 @@ int KORVATH_MAIN(int ARGC, const char* const* ARGV) {
     if (LOADED) IMAGE_GLBUILD(DOLOADSCREEN);
     while (!QUITTED(LOADINGTHREAD)) DOLOADSCREEN();
     STOP_THREAD(LOADINGTHREAD);
+    // The fonts copy their glyphs' levels from the pack's bytes while they are held.
+    if (LOADED && !ISERROR()) {
+        BUILD_FONT(0, I_ARIALB);
+        BUILD_FONT(1, I_ARIALBIG);
+    }
     // The textures hold the sprites' pixels now; our copy of them is not read again.
     if (LOADED) IMAGE_DROPLEVELS();
     EXITLOADSCREEN();
@@ -391,8 +396,6 @@ int KORVATH_MAIN(int ARGC, const char* const* ARGV) {
     LOGENTRY("memory, particle-instances: " + std::to_string(sizeof(POBJS)));
     LOAD_KRGAME();
     add_exitproc(WRITE_KRGAME);
-    BUILD_FONT(0, I_ARIALB);
-    BUILD_FONT(1, I_ARIALBIG);
 
     SDL_PumpEvents();
     SDL_SetRelativeMouseMode(SDL_TRUE);

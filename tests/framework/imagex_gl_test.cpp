@@ -160,6 +160,92 @@ TEST_F(SpriteDraw, RepeatableSpritesTileOthersClamp) {
     expect_near(at(3, 10), {0, 0, 255}, "clamped");
 }
 
+// A solid sprite of side N with its whole chain down to 1 x 1, 4 bytes a pixel.
+testpack::Sprite solid_chain(int32_t N, const std::string& PIXEL) {
+    testpack::Sprite s;
+    s.b = s.h = N;
+    for (int32_t w = N;; w /= 2) {
+        s.levels.push_back(testpack::solid(w, w, PIXEL));
+        if (w == 1) break;
+    }
+    return s;
+}
+
+// Sprites with a whole chain that clamp share one page; side by side there, each still shows
+// only its own colour at its edges, drawn large or small, as its own clamped texture did.
+// Those that tile, or whose chain stops short, keep a texture of their own.
+TEST_F(SpriteDraw, ClampingSpritesShareAPageWithoutBleedingIntoTheirNeighbours) {
+    testpack::Sprite tile = solid_chain(8, bgra(0, 255, 0, 255));
+    tile.repeat = true;
+    testpack::Sprite short_chain = solid_chain(8, bgra(255, 255, 0, 255));
+    short_chain.levels.pop_back();
+    load({solid_chain(8, bgra(255, 0, 0, 255)), solid_chain(8, bgra(0, 0, 255, 255)), tile, short_chain});
+    EXPECT_EQ(IMAGE_PAGEN(), 1);
+    EXPECT_EQ(SPRITELIST[0].PAGE, 0);
+    EXPECT_EQ(SPRITELIST[0].ID, SPRITELIST[1].ID);
+    EXPECT_EQ(SPRITELIST[2].PAGE, -1);
+    EXPECT_EQ(SPRITELIST[3].PAGE, -1);
+    EXPECT_NE(SPRITELIST[2].ID, SPRITELIST[0].ID);
+    EXPECT_NE(SPRITELIST[3].ID, SPRITELIST[2].ID);
+    const struct {
+        int32_t sprite;
+        double scale;
+        Pixel colour;
+        const char* what;
+    } cases[] = {
+        {0, 6, {255, 0, 0}, "first, magnified"},
+        {1, 6, {0, 0, 255}, "second, magnified"},
+        {0, 0.5, {255, 0, 0}, "first, at level 1"},
+        {1, 0.25, {0, 0, 255}, "second, at level 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw(c.sprite, 0, 0, c.scale);
+        const int last = static_cast<int>(8 * c.scale) - 1;
+        for (int x : {0, last})
+            for (int y : {0, last}) expect_near(at(x, y), c.colour, "corner");
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    draw(2, 0, 0, 1);
+    expect_near(at(7, 7), {0, 255, 0}, "the tiled sprite's own texture");
+}
+
+// A sprite of a page keeps its orientation and colours there, and its levels read back from
+// the page once the pack's bytes are let go are its own.
+TEST_F(SpriteDraw, APageSpriteDrawsAndReadsBackAsItsOwnTexture) {
+    testpack::Sprite s;
+    s.b = 4;
+    s.h = 2;
+    s.levels = {testpack::Level{4, 2,
+                                bgra(255, 0, 0, 255) + bgra(0, 255, 0, 255) + bgra(0, 0, 255, 255) +
+                                    bgra(255, 255, 255, 255) + bgra(255, 255, 0, 255) + bgra(0, 255, 255, 255) +
+                                    bgra(255, 0, 255, 255) + bgra(128, 128, 128, 255)},
+                testpack::Level{2, 1, bgra(10, 20, 30, 255) + bgra(40, 50, 60, 128)},
+                testpack::Level{1, 1, bgra(70, 80, 90, 200)}};
+    load({solid_chain(4, bgra(0, 0, 0, 255)), s});
+    ASSERT_EQ(SPRITELIST[1].PAGE, 0);
+    draw(1, 0, 0);
+    expect_near(at(0, 1), {255, 0, 0}, "top left");
+    expect_near(at(3, 1), {255, 255, 255}, "top right");
+    expect_near(at(0, 0), {255, 255, 0}, "bottom left");
+    expect_near(at(3, 0), {128, 128, 128}, "bottom right");
+    std::vector<uint8_t> held, read;
+    for (int32_t j = 0; j <= 2; j++) {
+        SCOPED_TRACE(j);
+        ASSERT_TRUE(IMAGE_LEVELPIXELS(1, j, held));
+        IMAGE_DROPLEVELS();
+        ASSERT_TRUE(IMAGE_LEVELPIXELS(1, j, read));
+        EXPECT_EQ(read, held);
+        EXPECT_EQ(read.size(), static_cast<size_t>(s.levels[j].w) * s.levels[j].h * 4);
+        write_file("imgpack.dat", testpack::make({solid_chain(4, bgra(0, 0, 0, 255)), s}));
+        IMAGE_GLRELEASE();
+        READ_IMGPACK("imgpack.dat", 1.5);
+        IMAGE_GLBUILD(nullptr);
+    }
+    EXPECT_FALSE(IMAGE_LEVELPIXELS(1, 3, read)) << "a level it lacks";
+}
+
 TEST_F(SpriteDraw, CompressedLevelsAreUploadedAsTheyAre) {
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!ext || !std::strstr(ext, "GL_EXT_texture_compression_s3tc")) GTEST_SKIP() << "no S3TC here";

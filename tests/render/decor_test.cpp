@@ -24,16 +24,15 @@ namespace {
 struct Decor : TestWorld {
     VIEWTYP saved_view;
     int32_t sprite = NONE;
-    static inline int32_t flushes = 0;
     void SetUp() override {
         TestWorld::SetUp();
         reset_levels();
         level_gl.LOADIDENTITY = [] {};
-        flushes = 0;
-        level_gl.FLUSH = [] { flushes++; };
+        level_gl.BLEND = [](bool) {};
         saved_view = VIEW;
         sprite = add_plain_sprite(40, 20);
         SPRITELIST[sprite].LISTID = 700;
+        SPRITELIST[sprite].ID = 70;
         VIEW.ZOOMSTEP[0] = 0.25;
         VIEW.ZOOMSTEP[1] = 1;
         VIEW.ZOOMMIN = 0;
@@ -62,11 +61,15 @@ struct Decor : TestWorld {
         BGOBJS[i].X = X, BGOBJS[i].Y = Y;
         return i;
     }
-    // Screen centres of the sprites drawn, in order.
+    // Screen centres of the sprites drawn, in order: the middles of their batched quads.
     static std::vector<drawrec::Point> centres(const drawrec::Recorder& R) {
         std::vector<drawrec::Point> out;
-        for (size_t k = 0; k < R.ops.size(); k++)
-            if (R.ops[k].kind == drawrec::CALLLIST) out.push_back(drawrec::apply(R.matrix_at(k), 20, 10));
+        for (size_t k = 0; k < R.ops.size(); k++) {
+            if (R.ops[k].kind != drawrec::QUADS) continue;
+            const auto& v = R.ops[k].corners;
+            for (size_t q = 0; q + 3 < v.size(); q += 4)
+                out.push_back(drawrec::apply(R.matrix_at(k), (v[q].X + v[q + 2].X) / 2.0, (v[q].Y + v[q + 2].Y) / 2.0));
+        }
         return out;
     }
 };
@@ -117,7 +120,7 @@ TEST_F(Decor, FartherDecorationsScrollSlowerAsTheCameraMoves) {
         DRAW_BGOBJS();
         before = centres(rec);
         EXPECT_EQ(rec.count(drawrec::PUSH), rec.count(drawrec::POP));
-        EXPECT_EQ(flushes, 1) << "the decorations handed to the driver once";
+        EXPECT_EQ(rec.count(drawrec::QUADS), 1u) << "the decorations drawn as one batch";
     }
     VIEW.X = 100;
     {

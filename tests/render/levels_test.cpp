@@ -223,6 +223,7 @@ TEST_F(Levels, EachEntryShowsItsFadeMirrorFrameAndDamageLook) {
         for (int k = 0; k < 6; k++) {
             sprite[k] = add_plain_sprite(20 + 2 * k, 10);
             SPRITELIST[sprite[k]].LISTID = 1000 + sprite[k];
+            SPRITELIST[sprite[k]].ID = 3000 + static_cast<uint32_t>(sprite[k]);
         }
         const int32_t O = c.make(*this);
         const OBJECTLOOKTYP L = object_look(O);
@@ -291,20 +292,22 @@ int32_t add_particle(int32_t IMAGE, double X, double Y) {
     return P;
 }
 
-// Sprite particles that follow one another in a list with one texture and one blending are one
-// batch; another sprite, the other blending or an object between them starts a new one, and
-// every batch is drawn where its particles stood in the lists.
-TEST_F(Levels, ConsecutiveSpriteParticlesOfOneTextureAndBlendingAreOneBatchInListOrder) {
+// Sprites that follow one another in a list with one texture and one blending are one batch,
+// particles and objects alike; another sprite or the other blending between them starts a new
+// one, and every batch is drawn where its sprites stood in the lists.
+TEST_F(Levels, ConsecutiveSpritesOfOneTextureAndBlendingAreOneBatchInListOrder) {
     struct Case {
         const char* what;
-        std::vector<int> kinds;       // per entry: 0, 1 sprites, 2 sprite 0 additive, 3 an object
+        // per entry: particles of sprite 0, of sprite 1, of sprite 0 additive; objects of sprite 0, of sprite 1
+        std::vector<int> kinds;
         std::vector<size_t> batches;  // quads per batch, in order
     };
     const Case cases[] = {
         {"one sprite, one blending", {0, 0, 0}, {3}},
         {"another sprite between", {0, 1, 0}, {1, 1, 1}},
         {"the other blending between", {0, 2, 2, 0}, {1, 2, 1}},
-        {"an object between", {0, 3, 0}, {1, 1}},
+        {"an object of that sprite joins", {0, 3, 0}, {3}},
+        {"an object of another sprite between", {0, 4, 0}, {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,12 +318,16 @@ TEST_F(Levels, ConsecutiveSpriteParticlesOfOneTextureAndBlendingAreOneBatchInLis
             SPRITELIST[sprite[k]].ID = 3000 + static_cast<uint32_t>(sprite[k]);
         }
         rec.clear();
+        std::vector<uint32_t> order;
         for (int k : c.kinds) {
-            if (k == 3) {
-                visible(SHIP, 0, 0, 40);
+            const int32_t s = sprite[k == 1 || k == 4 ? 1 : 0];
+            order.push_back(1000u + static_cast<uint32_t>(s));
+            if (k >= 3) {
+                const int32_t O = visible(SHIP, 0, 0, 40);
+                IOBJS[O].FIRSTIMAGE = s;
                 continue;
             }
-            const int32_t P = add_particle(sprite[k == 1 ? 1 : 0], 1, 2);
+            const int32_t P = add_particle(s, 1, 2);
             POBJS[P].COLORADD = k == 2;
         }
         DRAW_LEVELS();
@@ -330,58 +337,84 @@ TEST_F(Levels, ConsecutiveSpriteParticlesOfOneTextureAndBlendingAreOneBatchInLis
         // The list order may be the entry order or its reverse; the batches follow it.
         std::vector<size_t> reversed(c.batches.rbegin(), c.batches.rend());
         EXPECT_TRUE(got == c.batches || got == reversed) << ::testing::PrintToString(got);
-        if (c.kinds[1] == 3) {
-            // the object's list call comes between the two batches
-            size_t first = 0, call = 0, second = 0;
-            for (size_t i = 0, q = 0; i < rec.ops.size(); i++) {
-                if (rec.ops[i].kind == drawrec::QUADS) (q++ == 0 ? first : second) = i;
-                if (rec.ops[i].kind == drawrec::CALLLIST) call = i;
-            }
-            EXPECT_LT(first, call);
-            EXPECT_LT(call, second);
-        }
+        std::vector<uint32_t> back(order.rbegin(), order.rend());
+        EXPECT_TRUE(lists() == order || lists() == back) << ::testing::PrintToString(lists());
+        EXPECT_EQ(rec.count(drawrec::CALLLIST), 0u);
     }
 }
 
-// A batched particle's corners are where its own matrix put its sprite's quad before: moved to
-// it, turned by its angle and scaled by its size factor about the sprite's centre.
-TEST_F(Levels, ABatchedParticleQuadLiesWhereItsOwnMatrixPutIt) {
-    const int32_t P = add_particle(sprite[3], 30, -12);
-    POBJS[P].ANGLE = 35;
-    POBJS[P].SIZEFAK = 1.5;
-    POBJS[P].COLOR = COLORTYP{0.2f, 0.4f, 0.6f, 0.8f};
-    DRAW_LEVELS();
-    size_t at = 0;
-    for (size_t i = 0; i < rec.ops.size(); i++)
-        if (rec.ops[i].kind == drawrec::QUADS) at = i;
-    ASSERT_GT(at, 0u);
-    const drawrec::Op& q = rec.ops[at];
-    ASSERT_EQ(q.corners.size(), 4u);
-    const SPRITETYP& S = SPRITELIST[sprite[3]];
-    using R = drawrec::Recorder;
-    const drawrec::Matrix own =
-        drawrec::multiply(drawrec::multiply(drawrec::multiply(R::translation(-12, 30, 0), R::rotation(35, 0, 0, 1)),
-                                            R::scaling(1.5, 1.5, 1)),
-                          R::translation(-S.B / 2.0, -S.H / 2.0, 0));
-    const double local[4][2] = {{0, static_cast<double>(S.H)},
-                                {0, 0},
-                                {static_cast<double>(S.B), 0},
-                                {static_cast<double>(S.B), static_cast<double>(S.H)}};
-    const double tex[4][2] = {{0, 0}, {0, S.HFAK}, {S.BFAK, S.HFAK}, {S.BFAK, 0}};
-    const drawrec::Matrix world = rec.matrix_at(at);
-    for (size_t k = 0; k < 4; k++) {
-        SCOPED_TRACE(k);
-        const drawrec::Point want = drawrec::apply(drawrec::multiply(world, own), local[k][0], local[k][1]);
-        const drawrec::Point got = drawrec::apply(world, q.corners[k].X, q.corners[k].Y);
-        EXPECT_NEAR(got.x, want.x, 1e-3);
-        EXPECT_NEAR(got.y, want.y, 1e-3);
-        EXPECT_FLOAT_EQ(q.corners[k].S, static_cast<float>(tex[k][0]));
-        EXPECT_FLOAT_EQ(q.corners[k].T, static_cast<float>(tex[k][1]));
-        EXPECT_FLOAT_EQ(q.corners[k].C.B, 0.6f);
+// A batched sprite's corners are where its own matrix put its quad before: moved to it, turned
+// by its angle, scaled about the sprite's centre (an object by its stretch and size factor) and
+// mirrored in its own frame; its texture coordinates are its place in its page.
+TEST_F(Levels, ABatchedSpriteQuadLiesWhereItsOwnMatrixPutIt) {
+    struct Case {
+        const char* what;
+        bool object;
+        double angle, sx, sy;
+        bool mirror;
+    };
+    const Case cases[] = {
+        {"particle", false, 35, 1.5, 1.5, false},
+        {"stretched mirrored ship", true, -70, 0.75 * 1.25, 0.5 * 1.25, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_test_world();
+        for (int k = 0; k < 6; k++) {
+            sprite[k] = add_plain_sprite(20 + 2 * k, 10);
+            SPRITELIST[sprite[k]].LISTID = 1000 + sprite[k];
+            SPRITELIST[sprite[k]].ID = 3000 + static_cast<uint32_t>(sprite[k]);
+        }
+        rec.clear();
+        SPRITETYP& S = SPRITELIST[sprite[3]];
+        S.PAGE = 0;
+        S.S0 = 0.25, S.T0 = 0.5, S.SW = 0.125, S.TH = 0.0625;
+        if (c.object) {
+            const int32_t O = visible(SHIP, 30, -12, 40);
+            IOBJTYP& B = IOBJS[O];
+            B.FIRSTIMAGE = sprite[3];
+            B.ANGLE = c.angle;
+            B.STRETCHX = 0.75, B.STRETCHY = 0.5, B.SFAKTOR = 1.25;
+            B.ship.MIRROR = c.mirror;
+            B.COLOR = COLORTYP{0.2f, 0.4f, 0.6f, 0.8f};
+        } else {
+            const int32_t P = add_particle(sprite[3], 30, -12);
+            POBJS[P].ANGLE = c.angle;
+            POBJS[P].SIZEFAK = c.sx;
+            POBJS[P].COLOR = COLORTYP{0.2f, 0.4f, 0.6f, 0.8f};
+        }
+        DRAW_LEVELS();
+        size_t at = 0;
+        for (size_t i = 0; i < rec.ops.size(); i++)
+            if (rec.ops[i].kind == drawrec::QUADS) at = i;
+        ASSERT_GT(at, 0u);
+        const drawrec::Op& q = rec.ops[at];
+        ASSERT_EQ(q.corners.size(), 4u);
+        using R = drawrec::Recorder;
+        drawrec::Matrix own = drawrec::multiply(
+            drawrec::multiply(R::translation(-12, 30, 0), R::rotation(c.angle, 0, 0, 1)), R::scaling(c.sx, c.sy, 1));
+        if (c.mirror) own = drawrec::multiply(own, R::rotation(180, 0, 1, 0));
+        own = drawrec::multiply(own, R::translation(-S.B / 2.0, -S.H / 2.0, 0));
+        const double local[4][2] = {{0, static_cast<double>(S.H)},
+                                    {0, 0},
+                                    {static_cast<double>(S.B), 0},
+                                    {static_cast<double>(S.B), static_cast<double>(S.H)}};
+        const double tex[4][2] = {{0, 0}, {0, S.HFAK}, {S.BFAK, S.HFAK}, {S.BFAK, 0}};
+        const drawrec::Matrix world = rec.matrix_at(at);
+        for (size_t k = 0; k < 4; k++) {
+            SCOPED_TRACE(k);
+            const drawrec::Point want = drawrec::apply(drawrec::multiply(world, own), local[k][0], local[k][1]);
+            const drawrec::Point got = drawrec::apply(world, q.corners[k].X, q.corners[k].Y);
+            EXPECT_NEAR(got.x, want.x, 1e-3);
+            EXPECT_NEAR(got.y, want.y, 1e-3);
+            EXPECT_FLOAT_EQ(q.corners[k].S, static_cast<float>(0.25 + tex[k][0] * 0.125));
+            EXPECT_FLOAT_EQ(q.corners[k].T, static_cast<float>(0.5 + tex[k][1] * 0.0625));
+            EXPECT_FLOAT_EQ(q.corners[k].C.B, 0.6f);
+        }
+        const drawrec::Op& bind = rec.ops[at - 1];
+        EXPECT_EQ(bind.kind, drawrec::BIND);
+        EXPECT_EQ(bind.n, S.ID);
     }
-    const drawrec::Op& bind = rec.ops[at - 1];
-    EXPECT_EQ(bind.kind, drawrec::BIND);
-    EXPECT_EQ(bind.n, S.ID);
 }
 
 TEST_F(Levels, AParticleWaitsForItsStartTime) {
