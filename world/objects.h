@@ -440,9 +440,6 @@ STATE_REF int32_t& IOBJHEAD = object_pool.HEAD;  // newest live object, IOBJLIMI
 STATE_REF int32_t& IOBJFREE = object_pool.FREE;  // first free slot, MAXIOBJS none
 STATE_REF int32_t& IOBJN = object_pool.N;
 STATE_REF int32_t& IOBJMAXN = object_pool.MAXN;
-// A walk over every object asks ahead for the lines holding the fields LINES (pool.h).
-template <size_t... LINES>
-using object_walk_ahead = ahead_walk<free_list_pool<IOBJTYP, MAXIOBJS, true>, LINES...>;
 
 // A kind's part of object I.  Debug builds check the kind.
 STATE_ACCESS SHIPPARTTYP& as_ship(int32_t I) {

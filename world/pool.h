@@ -15,12 +15,14 @@
 //
 // AHEAD mirrors the PRED of every live record in a table of the pool's own, a few bytes a slot,
 // so a walk can learn the slots it will reach many steps on without waiting for those records
-// to arrive from memory (ahead_walk below).  Only the pool's routines link records, so they
+// to arrive from memory (ahead_walk below).  A pass walks a pool with each (or find), naming
+// what the walk brings in ahead of itself (brings below), so its rule reads free of that.  Only the pool's routines link records, so they
 // keep it true; a live list built by hand (a benchmark's) sets it with mirror_links.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <tuple>
 #include <type_traits>
 
 #include "framework/kornum.h"    // NOLINK
@@ -33,6 +35,9 @@ union pool_storage {
     REC RECS[CAP];
     constexpr pool_storage() {}
 };
+
+template <class... BRING>
+struct brings;
 
 template <class REC, int32_t CAP, bool LAZY = false>
 struct free_list_pool {
@@ -127,6 +132,44 @@ struct free_list_pool {
             i = older;
         }
     }
+
+    // F(I) for every live record, newest first, the records brought in ahead of the walk as
+    // BRINGS says (brings<...> below).  The step to the older record reads its link after F,
+    // so F may give back the record it is handed (its PRED stays) or make new ones, which
+    // become the head behind the walk, but not both: the new record would take the slot given
+    // back.  The walk asks for the line of each record's PRED itself, and a link outside the
+    // table ends it.
+    template <class BRINGS = brings<>, class F>
+    void each(F&& f) const {
+        auto cursors = BRINGS::template start<free_list_pool, offsetof(REC, PRED)>(*this);
+        for (int32_t i = HEAD; static_cast<uint32_t>(i) < static_cast<uint32_t>(CAP); i = RECS[i].PRED) {
+            cursors.step();
+            f(i);
+        }
+    }
+
+    // each, stepping along AHEAD instead of the records' own links: for a walk that reads only
+    // a few records past their first line, which it then need not wait for.  F makes and
+    // gives back no record.
+    template <class BRINGS = brings<>, class F>
+    void each_by_table(F&& f) const {
+        auto cursors = BRINGS::template start<free_list_pool>(*this);
+        for (int32_t i = HEAD; static_cast<uint32_t>(i) < static_cast<uint32_t>(CAP); i = AHEAD[i]) {
+            cursors.step();
+            f(i);
+        }
+    }
+
+    // The first live record, newest first, for which F(I) holds, or END; brought in as each.
+    template <class BRINGS = brings<>, class F>
+    int32_t find(F&& f) const {
+        auto cursors = BRINGS::template start<free_list_pool, offsetof(REC, PRED)>(*this);
+        for (int32_t i = HEAD; static_cast<uint32_t>(i) < static_cast<uint32_t>(CAP); i = RECS[i].PRED) {
+            cursors.step();
+            if (f(i)) return i;
+        }
+        return END;
+    }
 };
 
 // Asks for the cache lines of record R that hold the fields at OFFSETS (offsetof in REC): only
@@ -191,5 +234,60 @@ struct reading_cursor {
         const int32_t I = AT;
         AT = POOL::AHEAD[AT];
         ASK(I);
+    }
+};
+
+// ---- what a pool's walk brings in ahead of itself ----
+
+// The lines holding the fields at OFFSETS (offsetof) of the record AHEADSTEPS steps on, asked
+// for from the pool's AHEAD table alone (ahead_walk): what the walk reads of every record.
+template <size_t... OFFSETS>
+struct far_lines {
+    template <class POOL, size_t... FIRST>
+    static ahead_walk<POOL, FIRST..., OFFSETS...> start(const POOL& P) {
+        return ahead_walk<POOL, FIRST..., OFFSETS...>(P);
+    }
+};
+
+// ASK(I) for the record I STEPS steps on (reading_cursor): what the walk reads of some records
+// only, by their kind or links, told from lines far_lines brought in before.
+template <void (*ASK)(int32_t), int32_t STEPS>
+struct near_reads {
+    template <class POOL, size_t...>
+    static reading_cursor<POOL, ASK> start(const POOL& P) {
+        return reading_cursor<POOL, ASK>(P, STEPS);
+    }
+};
+
+namespace pool_walk {
+
+// The cursors of a walk, stepped in the order they are named.
+template <class... CURSORS>
+struct cursors {
+    std::tuple<CURSORS...> ALL;
+    [[gnu::always_inline]] void step() {
+        std::apply([](CURSORS&... c) { (c.step(), ...); }, ALL);
+    }
+};
+
+template <class B>
+constexpr bool is_far_lines = false;
+template <size_t... OFFSETS>
+constexpr bool is_far_lines<far_lines<OFFSETS...>> = true;
+
+}  // namespace pool_walk
+
+// What a walk brings in: the far_lines and near_reads of the records ahead, stepped in the
+// order named.  The walk's own first lines (FIRST, its link) join the far_lines, or make a
+// far_lines of their own where none is named.
+template <class... BRING>
+struct brings {
+    template <class POOL, size_t... FIRST>
+    static auto start(const POOL& P) {
+        if constexpr (sizeof...(FIRST) > 0 && !(pool_walk::is_far_lines<BRING> || ...))
+            return brings<far_lines<>, BRING...>::template start<POOL, FIRST...>(P);
+        else
+            return pool_walk::cursors<decltype(BRING::template start<POOL, FIRST...>(P))...>{
+                {BRING::template start<POOL, FIRST...>(P)...}};
     }
 };

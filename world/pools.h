@@ -65,8 +65,6 @@ extern free_list_pool<POBJTYP, MAXPOBJS, true> particle_pool;
 STATE_REF POBJTYP (&POBJS)[MAXPOBJS] = particle_pool.RECS;
 STATE_REF int32_t &POBJHEAD = particle_pool.HEAD, &POBJFREE = particle_pool.FREE, &POBJN = particle_pool.N,
                   &POBJMAXN = particle_pool.MAXN;
-template <size_t... LINES>
-using particle_walk_ahead = ahead_walk<free_list_pool<POBJTYP, MAXPOBJS, true>, LINES...>;
 
 // ---- springs ----
 
