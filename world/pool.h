@@ -16,8 +16,8 @@
 // AHEAD mirrors the PRED of every live record in a table of the pool's own, a few bytes a slot,
 // so a walk can learn the slots it will reach many steps on without waiting for those records
 // to arrive from memory (ahead_walk below).  A pass walks a pool with each (or find), naming
-// what the walk brings in ahead of itself (brings below), so its rule reads free of that.  Only the pool's routines link records, so they
-// keep it true; a live list built by hand (a benchmark's) sets it with mirror_links.
+// what the walk brings in ahead of itself (brings below), so its rule reads free of that.  Only the pool's routines
+// link records, so they keep it true; a live list built by hand (a benchmark's) sets it with mirror_links.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -40,19 +40,59 @@ template <class... BRING>
 struct brings;
 
 template <class REC, int32_t CAP, bool LAZY = false>
+struct free_list_pool;
+
+// The ends and counts of a pool's lists (free_list_pool says what each holds).
+struct pool_lists {
+    int32_t HEAD = NOLINK;
+    int32_t FREE = 0;
+    int32_t N = 0;
+    int32_t MAXN = 0;
+    int32_t FRESH = 0;
+};
+
+// What a pool holds, one store per kind of pool: its records, its table of links and its lists.
+// Anyone may read them through the const names below; only the pool (free_list_pool) changes
+// them, and the drawing's files, built with KR_READ_ONLY_STATE, do not see the pool at all: they
+// name a pool's state through the store alone.
+template <class REC, int32_t CAP, bool LAZY = false>
+class pool_store {
+    friend struct free_list_pool<REC, CAP, LAZY>;
+    static inline pool_storage<REC, CAP> STORAGE;
+    static inline int32_t LINKS[CAP];
+    static inline pool_lists LISTS;
+
+public:
+    static constexpr const REC (&RECS)[CAP] = STORAGE.RECS;
+    static constexpr const int32_t (&AHEAD)[CAP] = LINKS;
+    static constexpr const int32_t& HEAD = LISTS.HEAD;
+    static constexpr const int32_t& FREE = LISTS.FREE;
+    static constexpr const int32_t& N = LISTS.N;
+    static constexpr const int32_t& MAXN = LISTS.MAXN;
+};
+
+// The class that names a pool's state in a public header: the pool, changeable, outside the
+// drawing, and its store, read-only, inside it.
+#ifdef KR_READ_ONLY_STATE
+#define POOL_STATE(...) pool_store<__VA_ARGS__>
+#else
+#define POOL_STATE(...) free_list_pool<__VA_ARGS__>
+
+template <class REC, int32_t CAP, bool LAZY>
 struct free_list_pool {
     static_assert(std::is_trivially_copyable_v<REC>, "a pool's records are reset and compared as plain memory");
     static constexpr int32_t END = NOLINK;
     static constexpr int32_t CAPACITY = CAP;
 
-    static inline pool_storage<REC, CAP> STORAGE;
-    static constexpr REC (&RECS)[CAP] = STORAGE.RECS;
-    static inline int32_t AHEAD[CAP];  // AHEAD[I] == RECS[I].PRED for every live slot I
-    int32_t HEAD = END;
-    int32_t FREE = 0;
-    int32_t N = 0;
-    int32_t MAXN = 0;   // the highest N since the last reset
-    int32_t FRESH = 0;  // slots from here on hold no free-list link yet (CAP unless LAZY)
+    using STORE = pool_store<REC, CAP, LAZY>;
+    static constexpr REC (&RECS)[CAP] = STORE::STORAGE.RECS;
+    static constexpr int32_t (&AHEAD)[CAP] = STORE::LINKS;  // AHEAD[I] == RECS[I].PRED for every live slot I
+    static constexpr int32_t& HEAD = STORE::LISTS.HEAD;
+    static constexpr int32_t& FREE = STORE::LISTS.FREE;
+    static constexpr int32_t& N = STORE::LISTS.N;
+    static constexpr int32_t& MAXN = STORE::LISTS.MAXN;  // the highest N since the last reset
+    static constexpr int32_t& FRESH =
+        STORE::LISTS.FRESH;  // slots from here on hold no free-list link yet (CAP unless LAZY)
 
     // Empty, every slot free in index order.
     void reset() {
@@ -171,6 +211,7 @@ struct free_list_pool {
         return END;
     }
 };
+#endif
 
 // Asks for the cache lines of record R that hold the fields at OFFSETS (offsetof in REC): only
 // a hint, no result depends on it.  Always inlined: g++ counts a routine that does nothing but
