@@ -163,10 +163,15 @@ struct free_list_pool {
         N--;
     }
 
-    // F(I) for every live record, newest first; F may give back the record it is handed.
-    template <class F>
+    // F(I) for every live record, newest first, brought in as each does; the step to the older
+    // record reads its link before F, so F may give back the record it is handed and then make
+    // new ones, but not give back the older one.  The walk need not wait for F to learn where
+    // it goes next.
+    template <class BRINGS = brings<>, class F>
     void walk(F&& f) const {
-        for (int32_t i = HEAD; i != END;) {
+        auto cursors = BRINGS::template start<free_list_pool, offsetof(REC, PRED)>(*this);
+        for (int32_t i = HEAD; static_cast<uint32_t>(i) < static_cast<uint32_t>(CAP);) {
+            cursors.step();
             const int32_t older = RECS[i].PRED;
             f(i);
             i = older;

@@ -404,7 +404,7 @@ void change_particle(int32_t I, int32_t NOW) {
 void CHANGE_POBJS() {
     const int32_t now = WATCH[1].COUNT;
     // A particle's change gives back at most the particle itself.
-    particle_pool.each<what_a_change_reads>([&](int32_t i) { change_particle(i, now); });
+    particle_pool.walk<what_a_change_reads>([&](int32_t i) { change_particle(i, now); });
 }
 
 namespace {

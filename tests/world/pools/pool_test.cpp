@@ -107,8 +107,9 @@ TEST_F(Pool, EveryWalkVisitsTheLiveRecordsNewestFirst) {
     for (int32_t k = 0; k < 40; k++) P.link_newest(P.take());
     for (int32_t i : {0, 17, 39, 22}) P.give_back(i);
     const std::vector<int32_t> L = live();
-    std::vector<int32_t> plain, brought, by_table;
+    std::vector<int32_t> plain, brought, by_table, stepping_first;
     P.each([&](int32_t i) { plain.push_back(i); });
+    P.walk<TINYBRINGS>([&](int32_t i) { stepping_first.push_back(i); });
     near_asked.clear();
     P.each<TINYBRINGS>([&](int32_t i) { brought.push_back(i); });
     EXPECT_EQ(near_asked, L) << "the near read passes each record once, in the walk's order";
@@ -116,6 +117,7 @@ TEST_F(Pool, EveryWalkVisitsTheLiveRecordsNewestFirst) {
     EXPECT_EQ(plain, L);
     EXPECT_EQ(brought, L);
     EXPECT_EQ(by_table, L);
+    EXPECT_EQ(stepping_first, L);
 }
 
 TEST_F(Pool, AWalkMayGiveBackWhereItStandsAndMakeNewRecords) {
@@ -131,6 +133,21 @@ TEST_F(Pool, AWalkMayGiveBackWhereItStandsAndMakeNewRecords) {
             P.link_newest(P.take());
     });
     EXPECT_EQ(visited, before);
+    expect_mirrored();
+
+    // The walk that learns its next step first may give back its record and then make one in
+    // the same slot.
+    const std::vector<int32_t> now = live();
+    visited.clear();
+    P.walk([&](int32_t i) {
+        visited.push_back(i);
+        if (i % 2 == 0) {
+            P.give_back(i);
+            P.link_newest(P.take());
+        }
+    });
+    EXPECT_EQ(visited, now);
+    EXPECT_EQ(P.N, static_cast<int32_t>(now.size()));
     expect_mirrored();
 }
 
