@@ -51,7 +51,8 @@ struct pool_lists {
     int32_t FRESH = 0;
 };
 
-// What a pool holds, one store per kind of pool: its records, its table of links and its lists.
+// What a pool holds, one store per kind of pool (so one pool per record type and capacity): its
+// records, its table of links and its lists.
 // Anyone may read them through the const names below; only the pool (free_list_pool) changes
 // them, and the drawing's files, built with KR_READ_ONLY_STATE, do not see the pool at all: they
 // name a pool's state through the store alone.
@@ -91,8 +92,8 @@ struct free_list_pool {
     static constexpr int32_t& FREE = STORE::LISTS.FREE;
     static constexpr int32_t& N = STORE::LISTS.N;
     static constexpr int32_t& MAXN = STORE::LISTS.MAXN;  // the highest N since the last reset
-    static constexpr int32_t& FRESH =
-        STORE::LISTS.FRESH;  // slots from here on hold no free-list link yet (CAP unless LAZY)
+    // Slots from here on hold no free-list link yet (CAP unless LAZY).
+    static constexpr int32_t& FRESH = STORE::LISTS.FRESH;
 
     // Empty, every slot free in index order.
     void reset() {
