@@ -2,7 +2,9 @@
 // record) is named through references declared STATE_REF, and the accessors of its parts are
 // declared STATE_ACCESS.  Everywhere else they are plain changeable references.  The drawing
 // library's sources are built with KR_READ_ONLY_STATE: there each file gets const references of
-// its own instead, so an assignment to that state under render/ fails to compile.
+// its own instead, so an assignment to that state under render/ fails to compile.  The pools'
+// storage (world/pool.h) and the records kept in a read_only_store (below) are not even nameable
+// there but through those const references.
 #pragma once
 
 #ifdef KR_READ_ONLY_STATE
@@ -11,4 +13,22 @@
 #else
 #define STATE_REF inline constexpr
 #define STATE_ACCESS inline
+#endif
+
+// A record whose storage the drawing cannot name either: anyone may read VALUE's const READ,
+// and only CHANGER, a class a public header defines outside KR_READ_ONLY_STATE alone, names the
+// changeable VALUE.  The record's STATE_REF is bound with STATE_OF(CHANGER::VALUE, STORE::READ).
+template <class T, class CHANGER>
+class read_only_store {
+    friend CHANGER;
+    static inline T VALUE{};
+
+public:
+    static constexpr const T& READ = VALUE;
+};
+
+#ifdef KR_READ_ONLY_STATE
+#define STATE_OF(CHANGEABLE, READABLE) READABLE
+#else
+#define STATE_OF(CHANGEABLE, READABLE) CHANGEABLE
 #endif

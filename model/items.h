@@ -7,6 +7,7 @@
 
 #include "framework/kornum.h"
 #include "framework/mystringlist.h"
+#include "framework/readonly.h"  // STATE_REF, read_only_store: the drawing reads the inventory only
 #include "model/kormain.h"
 
 // Item classes; a keyword's value is its index.
@@ -100,8 +101,15 @@ using AMMOTYP = std::array<int32_t, AMMOSTOREMAXN>;  // rounds per ammunition ty
 // The inventory and the player's place in it live as long as a campaign run, not a mission:
 // INIT_INVENTORY sets them at a run's start, and a level hands them on to the next one as it
 // leaves them (the run's stock, the selected slot and recipe, the crafting list open or not).
-// A mission start does not touch them.
-extern INVTYP INVENTORY;
+// A mission start does not touch them.  The drawing reads the inventory and the player's place
+// in it but never changes them (framework/readonly.h).
+struct inventory_changer;
+#ifndef KR_READ_ONLY_STATE
+struct inventory_changer {
+    static constexpr INVTYP& VALUE = read_only_store<INVTYP, inventory_changer>::VALUE;
+};
+#endif
+STATE_REF INVTYP& INVENTORY = STATE_OF(inventory_changer::VALUE, (read_only_store<INVTYP, inventory_changer>::READ));
 extern AMMOTYP AMMOSTORE;
 // Occupied slots (not units): what mission scripts read as the counter "inventory size".
 extern int32_t INVENTORYSIZE;
@@ -114,7 +122,14 @@ struct INVENTORYRUNTYP {
     int32_t RECIPEFOCUS = 0;     // the selected recipe, -1 none craftable
     bool operator==(const INVENTORYRUNTYP&) const = default;
 };
-extern INVENTORYRUNTYP INVENTORYRUN;
+struct inventory_run_changer;
+#ifndef KR_READ_ONLY_STATE
+struct inventory_run_changer {
+    static constexpr INVENTORYRUNTYP& VALUE = read_only_store<INVENTORYRUNTYP, inventory_run_changer>::VALUE;
+};
+#endif
+STATE_REF INVENTORYRUNTYP& INVENTORYRUN =
+    STATE_OF(inventory_run_changer::VALUE, (read_only_store<INVENTORYRUNTYP, inventory_run_changer>::READ));
 // Every slot empty, no ammunition, the focus on slot 0, no crafting.
 void reset_inventory();
 // The slots that hold an item; the one count INVENTORYSIZE is taken from.

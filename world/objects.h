@@ -434,15 +434,14 @@ inline void make_kind_part(IOBJTYP& O) {
 
 // The largest pool: its free list is threaded as it is used, so a mission touches only the
 // slots it takes.
+#ifndef KR_READ_ONLY_STATE
 extern free_list_pool<IOBJTYP, MAXIOBJS, true> object_pool;
-STATE_REF IOBJTYP (&IOBJS)[MAXIOBJS] = object_pool.RECS;
-STATE_REF int32_t& IOBJHEAD = object_pool.HEAD;  // newest live object, IOBJLIMIT none
-STATE_REF int32_t& IOBJFREE = object_pool.FREE;  // first free slot, MAXIOBJS none
-STATE_REF int32_t& IOBJN = object_pool.N;
-STATE_REF int32_t& IOBJMAXN = object_pool.MAXN;
-// A walk over every object asks ahead for the lines holding the fields LINES (pool.h).
-template <size_t... LINES>
-using object_walk_ahead = ahead_walk<free_list_pool<IOBJTYP, MAXIOBJS, true>, LINES...>;
+#endif
+STATE_REF IOBJTYP (&IOBJS)[MAXIOBJS] = POOL_STATE(IOBJTYP, MAXIOBJS, true)::RECS;
+STATE_REF int32_t& IOBJHEAD = POOL_STATE(IOBJTYP, MAXIOBJS, true)::HEAD;  // newest live object, IOBJLIMIT none
+STATE_REF int32_t& IOBJFREE = POOL_STATE(IOBJTYP, MAXIOBJS, true)::FREE;  // first free slot, MAXIOBJS none
+STATE_REF int32_t& IOBJN = POOL_STATE(IOBJTYP, MAXIOBJS, true)::N;
+STATE_REF int32_t& IOBJMAXN = POOL_STATE(IOBJTYP, MAXIOBJS, true)::MAXN;
 
 // A kind's part of object I.  Debug builds check the kind.
 STATE_ACCESS SHIPPARTTYP& as_ship(int32_t I) {

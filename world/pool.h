@@ -15,12 +15,14 @@
 //
 // AHEAD mirrors the PRED of every live record in a table of the pool's own, a few bytes a slot,
 // so a walk can learn the slots it will reach many steps on without waiting for those records
-// to arrive from memory (ahead_walk below).  Only the pool's routines link records, so they
-// keep it true; a live list built by hand (a benchmark's) sets it with mirror_links.
+// to arrive from memory (ahead_walk below).  A pass walks a pool with each (or find), naming
+// what the walk brings in ahead of itself (brings below), so its rule reads free of that.  Only the pool's routines
+// link records, so they keep it true; a live list built by hand (a benchmark's) sets it with mirror_links.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <tuple>
 #include <type_traits>
 
 #include "framework/kornum.h"    // NOLINK
@@ -34,20 +36,64 @@ union pool_storage {
     constexpr pool_storage() {}
 };
 
+template <class... BRING>
+struct brings;
+
 template <class REC, int32_t CAP, bool LAZY = false>
+struct free_list_pool;
+
+// The ends and counts of a pool's lists (free_list_pool says what each holds).
+struct pool_lists {
+    int32_t HEAD = NOLINK;
+    int32_t FREE = 0;
+    int32_t N = 0;
+    int32_t MAXN = 0;
+    int32_t FRESH = 0;
+};
+
+// What a pool holds, one store per kind of pool (so one pool per record type and capacity): its
+// records, its table of links and its lists.
+// Anyone may read them through the const names below; only the pool (free_list_pool) changes
+// them, and the drawing's files, built with KR_READ_ONLY_STATE, do not see the pool at all: they
+// name a pool's state through the store alone.
+template <class REC, int32_t CAP, bool LAZY = false>
+class pool_store {
+    friend struct free_list_pool<REC, CAP, LAZY>;
+    static inline pool_storage<REC, CAP> STORAGE;
+    static inline int32_t LINKS[CAP];
+    static inline pool_lists LISTS;
+
+public:
+    static constexpr const REC (&RECS)[CAP] = STORAGE.RECS;
+    static constexpr const int32_t (&AHEAD)[CAP] = LINKS;
+    static constexpr const int32_t& HEAD = LISTS.HEAD;
+    static constexpr const int32_t& FREE = LISTS.FREE;
+    static constexpr const int32_t& N = LISTS.N;
+    static constexpr const int32_t& MAXN = LISTS.MAXN;
+};
+
+// The class that names a pool's state in a public header: the pool, changeable, outside the
+// drawing, and its store, read-only, inside it.
+#ifdef KR_READ_ONLY_STATE
+#define POOL_STATE(...) pool_store<__VA_ARGS__>
+#else
+#define POOL_STATE(...) free_list_pool<__VA_ARGS__>
+
+template <class REC, int32_t CAP, bool LAZY>
 struct free_list_pool {
     static_assert(std::is_trivially_copyable_v<REC>, "a pool's records are reset and compared as plain memory");
     static constexpr int32_t END = NOLINK;
     static constexpr int32_t CAPACITY = CAP;
 
-    static inline pool_storage<REC, CAP> STORAGE;
-    static constexpr REC (&RECS)[CAP] = STORAGE.RECS;
-    static inline int32_t AHEAD[CAP];  // AHEAD[I] == RECS[I].PRED for every live slot I
-    int32_t HEAD = END;
-    int32_t FREE = 0;
-    int32_t N = 0;
-    int32_t MAXN = 0;   // the highest N since the last reset
-    int32_t FRESH = 0;  // slots from here on hold no free-list link yet (CAP unless LAZY)
+    using STORE = pool_store<REC, CAP, LAZY>;
+    static constexpr REC (&RECS)[CAP] = STORE::STORAGE.RECS;
+    static constexpr int32_t (&AHEAD)[CAP] = STORE::LINKS;  // AHEAD[I] == RECS[I].PRED for every live slot I
+    static constexpr int32_t& HEAD = STORE::LISTS.HEAD;
+    static constexpr int32_t& FREE = STORE::LISTS.FREE;
+    static constexpr int32_t& N = STORE::LISTS.N;
+    static constexpr int32_t& MAXN = STORE::LISTS.MAXN;  // the highest N since the last reset
+    // Slots from here on hold no free-list link yet (CAP unless LAZY).
+    static constexpr int32_t& FRESH = STORE::LISTS.FRESH;
 
     // Empty, every slot free in index order.
     void reset() {
@@ -118,16 +164,60 @@ struct free_list_pool {
         N--;
     }
 
-    // F(I) for every live record, newest first; F may give back the record it is handed.
-    template <class F>
+    // F(I) for every live record, newest first, brought in as each does; the step to the older
+    // record reads its link before F, so F may give back the record it is handed and then make
+    // new ones, but not give back the older one.  The walk need not wait for F to learn where
+    // it goes next.
+    template <class BRINGS = brings<>, class F>
     void walk(F&& f) const {
-        for (int32_t i = HEAD; i != END;) {
+        auto cursors = BRINGS::template start<free_list_pool, offsetof(REC, PRED)>(*this);
+        for (int32_t i = HEAD; static_cast<uint32_t>(i) < static_cast<uint32_t>(CAP);) {
+            cursors.step();
             const int32_t older = RECS[i].PRED;
             f(i);
             i = older;
         }
     }
+
+    // F(I) for every live record, newest first, the records brought in ahead of the walk as
+    // BRINGS says (brings<...> below).  The step to the older record reads its link after F,
+    // so F may give back the record it is handed (its PRED stays) or make new ones, which
+    // become the head behind the walk, but not both: the new record would take the slot given
+    // back.  The walk asks for the line of each record's PRED itself, and a link outside the
+    // table ends it.
+    template <class BRINGS = brings<>, class F>
+    void each(F&& f) const {
+        auto cursors = BRINGS::template start<free_list_pool, offsetof(REC, PRED)>(*this);
+        for (int32_t i = HEAD; static_cast<uint32_t>(i) < static_cast<uint32_t>(CAP); i = RECS[i].PRED) {
+            cursors.step();
+            f(i);
+        }
+    }
+
+    // each, stepping along AHEAD instead of the records' own links: for a walk that reads only
+    // a few records past their first line, which it then need not wait for.  F makes and
+    // gives back no record.
+    template <class BRINGS = brings<>, class F>
+    void each_by_table(F&& f) const {
+        auto cursors = BRINGS::template start<free_list_pool>(*this);
+        for (int32_t i = HEAD; static_cast<uint32_t>(i) < static_cast<uint32_t>(CAP); i = AHEAD[i]) {
+            cursors.step();
+            f(i);
+        }
+    }
+
+    // The first live record, newest first, for which F(I) holds, or END; brought in as each.
+    template <class BRINGS = brings<>, class F>
+    int32_t find(F&& f) const {
+        auto cursors = BRINGS::template start<free_list_pool, offsetof(REC, PRED)>(*this);
+        for (int32_t i = HEAD; static_cast<uint32_t>(i) < static_cast<uint32_t>(CAP); i = RECS[i].PRED) {
+            cursors.step();
+            if (f(i)) return i;
+        }
+        return END;
+    }
 };
+#endif
 
 // Asks for the cache lines of record R that hold the fields at OFFSETS (offsetof in REC): only
 // a hint, no result depends on it.  Always inlined: g++ counts a routine that does nothing but
@@ -191,5 +281,60 @@ struct reading_cursor {
         const int32_t I = AT;
         AT = POOL::AHEAD[AT];
         ASK(I);
+    }
+};
+
+// ---- what a pool's walk brings in ahead of itself ----
+
+// The lines holding the fields at OFFSETS (offsetof) of the record AHEADSTEPS steps on, asked
+// for from the pool's AHEAD table alone (ahead_walk): what the walk reads of every record.
+template <size_t... OFFSETS>
+struct far_lines {
+    template <class POOL, size_t... FIRST>
+    static ahead_walk<POOL, FIRST..., OFFSETS...> start(const POOL& P) {
+        return ahead_walk<POOL, FIRST..., OFFSETS...>(P);
+    }
+};
+
+// ASK(I) for the record I STEPS steps on (reading_cursor): what the walk reads of some records
+// only, by their kind or links, told from lines far_lines brought in before.
+template <void (*ASK)(int32_t), int32_t STEPS>
+struct near_reads {
+    template <class POOL, size_t...>
+    static reading_cursor<POOL, ASK> start(const POOL& P) {
+        return reading_cursor<POOL, ASK>(P, STEPS);
+    }
+};
+
+namespace pool_walk {
+
+// The cursors of a walk, stepped in the order they are named.
+template <class... CURSORS>
+struct cursors {
+    std::tuple<CURSORS...> ALL;
+    [[gnu::always_inline]] void step() {
+        std::apply([](CURSORS&... c) { (c.step(), ...); }, ALL);
+    }
+};
+
+template <class B>
+constexpr bool is_far_lines = false;
+template <size_t... OFFSETS>
+constexpr bool is_far_lines<far_lines<OFFSETS...>> = true;
+
+}  // namespace pool_walk
+
+// What a walk brings in: the far_lines and near_reads of the records ahead, stepped in the
+// order named.  The walk's own first lines (FIRST, its link) join the far_lines, or make a
+// far_lines of their own where none is named.
+template <class... BRING>
+struct brings {
+    template <class POOL, size_t... FIRST>
+    static auto start(const POOL& P) {
+        if constexpr (sizeof...(FIRST) > 0 && !(pool_walk::is_far_lines<BRING> || ...))
+            return brings<far_lines<>, BRING...>::template start<POOL, FIRST...>(P);
+        else
+            return pool_walk::cursors<decltype(BRING::template start<POOL, FIRST...>(P))...>{
+                {BRING::template start<POOL, FIRST...>(P)...}};
     }
 };

@@ -61,12 +61,14 @@ struct alignas(64) POBJTYP {
 // The packing above, held: what the purge and the view read lies in the first two lines.
 static_assert(offsetof(POBJTYP, POSINVIEW) < 2 * 64);
 
+#ifndef KR_READ_ONLY_STATE
 extern free_list_pool<POBJTYP, MAXPOBJS, true> particle_pool;
-STATE_REF POBJTYP (&POBJS)[MAXPOBJS] = particle_pool.RECS;
-STATE_REF int32_t &POBJHEAD = particle_pool.HEAD, &POBJFREE = particle_pool.FREE, &POBJN = particle_pool.N,
-                  &POBJMAXN = particle_pool.MAXN;
-template <size_t... LINES>
-using particle_walk_ahead = ahead_walk<free_list_pool<POBJTYP, MAXPOBJS, true>, LINES...>;
+#endif
+STATE_REF POBJTYP (&POBJS)[MAXPOBJS] = POOL_STATE(POBJTYP, MAXPOBJS, true)::RECS;
+STATE_REF int32_t &POBJHEAD = POOL_STATE(POBJTYP, MAXPOBJS, true)::HEAD,
+                  &POBJFREE = POOL_STATE(POBJTYP, MAXPOBJS, true)::FREE,
+                  &POBJN = POOL_STATE(POBJTYP, MAXPOBJS, true)::N,
+                  &POBJMAXN = POOL_STATE(POBJTYP, MAXPOBJS, true)::MAXN;
 
 // ---- springs ----
 
@@ -98,10 +100,14 @@ struct SPRINGTYP {
     int32_t DURATIONCOUNT = NOLINK;
 };
 
+#ifndef KR_READ_ONLY_STATE
 extern free_list_pool<SPRINGTYP, MAXSPRINGS> spring_pool;
-STATE_REF SPRINGTYP (&SPRINGS)[MAXSPRINGS] = spring_pool.RECS;
-STATE_REF int32_t &SPRINGHEAD = spring_pool.HEAD, &SPRINGFREE = spring_pool.FREE, &SPRINGN = spring_pool.N,
-                  &SPRINGMAXN = spring_pool.MAXN;
+#endif
+STATE_REF SPRINGTYP (&SPRINGS)[MAXSPRINGS] = POOL_STATE(SPRINGTYP, MAXSPRINGS)::RECS;
+STATE_REF int32_t &SPRINGHEAD = POOL_STATE(SPRINGTYP, MAXSPRINGS)::HEAD,
+                  &SPRINGFREE = POOL_STATE(SPRINGTYP, MAXSPRINGS)::FREE,
+                  &SPRINGN = POOL_STATE(SPRINGTYP, MAXSPRINGS)::N,
+                  &SPRINGMAXN = POOL_STATE(SPRINGTYP, MAXSPRINGS)::MAXN;
 
 // ---- quadrant grid ----
 
@@ -120,10 +126,12 @@ struct QOBJTYP {
     int32_t QCHECK = 0;  // visit mark of the collision pass
 };
 
+#ifndef KR_READ_ONLY_STATE
 extern free_list_pool<QOBJTYP, MAXQOBJS> cell_pool;
-STATE_REF QOBJTYP (&QOBJS)[MAXQOBJS] = cell_pool.RECS;
-STATE_REF int32_t &QOBJHEAD = cell_pool.HEAD, &QOBJFREE = cell_pool.FREE, &QOBJN = cell_pool.N,
-                  &QOBJMAXN = cell_pool.MAXN;
+#endif
+STATE_REF QOBJTYP (&QOBJS)[MAXQOBJS] = POOL_STATE(QOBJTYP, MAXQOBJS)::RECS;
+STATE_REF int32_t &QOBJHEAD = POOL_STATE(QOBJTYP, MAXQOBJS)::HEAD, &QOBJFREE = POOL_STATE(QOBJTYP, MAXQOBJS)::FREE,
+                  &QOBJN = POOL_STATE(QOBJTYP, MAXQOBJS)::N, &QOBJMAXN = POOL_STATE(QOBJTYP, MAXQOBJS)::MAXN;
 // The collision pass's visit mark counter is the play record's PLAY.QCHECKCOUNTER.
 
 // ---- background decorations and their spawners ----
@@ -146,10 +154,13 @@ struct BGOBJTYP {
     int32_t IMAGE = NONE;
 };
 
+#ifndef KR_READ_ONLY_STATE
 extern free_list_pool<BGOBJTYP, MAXBGOBJS> decoration_pool;
-STATE_REF BGOBJTYP (&BGOBJS)[MAXBGOBJS] = decoration_pool.RECS;
-STATE_REF int32_t &BGOBJHEAD = decoration_pool.HEAD, &BGOBJFREE = decoration_pool.FREE, &BGOBJN = decoration_pool.N,
-                  &BGOBJMAXN = decoration_pool.MAXN;
+#endif
+STATE_REF BGOBJTYP (&BGOBJS)[MAXBGOBJS] = POOL_STATE(BGOBJTYP, MAXBGOBJS)::RECS;
+STATE_REF int32_t &BGOBJHEAD = POOL_STATE(BGOBJTYP, MAXBGOBJS)::HEAD,
+                  &BGOBJFREE = POOL_STATE(BGOBJTYP, MAXBGOBJS)::FREE, &BGOBJN = POOL_STATE(BGOBJTYP, MAXBGOBJS)::N,
+                  &BGOBJMAXN = POOL_STATE(BGOBJTYP, MAXBGOBJS)::MAXN;
 
 constexpr int32_t MAXSOBJS = 100;
 constexpr int32_t SOBJLIMIT = NOLINK;
@@ -162,10 +173,12 @@ struct SOBJTYP {
     int32_t BGN = 0;     // its live decorations
 };
 
+#ifndef KR_READ_ONLY_STATE
 extern free_list_pool<SOBJTYP, MAXSOBJS> spawner_pool;
-STATE_REF SOBJTYP (&SOBJS)[MAXSOBJS] = spawner_pool.RECS;
-STATE_REF int32_t &SOBJHEAD = spawner_pool.HEAD, &SOBJFREE = spawner_pool.FREE, &SOBJN = spawner_pool.N,
-                  &SOBJMAXN = spawner_pool.MAXN;
+#endif
+STATE_REF SOBJTYP (&SOBJS)[MAXSOBJS] = POOL_STATE(SOBJTYP, MAXSOBJS)::RECS;
+STATE_REF int32_t &SOBJHEAD = POOL_STATE(SOBJTYP, MAXSOBJS)::HEAD, &SOBJFREE = POOL_STATE(SOBJTYP, MAXSOBJS)::FREE,
+                  &SOBJN = POOL_STATE(SOBJTYP, MAXSOBJS)::N, &SOBJMAXN = POOL_STATE(SOBJTYP, MAXSOBJS)::MAXN;
 // Whether the spawners fill the whole view next (a mission's first frame, a jump of the camera) is
 // the play record's PLAY.SOBJFIRSTTIME.
 

@@ -309,24 +309,17 @@ template <size_t... OFFSETS>
 // AHEADSTEPS steps on, have arrived by then, and what it names still has time to arrive.
 constexpr int32_t KINDSTEPS = AHEADSTEPS / 2;
 
-// A second cursor KINDSTEPS steps on, following the pool's table of older links like the
-// far look-ahead.
-using kind_ahead = reading_cursor<decltype(object_pool), ask_for_kind>;
+// The far look-ahead brings in the lines every kind reads: the walk and kind, the ticks and the
+// animation, the kind's first line, and far down the record the warp the ticks step and the
+// scale the sizing reads.  The motion lines are left to the kinds' own, KINDSTEPS on.
+using what_behaviour_reads =
+    brings<far_lines<offsetof(IOBJTYP, COUNTER), offsetof(IOBJTYP, IMAGE), offsetof(IOBJTYP, KINDSTORE),
+                     offsetof(IOBJTYP, WARPVAL), offsetof(IOBJTYP, SFAKTOR)>,
+           near_reads<ask_for_kind, KINDSTEPS>>;
 
 }  // namespace
 
 void AUTO_IOBJS() {
-    // Newest first along PRED: what the pass makes becomes the new head, behind the walk.  The
-    // far look-ahead asks for the lines every kind reads: the walk and kind, the ticks and the
-    // animation, the kind's first line, and far down the record the warp the ticks step and the
-    // scale the sizing reads.  The motion lines are left to the kind look-ahead.
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, COUNTER), offsetof(IOBJTYP, IMAGE),
-                      offsetof(IOBJTYP, KINDSTORE), offsetof(IOBJTYP, WARPVAL), offsetof(IOBJTYP, SFAKTOR)>
-        ahead(object_pool);
-    kind_ahead kinds(object_pool, KINDSTEPS);
-    for (int32_t OBJ = IOBJHEAD; in_table(OBJ, MAXIOBJS); OBJ = IOBJS[OBJ].PRED) {
-        ahead.step();
-        kinds.step();
-        update_object(OBJ);
-    }
+    // Newest first: what the pass makes becomes the new head, behind the walk.
+    object_pool.each<what_behaviour_reads>(update_object);
 }

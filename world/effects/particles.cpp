@@ -350,6 +350,10 @@ void tick_particle(POBJTYP& P) {
     P.COLOREDGE.A = static_cast<float>(P.ALPHAVALEDGE);
 }
 
+// The lines of every particle its change reads, past its link.
+using what_a_change_reads = brings<far_lines<offsetof(POBJTYP, XVIEW), offsetof(POBJTYP, IMPRY),
+                                             offsetof(POBJTYP, COLOR), offsetof(POBJTYP, SIZEJITTER)>>;
+
 void change_particle(int32_t I, int32_t NOW) {
     POBJTYP& P = POBJS[I];
     if (NOW >= P.DURATION) {
@@ -399,15 +403,8 @@ void change_particle(int32_t I, int32_t NOW) {
 
 void CHANGE_POBJS() {
     const int32_t now = WATCH[1].COUNT;
-    particle_walk_ahead<offsetof(POBJTYP, PRED), offsetof(POBJTYP, XVIEW), offsetof(POBJTYP, IMPRY),
-                        offsetof(POBJTYP, COLOR), offsetof(POBJTYP, SIZEJITTER)>
-        ahead(particle_pool);
-    for (int32_t i = POBJHEAD; i != POBJLIMIT;) {
-        ahead.step();
-        const int32_t older = POBJS[i].PRED;
-        change_particle(i, now);
-        i = older;
-    }
+    // A particle's change gives back at most the particle itself.
+    particle_pool.walk<what_a_change_reads>([&](int32_t i) { change_particle(i, now); });
 }
 
 namespace {
@@ -513,20 +510,17 @@ constexpr int32_t SOURCESTEPS = 12;
         ask_for_lines<offsetof(IOBJTYP, X), offsetof(IOBJTYP, FADEFAK), offsetof(IOBJTYP, HEADINGSINCOS),
                       offsetof(IOBJTYP, KINDSTORE), offsetof(IOBJTYP, PSACOUNT), offsetof(IOBJTYP, PSBIMGNR)>(O);
 }
-using source_ahead = reading_cursor<decltype(object_pool), ask_for_source>;
+// The walk steps along the pool's table of links, which holds every live object's PRED (the
+// world's validation checks it), so an object without a running source costs the walk only
+// the line of its switches.
+using what_the_sources_read = brings<far_lines<offsetof(IOBJTYP, PSOURCEA)>, near_reads<ask_for_source, SOURCESTEPS>>;
 
 }  // namespace
 
 void DO_PSOURCES() {
     const int32_t now = WATCH[1].COUNT;
-    // The walk steps along the pool's table of links, which holds every live object's PRED (the
-    // world's validation checks it), so an object without a running source costs the walk only
-    // the line of its switches.  Nothing here links or frees an object.
-    object_walk_ahead<offsetof(IOBJTYP, PSOURCEA)> ahead(object_pool);
-    source_ahead sources(object_pool, SOURCESTEPS);
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = object_pool.AHEAD[i]) {
-        ahead.step();
-        sources.step();
+    // Nothing here links or frees an object.
+    object_pool.each_by_table<what_the_sources_read>([&](int32_t i) {
         IOBJTYP& O = IOBJS[i];
         if (O.PSOURCEA > NONE && O.PSASWITCH)
             run_source(i, O.PSOURCEA, O.PSALASTX, O.PSALASTY, O.PSACOUNT, O.PSAIMGNR, now);
@@ -536,5 +530,5 @@ void DO_PSOURCES() {
             PSWITCHOFF(i);
             O.PSWITCHOFFPOST = false;
         }
-    }
+    });
 }

@@ -237,11 +237,9 @@ void DO_SPRINGS() {
     // The chain links of this frame: the pass makes and frees no object.
     static int32_t links[MAXIOBJS];
     int32_t linkn = 0;
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, pas.CHAINED)> ahead(object_pool);
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
-        ahead.step();
+    object_pool.each<brings<far_lines<offsetof(IOBJTYP, pas.CHAINED)>>>([&](int32_t i) {
         if (is_chained_passive(i)) links[linkn++] = i;
-    }
+    });
 
     // Whole sub-steps of 2 ms and a shorter last one, counted rather than subtracted so that
     // rounding never adds a sliver of a step; a frame without game time still runs one of 0.
@@ -276,13 +274,10 @@ void CHAIN_CUTSPRING(int32_t SPR) {
 }
 
 int32_t FIND_CHAINEFFECT(int32_t CODE) {
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, eff.EFFECTTYP)> ahead(object_pool);
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
-        ahead.step();
+    return object_pool.find<brings<far_lines<offsetof(IOBJTYP, eff.EFFECTTYP)>>>([&](int32_t i) {
         const IOBJTYP& O = IOBJS[i];
-        if (O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN && O.eff.chain.EFFECTCHAINCODE == CODE) return i;
-    }
-    return NOLINK;
+        return O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN && O.eff.chain.EFFECTCHAINCODE == CODE;
+    });
 }
 
 int32_t FIND_FIRSTSPRING(int32_t CHAINEFFECT) {

@@ -143,9 +143,7 @@ void leave_post_passive(int32_t GUNOBJ) {
 bool spread_death_walk() {
     bool marked = false;
     LEAVINGN = 0;
-    object_walk_ahead<offsetof(IOBJTYP, PRED)> ahead(object_pool);
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
-        ahead.step();
+    object_pool.each([&](int32_t i) {
         IOBJTYP& O = IOBJS[i];
         if (O.STATE & KILL) {
             LEAVINGLIST[LEAVINGN++] = i;
@@ -161,7 +159,7 @@ bool spread_death_walk() {
             forget_all();  // it may mark objects the walk has passed
             if (dying(O.pas.MOUNTEDGUN)) marked = true;
         }
-    }
+    });
     return marked;
 }
 
@@ -173,20 +171,18 @@ void spread_death() {
 // ---- pass 2: particles ----
 
 void release_particles() {
-    particle_walk_ahead<offsetof(POBJTYP, PRED)> ahead(particle_pool);
-    for (int32_t p = POBJHEAD; p != POBJLIMIT; p = POBJS[p].PRED) {
-        ahead.step();
+    particle_pool.each([&](int32_t p) {
         POBJTYP& P = POBJS[p];
         if (dying(P.PARENT)) {
             // A light cone has nothing to light any more; smoke and sparks drift on.
             if (P.ANGLEA != NONE) {
                 FREE_POBJ(p);
-                continue;
+                return;
             }
             UNPARENT_POBJ(p);
         }
         if (dying(P.SOURCE)) P.SOURCE = NONE;
-    }
+    });
 }
 
 // ---- pass 3: springs ----
@@ -275,14 +271,12 @@ void drop_explosion_refs(int32_t i) {
 
 // Ships and pipes that tug on chain CODE let go of it.
 void release_tugs(int32_t CODE) {
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, KINDSTORE)> ahead(object_pool);
-    for (int32_t j = IOBJHEAD; j != IOBJLIMIT; j = IOBJS[j].PRED) {
-        ahead.step();
+    object_pool.each<brings<far_lines<offsetof(IOBJTYP, KINDSTORE)>>>([&](int32_t j) {
         IOBJTYP& O = IOBJS[j];
         if (O.TYP == SHIP && O.ship.SHIPTUGVAL == CODE) O.ship.SHIPTUGVAL = NONE;
         if (O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTPIPE && O.eff.pipe.PIPETUGVAL == CODE)
             O.eff.pipe.PIPETUGVAL = NONE;
-    }
+    });
 }
 
 // A chain effect lives as long as its anchor still holds the first spring of its chain.  An
@@ -319,13 +313,13 @@ void check_chain_effect(int32_t i) {
     if (E.STATE & KILL) release_tugs(CODE);
 }
 
+// Every record's links and the first line of its kind.
+using what_dropping_reads = brings<far_lines<offsetof(IOBJTYP, ATTACHCODE), offsetof(IOBJTYP, KINDSTORE)>>;
+
 void drop_references() {
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, ATTACHCODE), offsetof(IOBJTYP, KINDSTORE)> ahead(
-        object_pool);
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
-        ahead.step();
+    object_pool.each<what_dropping_reads>([&](int32_t i) {
         IOBJTYP& O = IOBJS[i];
-        if (O.STATE & KILL) continue;
+        if (O.STATE & KILL) return;
         switch (O.TYP) {
             case SHIP: drop_ship_refs(i); break;
             case GUN:
@@ -344,7 +338,7 @@ void drop_references() {
         if (dying(O.ATTACHOBJ)) O.ATTACHOBJ = NONE;
         if (dying(O.CREATEDBY)) O.CREATEDBY = NONE;
         if (dying(O.HEIROBJ)) O.HEIROBJ = NONE;
-    }
+    });
 }
 
 // ---- pass 5: the dead leave ----

@@ -173,7 +173,10 @@ constexpr int32_t EFFECTSTEPS = 12;
     const IOBJTYP& O = IOBJS[I];
     if (O.TYP == EFFECT) ask_for_lines<offsetof(IOBJTYP, eff.EFFECTTYP)>(O);
 }
-using effect_ahead = reading_cursor<decltype(object_pool), ask_for_effect>;
+// The first look-ahead brings in what the view of every object reads: its margin and where
+// the view goes.
+using what_the_view_reads =
+    brings<far_lines<offsetof(IOBJTYP, EDGEDIST), offsetof(IOBJTYP, XVIEW)>, near_reads<ask_for_effect, EFFECTSTEPS>>;
 
 // Q ends a trace: is_trace_end's test, inlined into the particle walk so that the walk keeps
 // the frame's view in its registers instead of setting it aside for a call.
@@ -200,25 +203,19 @@ void CALC_VIEW() {
     // The linking passes walk the pools again only when the first pass left a chain or a trace
     // end out of view: in a frame without one they would change nothing.
     bool chain_out = false;
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, EDGEDIST), offsetof(IOBJTYP, XVIEW)> objects_ahead(
-        object_pool);
-    effect_ahead effects_ahead(object_pool, EFFECTSTEPS);
-    for (int32_t i = IOBJHEAD; in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
-        objects_ahead.step();
-        effects_ahead.step();
+    object_pool.each<what_the_view_reads>([&](int32_t i) {
         IOBJTYP& O = IOBJS[i];
         store(O, view_of(F, O.X, O.Y, object_margin(O)));
         chain_out = chain_out || (!O.INVIEW && O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN);
-    }
-    for (int32_t i = IOBJHEAD; chain_out && in_table(i, MAXIOBJS); i = IOBJS[i].PRED) {
-        IOBJTYP& O = IOBJS[i];
-        if (O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN && !O.INVIEW && chain_inview(O)) O.INVIEW = true;
-    }
+    });
+    if (chain_out)
+        object_pool.each([](int32_t i) {
+            IOBJTYP& O = IOBJS[i];
+            if (O.TYP == EFFECT && O.eff.EFFECTTYP == EFFECTCHAIN && !O.INVIEW && chain_inview(O)) O.INVIEW = true;
+        });
 
     bool trace_out = false;
-    particle_walk_ahead<offsetof(POBJTYP, PRED), offsetof(POBJTYP, XVIEW)> particles_ahead(particle_pool);
-    for (int32_t i = POBJHEAD; in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
-        particles_ahead.step();
+    particle_pool.each<brings<far_lines<offsetof(POBJTYP, XVIEW)>>>([&](int32_t i) {
         POBJTYP& P = POBJS[i];
         // Attached particles follow their owner here, so they move with it while the game stands.
         if (P.PARENT != NONE && in_table(P.PARENT, MAXIOBJS)) {
@@ -227,11 +224,12 @@ void CALC_VIEW() {
         }
         store(P, view_of(F, P.X, P.Y, P.SIZE * P.SIZEFAK));
         trace_out = trace_out || (!P.INVIEW && trace_end(P));
-    }
-    for (int32_t i = POBJHEAD; trace_out && in_table(i, MAXPOBJS); i = POBJS[i].PRED) {
-        POBJTYP& P = POBJS[i];
-        if (!P.INVIEW && is_trace_end(i) && trace_inview(P)) P.INVIEW = true;
-    }
+    });
+    if (trace_out)
+        particle_pool.each([](int32_t i) {
+            POBJTYP& P = POBJS[i];
+            if (!P.INVIEW && is_trace_end(i) && trace_inview(P)) P.INVIEW = true;
+        });
 
     const int32_t n = std::min<int32_t>(MISSION.TRIGGERN, TRIGGERMAXN);
     for (int32_t i = 0; i < n; i++) {

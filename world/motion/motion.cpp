@@ -218,13 +218,18 @@ template <int32_t LINKS>
         ask_carrier_lines(IOBJS[R.ATTACHOBJ]);
     }
 }
-template <int32_t LINKS>
-using carrier_cursor = reading_cursor<decltype(object_pool), ask_motion_lines<LINKS>>;
 
-// Steps ahead of the motion walk of the cursors that go up no carrier link, one and two.  The
-// walk's own look-ahead asks for the common lines AHEADSTEPS on; each cursor reads what the one
+// Steps ahead of the motion walk of the reads that go up no carrier link, one and two.  The
+// walk's far look-ahead asks for the common lines AHEADSTEPS on; each read follows what the one
 // before it asked for.
 constexpr int32_t OWNSTEPS = 16, CARRIERSTEPS = 10, SECONDCARRIERSTEPS = 4;
+
+// The motion reads the first three lines of every record; the rest it reads by kind and
+// carrier.
+using what_keeping_reads = brings<far_lines<offsetof(IOBJTYP, RX), offsetof(IOBJTYP, VANGLESET)>>;
+using what_motion_reads =
+    brings<far_lines<offsetof(IOBJTYP, RX), offsetof(IOBJTYP, VANGLESET)>, near_reads<ask_motion_lines<0>, OWNSTEPS>,
+           near_reads<ask_motion_lines<1>, CARRIERSTEPS>, near_reads<ask_motion_lines<2>, SECONDCARRIERSTEPS>>;
 
 }  // namespace
 
@@ -270,10 +275,7 @@ void MOVE_OBJ(int32_t OBJ) {
 }
 
 void MOVE_IOBJS() {
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, RX), offsetof(IOBJTYP, VANGLESET)> keeping(
-        object_pool);
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
-        keeping.step();
+    object_pool.each<what_keeping_reads>([](int32_t i) {
         IOBJTYP& O = IOBJS[i];
         O.KEEPX = O.X;
         O.KEEPY = O.Y;
@@ -283,21 +285,12 @@ void MOVE_IOBJS() {
         bool TURNS = O.TYP == SHIP || O.TYP == STRUCT || O.TYP == GUN || O.TYP == MISSLE || O.TYP == ASTEROID;
         // The rates before the kind's part: most objects hold their rate and need not read it.
         if (TURNS && O.VANGLE != O.VANGLESET && !is_immobile(O)) ramp_turn_rate(O);
-    }
-    // Chain links are left to the spring pass.  The motion reads the first three lines of every
-    // record; the rest it reads by kind and carrier, asked for by the cursors.
-    object_walk_ahead<offsetof(IOBJTYP, PRED), offsetof(IOBJTYP, RX), offsetof(IOBJTYP, VANGLESET)> moving(object_pool);
-    carrier_cursor<0> own(object_pool, OWNSTEPS);
-    carrier_cursor<1> carrier(object_pool, CARRIERSTEPS);
-    carrier_cursor<2> second_carrier(object_pool, SECONDCARRIERSTEPS);
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
-        moving.step();
-        own.step();
-        carrier.step();
-        second_carrier.step();
+    });
+    // Chain links are left to the spring pass.
+    object_pool.each<what_motion_reads>([](int32_t i) {
         const IOBJTYP& O = IOBJS[i];
         if (!O.MOVED && !(O.TYP == ASTEROID && O.pas.CHAINED)) MOVE_OBJ(i);
-    }
+    });
 }
 
 double velocity_damping(double F) { return std::max(0.0, std::min(1.0, 1 - CLOCK * F)); }

@@ -249,22 +249,13 @@ void run_phase(int32_t PHASE) {
     for (size_t i = 0; i < phase_pairs.size(); i++) collide_pair(phase_pairs[i].first, phase_pairs[i].second, PHASE);
 }
 
-// Beside a walk of the live list: the first line of each record is asked for AHEADSTEPS steps
-// on (pool.h), and KINDSTEPS steps on, with that line (and so the kind) at hand by then, a
-// reading cursor asks for the lines of the record's kind the walk reads.  Half the objects of a
-// fight are effects, which need none of a ship's or a shot's lines.
+// The walks below bring in the first line of each record (the walk's own, pool.h), and
+// KINDSTEPS steps on, with that line (and so the kind) at hand by then, the lines of the
+// record's kind the walk reads.  Half the objects of a fight are effects, which need none of a
+// ship's or a shot's lines.
 constexpr int32_t KINDSTEPS = 8;
-
 template <void (*KINDLINES)(int32_t)>
-struct kind_walk_ahead {
-    object_walk_ahead<offsetof(IOBJTYP, PRED)> FIRST{object_pool};
-    reading_cursor<decltype(object_pool), KINDLINES> KIND{object_pool, KINDSTEPS};
-
-    void step() {
-        FIRST.step();
-        KIND.step();
-    }
-};
+using by_kind = brings<near_reads<KINDLINES, KINDSTEPS>>;
 
 // What resetting the per-frame fields reads of a ship or a shot.
 [[gnu::always_inline]] inline void ask_for_reset(int32_t I) {
@@ -287,9 +278,7 @@ struct kind_walk_ahead {
 
 // The per-frame fields of ships and projectiles, before any phase.
 void reset_frame_fields() {
-    kind_walk_ahead<ask_for_reset> ahead;
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
-        ahead.step();
+    object_pool.each<by_kind<ask_for_reset>>([](int32_t i) {
         IOBJTYP& O = IOBJS[i];
         if (O.TYP == SHIP) {
             SHIPPARTTYP& S = O.ship;
@@ -309,7 +298,7 @@ void reset_frame_fields() {
                 PSWITCHOFF(i);
             }
         }
-    }
+    });
 }
 
 // The ship half of the last pass.
@@ -334,12 +323,10 @@ void DETECT_COLLISION() {
     run_phase(PASSIVEPASSIVE);
     run_phase(SHIPPASSIVE);
     projectile_hit_phases();
-    kind_walk_ahead<ask_for_settling> ahead;
-    for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED) {
-        ahead.step();
+    object_pool.each<by_kind<ask_for_settling>>([](int32_t i) {
         if (IOBJS[i].TYP == SHIP)
             settle_ship(i);
         else if (IOBJS[i].TYP == MISSLE)
             settle_projectile_hit(i);
-    }
+    });
 }

@@ -74,6 +74,13 @@ void axis_span(double C, double R, double& LO, double& HI) {
     HI = std::clamp(HI, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
 }
 
+// The check walks the lists of every cell: the first object of each list a few cells on is
+// asked for meanwhile, since the records lie scattered far beyond the cache.
+[[gnu::always_inline]] inline void ask_for_cell_lists(int32_t q) {
+    for (int32_t T : {QOBJS[q].SHIPLIST, QOBJS[q].ASTEROIDLIST})
+        if (in_table(T, MAXIOBJS)) ask_for_lines<0>(IOBJS[T]);
+}
+
 }  // namespace
 
 void grid_reach_prepare() {
@@ -81,22 +88,16 @@ void grid_reach_prepare() {
     reach.ALL.reserve(MAXQOBJS);
     reach.FOUND.reserve(MAXQOBJS);
     reach.SOUND = true;
-    // The check walks the lists of every cell: the first object of each list a few cells on is
-    // asked for meanwhile, since the records lie scattered far beyond the cache.
-    int32_t ahead = QOBJHEAD;
-    for (int32_t k = 0; k < CELLSAHEAD && in_table(ahead, MAXQOBJS); k++) ahead = QOBJS[ahead].PRED;
-    for (int32_t q = QOBJHEAD; in_table(q, MAXQOBJS) && reach.ALL.size() < MAXQOBJS; q = QOBJS[q].PRED) {
-        if (in_table(ahead, MAXQOBJS)) {
-            for (int32_t T : {QOBJS[ahead].SHIPLIST, QOBJS[ahead].ASTEROIDLIST})
-                if (in_table(T, MAXIOBJS)) ask_for_lines<0>(IOBJS[T]);
-            ahead = QOBJS[ahead].PRED;
-        }
+    // A list that runs longer than the pool comes back on itself: the walk stops there.
+    cell_pool.find<brings<near_reads<ask_for_cell_lists, CELLSAHEAD>>>([](int32_t q) {
         reach.RANK[q] = static_cast<int32_t>(reach.ALL.size());
         reach.ALL.push_back(q);
-        if (!reach.SOUND) continue;
-        const QOBJTYP& C = QOBJS[q];
-        reach.SOUND = alone_at_place(q) && list_inside(C, C.SHIPLIST) && list_inside(C, C.ASTEROIDLIST);
-    }
+        if (reach.SOUND) {
+            const QOBJTYP& C = QOBJS[q];
+            reach.SOUND = alone_at_place(q) && list_inside(C, C.SHIPLIST) && list_inside(C, C.ASTEROIDLIST);
+        }
+        return reach.ALL.size() >= MAXQOBJS;
+    });
     reach.DENSE = false;
     reach.LASTSET = false;
     if (!reach.SOUND || reach.ALL.empty()) return;

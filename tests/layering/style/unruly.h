@@ -15,3 +15,6 @@ extern TIDYTYP TIDY;                   // a loose variable nobody listed
 inline int32_t shared_counter = 0;     // exported, changeable, lower case
 inline constexpr int32_t LIMITN = 10;  // a constant: kept
 extern const int32_t FIXEDN;           // a constant: kept
+#ifndef UNRULY_QUIET
+extern int32_t HIDDENN;  // a loose variable right after a directive
+#endif

@@ -92,3 +92,81 @@ TEST_F(Pool, AListLinkedByHandIsMirroredOnRequest) {
     expect_mirrored();
     EXPECT_EQ(TINYPOOL::AHEAD[0], TINYPOOL::END);
 }
+
+namespace {
+
+// The slots a walk's near read was handed, in order.
+std::vector<int32_t> near_asked;
+void note_near(int32_t I) { near_asked.push_back(I); }
+
+using TINYBRINGS = brings<far_lines<offsetof(TINYREC, LEVEL)>, near_reads<note_near, 5>>;
+
+}  // namespace
+
+TEST_F(Pool, EveryWalkVisitsTheLiveRecordsNewestFirst) {
+    for (int32_t k = 0; k < 40; k++) P.link_newest(P.take());
+    for (int32_t i : {0, 17, 39, 22}) P.give_back(i);
+    const std::vector<int32_t> L = live();
+    std::vector<int32_t> plain, brought, by_table, stepping_first;
+    P.each([&](int32_t i) { plain.push_back(i); });
+    P.walk<TINYBRINGS>([&](int32_t i) { stepping_first.push_back(i); });
+    near_asked.clear();
+    P.each<TINYBRINGS>([&](int32_t i) { brought.push_back(i); });
+    EXPECT_EQ(near_asked, L) << "the near read passes each record once, in the walk's order";
+    P.each_by_table<TINYBRINGS>([&](int32_t i) { by_table.push_back(i); });
+    EXPECT_EQ(plain, L);
+    EXPECT_EQ(brought, L);
+    EXPECT_EQ(by_table, L);
+    EXPECT_EQ(stepping_first, L);
+}
+
+TEST_F(Pool, AWalkMayGiveBackWhereItStandsAndMakeNewRecords) {
+    for (int32_t k = 0; k < 30; k++) P.link_newest(P.take());
+    const std::vector<int32_t> before = live();
+    std::vector<int32_t> visited;
+    P.each<TINYBRINGS>([&](int32_t i) {
+        visited.push_back(i);
+        // The slots given back are taken again by the new records, which lie behind the walk.
+        if (i % 3 == 0)
+            P.give_back(i);
+        else if (i % 5 == 0)
+            P.link_newest(P.take());
+    });
+    EXPECT_EQ(visited, before);
+    expect_mirrored();
+
+    // The walk that learns its next step first may give back its record and then make one in
+    // the same slot.
+    const std::vector<int32_t> now = live();
+    visited.clear();
+    P.walk([&](int32_t i) {
+        visited.push_back(i);
+        if (i % 2 == 0) {
+            P.give_back(i);
+            P.link_newest(P.take());
+        }
+    });
+    EXPECT_EQ(visited, now);
+    EXPECT_EQ(P.N, static_cast<int32_t>(now.size()));
+    expect_mirrored();
+}
+
+TEST_F(Pool, FindStopsAtTheFirstMatchAndAWalkAtALinkOffThePool) {
+    for (int32_t k = 0; k < 10; k++) {
+        const int32_t I = P.take();
+        P.RECS[I].LEVEL = k % 4;
+        P.link_newest(I);
+    }
+    // Newest first: slot 9 (level 1) is met before slot 5.
+    EXPECT_EQ(P.find<TINYBRINGS>([&](int32_t i) { return P.RECS[i].LEVEL == 1; }), 9);
+    EXPECT_EQ(P.find([&](int32_t i) { return P.RECS[i].LEVEL == 7; }), TINYPOOL::END);
+
+    // A damaged link ends every walk there instead of reading outside the table.
+    for (int32_t bad : {TINYCAP, TINYCAP + 1000, -1}) {
+        P.RECS[6].PRED = bad;
+        std::vector<int32_t> visited;
+        P.each([&](int32_t i) { visited.push_back(i); });
+        EXPECT_EQ(visited, (std::vector<int32_t>{9, 8, 7, 6})) << "link " << bad;
+        EXPECT_EQ(P.find([](int32_t) { return false; }), TINYPOOL::END) << "link " << bad;
+    }
+}
