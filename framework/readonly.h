@@ -27,6 +27,15 @@ public:
     static constexpr const T& READ = VALUE;
 };
 
+// A changeable record behind a STATE_REF that must stay declared for the reference: in a drawing
+// file its own name is poisoned once the reference is bound, so only the const name reaches it.
+#define STATE_PRAGMA(TEXT) _Pragma(#TEXT)
+#ifdef KR_READ_ONLY_STATE
+#define STATE_HIDE(NAME) STATE_PRAGMA(GCC poison NAME)
+#else
+#define STATE_HIDE(NAME)
+#endif
+
 #ifdef KR_READ_ONLY_STATE
 #define STATE_OF(CHANGEABLE, READABLE) READABLE
 #else

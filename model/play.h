@@ -227,6 +227,7 @@ struct PLAYTYP {
 // The record itself; every layer names it PLAY.
 extern PLAYTYP PLAYRECORD;
 STATE_REF PLAYTYP& PLAY = PLAYRECORD;
+STATE_HIDE(PLAYRECORD)
 
 // The module type (TSUBTYP) ship model MODEL has in the running mission: a doorstep's from the
 // play record, else the definition's; SUBTYPNORMAL for a model outside the table.
