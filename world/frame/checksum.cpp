@@ -213,10 +213,16 @@ void hash_record(HASHER& H, const PASSIVEPARTTYP& R) {
 
 void hash_record(HASHER& H, const IOBJTYP& R) {
     static_assert(sizeof(IOBJTYP) == SIZE_IOBJTYP, "IOBJTYP changed: hash its new field here, then set the size");
+    // CHANNEL, the voice the sound lends the object, is the sound's, not the world's: a voice
+    // comes free when its sample has played out in real time, and without a sound device none
+    // is lent, so it differs between runs of one world (windowed or headless, loaded or idle).
+    // The world only hands it back to the sound; NONE is hashed in its place, as runs without
+    // sound always had it.
+    const int32_t NOVOICE = NONE;
     H.mix(R.LASTCOLLISIONXA, R.LASTCOLLISIONYA, R.LASTCOLLISIONXB, R.LASTCOLLISIONYB, R.LASTCOLLISIONX,
           R.LASTCOLLISIONY, R.LASTCOLLISIONANG, R.LASTCOLLISIONFX, R.PRED, R.NEXT, R.PARENT, R.LEVELLISTPRED,
           R.LEVELLISTNEXT, R.QUADRANT, R.SAMEOBJNEXT, R.PARTICLES, R.CHAINSPRING, R.LEVEL, R.STATE, R.EMITTER,
-          R.EMITTERTICKS, R.CHANNEL, R.MOVED, R.MOVING, R.KEEPX, R.KEEPY, R.KEEPANG, R.OHP, R.OM, R.OJ, R.XVIEW,
+          R.EMITTERTICKS, NOVOICE, R.MOVED, R.MOVING, R.KEEPX, R.KEEPY, R.KEEPANG, R.OHP, R.OM, R.OJ, R.XVIEW,
           R.YVIEW, R.INVIEW, R.POSINVIEW, R.COVERCOUNTER, R.SIGHTED, R.FOVOBJ, R.WARPVAL, R.X, R.Y, R.RX, R.RY, R.ABSX,
           R.ABSY, R.ANGLE, R.DEBITANGLE, R.VANGLESET, R.VANGLE, R.VANGLEMAX, R.ABSANG, R.SPEED, R.REALSPEED, R.ACCEL,
           R.IMAGE, R.FIRSTIMAGE, R.REWINDIMAGE, R.IMAGEN, R.IMAGERATE, R.IMAGECYCLE, R.IMAGECYCLEBUFF, R.IMAGEHOLD,
