@@ -223,12 +223,12 @@ int32_t refuse_a_voice(uint32_t, uint32_t, float, float, float, float, float, fl
 }
 
 TEST_F(RepeatPlay, TheVoicesTheSoundLendsAreNoPartOfTheWorld) {
-    const auto quiet = [](int32_t (*GET)(uint32_t, uint32_t, float, float, float, float, float, float, float, float,
-                                         bool)) {
-        world_sound.fx_get = GET;
-        world_sound.fx_play = world_sound.fx_stop = world_sound.fx_drop = [](int32_t) {};
-        world_sound.fx_move = [](int32_t, float, float, float, float, float, float, float) {};
-    };
+    const auto quiet =
+        [](int32_t (*GET)(uint32_t, uint32_t, float, float, float, float, float, float, float, float, bool)) {
+            world_sound.fx_get = GET;
+            world_sound.fx_play = world_sound.fx_stop = world_sound.fx_drop = [](int32_t) {};
+            world_sound.fx_move = [](int32_t, float, float, float, float, float, float, float) {};
+        };
     std::vector<TSOURCEDESC> kept(std::begin(SOURCEDESCS), std::end(SOURCEDESCS));
     quiet(refuse_a_voice);
     const std::string refused = play("mis900", M_DEMO, FRAMES, "1");
