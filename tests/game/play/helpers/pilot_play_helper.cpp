@@ -1,10 +1,9 @@
 // A level of the demo campaign flown by the level pilot (levelpilot.h) in a process of its own,
 // with a window or without: started in one of our demo trees, it loads the tree as the program
-// does (the sound on OpenAL's device), builds level KR_PLAY_LEVEL as a new game started there (its start equipment, a whole
-// hull) on the fixed tick with the seed KR_SEED, and plays it in the mission loop, the pilot
-// pressing the player's keys through the event pump.  The window has the size the tree's
-// settings ask for ("resolution_window"), the size a play without one gives its view, so both
-// plays see the same world.  Exit status 0, or 1 after a fatal error.
+// does (the sound on OpenAL's device), builds level KR_PLAY_LEVEL as a new game started there (its start equipment, a
+// whole hull) on the fixed tick with the seed KR_SEED, and plays it in the mission loop, the pilot pressing the
+// player's keys through the event pump.  The window has the size the tree's settings ask for ("resolution_window"), the
+// size a play without one gives its view, so both plays see the same world.  Exit status 0, or 1 after a fatal error.
 //
 //   KR_HEADLESS=1       no window: nothing is drawn (the sound plays as with one)
 //   KR_PLAY_MISSION=M   instead of a level, mission M of the main campaign self-running
