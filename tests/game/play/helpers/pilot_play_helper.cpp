@@ -5,7 +5,8 @@
 // player's keys through the event pump.  The window has the size the tree's settings ask for ("resolution_window"), the
 // size a play without one gives its view, so both plays see the same world.  Exit status 0, or 1 after a fatal error.
 //
-//   KR_HEADLESS=1       no window: nothing is drawn (the sound plays as with one)
+//   KR_HEADLESS=1       no window: nothing is drawn, and the world is lent no voice, as a play
+//                       without a sound device (the tests', the benchmark's) has none
 //   KR_PLAY_MISSION=M   instead of a level, mission M of the main campaign self-running
 //   KR_PLAY_FRAMES=N    the play stops after N frames (the end logs the world checksum)
 //   KR_FIGHT_SHOTS=1    with a window: the frame of the pilot's first fight, once it has held
@@ -109,6 +110,8 @@ void helper_frame() {
     if (run.STOPAFTER > 0 && run.FRAMES >= run.STOPAFTER) PLAY.INGAMESTATE = IGS_STOP;
 }
 
+int32_t no_voice(uint32_t, uint32_t, float, float, float, float, float, float, float, float, bool) { return NONE; }
+
 // A new game started at LEVEL: its start equipment and a whole hull, the level built from its
 // template on the seed the fixed tick's KR_SEED gives.
 void build_level(int32_t LEVEL) {
@@ -133,6 +136,7 @@ void build_level(int32_t LEVEL) {
 int main() {
     const bool windowed = env("KR_HEADLESS") != "1";
     start_in_demo_tree(windowed, "");
+    if (!windowed) world_sound.fx_get = no_voice;
     LOAD_STDKEYS();
     stop_on_error();
     INPUTFOCUS = true;
