@@ -384,7 +384,7 @@ struct alignas(64) IOBJTYP {
     double LASTCOLLISIONXA = 0, LASTCOLLISIONYA = 0, LASTCOLLISIONXB = 0, LASTCOLLISIONYB = 0;
     double LASTCOLLISIONX = 0, LASTCOLLISIONY = 0, LASTCOLLISIONANG = 0, LASTCOLLISIONFX = 0;
     int32_t EMITTERTICKS = 0;
-    int32_t CHANNEL = NONE;  // voice playing for this object
+    int32_t CHANNEL = NONE;  // voice playing for this object: the sound's, left out of the checksum
     double OHP = 0;
     double OM = 0;
     double OJ = 0;

@@ -315,28 +315,6 @@ bool item_place(int32_t I, int32_t N, int32_t& X, int32_t& Y) {
     return true;
 }
 
-// The last presented frame as a binary PPM, top row first.  Read from the back buffer: a GLX
-// window's front buffer reads black under Xvfb, while Mesa keeps the back buffer as it was swapped.
-void write_shot(const std::string& FILE) {
-    if (WINDOW == nullptr || GLCONTEXT == nullptr) {
-        DOWARNING("script: no window for shot " + FILE);
-        return;
-    }
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(WINDOW, &w, &h);
-    // One buffer, the header and the rows read straight into place: a frame is some MB.
-    std::string ppm = "P6\n" + num(w) + " " + num(h) + "\n255\n";
-    const size_t header = ppm.size();
-    const size_t row = static_cast<size_t>(w) * 3;
-    ppm.resize(header + row * static_cast<size_t>(h));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    for (int y = 0; y < h; y++)
-        glReadPixels(0, h - 1 - y, w, 1, GL_RGB, GL_UNSIGNED_BYTE, ppm.data() + header + static_cast<size_t>(y) * row);
-    int32_t code = text_replace_file(FILE, ppm);
-    if (code != 0) DOERROR("file " + FILE + " " + num(code));
-}
-
 bool log_holds(const std::string& TEXT) {
     if (!LOGCREATED) return false;
     std::ifstream in(LOGDIRNAME + "/" + LOGFILENAME, std::ios::binary);
@@ -429,7 +407,7 @@ void perform_script() {
             if (script_text_pos < c.TEXT.size()) return;  // the next character in the next frame
             script_text_pos = 0;
             break;
-        case S_SHOT: write_shot(c.TEXT); break;
+        case S_SHOT: WRITE_SHOT(c.TEXT); break;
         case S_CLOSE: {
             SDL_Event e{};
             e.type = SDL_QUIT;
@@ -555,6 +533,28 @@ void dispatch(const SDL_Event& E) {
 }
 
 }  // namespace
+
+// The last presented frame as a binary PPM, top row first.  Read from the back buffer: a GLX
+// window's front buffer reads black under Xvfb, while Mesa keeps the back buffer as it was swapped.
+void WRITE_SHOT(const std::string& FILE) {
+    if (WINDOW == nullptr || GLCONTEXT == nullptr) {
+        DOWARNING("script: no window for shot " + FILE);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(WINDOW, &w, &h);
+    // One buffer, the header and the rows read straight into place: a frame is some MB.
+    std::string ppm = "P6\n" + num(w) + " " + num(h) + "\n255\n";
+    const size_t header = ppm.size();
+    const size_t row = static_cast<size_t>(w) * 3;
+    ppm.resize(header + row * static_cast<size_t>(h));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    for (int y = 0; y < h; y++)
+        glReadPixels(0, h - 1 - y, w, 1, GL_RGB, GL_UNSIGNED_BYTE, ppm.data() + header + static_cast<size_t>(y) * row);
+    int32_t code = text_replace_file(FILE, ppm);
+    if (code != 0) DOERROR("file " + FILE + " " + num(code));
+}
 
 void read_fixed_tick() {
     if (fixed_read) return;

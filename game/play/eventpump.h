@@ -11,6 +11,7 @@
 // general generator's clock seed is KR_SEED (an integer, 1 without it), so a run repeats.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "framework/myinput.h"  // HANDLE_INPUT
 #include "framework/sdlinit.h"  // TIMERMAXN
@@ -37,6 +38,10 @@ struct EVENTPUMP_HOOKS {
     void (*TIMERJOB[TIMERMAXN])() = {nullptr, eventpump_standins::sound_job, ::HANDLE_TIME, ::HANDLE_INPUT};
 };
 extern EVENTPUMP_HOOKS EVENTPUMPHOOKS;
+
+// The last presented frame as a binary PPM in FILE, as the script's "shot" takes it; a warning
+// without a window, a fatal error naming the file when it cannot be written.
+void WRITE_SHOT(const std::string& FILE);
 
 // A script's commands that have run (for tests) and whether a script is still running.
 int32_t script_line_count();

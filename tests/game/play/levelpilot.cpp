@@ -45,6 +45,7 @@ struct PILOTTYP {
     bool PICKING = false;
     int32_t SKIPPEDN = 0;
     int32_t SKIPPED[32] = {};
+    int32_t UNDERFIRE = NONE, UNDERFIREFRAMES = 0;
 };
 PILOTTYP pilot;
 PILOTREPORT report;
@@ -328,6 +329,8 @@ const PILOTREPORT& pilot_report() {
     report.TARGET = pilot.TARGET;
     report.FIRSTFIRE = pilot.FIRSTFIRE;
     report.SHOWN = pilot.SHOWN;
+    report.UNDERFIRE = pilot.UNDERFIRE;
+    report.UNDERFIREFRAMES = pilot.UNDERFIREFRAMES;
     return report;
 }
 
@@ -336,6 +339,8 @@ void fly_level() {
     if (GAMEMODE != M_ACTION) return;
     PILOTTYP& p = pilot;
     p.FRAMES++;
+    const int32_t underfire = p.UNDERFIRE;
+    p.UNDERFIRE = NONE;
     if (MISSION.RUN.OUTCOME == OUTCOME_WON && p.WONAT == 0) p.WONAT = p.FRAMES;
     if (PLAY.MESSAGESHOWN && in_table(PLAY.MESSAGEHEAD, MESSAGEMAXN) &&
         p.SHOWN.find(PLAY.MESSAGES[PLAY.MESSAGEHEAD] + "|") == std::string::npos)
@@ -375,7 +380,9 @@ void fly_level() {
     if (!mend_the_hull(S)) {
         fire_button(enemy != NONE && enemyd < FIGHTRANGE);
         watch_the_fight(enemy != NONE && enemyd < FIGHTRANGE ? enemy : NONE);
+        if (p.FIRING) p.UNDERFIRE = enemy;
     }
+    p.UNDERFIREFRAMES = p.UNDERFIRE == NONE ? 0 : p.UNDERFIRE == underfire ? p.UNDERFIREFRAMES + 1 : 1;
     double gx = 0, gy = 0, keep = 0;  // the goal and how near to stop
     if (!goal_is_the_deck(S, gx, gy)) {
         p.TARGET = next_ring(S.X, S.Y);

@@ -19,6 +19,9 @@ struct PILOTREPORT {
     int32_t TARGET = -1;            // the trigger last flown to
     int32_t FIRSTFIRE = 0;          // the frame the fire button first went down (0: never)
     std::string SHOWN;              // every message the screen showed, each once, "|" after each
+    // The enemy the fire button is held at this frame (NONE: none) and for how many frames in a
+    // row it has been.
+    int32_t UNDERFIRE = -1, UNDERFIREFRAMES = 0;
 };
 
 // A fresh pilot for the next level: nothing learnt, nothing seen.

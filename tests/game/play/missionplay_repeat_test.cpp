@@ -12,6 +12,7 @@
 #include "framework/mylog.h"
 #include "framework/myrandom.h"
 #include "framework/myview.h"
+#include "framework/sound.h"
 #include "framework/timer.h"
 #include "game/play/eventpump.h"
 #include "game/play/missionplay.h"
@@ -203,6 +204,42 @@ TEST_F(RepeatPlay, DrawingTheMarkersChangesNothingOfTheWorld) {
     level_gl = saved;
     EXPECT_EQ(drawn, headless);
     EXPECT_FALSE(rec.ops.empty()) << "the marks were drawn";
+}
+
+// The sound lends an object a voice by what the device has free, and a voice comes free when its
+// sample has played out in real time, so which object holds which voice differs between runs of
+// one world (with a window or without, on a loaded machine or an idle one).  The tools' mission
+// (raiders' engines, a tug's tow hook) played with every voice refused ends in the world of a
+// play whose sound grants each emitting object a voice it keeps.
+int32_t voices_granted = 0;
+int32_t keep_a_voice(uint32_t, uint32_t OBJECTNR, float, float, float, float, float, float, float, float, bool) {
+    const int32_t v = 1 + static_cast<int32_t>(OBJECTNR % (SOURCEDESCMAXN - 1));
+    SOURCEDESCS[v].OBJECTREF = OBJECTNR;
+    voices_granted++;
+    return v;
+}
+int32_t refuse_a_voice(uint32_t, uint32_t, float, float, float, float, float, float, float, float, bool) {
+    return NONE;
+}
+
+TEST_F(RepeatPlay, TheVoicesTheSoundLendsAreNoPartOfTheWorld) {
+    const auto quiet =
+        [](int32_t (*GET)(uint32_t, uint32_t, float, float, float, float, float, float, float, float, bool)) {
+            world_sound.fx_get = GET;
+            world_sound.fx_play = world_sound.fx_stop = world_sound.fx_drop = [](int32_t) {};
+            world_sound.fx_move = [](int32_t, float, float, float, float, float, float, float) {};
+        };
+    std::vector<TSOURCEDESC> kept(std::begin(SOURCEDESCS), std::end(SOURCEDESCS));
+    quiet(refuse_a_voice);
+    const std::string refused = play("mis900", M_DEMO, FRAMES, "1");
+    quiet(keep_a_voice);
+    voices_granted = 0;
+    const std::string granted = play("mis900", M_DEMO, FRAMES, "1");
+    reset_world_sound();
+    std::copy(kept.begin(), kept.end(), std::begin(SOURCEDESCS));
+    ASSERT_TRUE(refused.ends_with(" after 600 frames")) << refused;
+    EXPECT_GT(voices_granted, 0) << "the mission's objects asked for voices";
+    EXPECT_EQ(granted, refused);
 }
 
 // The program's first level starts with the input as the program started it; the levels after

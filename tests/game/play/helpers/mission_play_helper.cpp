@@ -34,15 +34,10 @@
 #include "model/korcommon.h"
 #include "model/kormain.h"
 #include "model/kormission.h"
+#include "treestart.h"
 #include "world/world.h"
 
 namespace {
-
-void no_callback() {}
-
-void stop_on_error() {
-    if (ISERROR()) halt_program(1);
-}
 
 constexpr double GOALDISTANCE = 400;
 int32_t frames = 0;
@@ -71,33 +66,7 @@ void win_at_goal() {
 }  // namespace
 
 int main() {
-    init_myerror();
-    init_imagex();
-    init_fontx();
-    std::filesystem::create_directories("output");
-    LOGCREATE("output", "log.txt");
-    INIT_SDL();
-    set_installation(std::filesystem::exists("devflag.txt"));
-    TEXT_INIT(FILES, FILEN);
-    INPUT_INIT(nullptr, 0);
-    std::string audio = "?";
-    SOUND_INIT(audio);
-    std::string display = "?", full = "?", window = "800x600";
-    INIT_VIDEO(display, full, window, false, false, 1.0, "korvath.bmp", "Korvath Reach");
-    stop_on_error();
-    RAISE_WINDOW();
-    OPENGL_RESET();
-    GLSL_PO = GLSL_CREATEPROGRAM(FID_SHD, "vs001.txt", "fs001.txt");
-    GLSL_LINKPROGRAM(GLSL_PO);
-    stop_on_error();
-
-    // The loading thread's work, here on the main thread: nothing else runs meanwhile.
-    LOADING(nullptr);
-    stop_on_error();
-    IMAGE_GLBUILD(no_callback);
-    BUILD_FONT(0, I_ARIALB);
-    BUILD_FONT(1, I_ARIALBIG);
-    stop_on_error();
+    start_in_demo_tree(true, "800x600");
 
     const int32_t main_campaign = campaign_index("main");
     if (main_campaign < 0) DOERROR("campaign main not found");
