@@ -127,8 +127,10 @@ def strip(text):
     """Comments, literals and directives blanked, the lines kept."""
     pat = r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\''
     text = re.sub(pat, lambda m: "\n" * m.group().count("\n") + ('""' if m.group()[0] in "\"'" else " "), text, flags=re.S)
-    # A directive is no part of the statement after it (#ifndef ... extern T A; is A's declaration).
-    return re.sub(r"^[ \t]*#(?:[^\n\\]|\\.)*", " ", text, flags=re.M | re.S)
+    # A directive is no part of the statement after it (#ifndef ... extern T A; is A's declaration),
+    # nor is a line that is one pragma macro alone (STATE_HIDE(NAME) has no semicolon).
+    text = re.sub(r"^[ \t]*#(?:[^\n\\]|\\.)*", " ", text, flags=re.M | re.S)
+    return re.sub(r"^[ \t]*STATE_HIDE\(\w+\)[ \t]*$", " ", text, flags=re.M)
 
 
 def declared(s):
