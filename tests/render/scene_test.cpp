@@ -250,7 +250,8 @@ std::ostream& operator<<(std::ostream& S, const TEXTDRAWN& T) {
 std::vector<TEXTDRAWN> texts(const drawrec::Recorder& R) {
     std::vector<TEXTDRAWN> out;
     for (const drawrec::RecordedText& t : drawrec::recorded_texts(R))
-        out.push_back(TEXTDRAWN{t.texture, std::round(t.own().x), std::round(t.own().y), t.text});
+        if (t.texture != CURSORTEX)  // the cursor's sprite is a batch of quads too
+            out.push_back(TEXTDRAWN{t.texture, std::round(t.own().x), std::round(t.own().y), t.text});
     return out;
 }
 
