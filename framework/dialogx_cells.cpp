@@ -36,16 +36,29 @@ struct stipple_masks {
 };
 const stipple_masks CELLSTIPPLE;
 
-void gl_clip_start(int32_t X, int32_t Y, int32_t W, int32_t H) { CLIP_START(X, Y, W, H); }
-void gl_clip_end() { CLIP_END(); }
-void gl_stipple_pattern(const uint8_t* MASK) { glPolygonStipple(MASK); }
+void gl_clip_start(int32_t X, int32_t Y, int32_t W, int32_t H) {
+    FLUSH_SPRITES();
+    CLIP_START(X, Y, W, H);
+}
+void gl_clip_end() {
+    FLUSH_SPRITES();
+    CLIP_END();
+}
+void gl_stipple_pattern(const uint8_t* MASK) {
+    FLUSH_SPRITES();
+    glPolygonStipple(MASK);
+}
 void gl_stipple(bool ON) {
+    FLUSH_SPRITES();
     if (ON)
         glEnable(GL_POLYGON_STIPPLE);
     else
         glDisable(GL_POLYGON_STIPPLE);
 }
-void gl_blend(bool ADDITIVE) { glBlendFunc(GL_SRC_ALPHA, ADDITIVE ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA); }
+void gl_blend(bool ADDITIVE) {
+    FLUSH_SPRITES();
+    glBlendFunc(GL_SRC_ALPHA, ADDITIVE ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
 
 // Value slider: knob offset of value V of a bound element with N values.
 int32_t valknob(const DIALOGOBJTYP& S, int32_t V, int32_t N) {

@@ -121,6 +121,8 @@ void dragged_box(const DIALOGOBJTYP& E, F DRAW) {
 
 void DRAW_DIALOG() {
     FRAME_PASS_BEGIN(FP_DIALOGS);
+    // The cells' images in runs.
+    SPRITE_RUN_BEGIN();
     // dialog_valid, not just "i < DIALOGOBJN": next_shown (another file) never returns less than
     // 0, but the optimiser does not know it, follows dialog_call's own test into an impossible
     // i < 0 path and warns of entry -1, a false -Warray-bounds.  The extra test always holds.
@@ -133,6 +135,7 @@ void DRAW_DIALOG() {
         dialog_call(e.DRAWCNTCONTENT, i);
     }
     for (int32_t i = next_shown(0); dialog_valid(i); i = next_shown(i + 1)) dialog_call(DIALOGOBJARRAY[i].DRAWFG, i);
+    SPRITE_RUN_END();
     FRAME_PASS_END();
 }
 

@@ -239,11 +239,145 @@ strips sides(bool T, int32_t TA, int32_t TB, bool R, int32_t RA, int32_t RB, boo
     return strips{T, R, D, L, TA, TB, RA, RB, DA, DB, LA, LB};
 }
 
+// ---- runs of sprites ----
+
+// The run being collected and the backend it draws through; while a run is open draw_backend is
+// run_front, whose every call draws the run first.  Fixed: no buffer is made or freed per frame.
+constexpr int32_t SPRITERUNQUADN = 256;
+struct sprite_run {
+    QUADVERTEX corners[SPRITERUNQUADN * 4];
+    int32_t n = 0;  // corners collected
+    uint32_t texture = 0;
+    COLORTYP last{};  // current after a sprite, as after its display list
+    int32_t depth = 0;
+    DRAWBACKEND under{};
+};
+sprite_run run;
+
+void flush_run() {
+    if (run.n == 0) return;
+    const int32_t n = run.n;
+    run.n = 0;
+    run.under.BINDTEXTURE(run.texture);
+    run.under.QUADS(run.corners, n);
+    run.under.COLOR(run.last);
+}
+
+constexpr DRAWBACKEND run_front = {
+    [](DRAWMODE MODE) {
+        flush_run();
+        run.under.BEGIN(MODE);
+    },
+    [] {
+        flush_run();
+        run.under.END();
+    },
+    [](double X, double Y) {
+        flush_run();
+        run.under.VERTEX(X, Y);
+    },
+    [](double S, double T) {
+        flush_run();
+        run.under.TEXCOORD(S, T);
+    },
+    [](const COLORTYP& C) {
+        flush_run();
+        run.under.COLOR(C);
+    },
+    [](bool ON) {
+        flush_run();
+        run.under.TEXTURING(ON);
+    },
+    [](uint32_t ID) {
+        flush_run();
+        run.under.BINDTEXTURE(ID);
+    },
+    [] {
+        flush_run();
+        run.under.PUSHMATRIX();
+    },
+    [] {
+        flush_run();
+        run.under.POPMATRIX();
+    },
+    [](double X, double Y, double Z) {
+        flush_run();
+        run.under.TRANSLATE(X, Y, Z);
+    },
+    [](double ANGLE, double X, double Y, double Z) {
+        flush_run();
+        run.under.ROTATE(ANGLE, X, Y, Z);
+    },
+    [](double X, double Y, double Z) {
+        flush_run();
+        run.under.SCALE(X, Y, Z);
+    },
+    [](uint32_t LIST) {
+        flush_run();
+        run.under.CALLLIST(LIST);
+    },
+    [] {
+        flush_run();
+        run.under.CLEAR();
+    },
+    [](const QUADVERTEX* V, int32_t N) {
+        flush_run();
+        run.under.QUADS(V, N);
+    },
+};
+
+void add_to_run(const SPRITETYP& S, double X, double Y, double BB, double HH, double GRAD, const COLORTYP& C,
+                bool MIRROR) {
+    if (run.n > 0 && run.texture != S.ID) flush_run();
+    if (run.n + 4 > SPRITERUNQUADN * 4) flush_run();
+    SPRITE_CORNERS(S, X, Y, GRAD, BB, HH, MIRROR, C, run.corners + run.n);
+    run.n += 4;
+    run.texture = S.ID;
+    run.last = C;
+}
+
 }  // namespace
 
 void reset_drawx() {
     draw_backend = gl_backend;
+    run.n = 0;
+    run.depth = 0;
     warnedn = 0;
+}
+
+void SPRITE_RUN_BEGIN() {
+    if (run.depth++ > 0) return;
+    run.under = draw_backend;
+    run.n = 0;
+    draw_backend = run_front;
+}
+
+void SPRITE_RUN_END() {
+    if (run.depth <= 0) return;
+    if (--run.depth > 0) return;
+    flush_run();
+    draw_backend = run.under;
+}
+
+void FLUSH_SPRITES() {
+    if (run.depth > 0) flush_run();
+}
+
+void SPRITE_CORNERS(const SPRITETYP& S, double X, double Y, double ANGLE, double SX, double SY, bool MIRROR,
+                    const COLORTYP& C, QUADVERTEX* V) {
+    const double a = ANGLE * PI / 180, c = std::cos(a), s = std::sin(a);
+    auto corner = [&](double U, double W, double OWNS, double OWNT) {
+        double x = (U - S.B / 2.0) * SX;
+        const double y = (W - S.H / 2.0) * SY;
+        if (MIRROR) x = -x;
+        return QUADVERTEX{static_cast<float>(X + x * c - y * s), static_cast<float>(Y + x * s + y * c),
+                          static_cast<float>(sprite_s(S, OWNS)), static_cast<float>(sprite_t(S, OWNT)), C};
+    };
+    // Texture row 0 is the image's top, drawn at y = H.
+    V[0] = corner(0, S.H, 0, 0);
+    V[1] = corner(0, 0, 0, S.HFAK);
+    V[2] = corner(S.B, 0, S.BFAK, S.HFAK);
+    V[3] = corner(S.B, S.H, S.BFAK, 0);
 }
 
 // ---- sprites ----
@@ -251,6 +385,10 @@ void reset_drawx() {
 void PUT_SPRITE(int32_t NR, double X, double Y, double BB, double HH, double GRAD, const COLORTYP& C, bool MIRROR) {
     if (!sprite_usable(NR)) return;
     const SPRITETYP& s = SPRITELIST[NR];
+    if (run.depth > 0) {
+        add_to_run(s, X, Y, BB, HH, GRAD, C, MIRROR);
+        return;
+    }
     gl().PUSHMATRIX();
     gl().TRANSLATE(X, Y, 0);
     gl().ROTATE(GRAD, 0, 0, 1);

@@ -20,6 +20,8 @@
 #pragma once
 #include <cstdint>
 
+struct SPRITETYP;
+
 struct COLORTYP {  // red, green, blue, alpha, each 0 .. 1
     float R = 0, G = 0, B = 0, A = 0;
 };
@@ -98,6 +100,16 @@ extern const uint8_t STIPPLE4[STIPPLESIZE];  // sparse dots, one pixel in sixtee
 // its own pixel size), mirrored in its own frame when MIRROR, tinted by C.  A number that is no
 // sprite draws nothing (and is warned about once).
 void PUT_SPRITE(int32_t NR, double X, double Y, double BB, double HH, double GRAD, const COLORTYP& C, bool MIRROR);
+// Runs of sprites in one draw: between SPRITE_RUN_BEGIN and SPRITE_RUN_END (they nest), PUT_SPRITE
+// collects consecutive sprites of one texture as quads placed where their own matrix would put
+// them, in the matrix current at the time.  The run so far is drawn before any other call of
+// draw_backend (every primitive, every text, every matrix or texture change) and before the GL
+// state calls of the dialogs and the level passes, so the order and the blending stay; at the
+// end it is drawn and the backend that was in place is back.
+void SPRITE_RUN_BEGIN();
+void SPRITE_RUN_END();
+// The run so far drawn now (for a GL state change made outside draw_backend).
+void FLUSH_SPRITES();
 // The rectangle tiled with sprite NR's texture at one texel per unit, a colour per corner
 // (CTL at (X1, Y1), CTR at (X2, Y1), CDR at (X2, Y2), CDL at (X1, Y2); Y1 is the upper edge).
 void GRADIENT_SPRITE(int32_t NR, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const COLORTYP& CTL,
@@ -188,6 +200,11 @@ struct DRAWBACKEND {
     void (*QUADS)(const QUADVERTEX* V, int32_t N);
 };
 extern DRAWBACKEND draw_backend;
+// Sprite S's four corners into V, each in colour C: centred on (X, Y), scaled by SX and SY in its
+// own frame, mirrored there when MIRROR, then rotated ANGLE degrees counter-clockwise; the
+// corners and texture coordinates its display list has, in that order.
+void SPRITE_CORNERS(const SPRITETYP& S, double X, double Y, double ANGLE, double SX, double SY, bool MIRROR,
+                    const COLORTYP& C, QUADVERTEX* V);
 // The GL backend back in place, and no bad sprite number warned about yet.  The colours are the
 // colour file's (reset_hud).
 void reset_drawx();

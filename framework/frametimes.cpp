@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/drawx.h"
 #include "framework/exitchain.h"
 #include "framework/myerror.h"
 
@@ -53,6 +54,8 @@ void read_variables() {
 // The time since the last boundary goes to the pass on top of the stack (none: the rest of the
 // frame, which the benchmark takes as the frame less its passes).
 void charge_to_top() {
+    // A run of sprites collected so far belongs to the pass that drew it.
+    FLUSH_SPRITES();
     glFinish();
     const uint64_t now = SDL_GetPerformanceCounter();
     if (state.depth > 0) state.pass_ms[state.stack[state.depth - 1]] += ms_between(state.mark, now);

@@ -10,28 +10,39 @@
 
 namespace {
 
-void gl_loadidentity() { glLoadIdentity(); }
-void gl_blend(bool ADDITIVE) { glBlendFunc(GL_SRC_ALPHA, ADDITIVE ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA); }
+void gl_loadidentity() {
+    FLUSH_SPRITES();
+    glLoadIdentity();
+}
+void gl_blend(bool ADDITIVE) {
+    FLUSH_SPRITES();
+    glBlendFunc(GL_SRC_ALPHA, ADDITIVE ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
 void gl_stenciltest(bool ON) {
+    FLUSH_SPRITES();
     if (ON)
         glEnable(GL_STENCIL_TEST);
     else
         glDisable(GL_STENCIL_TEST);
 }
 void gl_stencilmark() {
+    FLUSH_SPRITES();
     glStencilFunc(GL_EQUAL, 0, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
 }
 void gl_stencilclear() {
+    FLUSH_SPRITES();
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilFunc(GL_ALWAYS, 0, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
 }
 void gl_colorwrites(bool ON) {
+    FLUSH_SPRITES();
     const GLboolean B = ON ? GL_TRUE : GL_FALSE;
     glColorMask(B, B, B, B);
 }
 void gl_stencilfunc(STENCILFUNCTYP FUNC, int32_t REF, uint32_t MASK) {
+    FLUSH_SPRITES();
     GLenum f = GL_ALWAYS;
     switch (FUNC) {
         case SF_ALWAYS: f = GL_ALWAYS; break;
@@ -43,9 +54,11 @@ void gl_stencilfunc(STENCILFUNCTYP FUNC, int32_t REF, uint32_t MASK) {
 }
 GLenum gl_op(STENCILOPTYP OP) { return OP == SO_REPLACE ? GL_REPLACE : GL_KEEP; }
 void gl_stencilop(STENCILOPTYP SFAIL, STENCILOPTYP ZFAIL, STENCILOPTYP ZPASS) {
+    FLUSH_SPRITES();
     glStencilOp(gl_op(SFAIL), gl_op(ZFAIL), gl_op(ZPASS));
 }
 void gl_alphatest(bool ON, double REF) {
+    FLUSH_SPRITES();
     if (ON) {
         glAlphaFunc(GL_GEQUAL, static_cast<GLclampf>(REF));
         glEnable(GL_ALPHA_TEST);
@@ -54,6 +67,7 @@ void gl_alphatest(bool ON, double REF) {
     }
 }
 void gl_stipple(bool ON, const uint8_t* MASK) {
+    FLUSH_SPRITES();
     if (ON) {
         glPolygonStipple(MASK);
         glEnable(GL_POLYGON_STIPPLE);

@@ -259,19 +259,7 @@ void add_sprite_quad(const SPRITETYP& S, double X, double Y, double ANGLE, doubl
     batch.texture = S.ID;
     batch.additive = ADDITIVE;
     batch.last = C;
-    const double a = ANGLE * 3.14159265358979323846 / 180, c = std::cos(a), s = std::sin(a);
-    auto corner = [&](double U, double V, double T, double W) {
-        double x = (U - S.B / 2.0) * SX;
-        const double y = (V - S.H / 2.0) * SY;
-        if (MIRROR) x = -x;
-        return QUADVERTEX{static_cast<float>(X + x * c - y * s), static_cast<float>(Y + x * s + y * c),
-                          static_cast<float>(sprite_s(S, T)), static_cast<float>(sprite_t(S, W)), C};
-    };
-    QUADVERTEX* v = batch.corners + batch.n;
-    v[0] = corner(0, S.H, 0, 0);
-    v[1] = corner(0, 0, 0, S.HFAK);
-    v[2] = corner(S.B, 0, S.BFAK, S.HFAK);
-    v[3] = corner(S.B, S.H, S.BFAK, 0);
+    SPRITE_CORNERS(S, X, Y, ANGLE, SX, SY, MIRROR, C, batch.corners + batch.n);
     batch.n += 4;
 }
 

@@ -69,7 +69,7 @@ void timed(FRAMEPASS P, SCENEPASS DRAW) {
     FRAME_PASS_END();
 }
 
-void draw_hud() {
+void draw_hud_passes() {
     if (GAMEMODE == M_ACTION) {
         if (!PLAY.SHOWN.ACTIONVIEW) return;
         if (PLAY.FREECAMERAMODE == 0) {
@@ -86,6 +86,13 @@ void draw_hud() {
         timed(FP_FRONTDISPLAY, SCENEHOOKS.DRAW_MESSAGE);
         CHANGE_FONT(0.5, 0.5);
     }
+}
+
+// The marks, the cursor and the front display draw their sprites in runs.
+void draw_hud() {
+    SPRITE_RUN_BEGIN();
+    draw_hud_passes();
+    SPRITE_RUN_END();
 }
 
 void draw_cover() {

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "framework/dialogx.h"
 #include "framework/drawx.h"
 #include "framework/fontx.h"
 #include "framework/imagex.h"
@@ -257,6 +259,87 @@ TEST_F(Drawing, EveryPrimitiveLeavesTexturingOnAndTheMatrixStackAsItWas) {
         GLint now = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &now);
         EXPECT_EQ(now, depth);
+    }
+}
+
+// The GL backend with its sprite draws counted: a quad batch and a display list are a draw each.
+struct CountedDraws {
+    static inline int quads = 0, lists = 0;
+    static inline DRAWBACKEND gl{};
+    CountedDraws() {
+        gl = draw_backend;
+        quads = lists = 0;
+        draw_backend.QUADS = [](const QUADVERTEX* V, int32_t N) {
+            quads++;
+            gl.QUADS(V, N);
+        };
+        draw_backend.CALLLIST = [](uint32_t L) {
+            lists++;
+            gl.CALLLIST(L);
+        };
+    }
+    ~CountedDraws() { draw_backend = gl; }
+};
+
+TEST_F(Drawing, ARunOfSpritesIsOneDrawAndWhatComesBetweenKeepsItsPlace) {
+    // Each drawing overlaps itself, so a change of order shows in the pixels.
+    struct Case {
+        const char* what;
+        void (*draw)();
+        int draws;  // quad batches when drawn in a run
+    };
+    const Case cases[] = {
+        {"three sprites of one texture, one turned and mirrored",
+         [] {
+             PUT_SPRITE(0, 100, 100, 2, 2, 0, C_WHITE, false);
+             PUT_SPRITE(0, 110, 104, 2, 2, 90, COLORTYP{0.5f, 1, 0.5f, 0.7f}, true);
+             PUT_SPRITE(0, 300, 200, 1, 3, 30, C_WHITE, false);
+         },
+         1},
+        {"a line between two sprites",
+         [] {
+             PUT_SPRITE(0, 100, 100, 2, 2, 0, C_WHITE, false);
+             LINE(80, 100, 120, 100, C_YELLOW);
+             PUT_SPRITE(0, 100, 96, 1, 1, 0, C_WHITE, true);
+         },
+         2},
+        {"a text between two sprites",
+         [] {
+             PUT_SPRITE(0, 100, 100, 2, 2, 0, C_WHITE, false);
+             PUT_TEXT(90, 96, C_LLGREEN, "ab");
+             PUT_SPRITE(0, 104, 100, 1, 1, 0, COLORTYP{1, 1, 1, 0.5f}, false);
+         },
+         3},
+        {"a moved matrix and additive blending between two sprites",
+         [] {
+             PUT_SPRITE(0, 100, 100, 2, 2, 0, C_WHITE, false);
+             draw_backend.PUSHMATRIX();
+             draw_backend.TRANSLATE(6, 2, 0);
+             dialog_gl.BLEND(true);
+             PUT_SPRITE(0, 100, 100, 2, 2, 0, COLORTYP{1, 1, 1, 0.5f}, false);
+             dialog_gl.BLEND(false);
+             draw_backend.POPMATRIX();
+             PUT_SPRITE(0, 100, 108, 1, 1, 0, COLORTYP{1, 1, 1, 0.5f}, false);
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        standing_state();
+        c.draw();
+        const std::vector<uint8_t> alone = read_screen();
+        standing_state();
+        CountedDraws counted;
+        SPRITE_RUN_BEGIN();
+        c.draw();
+        SPRITE_RUN_END();
+        EXPECT_EQ(draw_backend.BEGIN, CountedDraws::gl.BEGIN) << "the run's end puts the backend back";
+        EXPECT_EQ(CountedDraws::lists, 0);
+        EXPECT_EQ(CountedDraws::quads, c.draws);
+        const std::vector<uint8_t> run = read_screen();
+        int worst = 0;
+        for (size_t i = 0; i < run.size(); i++) worst = std::max(worst, std::abs(run[i] - alone[i]));
+        EXPECT_LE(worst, 1) << "the run's picture differs from the sprites drawn one at a time";
     }
 }
 

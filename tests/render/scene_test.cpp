@@ -37,7 +37,7 @@ void pass() {
     draw_backend.CALLLIST(PASSLIST + K);
 }
 
-constexpr uint32_t CURSORLIST = 777;  // the display list of the cursor's sprite
+constexpr uint32_t CURSORTEX = 777;  // the texture of the cursor's sprite, drawn in a run of sprites
 constexpr uint32_t FONT0LIST = 1000, FONT1LIST = 2000;
 
 struct Scene : TestWorld {
@@ -61,7 +61,7 @@ struct Scene : TestWorld {
         SCENEHOOKS.DRAW_MESSAGE = pass<11>;
 
         I_TARGET_CURSOR = add_plain_sprite(32, 32);
-        SPRITELIST[I_TARGET_CURSOR].LISTID = CURSORLIST;
+        SPRITELIST[I_TARGET_CURSOR].ID = CURSORTEX;
         fonts();
         view();
         ship = enter_object(SHIP, 0, 0, 100);
@@ -121,10 +121,12 @@ struct Scene : TestWorld {
         DECIDE_SHOWN();  // as the mission frame does before the scene
         DRAW_SCENE();
         std::string out;
+        uint32_t bound = 0;
         for (const drawrec::Op& o : rec.ops) {
             std::string name;
+            if (o.kind == drawrec::BIND) bound = o.n;
             if (o.kind == drawrec::CLEAR) name = "clear";
-            if (o.kind == drawrec::CALLLIST && o.n == CURSORLIST) name = "cursor";
+            if (o.kind == drawrec::QUADS && bound == CURSORTEX) name = "cursor";
             if (o.kind == drawrec::CALLLIST && o.n >= PASSLIST && o.n < PASSLIST + std::size(PASSNAMES))
                 name = PASSNAMES[o.n - PASSLIST];
             if (o.kind == drawrec::ROTATE && o.a == 45) name = "frame";
@@ -187,16 +189,20 @@ TEST_F(Scene, PassesByModePhaseAndView) {
     }
 }
 
-// The matrix in effect where the cursor's sprite is drawn: its centre and its turn.
+// Where the cursor's quad is drawn: its centre and the turn of its lower edge (left to right).
 struct PLACED {
     double x = NAN, y = NAN, angle = NAN;
 };
 PLACED cursor_place(const drawrec::Recorder& R) {
+    uint32_t bound = 0;
     for (size_t i = 0; i < R.ops.size(); i++) {
-        if (R.ops[i].kind != drawrec::CALLLIST || R.ops[i].n != CURSORLIST) continue;
+        if (R.ops[i].kind == drawrec::BIND) bound = R.ops[i].n;
+        if (R.ops[i].kind != drawrec::QUADS || bound != CURSORTEX || R.ops[i].corners.size() != 4) continue;
         const drawrec::Matrix m = R.matrix_at(i);
-        const drawrec::Point c = drawrec::apply(m, 16, 16);
-        double a = std::atan2(m[1], m[0]) * 180 / 3.14159265358979323846;
+        const std::vector<QUADVERTEX>& v = R.ops[i].corners;
+        const drawrec::Point c = drawrec::apply(m, (v[0].X + v[2].X) / 2.0, (v[0].Y + v[2].Y) / 2.0);
+        const drawrec::Point l = drawrec::apply(m, v[1].X, v[1].Y), r = drawrec::apply(m, v[2].X, v[2].Y);
+        double a = std::atan2(r.y - l.y, r.x - l.x) * 180 / 3.14159265358979323846;
         if (a < 0) a += 360;
         return {c.x, c.y, a};
     }
@@ -221,9 +227,10 @@ TEST_F(Scene, TargetCursorAtThePointerTurnedToTheWantedHeading) {
         VIEW.ANGLEVP = c.anglevp;
         frame();
         const PLACED p = cursor_place(rec);
-        EXPECT_NEAR(p.x, 520, 1e-9) << c.what;
-        EXPECT_NEAR(p.y, 400, 1e-9) << c.what;
-        EXPECT_NEAR(p.angle, c.want, 1e-9) << c.what;
+        // the corners are floats
+        EXPECT_NEAR(p.x, 520, 1e-3) << c.what;
+        EXPECT_NEAR(p.y, 400, 1e-3) << c.what;
+        EXPECT_NEAR(p.angle, c.want, 1e-2) << c.what;
     }
 }
 
@@ -243,7 +250,8 @@ std::ostream& operator<<(std::ostream& S, const TEXTDRAWN& T) {
 std::vector<TEXTDRAWN> texts(const drawrec::Recorder& R) {
     std::vector<TEXTDRAWN> out;
     for (const drawrec::RecordedText& t : drawrec::recorded_texts(R))
-        out.push_back(TEXTDRAWN{t.texture, std::round(t.own().x), std::round(t.own().y), t.text});
+        if (t.texture != CURSORTEX)  // the cursor's sprite is a batch of quads too
+            out.push_back(TEXTDRAWN{t.texture, std::round(t.own().x), std::round(t.own().y), t.text});
     return out;
 }
 
