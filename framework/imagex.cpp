@@ -399,9 +399,17 @@ struct page_cell {
 
 int32_t align4(int32_t V) { return (V + 3) / 4 * 4; }
 
+// Marked pixels-only and every level readable from its bytes: it needs no texture.
+bool textureless(const SPRITETYP& S) {
+    if (!S.PIXELSONLY || S.INTFORM != -1 || S.MIPMAPN < 0 || S.MIPMAPN > MIPMAPMAXN) return false;
+    for (int j = 0; j <= S.MIPMAPN; j++)
+        if (S.DATA[j] == nullptr) return false;
+    return true;
+}
+
 // Uncompressed, clamping, and its chain halves (rounding down) to 1 x 1 as a page's does.
 bool pageable(const SPRITETYP& S) {
-    if (S.INTFORM != -1 || S.REPEATABLE || (S.BPP != 3 && S.BPP != 4)) return false;
+    if (textureless(S) || S.INTFORM != -1 || S.REPEATABLE || (S.BPP != 3 && S.BPP != 4)) return false;
     for (int j = 1; j <= S.MIPMAPN; j++)
         if (S.B2[j] != std::max(1, S.B2[0] >> j) || S.H2[j] != std::max(1, S.H2[0] >> j)) return false;
     return S.B2[S.MIPMAPN] == 1 && S.H2[S.MIPMAPN] == 1;
@@ -665,15 +673,20 @@ void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK) {
         build_page(p, cell);
         texels += pages[p].w * pages[p].h;
     }
-    for (int32_t i = 0; i < SPRITEN; i++) paged += SPRITELIST[i].PAGE >= 0;
+    int32_t bare = 0;
+    for (int32_t i = 0; i < SPRITEN; i++) {
+        paged += SPRITELIST[i].PAGE >= 0;
+        bare += textureless(SPRITELIST[i]);
+    }
     LOGENTRY(std::to_string(paged) + " sprites in " + std::to_string(pagen) + " shared textures of " +
-             std::to_string(texels) + " texels");
+             std::to_string(texels) + " texels, " + std::to_string(bare) + " read for their pixels only");
     for (int32_t i = 0; i < SPRITEN; i++) {
         SPRITETYP& s = SPRITELIST[i];
         if (CALLBACK) CALLBACK();
-        if (s.PAGE < 0) build_own_texture(s);
+        const bool bare_sprite = textureless(s);
+        if (s.PAGE < 0 && !bare_sprite) build_own_texture(s);
         glNewList(SPRITELISTID + static_cast<GLuint>(i), GL_COMPILE);
-        put_sprite_quad(s);
+        if (!bare_sprite) put_sprite_quad(s);
         glEndList();
         s.LISTID = SPRITELISTID + static_cast<uint32_t>(i);
     }
@@ -681,6 +694,11 @@ void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK) {
 }
 
 int32_t IMAGE_PAGEN() { return pagen; }
+
+void IMAGE_PIXELSONLY(int32_t FIRST, int32_t N) {
+    const int64_t from = std::max<int64_t>(FIRST, 0), to = std::min<int64_t>(int64_t{FIRST} + N, SPRITEN);
+    for (int64_t i = from; i < to; i++) SPRITELIST[i].PIXELSONLY = true;
+}
 
 void IMAGE_FILLCELL(const SPRITETYP& S, int32_t LEVEL, const std::vector<uint8_t>& TEXELS, const TEXCELLTYP& C,
                     std::vector<uint8_t>& TEX, int32_t TEXW) {

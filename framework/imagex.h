@@ -88,6 +88,8 @@ struct SPRITETYP {
     int32_t PAGE = -1;  // the shared page holding it, -1 for a texture of its own
     double S0 = 0, T0 = 0;
     double SW = 1, TH = 1;
+    // Only its pixels are read, from its levels while they are held (IMAGE_PIXELSONLY).
+    bool PIXELSONLY = false;
 };
 
 // Sprite S's own texture coordinates in the texture it is drawn from.
@@ -120,7 +122,12 @@ void READ_IMGPACK(const std::string& FNAME, double SFACNORM);
 // filtering at its edges reads what its own clamped texture would.  Sprites that tile, and any
 // other, keep a texture of their own.  CALLBACK, when given, runs once before each sprite (the
 // load screen keeps turning).
+// A sprite marked pixels-only whose levels are held uncompressed gets no texture and no cell,
+// and its list draws nothing: after IMAGE_DROPLEVELS its pixels are gone.
 void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK);
+// Marks sprites FIRST .. FIRST + N - 1 as read only for their pixels before IMAGE_GLBUILD (the
+// font glyphs, copied into the font textures); numbers outside the table are left alone.
+void IMAGE_PIXELSONLY(int32_t FIRST, int32_t N);
 // Shared pages in use (for the tests and the log).
 int32_t IMAGE_PAGEN();
 // Level LEVEL of sprite NR, B2[LEVEL] x H2[LEVEL] texels of blue, green, red and alpha, rows top
