@@ -368,12 +368,14 @@ std::string link_trees(const pack_areas& A) {
 // ---- shared pages ----
 
 // A page is as wide as this and grows in height up to the other (both capped by the driver's
-// largest texture); heights stay multiples of 4, so levels 1 and 2 of a page halve exactly.
+// largest texture); heights stay multiples of 8, so levels 1 .. 3 of a page halve exactly.
 constexpr int32_t PAGEWIDTH = 1024;
 constexpr int32_t PAGEHEIGHTMAX = 4096;
 // Levels 0 .. PAGEEXACTLEVELS of a page are the sprites' own levels, each with a border of
 // SPRITEPAGEBORDER >> level edge copies; the smaller ones are averaged from the page itself.
-constexpr int32_t PAGEEXACTLEVELS = 2;
+// Level 3 is exact too, so what a small sprite drawn small shows does not hang on its
+// neighbours in the page (which change whenever the pack's sprites do).
+constexpr int32_t PAGEEXACTLEVELS = 3;
 static_assert(SPRITEPAGEBORDER >> PAGEEXACTLEVELS >= 1);
 
 struct sprite_page {
@@ -397,7 +399,7 @@ struct page_cell {
     int32_t x = 0, y = 0, w = 0, h = 0;
 };
 
-int32_t align4(int32_t V) { return (V + 3) / 4 * 4; }
+int32_t align8(int32_t V) { return (V + 7) / 8 * 8; }
 
 // Marked pixels-only and every level readable from its bytes: it needs no texture.
 bool textureless(const SPRITETYP& S) {
@@ -418,12 +420,12 @@ bool pageable(const SPRITETYP& S) {
 // Shelves, tallest cells first: each sprite that fits gets its page (PAGE) and its cell; the
 // pages' sizes are set.  Sprites left over keep PAGE -1.
 void place_cells(std::vector<page_cell>& CELL, int32_t MAXSIZE) {
-    const int32_t pw = std::min(PAGEWIDTH, MAXSIZE), phmax = std::min(PAGEHEIGHTMAX, MAXSIZE) / 4 * 4;
+    const int32_t pw = std::min(PAGEWIDTH, MAXSIZE), phmax = std::min(PAGEHEIGHTMAX, MAXSIZE) / 8 * 8;
     std::vector<int32_t> order;
     for (int32_t i = 0; i < SPRITEN; i++) {
         const SPRITETYP& s = SPRITELIST[i];
         if (!pageable(s)) continue;
-        CELL[i] = {0, 0, align4(s.B2[0]) + 2 * SPRITEPAGEBORDER, align4(s.H2[0]) + 2 * SPRITEPAGEBORDER};
+        CELL[i] = {0, 0, align8(s.B2[0]) + 2 * SPRITEPAGEBORDER, align8(s.H2[0]) + 2 * SPRITEPAGEBORDER};
         if (CELL[i].w <= pw && CELL[i].h <= phmax) order.push_back(i);
     }
     std::stable_sort(order.begin(), order.end(), [&](int32_t A, int32_t B) { return CELL[A].h > CELL[B].h; });

@@ -132,7 +132,7 @@ void IMAGE_PIXELSONLY(int32_t FIRST, int32_t N);
 int32_t IMAGE_PAGEN();
 // Level LEVEL of sprite NR, B2[LEVEL] x H2[LEVEL] texels of blue, green, red and alpha, rows top
 // first, into OUT: from the pack's bytes while they are held, else read back from its texture
-// (a page's levels past the first three are the page's own averages).  Main thread, after
+// (a page's levels past the first four are the page's own averages).  Main thread, after
 // IMAGE_GLBUILD; false for a compressed sprite without its bytes or a level it lacks.
 bool IMAGE_LEVELPIXELS(int32_t NR, int32_t LEVEL, std::vector<uint8_t>& OUT);
 // Where a sprite lies in a shared texture, in texels of its level 0: the cell it owns and the
@@ -179,4 +179,4 @@ constexpr int32_t PACKTRAILERSIZE = 12;
 constexpr int32_t KNOTTREEMAXDEPTH = 1000;  // deeper trees are refused (searches recurse)
 constexpr int32_t TEXTUREMAXSIZE = 65536;   // largest level side accepted
 constexpr int32_t SPRITEPAGEMAXN = 16;      // shared pages at most; sprites past them keep their own
-constexpr int32_t SPRITEPAGEBORDER = 4;     // edge copies round a sprite in its page, level 0
+constexpr int32_t SPRITEPAGEBORDER = 8;     // edge copies round a sprite in its page, level 0
