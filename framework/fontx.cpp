@@ -81,7 +81,7 @@ void fill_level(int32_t LEVEL, int32_t I_INDEX, const FONTPLACETYP* P, int32_t W
                 std::vector<uint8_t>& GLYPH) {
     for (int32_t c = 0; c < FONTGLYPHN; c++) {
         const SPRITETYP& g = SPRITELIST[I_INDEX + c];
-        if (g.ID == 0 || LEVEL > g.MIPMAPN) continue;
+        if (LEVEL > g.MIPMAPN) continue;
         const int32_t gw = g.B2[LEVEL], gh = g.H2[LEVEL];
         if (gw <= 0 || gh <= 0 || g.B2[0] <= 0 || g.H2[0] <= 0) continue;
         if (!IMAGE_LEVELPIXELS(I_INDEX + c, LEVEL, GLYPH)) continue;

@@ -69,8 +69,9 @@ void reset_fontx();
 int32_t LOAD_FONTDAT(int32_t NR, const std::string& FNAME);
 // FONTABSH of font NR := the height of sprite I_INDEX.  A sprite that does not exist is fatal.
 void ASSIGN_FONTH(int32_t NR, int32_t I_INDEX);
-// The texture of font NR from sprites I_INDEX .. I_INDEX + 255, read back from the sprites' own
-// textures (main thread, GL context, after the sprites' textures).  Fatal when those sprites
+// The texture of font NR from sprites I_INDEX .. I_INDEX + 255: from the pack's bytes while they
+// are held, else read back from the sprites' textures (main thread, GL context, after
+// IMAGE_GLBUILD); glyphs marked pixels-only have only the bytes.  Fatal when those sprites
 // do not all exist or do not fit one texture.
 void BUILD_FONT(int32_t NR, int32_t I_INDEX);
 // CURFONT := NR; FONTH stays as it is until the next CHANGE_FONT or RECHANGE_FONT.

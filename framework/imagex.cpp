@@ -368,12 +368,14 @@ std::string link_trees(const pack_areas& A) {
 // ---- shared pages ----
 
 // A page is as wide as this and grows in height up to the other (both capped by the driver's
-// largest texture); heights stay multiples of 4, so levels 1 and 2 of a page halve exactly.
+// largest texture); heights stay multiples of 8, so levels 1 .. 3 of a page halve exactly.
 constexpr int32_t PAGEWIDTH = 1024;
 constexpr int32_t PAGEHEIGHTMAX = 4096;
 // Levels 0 .. PAGEEXACTLEVELS of a page are the sprites' own levels, each with a border of
 // SPRITEPAGEBORDER >> level edge copies; the smaller ones are averaged from the page itself.
-constexpr int32_t PAGEEXACTLEVELS = 2;
+// Level 3 is exact too, so what a small sprite drawn small shows does not hang on its
+// neighbours in the page (which change whenever the pack's sprites do).
+constexpr int32_t PAGEEXACTLEVELS = 3;
 static_assert(SPRITEPAGEBORDER >> PAGEEXACTLEVELS >= 1);
 
 struct sprite_page {
@@ -397,11 +399,19 @@ struct page_cell {
     int32_t x = 0, y = 0, w = 0, h = 0;
 };
 
-int32_t align4(int32_t V) { return (V + 3) / 4 * 4; }
+int32_t align8(int32_t V) { return (V + 7) / 8 * 8; }
+
+// Marked pixels-only and every level readable from its bytes: it needs no texture.
+bool textureless(const SPRITETYP& S) {
+    if (!S.PIXELSONLY || S.INTFORM != -1 || S.MIPMAPN < 0 || S.MIPMAPN > MIPMAPMAXN) return false;
+    for (int j = 0; j <= S.MIPMAPN; j++)
+        if (S.DATA[j] == nullptr) return false;
+    return true;
+}
 
 // Uncompressed, clamping, and its chain halves (rounding down) to 1 x 1 as a page's does.
 bool pageable(const SPRITETYP& S) {
-    if (S.INTFORM != -1 || S.REPEATABLE || (S.BPP != 3 && S.BPP != 4)) return false;
+    if (textureless(S) || S.INTFORM != -1 || S.REPEATABLE || (S.BPP != 3 && S.BPP != 4)) return false;
     for (int j = 1; j <= S.MIPMAPN; j++)
         if (S.B2[j] != std::max(1, S.B2[0] >> j) || S.H2[j] != std::max(1, S.H2[0] >> j)) return false;
     return S.B2[S.MIPMAPN] == 1 && S.H2[S.MIPMAPN] == 1;
@@ -410,12 +420,12 @@ bool pageable(const SPRITETYP& S) {
 // Shelves, tallest cells first: each sprite that fits gets its page (PAGE) and its cell; the
 // pages' sizes are set.  Sprites left over keep PAGE -1.
 void place_cells(std::vector<page_cell>& CELL, int32_t MAXSIZE) {
-    const int32_t pw = std::min(PAGEWIDTH, MAXSIZE), phmax = std::min(PAGEHEIGHTMAX, MAXSIZE) / 4 * 4;
+    const int32_t pw = std::min(PAGEWIDTH, MAXSIZE), phmax = std::min(PAGEHEIGHTMAX, MAXSIZE) / 8 * 8;
     std::vector<int32_t> order;
     for (int32_t i = 0; i < SPRITEN; i++) {
         const SPRITETYP& s = SPRITELIST[i];
         if (!pageable(s)) continue;
-        CELL[i] = {0, 0, align4(s.B2[0]) + 2 * SPRITEPAGEBORDER, align4(s.H2[0]) + 2 * SPRITEPAGEBORDER};
+        CELL[i] = {0, 0, align8(s.B2[0]) + 2 * SPRITEPAGEBORDER, align8(s.H2[0]) + 2 * SPRITEPAGEBORDER};
         if (CELL[i].w <= pw && CELL[i].h <= phmax) order.push_back(i);
     }
     std::stable_sort(order.begin(), order.end(), [&](int32_t A, int32_t B) { return CELL[A].h > CELL[B].h; });
@@ -665,15 +675,20 @@ void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK) {
         build_page(p, cell);
         texels += pages[p].w * pages[p].h;
     }
-    for (int32_t i = 0; i < SPRITEN; i++) paged += SPRITELIST[i].PAGE >= 0;
+    int32_t bare = 0;
+    for (int32_t i = 0; i < SPRITEN; i++) {
+        paged += SPRITELIST[i].PAGE >= 0;
+        bare += textureless(SPRITELIST[i]);
+    }
     LOGENTRY(std::to_string(paged) + " sprites in " + std::to_string(pagen) + " shared textures of " +
-             std::to_string(texels) + " texels");
+             std::to_string(texels) + " texels, " + std::to_string(bare) + " read for their pixels only");
     for (int32_t i = 0; i < SPRITEN; i++) {
         SPRITETYP& s = SPRITELIST[i];
         if (CALLBACK) CALLBACK();
-        if (s.PAGE < 0) build_own_texture(s);
+        const bool bare_sprite = textureless(s);
+        if (s.PAGE < 0 && !bare_sprite) build_own_texture(s);
         glNewList(SPRITELISTID + static_cast<GLuint>(i), GL_COMPILE);
-        put_sprite_quad(s);
+        if (!bare_sprite) put_sprite_quad(s);
         glEndList();
         s.LISTID = SPRITELISTID + static_cast<uint32_t>(i);
     }
@@ -681,6 +696,11 @@ void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK) {
 }
 
 int32_t IMAGE_PAGEN() { return pagen; }
+
+void IMAGE_PIXELSONLY(int32_t FIRST, int32_t N) {
+    const int64_t from = std::max<int64_t>(FIRST, 0), to = std::min<int64_t>(int64_t{FIRST} + N, SPRITEN);
+    for (int64_t i = from; i < to; i++) SPRITELIST[i].PIXELSONLY = true;
+}
 
 void IMAGE_FILLCELL(const SPRITETYP& S, int32_t LEVEL, const std::vector<uint8_t>& TEXELS, const TEXCELLTYP& C,
                     std::vector<uint8_t>& TEX, int32_t TEXW) {

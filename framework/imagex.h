@@ -88,6 +88,8 @@ struct SPRITETYP {
     int32_t PAGE = -1;  // the shared page holding it, -1 for a texture of its own
     double S0 = 0, T0 = 0;
     double SW = 1, TH = 1;
+    // Only its pixels are read, from its levels while they are held (IMAGE_PIXELSONLY).
+    bool PIXELSONLY = false;
 };
 
 // Sprite S's own texture coordinates in the texture it is drawn from.
@@ -120,12 +122,17 @@ void READ_IMGPACK(const std::string& FNAME, double SFACNORM);
 // filtering at its edges reads what its own clamped texture would.  Sprites that tile, and any
 // other, keep a texture of their own.  CALLBACK, when given, runs once before each sprite (the
 // load screen keeps turning).
+// A sprite marked pixels-only whose levels are held uncompressed gets no texture and no cell,
+// and its list draws nothing: after IMAGE_DROPLEVELS its pixels are gone.
 void IMAGE_GLBUILD(IMAGECALLBACK CALLBACK);
+// Marks sprites FIRST .. FIRST + N - 1 as read only for their pixels before IMAGE_GLBUILD (the
+// font glyphs, copied into the font textures); numbers outside the table are left alone.
+void IMAGE_PIXELSONLY(int32_t FIRST, int32_t N);
 // Shared pages in use (for the tests and the log).
 int32_t IMAGE_PAGEN();
 // Level LEVEL of sprite NR, B2[LEVEL] x H2[LEVEL] texels of blue, green, red and alpha, rows top
 // first, into OUT: from the pack's bytes while they are held, else read back from its texture
-// (a page's levels past the first three are the page's own averages).  Main thread, after
+// (a page's levels past the first four are the page's own averages).  Main thread, after
 // IMAGE_GLBUILD; false for a compressed sprite without its bytes or a level it lacks.
 bool IMAGE_LEVELPIXELS(int32_t NR, int32_t LEVEL, std::vector<uint8_t>& OUT);
 // Where a sprite lies in a shared texture, in texels of its level 0: the cell it owns and the
@@ -172,4 +179,4 @@ constexpr int32_t PACKTRAILERSIZE = 12;
 constexpr int32_t KNOTTREEMAXDEPTH = 1000;  // deeper trees are refused (searches recurse)
 constexpr int32_t TEXTUREMAXSIZE = 65536;   // largest level side accepted
 constexpr int32_t SPRITEPAGEMAXN = 16;      // shared pages at most; sprites past them keep their own
-constexpr int32_t SPRITEPAGEBORDER = 4;     // edge copies round a sprite in its page, level 0
+constexpr int32_t SPRITEPAGEBORDER = 8;     // edge copies round a sprite in its page, level 0

@@ -257,8 +257,14 @@ namespace {
 // The game's own work after a shared reading step.
 void after_load_step(int32_t STEP) {
     switch (STEP) {
-        case LOAD_IMGPACK:
-            LOGENTRY("spritepack loaded");
+        case LOAD_IMGPACK: LOGENTRY("spritepack loaded"); break;
+        case LOAD_SPRITENAMES:
+            // The main thread builds the textures once the names tell which sprites are the
+            // glyphs: those are only copied into the font textures and get none of their own.
+            find_sprite_ids();
+            if (ISERROR()) return;
+            IMAGE_PIXELSONLY(I_ARIALB, FONTGLYPHN);
+            IMAGE_PIXELSONLY(I_ARIALBIG, FONTGLYPHN);
             LOCK_HATCH();
             SPRITESLOADED = true;
             UNLOCK_HATCH();
@@ -281,8 +287,6 @@ int32_t LOADING(void*) {
     GET_CAMPAIGNS(0);
     if (ISERROR()) return 0;
 
-    find_sprite_ids();
-    if (ISERROR()) return 0;
     if (!load_font(0, "arialb.dat") || !load_font(1, "arialbig.dat")) return 0;
     ASSIGN_FONTH(0, I_ARIALB);
     ASSIGN_FONTH(1, I_ARIALBIG);

@@ -246,6 +246,53 @@ TEST_F(SpriteDraw, APageSpriteDrawsAndReadsBackAsItsOwnTexture) {
     EXPECT_FALSE(IMAGE_LEVELPIXELS(1, 3, read)) << "a level it lacks";
 }
 
+// Sprites marked pixels-only (a font's glyphs) get no texture and take no room in a page: their
+// levels are read from the pack's bytes while those are held and are gone after the drop.  A
+// marked sprite whose levels cannot be read from bytes (compressed) keeps its texture.
+TEST_F(SpriteDraw, PixelsOnlySpritesHaveNoTextureAndReadFromTheHeldBytes) {
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool s3tc = ext && std::strstr(ext, "GL_EXT_texture_compression_s3tc");
+    testpack::Sprite packed;
+    packed.b = packed.h = 4;
+    packed.intform = 0x83F0;  // DXT1: both end colours pure red
+    packed.levels = {testpack::Level{4, 4, std::string("\x00\xF8\x00\xF8\x00\x00\x00\x00", 8)}};
+    std::vector<testpack::Sprite> sprites = {solid_chain(8, bgra(255, 0, 0, 255)), solid_chain(8, bgra(0, 255, 0, 255)),
+                                             solid_chain(4, bgra(0, 0, 255, 128))};
+    if (s3tc) sprites.push_back(packed);
+    write_file("imgpack.dat", testpack::make(sprites));
+    READ_IMGPACK("imgpack.dat", 1.5);
+    ASSERT_EQ(SPRITEN, static_cast<int32_t>(sprites.size()));
+    IMAGE_PIXELSONLY(1, 2);
+    IMAGE_PIXELSONLY(SPRITEN - 1, 5);  // past the table: only the last is marked
+    IMAGE_PIXELSONLY(-3, 2);           // before it: nothing
+    EXPECT_FALSE(SPRITELIST[0].PIXELSONLY);
+    IMAGE_GLBUILD(nullptr);
+
+    EXPECT_EQ(SPRITELIST[0].PAGE, 0);
+    EXPECT_NE(SPRITELIST[0].ID, 0u);
+    for (int32_t i : {1, 2}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(SPRITELIST[i].ID, 0u);
+        EXPECT_EQ(SPRITELIST[i].PAGE, -1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw(i, 0, 0, 4);
+        expect_near(at(5, 5), {0, 0, 0}, "its list draws nothing");
+    }
+    if (s3tc) {
+        EXPECT_TRUE(glIsTexture(SPRITELIST[3].ID)) << "compressed, so drawn from its texture";
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw(3, 0, 0);
+        expect_near(at(1, 1), {255, 0, 0}, "block colour");
+    }
+
+    std::vector<uint8_t> texels;
+    ASSERT_TRUE(IMAGE_LEVELPIXELS(2, 1, texels));
+    EXPECT_EQ(texels, std::vector<uint8_t>({255, 0, 0, 128, 255, 0, 0, 128, 255, 0, 0, 128, 255, 0, 0, 128}));
+    IMAGE_DROPLEVELS();
+    EXPECT_FALSE(IMAGE_LEVELPIXELS(2, 1, texels)) << "no bytes and no texture left";
+    EXPECT_TRUE(IMAGE_LEVELPIXELS(0, 1, texels)) << "a page sprite reads back from its page";
+}
+
 TEST_F(SpriteDraw, CompressedLevelsAreUploadedAsTheyAre) {
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!ext || !std::strstr(ext, "GL_EXT_texture_compression_s3tc")) GTEST_SKIP() << "no S3TC here";
