@@ -26,7 +26,7 @@ constexpr uint32_t FRAMEMS = 20;
 constexpr int32_t FRAMES = 1500;  // 30 s
 
 struct WATCHTYP {
-    int32_t LAUNCH = NONE, RAIDER = NONE;  // model indices
+    int32_t LAUNCH = NONE, RAIDER = NONE;                   // model indices
     std::map<int32_t, std::pair<double, double>> LAUNCHES;  // live launches of the last frame: position
     std::set<int32_t> RAIDERS;                              // live raiders of the last frame
     int32_t LAUNCHED = 0, BORN = 0, FRIENDLY = 0, ASTRAY = 0;
