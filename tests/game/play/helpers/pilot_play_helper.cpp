@@ -14,6 +14,8 @@
 //                       frames, is kept as fight.ppm and logged ("fight shot ..."), and the play
 //                       stops (one behind cover is kept until one in sight comes)
 //   KR_BOSS=NAME        and the first such fight with the ship NAME as boss.ppm before it stops
+//   KR_END_SHOT=FILE    with a window: the last frame shown before KR_PLAY_FRAMES stops the play,
+//                       kept as FILE
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -62,7 +64,7 @@ struct HELPERRUN {
     int32_t FRAMES = 0, STOPAFTER = 0;
     MISSIONHOOK PHASES = nullptr;  // a self-running mission's own phases
     bool SHOTS = false;
-    std::string BOSS;
+    std::string BOSS, ENDSHOT;
     int32_t FIGHTKEPT = 0, BOSSKEPT = 0;  // kept: 1 behind cover, 2 in sight
 };
 HELPERRUN run;
@@ -107,7 +109,10 @@ void helper_frame() {
         fly_level();
     run.FRAMES++;
     if (run.SHOTS && WINDOW != nullptr && GAMEMODE == M_ACTION) keep_fight_shots();
-    if (run.STOPAFTER > 0 && run.FRAMES >= run.STOPAFTER) PLAY.INGAMESTATE = IGS_STOP;
+    if (run.STOPAFTER > 0 && run.FRAMES >= run.STOPAFTER) {
+        if (!run.ENDSHOT.empty() && WINDOW != nullptr) WRITE_SHOT(run.ENDSHOT);
+        PLAY.INGAMESTATE = IGS_STOP;
+    }
 }
 
 int32_t no_voice(uint32_t, uint32_t, float, float, float, float, float, float, float, float, bool) { return NONE; }
@@ -145,6 +150,7 @@ int main() {
     run.STOPAFTER = std::atoi(env("KR_PLAY_FRAMES").c_str());
     run.SHOTS = env("KR_FIGHT_SHOTS") == "1";
     run.BOSS = env("KR_BOSS");
+    run.ENDSHOT = env("KR_END_SHOT");
     int32_t mode = M_ACTION;
     if (const std::string mission = env("KR_PLAY_MISSION"); !mission.empty()) {
         SET_CAMPAIGN(campaign_index("main"));
