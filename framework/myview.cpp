@@ -30,12 +30,14 @@ VIEWTYP default_view() {
 
 int32_t zoom_index(int32_t I) { return std::clamp(I, 0, ZOOMSTEPN - 1); }
 
+// Window pixels per view unit; only the clip boxes read them.
+double RATIOX = 1;
+double RATIOY = 1;
+
 }  // namespace
 
 const VIEWTYP VIEWS = default_view();
 VIEWTYP VIEWRECORD = VIEWS;
-double RATIOX = 1;
-double RATIOY = 1;
 
 void reset_myview() {
     VIEW = VIEWS;

@@ -47,8 +47,6 @@ extern const VIEWTYP VIEWS;  // the defaults
 extern VIEWTYP VIEWRECORD;   // the live view, VIEWS at start; every layer names it VIEW
 STATE_REF VIEWTYP& VIEW = VIEWRECORD;
 STATE_HIDE(VIEWRECORD)
-extern double RATIOX;  // window pixels per view unit
-extern double RATIOY;
 
 // The view back to VIEWS, one window pixel per view unit.
 void reset_myview();
