@@ -76,35 +76,70 @@ int32_t round_up(int64_t V, int32_t STEP) { return static_cast<int32_t>((V + STE
 // A glyph's cell: its level-0 size and a border of FONTTEXGRID texels, rounded up to the grid.
 int32_t cell_side(int32_t SIDE) { return round_up(std::max(SIDE, 0) + 2 * FONTTEXGRID, FONTTEXGRID); }
 
-// One level of the font texture: every glyph's cell filled from that level of the glyph.
-void fill_level(int32_t LEVEL, int32_t I_INDEX, const FONTPLACETYP* P, int32_t W, std::vector<uint8_t>& TEX,
-                std::vector<uint8_t>& GLYPH) {
+// How few bytes a texel of a font texture needs to draw the same text.  Under the default
+// modulating texture environment an alpha texture draws the text's colour with the glyph's
+// coverage: the same as glyphs white in every texel, their texels without coverage too (those
+// lend their colour to the edges through the filtering).  Grey glyphs keep their grey as
+// luminance; coloured ones need all four channels.
+enum glyph_texels { GLYPHS_COLOURED, GLYPHS_GREY, GLYPHS_WHITE };
+
+// Read from the glyphs' own levels: a cell's texels are blends of them, so they stay white or
+// grey where those are.
+glyph_texels glyph_kind(int32_t I_INDEX, int32_t LEVELMAX) {
+    bool grey = true, white = true;
+    std::vector<uint8_t> px;
+    for (int32_t c = 0; c < FONTGLYPHN && grey; c++)
+        for (int32_t j = 0; j <= std::min(LEVELMAX, SPRITELIST[I_INDEX + c].MIPMAPN); j++) {
+            if (!IMAGE_LEVELPIXELS(I_INDEX + c, j, px)) continue;
+            for (size_t i = 0; i + 3 < px.size(); i += 4) {
+                if (px[i] != px[i + 1] || px[i] != px[i + 2]) grey = false;
+                if (px[i] != 255) white = false;
+            }
+        }
+    return !grey ? GLYPHS_COLOURED : white ? GLYPHS_WHITE : GLYPHS_GREY;
+}
+
+// TEX's texels (blue, green, red, alpha) as KIND holds them, in place.
+void pack_texels(glyph_texels KIND, std::vector<uint8_t>& TEX) {
+    const size_t n = TEX.size() / 4;
+    if (KIND == GLYPHS_WHITE)
+        for (size_t i = 0; i < n; i++) TEX[i] = TEX[4 * i + 3];
+    if (KIND == GLYPHS_GREY)
+        for (size_t i = 0; i < n; i++) {
+            TEX[2 * i] = TEX[4 * i];
+            TEX[2 * i + 1] = TEX[4 * i + 3];
+        }
+    if (KIND != GLYPHS_COLOURED) TEX.resize(KIND == GLYPHS_WHITE ? n : 2 * n);
+}
+
+// Bytes of a texel as KIND holds them.
+int32_t texel_bytes(glyph_texels KIND) { return KIND == GLYPHS_WHITE ? 1 : KIND == GLYPHS_GREY ? 2 : 4; }
+
+// One level of the font texture, W texels wide at level 0, as KIND holds it: every glyph's cell
+// filled from that level of the glyph.  A cell is made on its own and packed into TEX, so no
+// four-byte copy of the level is ever held.
+void fill_level(int32_t LEVEL, int32_t I_INDEX, const FONTPLACETYP* P, int32_t W, glyph_texels KIND,
+                std::vector<uint8_t>& TEX) {
+    const int32_t bytes = texel_bytes(KIND);
+    std::vector<uint8_t> glyph, cell;
     for (int32_t c = 0; c < FONTGLYPHN; c++) {
         const SPRITETYP& g = SPRITELIST[I_INDEX + c];
         if (LEVEL > g.MIPMAPN) continue;
         const int32_t gw = g.B2[LEVEL], gh = g.H2[LEVEL];
         if (gw <= 0 || gh <= 0 || g.B2[0] <= 0 || g.H2[0] <= 0) continue;
-        if (!IMAGE_LEVELPIXELS(I_INDEX + c, LEVEL, GLYPH)) continue;
-        const TEXCELLTYP cell{P[c].X, P[c].Y, P[c].W, P[c].H, P[c].X + FONTTEXGRID, P[c].Y + FONTTEXGRID};
-        IMAGE_FILLCELL(g, LEVEL, GLYPH, cell, TEX, W >> LEVEL);
+        if (!IMAGE_LEVELPIXELS(I_INDEX + c, LEVEL, glyph)) continue;
+        // Cells lie on the grid, so a cell of its own at the origin samples its glyph as in
+        // its place.
+        const int32_t cw = P[c].W >> LEVEL, ch = P[c].H >> LEVEL;
+        cell.assign(static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4, 0);
+        IMAGE_FILLCELL(g, LEVEL, glyph, TEXCELLTYP{0, 0, P[c].W, P[c].H, FONTTEXGRID, FONTTEXGRID}, cell, cw);
+        pack_texels(KIND, cell);
+        const size_t row = static_cast<size_t>(cw) * bytes, stride = static_cast<size_t>(W >> LEVEL) * bytes;
+        for (int32_t y = 0; y < ch; y++)
+            std::copy_n(cell.data() + y * row, row,
+                        TEX.data() + (static_cast<size_t>(P[c].Y >> LEVEL) + y) * stride +
+                            static_cast<size_t>(P[c].X >> LEVEL) * bytes);
     }
-}
-
-// Whether every texel of TEX (blue, green, red, alpha) has equal colour channels.
-bool grey_texels(const std::vector<uint8_t>& TEX) {
-    for (size_t i = 0; i + 3 < TEX.size(); i += 4)
-        if (TEX[i] != TEX[i + 1] || TEX[i] != TEX[i + 2]) return false;
-    return true;
-}
-
-// TEX's texels as luminance and alpha, in place.
-void to_luminance_alpha(std::vector<uint8_t>& TEX) {
-    const size_t n = TEX.size() / 4;
-    for (size_t i = 0; i < n; i++) {
-        TEX[2 * i] = TEX[4 * i];
-        TEX[2 * i + 1] = TEX[4 * i + 3];
-    }
-    TEX.resize(2 * n);
 }
 
 }  // namespace
@@ -151,30 +186,18 @@ void BUILD_FONT(int32_t NR, int32_t I_INDEX) {
     }
     h = std::max(h, FONTTEXGRID);
 
-    GLint packing = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &packing);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // As many levels as the shortest chain of the glyphs has, so no glyph samples a level it lacks.
     int32_t levelmax = FONTTEXLEVELN - 1;
     for (int32_t c = 0; c < FONTGLYPHN; c++)
         levelmax = std::min(levelmax, std::max(SPRITELIST[I_INDEX + c].MIPMAPN, 0));
-    std::vector<uint8_t> levels[FONTTEXLEVELN], glyph;
-    for (int32_t j = 0; j <= levelmax; j++) {
-        levels[j].assign(static_cast<size_t>(w >> j) * static_cast<size_t>(h >> j) * 4, 0);
-        fill_level(j, I_INDEX, places, w, levels[j], glyph);
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, packing);
-
-    // Glyphs drawn white (or any grey) sample the same from two bytes a texel as from four.
-    bool grey = true;
-    for (int32_t j = 0; j <= levelmax && grey; j++) grey = grey_texels(levels[j]);
-    if (grey)
-        for (int32_t j = 0; j <= levelmax; j++) to_luminance_alpha(levels[j]);
-    const GLenum format = grey ? GL_LUMINANCE_ALPHA : GL_BGRA;
-    const GLint internal = grey ? GL_LUMINANCE_ALPHA : GL_RGBA;
-    GLint unpacking = 4;
+    GLint packing = 4, unpacking = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packing);
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpacking);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const glyph_texels kind = glyph_kind(I_INDEX, levelmax);
+    const GLenum formats[] = {GL_BGRA, GL_LUMINANCE_ALPHA, GL_ALPHA};
+    const GLint internals[] = {GL_RGBA, GL_LUMINANCE_ALPHA, GL_ALPHA};
 
     glGenTextures(1, &font.FONTTEX);
     glBindTexture(GL_TEXTURE_2D, font.FONTTEX);
@@ -183,8 +206,16 @@ void BUILD_FONT(int32_t NR, int32_t I_INDEX) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelmax);
-    for (int32_t j = 0; j <= levelmax; j++)
-        glTexImage2D(GL_TEXTURE_2D, j, internal, w >> j, h >> j, 0, format, GL_UNSIGNED_BYTE, levels[j].data());
+    // One level at a time, handed to GL before the next is made: the driver holds its copy.
+    for (int32_t j = 0; j <= levelmax; j++) {
+        std::vector<uint8_t> level(static_cast<size_t>(w >> j) * static_cast<size_t>(h >> j) * texel_bytes(kind), 0);
+        fill_level(j, I_INDEX, places, w, kind, level);
+        // A glyph's read-back (a pack without its bytes) reads the font's texture's binding away.
+        glBindTexture(GL_TEXTURE_2D, font.FONTTEX);
+        glTexImage2D(GL_TEXTURE_2D, j, internals[kind], w >> j, h >> j, 0, formats[kind], GL_UNSIGNED_BYTE,
+                     level.data());
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, packing);
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpacking);
 
     for (int32_t c = 0; c < FONTGLYPHN; c++) {

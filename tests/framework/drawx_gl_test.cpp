@@ -43,7 +43,9 @@ void expect_pixel(const std::vector<uint8_t>& S, int X, int Y, Pixel WANT, int T
 
 // Sprites made piece by piece: 0 is 16 x 8, its left half red and its right half blue; 1 .. 256
 // are the glyphs of a test font, each a solid white 4 x 8 block; the glyphs of font 2 are orange
-// blocks and those of font 3 grey ones, from the two sets after them.
+// blocks and those of font 3 grey ones, from the two sets after them; the last two sets are
+// white glyphs whose coverage falls off, column by column, to texels without it: white in the
+// first of them, black (as the pack's smaller levels have them) in the second.
 struct Drawing : testing::Test {
     static uint8_t* level(int W, int H, const std::function<std::array<uint8_t, 4>(int, int)>& BGRA) {
         auto* d = new uint8_t[static_cast<size_t>(W) * H * 4];
@@ -78,8 +80,14 @@ struct Drawing : testing::Test {
             sprite(1 + 2 * FONTGLYPHN + c, 4, 8, level(4, 8, [](int, int) {
                        return std::array<uint8_t, 4>{128, 128, 128, 255};
                    }));
+            for (uint8_t none : {255, 0})
+                sprite(1 + (none ? 3 : 4) * FONTGLYPHN + c, 4, 8, level(4, 8, [none](int x, int) {
+                           return x == 0   ? std::array<uint8_t, 4>{255, 255, 255, 255}
+                                  : x == 1 ? std::array<uint8_t, 4>{255, 255, 255, 128}
+                                           : std::array<uint8_t, 4>{none, none, none, 0};
+                       }));
         }
-        SPRITEN = 1 + 3 * FONTGLYPHN;
+        SPRITEN = 1 + 5 * FONTGLYPHN;
         IMAGE_GLBUILD(nullptr);
         for (int nr = 0; nr < 4; nr++) {
             const int32_t first = nr < 2 ? 1 : 1 + (nr - 1) * FONTGLYPHN;
@@ -190,27 +198,45 @@ TEST_F(Drawing, GlyphsStandWhereTheAdvancesPutThem) {
     EXPECT_FALSE(lit(s, 201, 308));
 }
 
-// The font texture keeps each glyph's own colour times the text's: white and grey glyphs (held
-// in fewer bytes) as well as coloured ones.
-TEST_F(Drawing, TextShowsTheGlyphsOwnColourTimesItsColour) {
+// The font texture keeps each glyph's own colour and coverage times the text's, in as few
+// bytes a texel as that takes: one for glyphs white in every texel, two for grey ones (black
+// texels without coverage darken the edges they are filtered into, so those glyphs are grey),
+// four for coloured ones.  Each set is built into font 3 in turn.
+TEST_F(Drawing, TextShowsTheGlyphsOwnColourTimesItsColourFromAsFewBytesAsItNeeds) {
     struct Case {
-        int32_t font;
+        int32_t set;  // 0 white, 1 orange, 2 grey, 3 and 4 white with falling coverage
         COLORTYP colour;
-        Pixel want;
+        Pixel full, half;  // the glyph's first and second column
+        int bytes;         // of a texel of the font texture
     };
     const Case cases[] = {
-        {0, C_WHITE, {255, 255, 255}}, {0, C_LLRED, {255, 0, 0}}, {2, C_WHITE, {255, 128, 0}},
-        {3, C_WHITE, {128, 128, 128}}, {3, C_LLRED, {128, 0, 0}},
+        {0, C_WHITE, {255, 255, 255}, {255, 255, 255}, 1}, {0, C_LLRED, {255, 0, 0}, {255, 0, 0}, 1},
+        {1, C_WHITE, {255, 128, 0}, {255, 128, 0}, 4},     {2, C_WHITE, {128, 128, 128}, {128, 128, 128}, 2},
+        {2, C_LLRED, {128, 0, 0}, {128, 0, 0}, 2},         {3, C_WHITE, {255, 255, 255}, {128, 128, 128}, 1},
+        {3, C_LLRED, {255, 0, 0}, {128, 0, 0}, 1},         {4, C_WHITE, {255, 255, 255}, {128, 128, 128}, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("font " + std::to_string(c.font));
+        SCOPED_TRACE("set " + std::to_string(c.set) + ", colour " + std::to_string(c.colour.R));
+        BUILD_FONT(3, 1 + c.set * FONTGLYPHN);
+        glBindTexture(GL_TEXTURE_2D, FONTS[3].FONTTEX);
+        int bits = 0;
+        for (GLenum size : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE,
+                            GL_TEXTURE_LUMINANCE_SIZE, GL_TEXTURE_INTENSITY_SIZE}) {
+            GLint b = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, size, &b);
+            bits += b;
+        }
+        EXPECT_EQ(bits, 8 * c.bytes);
         standing_state();
-        SELECT_FONT(c.font);
+        SELECT_FONT(3);
         CHANGE_FONT(1, 1);
         PUT_TEXT(300, 300, c.colour, "a");
         const std::vector<uint8_t> s = read_screen();
-        expect_pixel(s, 301, 303, c.want, 1, "glyph");
+        expect_pixel(s, 300, 303, c.full, 1, "first column");
+        expect_pixel(s, 301, 303, c.half, 1, "second column");
+        EXPECT_EQ(lit(s, 302, 303), c.set < 3) << "a texel without coverage shows nothing";
     }
+    BUILD_FONT(3, 1 + 2 * FONTGLYPHN);
     SELECT_FONT(0);
 }
 
