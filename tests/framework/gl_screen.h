@@ -1,7 +1,8 @@
 // Shared by the tests that draw into a real GL context under our Xvfb: one hidden 960 x 600
 // window for the whole program (so one view unit is one pixel), the standing state the front
-// end sets, the screen read back and saved as a BMP for a person to look at, and the demo
-// data's sprite pack and fonts.  Including this header gives the program its window.
+// end sets, the screen read back and saved as a BMP for a person to look at, the sprite draws
+// counted, and the demo data's sprite pack and fonts.  Including this header gives the program
+// its window.
 #pragma once
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -98,6 +99,27 @@ inline void save_bmp(const std::vector<uint8_t>& S, const std::string& PATH) {
     std::filesystem::create_directories(std::filesystem::path(PATH).parent_path());
     write_file(PATH, f);
 }
+
+// The GL backend with its sprite draws counted: a quad batch and a display list are a draw each.
+struct CountedDraws {
+    static inline int quads = 0, lists = 0;
+    static inline DRAWBACKEND gl{};
+    CountedDraws() {
+        gl = draw_backend;
+        quads = lists = 0;
+        draw_backend.QUADS = [](const QUADVERTEX* V, int32_t N) {
+            quads++;
+            gl.QUADS(V, N);
+        };
+        draw_backend.CALLLIST = [](uint32_t L) {
+            lists++;
+            gl.CALLLIST(L);
+        };
+    }
+    ~CountedDraws() { draw_backend = gl; }
+    CountedDraws(const CountedDraws&) = delete;
+    CountedDraws& operator=(const CountedDraws&) = delete;
+};
 
 // The demo data's sprite pack and its two fonts, built for GL once for the suite; fonts 0 and 1
 // take their glyphs from the sprites named in DEMO_FONT_FIRST on.
