@@ -27,9 +27,8 @@ namespace {
 struct MapGl : DemoGraphics {
     static inline MAPSTATE S;
     static inline int32_t arrow = -1;
-    std::vector<COLORTYP*> colours{&C_EDIT_GRID, &C_EDIT_ZERO,  &C_EDIT_PASSIVE,        &C_EDIT_REGION,
-                                   &C_EDIT_FOE,  &C_EDIT_FRIEND, &C_EDIT_PASSIVE_RANDOM, &C_EDIT_PLAYER,
-                                   &C_EDIT_VECTOR};
+    std::vector<COLORTYP*> colours{&C_EDIT_GRID,   &C_EDIT_ZERO,           &C_EDIT_PASSIVE, &C_EDIT_REGION, &C_EDIT_FOE,
+                                   &C_EDIT_FRIEND, &C_EDIT_PASSIVE_RANDOM, &C_EDIT_PLAYER,  &C_EDIT_VECTOR};
     std::vector<COLORTYP> saved;
 
     static int32_t sprite(const char* NAME) {
