@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/drawx.h"
+#include "framework/drawx_counter.h"
 #include "framework/fontx.h"
 #include "framework/imagex.h"
 #include "framework/myvideo.h"
@@ -99,27 +100,6 @@ inline void save_bmp(const std::vector<uint8_t>& S, const std::string& PATH) {
     std::filesystem::create_directories(std::filesystem::path(PATH).parent_path());
     write_file(PATH, f);
 }
-
-// The GL backend with its sprite draws counted: a quad batch and a display list are a draw each.
-struct CountedDraws {
-    static inline int quads = 0, lists = 0;
-    static inline DRAWBACKEND gl{};
-    CountedDraws() {
-        gl = draw_backend;
-        quads = lists = 0;
-        draw_backend.QUADS = [](const QUADVERTEX* V, int32_t N) {
-            quads++;
-            gl.QUADS(V, N);
-        };
-        draw_backend.CALLLIST = [](uint32_t L) {
-            lists++;
-            gl.CALLLIST(L);
-        };
-    }
-    ~CountedDraws() { draw_backend = gl; }
-    CountedDraws(const CountedDraws&) = delete;
-    CountedDraws& operator=(const CountedDraws&) = delete;
-};
 
 // The demo data's sprite pack and its two fonts, built for GL once for the suite; fonts 0 and 1
 // take their glyphs from the sprites named in DEMO_FONT_FIRST on.
