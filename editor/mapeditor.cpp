@@ -14,6 +14,7 @@
 #include "editor/mapedit.h"
 #include "editor/templateimport.h"
 #include "framework/dialogx.h"
+#include "framework/drawx.h"
 #include "framework/myerror.h"
 #include "framework/myinput.h"
 #include "framework/myvideo.h"
@@ -31,7 +32,10 @@ bool mapeditor_standins::no_point_dialog(int32_t, int32_t) { return false; }
 bool mapeditor_standins::no_object_dialog() { return false; }
 void mapeditor_standins::show_map_frame(const MAPSTATE& S) {
     CLS();
+    // A map shows hundreds of sprites, most of them from one page: consecutive ones are one draw.
+    SPRITE_RUN_BEGIN();
     draw_map(S);
+    SPRITE_RUN_END();
     DRAW_DIALOG();
     if (DIALOGXHOOKS.DRAW_CURSOR != nullptr) DIALOGXHOOKS.DRAW_CURSOR();
     SUPDATE();

@@ -380,6 +380,8 @@ void DIVIDE_STRING(int32_t DIALOGOBJ);
 
 // ---- looks and text entry the constructors install ----
 
+// The dragged item or the focused element's tooltip, then the mouse arrow; its sprites go into
+// the sprite run open when it is called, or into one of its own.
 void DRAW_CURSOR_STD();
 // Where the tooltip of element DIALOGOBJ stands, in the dialog's pixels from the top left, its
 // halo not counted: its hook is called to fill the lines; W 0 when it has none.

@@ -140,6 +140,9 @@ void DRAW_DIALOG() {
 }
 
 void DRAW_CURSOR_STD() {
+    // The arrow a quad of the run open here (a frame's own), or of one of its own: no display
+    // list and matrix of its own.
+    SPRITE_RUN_BEGIN();
     if (DIALOGDRAGOBJ != -1) {
         if (dialog_valid(DIALOGDRAGOBJ)) dialog_call(DIALOGOBJARRAY[DIALOGDRAGOBJ].DRAWDRAGGED, DIALOGDRAGOBJ);
     } else if (dialog_valid(DIALOGFOCUS) && DIALOGOBJARRAY[DIALOGFOCUS].FORMTOOLTIPS != nullptr &&
@@ -147,6 +150,7 @@ void DRAW_CURSOR_STD() {
         DIALOGXHOOKS.DRAW_TOOLTIPS(DIALOGFOCUS);
     }
     PUT_SPRITE(I_ARROW, MOUSEX, vy(MOUSEY), 0.3, 0.3, 45, C_WHITE, false);
+    SPRITE_RUN_END();
 }
 
 TOOLTIPBOXTYP TOOLTIP_BOX(int32_t DIALOGOBJ) {

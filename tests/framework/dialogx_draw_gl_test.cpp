@@ -162,7 +162,11 @@ TEST_F(DemoDialog, TheDemoDialogShowsItsFrameButtonsLabelListEditLineAndTooltip)
 
     standing_state(NIGHT);
     DRAW_DIALOG();
-    DIALOGXHOOKS.DRAW_CURSOR();
+    {
+        CountedDraws counted;
+        DIALOGXHOOKS.DRAW_CURSOR();
+        EXPECT_EQ(CountedDraws::lists, 0) << "the arrow is a quad of a run, not a display list";
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "every clip ended";
     EXPECT_FALSE(glIsEnabled(GL_POLYGON_STIPPLE));
@@ -210,5 +214,19 @@ TEST_F(DemoDialog, TheDemoDialogShowsItsFrameButtonsLabelListEditLineAndTooltip)
     expect_color(s, b.X + 4, tipy + 4, C_TOOLTIP_BG, "tooltip box");
     expect_color(s, b.X + 1, tipy + 6, C_TOOLTIP_EDGE, "tooltip edge");
     EXPECT_EQ(FONTH, ROUND_INT(FONTS[0].FONTABSH * 0.5)) << "the tooltip gave the font scale back";
+
+    // The arrow over the tooltip, the picture it gave with a display list and a matrix of its
+    // own: the tooltip and then the arrow drawn alone, outside any run.
+    auto differing = [&s](const std::vector<uint8_t>& O) {
+        int n = 0;
+        for (size_t i = 0; i < s.size(); i++) n += std::abs(s[i] - O[i]) > 1;
+        return n;
+    };
+    standing_state(NIGHT);
+    DRAW_DIALOG();
+    DRAW_TOOLTIPS_STD(ok);
+    EXPECT_GT(differing(read_screen()), 20) << "the arrow shows";
+    PUT_SPRITE(I_ARROW, MOUSEX, HEIGHT - MOUSEY, 0.3, 0.3, 45, C_WHITE, false);
+    EXPECT_EQ(differing(read_screen()), 0);
     RECHANGE_FONT();
 }

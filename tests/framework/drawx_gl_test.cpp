@@ -288,25 +288,6 @@ TEST_F(Drawing, EveryPrimitiveLeavesTexturingOnAndTheMatrixStackAsItWas) {
     }
 }
 
-// The GL backend with its sprite draws counted: a quad batch and a display list are a draw each.
-struct CountedDraws {
-    static inline int quads = 0, lists = 0;
-    static inline DRAWBACKEND gl{};
-    CountedDraws() {
-        gl = draw_backend;
-        quads = lists = 0;
-        draw_backend.QUADS = [](const QUADVERTEX* V, int32_t N) {
-            quads++;
-            gl.QUADS(V, N);
-        };
-        draw_backend.CALLLIST = [](uint32_t L) {
-            lists++;
-            gl.CALLLIST(L);
-        };
-    }
-    ~CountedDraws() { draw_backend = gl; }
-};
-
 TEST_F(Drawing, ARunOfSpritesIsOneDrawAndWhatComesBetweenKeepsItsPlace) {
     // Each drawing overlaps itself, so a change of order shows in the pixels.
     struct Case {

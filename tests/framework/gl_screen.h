@@ -1,7 +1,8 @@
 // Shared by the tests that draw into a real GL context under our Xvfb: one hidden 960 x 600
 // window for the whole program (so one view unit is one pixel), the standing state the front
-// end sets, the screen read back and saved as a BMP for a person to look at, and the demo
-// data's sprite pack and fonts.  Including this header gives the program its window.
+// end sets, the screen read back and saved as a BMP for a person to look at, the sprite draws
+// counted, and the demo data's sprite pack and fonts.  Including this header gives the program
+// its window.
 #pragma once
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "framework/drawx.h"
+#include "framework/drawx_counter.h"
 #include "framework/fontx.h"
 #include "framework/imagex.h"
 #include "framework/myvideo.h"
