@@ -54,7 +54,7 @@ public:
         saved_mode = GAMEMODE;
         player_model = named(SHIPNAMELIST, "sh_terran_player");
         raider_model = named(SHIPNAMELIST, "sh_vesk_raider");
-        mine_model = named(PASSIVENAMELIST, "ps_vesk_mine");
+        mine_model = named(PASSIVENAMELIST, "ps_terran_mine");
         layer_item = named(ITEMDEFNAMELIST, "it_weapon_minelauncher");
         mines_item = named(ITEMDEFNAMELIST, "it_ammo_mines");
         ASSERT_GE(player_model, 0);
