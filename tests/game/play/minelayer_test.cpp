@@ -29,12 +29,12 @@
 namespace {
 
 constexpr int32_t FRAMEMS = 20;
-constexpr int32_t LAYFRAMES = 150;    // 3 s: the throw is out and has become a mine well before
+constexpr int32_t LAYFRAMES = 150;     // 3 s: the throw is out and has become a mine well before
 constexpr int32_t SETTLEFRAMES = 500;  // 10 s for the mine to brake to a halt
-constexpr double SETTLEMAX = 400;       // how far it may glide on meanwhile
-constexpr int32_t STAYFRAMES = 250;     // 5 s more: a mine that waits stands still that long
-constexpr double STAYMAX = 3;           // how far it may drift in those 5 s
-constexpr int32_t TOUCHFRAMES = 150;  // 3 s for a ship sent at the mine to reach it
+constexpr double SETTLEMAX = 400;      // how far it may glide on meanwhile
+constexpr int32_t STAYFRAMES = 250;    // 5 s more: a mine that waits stands still that long
+constexpr double STAYMAX = 3;          // how far it may drift in those 5 s
+constexpr int32_t TOUCHFRAMES = 150;   // 3 s for a ship sent at the mine to reach it
 
 int32_t named(const STRINGLIST& L, const char* NAME) { return SEARCH_STRINGLIST(L, NAME); }
 
@@ -111,7 +111,7 @@ public:
         USE_ITEM();
         PLAY.COMMAND = COMMANDTYP{};
     }
-    // The live mines, the last one found (the newest is nearest the head) or -1.
+    // The newest live mine (the first from the head of the object list), -1 none; COUNT: how many.
     int32_t live_mine(int32_t* COUNT = nullptr) const {
         int32_t found = NONE, n = 0;
         for (int32_t i = IOBJHEAD; i != IOBJLIMIT; i = IOBJS[i].PRED)
@@ -137,8 +137,8 @@ public:
     static bool play_until_gone(int32_t M, int32_t S, int32_t FRAMES, double& NEAREST) {
         NEAREST = NOLINK;
         for (int32_t f = 0; f < FRAMES; f++) {
-            const double gap = std::hypot(IOBJS[M].X - IOBJS[S].X, IOBJS[M].Y - IOBJS[S].Y) - IOBJS[M].EDGEDIST -
-                               IOBJS[S].EDGEDIST;
+            const double gap =
+                std::hypot(IOBJS[M].X - IOBJS[S].X, IOBJS[M].Y - IOBJS[S].Y) - IOBJS[M].EDGEDIST - IOBJS[S].EDGEDIST;
             NEAREST = std::min(NEAREST, gap);
             world_frame(FRAMEMS);
             if (!is_alive(M) || IOBJS[M].TYP != ASTEROID) return true;
