@@ -99,13 +99,14 @@ public:
 // which moves the indices the checksum hashes (with the old definitions the old value returns).
 // Both were taken again when the shipyard's three ships, two guns and rocket joined the demo
 // definitions, for the same reason: the sorted lists give the old models other indices; and again
-// when the mine layer, its throw and the mine joined them.
+// when the mine layer, its throw and the mine joined them; and again when the player's mine layer,
+// its drop and the mines' item passive joined them.
 TEST_F(PinnedPlay, TheDemoMissionEndsInThePinnedWorld) {
     struct CASETYP {
         const char* SEED;
         uint64_t PINNED;
     };
-    for (const CASETYP& c : {CASETYP{"1", 0x352d7b9e50273919}, CASETYP{"3", 0x37927a8fd2d72e9b}}) {
+    for (const CASETYP& c : {CASETYP{"1", 0x4dc23ede3591441d}, CASETYP{"3", 0x8d51aa907badfd5a}}) {
         SCOPED_TRACE(std::string("KR_SEED ") + c.SEED);
         EXPECT_EQ(play(c.SEED),
                   "world checksum " + world_checksum_text(c.PINNED) + " after " + std::to_string(FRAMES) + " frames")
