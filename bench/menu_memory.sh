@@ -2,8 +2,10 @@
 # Resident memory of the game at its main menu: starts korvath RUNS times (5 by default) on a
 # scratch copy of the normal demo tree under an Xvfb of its own, breaks the first intro off with
 # Escape, waits for the main menu, lets it run 120 frames and closes the window; prints each
-# run's peak resident set (/usr/bin/time -v) and their median.  One more run then stays at the
-# menu while its mappings are read, and prints where the resident memory lies.
+# run's peak resident set (/usr/bin/time -v) and their median, and beside it the peak of a bare
+# window and sound device of the game's kind (korvath_window_floor), the floor under any such
+# program.  One more run then stays at the menu while its mappings are read, and prints where the
+# resident memory lies.
 #
 # Uses the optimised build of scripts/run.sh (build/, or the build folder KR_BUILD_DIR names);
 # builds it when asked with --build.
@@ -19,13 +21,14 @@ if [ "${1:-}" = "--build" ]; then
   shift
   scripts/install-deps.sh
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-  cmake --build build -j "$(nproc)" --target korvath datatree_normal
+  cmake --build build -j "$(nproc)" --target korvath korvath_window_floor datatree_normal
 fi
 [ $# -gt 0 ] && runs=$1
 build=${KR_BUILD_DIR:-$root/build}
 game=$build/app/korvath
+floor=$build/bench/korvath_window_floor
 tree=$build/tree/normal
-for need in "$game" "$tree" /usr/bin/time; do
+for need in "$game" "$floor" "$tree" /usr/bin/time; do
   [ -e "$need" ] || { echo "menu_memory: $need is missing (run with --build)" >&2; exit 1; }
 done
 
@@ -62,9 +65,20 @@ for r in $(seq "$runs"); do
   figures+=("$kb")
   awk -v r="$r" -v kb="$kb" 'BEGIN { printf "run %d: %.1f MB resident at most\n", r, kb / 1024 }'
 done
-printf '%s\n' "${figures[@]}" | sort -n | awk '{v[NR]=$1} END {
+median=$(printf '%s\n' "${figures[@]}" | sort -n | awk '{v[NR]=$1} END {
   m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-  printf "median of %d runs: %.1f MB (least %.1f, most %.1f)\n", NR, m / 1024, v[1] / 1024, v[NR] / 1024 }'
+  printf "%d %.1f %.1f %d", m, v[1] / 1024, v[NR] / 1024, NR }')
+read -r median_kb least most n <<<"$median"
+awk -v m="$median_kb" -v l="$least" -v h="$most" -v n="$n" \
+  'BEGIN { printf "median of %d runs: %.1f MB (least %.1f, most %.1f)\n", n, m / 1024, l, h }'
+
+# The floor: the same window, GL attributes and sound device with nothing of the game in them.
+env DISPLAY="$display" ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true /usr/bin/time -v -o "$scratch/floor.txt" \
+  "$floor" 300 >/dev/null 2>&1 || { echo "menu_memory: the bare window failed" >&2; exit 1; }
+floor_kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$scratch/floor.txt")
+awk -v f="$floor_kb" -v m="$median_kb" 'BEGIN {
+  printf "a bare window and sound device of this kind: %.1f MB at most; the game'"'"'s own share: %.1f MB\n",
+         f / 1024, (m - f) / 1024 }'
 
 # Where it lies: one run held at the menu, its mappings read once its shot is written.
 write_script "shot $scratch/menu.ppm"$'\nframes 200\nclose\n'
