@@ -570,20 +570,56 @@ struct reach_table {
 
 }  // namespace
 
+namespace {
+
+// A light cone's shoulders: the ramps from R / 10 up to R on both sides of the cone, RIMSTEP
+// apart.  A cone of less than a degree is a plain sector and has none.
+struct cone_shoulders {
+    bool plain = false;
+    double shoulder = 0;  // degrees
+    int32_t steps = 0;
+    double r2 = 0, rate = 0;
+};
+
+cone_shoulders shoulders(double R, double W1, double W2) {
+    cone_shoulders c;
+    const double s = 360 - (W2 - W1);
+    c.plain = !(s <= 359);
+    // in single precision; a cone wider than the circle has none
+    c.shoulder = std::max(std::min(static_cast<float>(s) / 2.0f, 45.0f), 0.0f);
+    c.steps = static_cast<int32_t>(c.shoulder / RIMSTEP);
+    c.r2 = R / 10;
+    c.rate = c.steps > 0 ? 0.9 * R / c.steps : 0;
+    return c;
+}
+
+}  // namespace
+
+double LIGHTSECTOR_REACH(double R, double W1, double W2, double A1, double A2) {
+    const cone_shoulders c = shoulders(R, W1, W2);
+    if (c.plain || !(A2 - A1 < 360)) return R;
+    // The gap between the arc and the cone, the shorter way round.
+    double apart = std::fmod(std::fabs((A1 + A2) / 2 - (W1 + W2) / 2), 360.0);
+    if (apart > 180) apart = 360 - apart;
+    const double gap = apart - (A2 - A1) / 2 - (W2 - W1) / 2;
+    if (!(gap > 0)) return R;
+    if (!(gap < c.shoulder)) return c.r2;
+    // A rim vertex on a shoulder stands at most one step farther out than its angle says, a
+    // chord reaches no farther than its outer end: two steps' rise above the ramp bound both.
+    return std::clamp(c.r2 + ((c.shoulder - gap) / RIMSTEP + 2) * c.rate, c.r2, R);
+}
+
 void LIGHTSECTOR(double X, double Y, double R, double W1, double W2, const COLORTYP& C1, const COLORTYP& C2,
                  double* RANGEFIELD, int32_t FIELDN) {
     if (RANGEFIELD)
         for (int32_t i = 0; i <= FIELDN; i++) RANGEFIELD[i] = R;
-    double s = 360 - (W2 - W1);
-    if (!(s <= 359)) {
+    const cone_shoulders c = shoulders(R, W1, W2);
+    if (c.plain) {
         PCIRCLESECTOR(X, Y, R, W1, W2, C1, C2);
         return;
     }
-    // The shoulders, in single precision; a cone wider than the circle has none.
-    const double shoulder = std::max(std::min(static_cast<float>(s) / 2.0f, 45.0f), 0.0f);
-    const int32_t steps = static_cast<int32_t>(shoulder / RIMSTEP);
-    const double r2 = R / 10;
-    const double rate = steps > 0 ? 0.9 * R / steps : 0;
+    const double shoulder = c.shoulder;
+    const double r2 = c.r2, rate = c.rate;
     const double w0 = W1 - shoulder, w3 = W2 + shoulder, w4 = w0 + 360;
 
     reach_table table;

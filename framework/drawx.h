@@ -137,6 +137,10 @@ void PCIRCLESECTOR(double X, double Y, double R, double W1, double W2, const COL
 // direction: FIELDN cells around the circle, entry FIELDN a copy of entry 0.
 void LIGHTSECTOR(double X, double Y, double R, double W1, double W2, const COLORTYP& C1, const COLORTYP& C2,
                  double* RANGEFIELD, int32_t FIELDN);
+// How far that cone (R, W1, W2) reaches from its centre at most in the directions A1 .. A2
+// (degrees as W1 and W2 are, A1 <= A2): R where the arc meets the cone, less on the shoulders,
+// R / 10 beyond them; never less than the drawn rim, though a little more on the shoulders.
+double LIGHTSECTOR_REACH(double R, double W1, double W2, double A1, double A2);
 // Ring sector: C1 at radius R1, C2 at radius R2, shaded between.
 void TORUS(double X, double Y, double R1, double R2, double W1, double W2, const COLORTYP& C1, const COLORTYP& C2);
 // The same, every other 7.2-degree segment fading to transparent: a dashed ring.

@@ -208,16 +208,41 @@ void build_chain(int32_t EFFECTOBJ, std::vector<CHAINBANDTYP>& BANDS) {
 
 namespace {
 
-void emit_quad(const TEXQUADTYP& Q) {
+// The quads that follow one another with one texture go to the driver in one draw, from this
+// fixed buffer: nothing is made or freed per frame.  A beam's rays of different sprites take
+// turns segment by segment, so their quads stay in separate draws in the order they come.
+constexpr int32_t QUADBATCHN = 512;
+struct quad_batch {
+    QUADVERTEX corners[QUADBATCHN * 4];
+    int32_t n = 0;  // corners gathered
+    uint32_t texture = 0;
+    COLORTYP last{};  // current after the batch, as after its last quad drawn alone
+};
+quad_batch batch;
+
+void draw_batch() {
+    if (batch.n == 0) return;
+    draw_backend.BINDTEXTURE(batch.texture);
+    draw_backend.QUADS(batch.corners, batch.n);
+    draw_backend.COLOR(batch.last);
+    batch.n = 0;
+}
+
+// Quad Q into the batch, each corner through PLACE (its frame into the current matrix's).
+template <class PLACE>
+void add_quad(const TEXQUADTYP& Q, PLACE place) {
     const SPRITETYP& S = SPRITELIST[Q.SPRITE];
-    draw_backend.BINDTEXTURE(S.ID);
-    draw_backend.BEGIN(DM_QUADS);
+    if (batch.n > 0 && batch.texture != S.ID) draw_batch();
+    if (batch.n + 4 > QUADBATCHN * 4) draw_batch();
+    batch.texture = S.ID;
     for (const QUADVERTEXTYP& v : Q.V) {
-        draw_backend.COLOR(v.C);
-        draw_backend.TEXCOORD(sprite_s(S, v.S), sprite_t(S, v.T));
-        draw_backend.VERTEX(v.X, v.Y);
+        double X = v.X, Y = v.Y;
+        place(X, Y);
+        batch.corners[batch.n++] =
+            QUADVERTEX{static_cast<float>(X), static_cast<float>(Y), static_cast<float>(sprite_s(S, v.S)),
+                       static_cast<float>(sprite_t(S, v.T)), v.C};
     }
-    draw_backend.END();
+    batch.last = Q.V[3].C;
 }
 
 // Built anew each frame; kept so a frame allocates nothing once the lists have grown.
@@ -230,20 +255,26 @@ void DRAW_BEAM(int32_t EFFECTOBJ) {
     build_beam(EFFECTOBJ, beam_quads);
     if (beam_quads.empty()) return;
     const IOBJTYP& E = IOBJS[EFFECTOBJ];
+    // In the beam's own frame, as its quads are: the corners go unchanged to the matrix.
     draw_backend.PUSHMATRIX();
     draw_backend.TRANSLATE(E.Y, E.X, 0);
     draw_backend.ROTATE(E.ANGLE, 0, 0, 1);
-    for (const TEXQUADTYP& q : beam_quads) emit_quad(q);
+    for (const TEXQUADTYP& q : beam_quads) add_quad(q, [](double&, double&) {});
+    draw_batch();
     draw_backend.POPMATRIX();
 }
 
 void DRAW_CHAIN(int32_t EFFECTOBJ) {
     build_chain(EFFECTOBJ, chain_bands);
+    // Each band from its link's frame into the current one, as its matrix would place it, so
+    // the bands of a chain are one draw.
     for (const CHAINBANDTYP& b : chain_bands) {
-        draw_backend.PUSHMATRIX();
-        draw_backend.TRANSLATE(b.YA, b.XA, 0);
-        draw_backend.ROTATE(b.ANGLE, 0, 0, 1);
-        emit_quad(b.Q);
-        draw_backend.POPMATRIX();
+        const double a = b.ANGLE * PI / 180, c = std::cos(a), s = std::sin(a);
+        add_quad(b.Q, [&](double& X, double& Y) {
+            const double x = X, y = Y;
+            X = b.YA + x * c - y * s;
+            Y = b.XA + x * s + y * c;
+        });
     }
+    draw_batch();
 }

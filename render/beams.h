@@ -5,7 +5,7 @@
 // transform and with the entry's blend function already set.
 //
 // The geometry is built by pure functions into quad lists (what a test reads), and drawn from
-// them; nothing here changes the world.
+// them in batches; nothing here changes the world.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -49,6 +49,9 @@ void build_chain(int32_t EFFECTOBJ, std::vector<CHAINBANDTYP>& BANDS);
 // link is whole until the cut and gone from it.
 double chain_link_fade(int32_t DURATIONCOUNT, int32_t CUTSPRINGDUR, int32_t NOW);
 
-// Draw what the builders give through drawx's backend, each in its frame (pushed and popped).
+// Draw what the builders give through drawx's backend: the quads that follow one another with
+// one texture are one draw of draw_backend.QUADS from a fixed buffer, in the builders' order.
+// A beam is drawn in its own frame (pushed and popped); a chain's bands are placed from their
+// links' frames into the current one, so the whole chain is one draw.
 void DRAW_BEAM(int32_t EFFECTOBJ);
 void DRAW_CHAIN(int32_t EFFECTOBJ);

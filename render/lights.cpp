@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "framework/kornum.h"
 #include "model/kormain.h"
 #include "render/levelgl.h"
 #include "world/sight.h"
+#include "world/view.h"
 #include "world/world.h"
 
 int32_t LIGHTLISTOBJ[SHADOWLISTMAXN];
@@ -81,13 +83,77 @@ void sector_vertex(double R, int32_t S) {
     draw_backend.VERTEX(R * static_cast<double>(LIGHTSHADOWCOS[S]), R * static_cast<double>(LIGHTSHADOWSIN[S]));
 }
 
-// The lit area's fan round the light, from the map's radii.
+// The squared distance from (PX, PY) to the segment from (AX, AY) to (BX, BY).
+double segment_distance2(double PX, double PY, double AX, double AY, double BX, double BY) {
+    const double DX = BX - AX, DY = BY - AY, L2 = DX * DX + DY * DY;
+    const double f = L2 > 0 ? std::clamp(((PX - AX) * DX + (PY - AY) * DY) / L2, 0.0, 1.0) : 0.0;
+    const double EX = AX + f * DX - PX, EY = AY + f * DY - PY;
+    return EX * EX + EY * EY;
+}
+
+// Whether the triangle from the origin to the two points lies wholly outside the circle of
+// radius R round (CX, CY).
+bool triangle_outside(double AX, double AY, double BX, double BY, double CX, double CY, double R) {
+    auto side = [&](double X1, double Y1, double X2, double Y2) {
+        return (X2 - X1) * (CY - Y1) - (Y2 - Y1) * (CX - X1);
+    };
+    const double s1 = side(0, 0, AX, AY), s2 = side(AX, AY, BX, BY), s3 = side(BX, BY, 0, 0);
+    if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return false;  // the centre inside
+    const double R2 = R * R;
+    return segment_distance2(CX, CY, 0, 0, AX, AY) > R2 && segment_distance2(CX, CY, AX, AY, BX, BY) > R2 &&
+           segment_distance2(CX, CY, BX, BY, 0, 0) > R2;
+}
+
+// The lit fan's radius at each sector vertex (entry LIGHTSHADOWN closes the fan): 20 beyond the
+// cover, cut back where no mark can be read.  The cone is drawn only where it is marked and
+// the soft edges only where it is not, so a fan triangle may shrink to what the cone reaches
+// in its directions (its edges within a whole sector of the cone, 20 more where the edges lie)
+// and one wholly beyond the view's circle may vanish: the marks the drawing reads, and so the
+// pixels, stay.  A vertex moves only when both its triangles allow it.
+double LIGHTFANRADIUS[LIGHTSHADOWN + 1];
+
+void cut_lit_fan(double LIGHTX, double LIGHTY, int32_t FOVDIST, double W1, double W2) {
+    constexpr double SECTORDEG = 360.0 / LIGHTSHADOWN;
+    constexpr int32_t N = LIGHTSHADOWN;
+    // a chord across a sector lies this much nearer than its ends
+    const double widen = 1 / std::cos(SECTORDEG / 2 * std::numbers::pi / 180);
+    double full[N + 1], reach[N + 1];
+    for (int32_t i = 0; i <= N; i++) {
+        full[i] = LIGHTSHADOWDIST[i] + LIGHTFANOFS;
+        // the cone's angles run a quarter turn ahead of the sectors'
+        const double A = i * SECTORDEG + 90;
+        reach[i] = LIGHTSECTOR_REACH(FOVDIST, W1, W2, A - SECTORDEG, A + SECTORDEG) * widen + LIGHTFANOFS + 1;
+    }
+    // Per triangle from vertex i to i + 1: whether it may shrink, whether it is out of view.
+    bool shrinks[N], hidden[N];
+    const bool view = ZOOMEDGE > 0;  // no view worked out yet: all of it may be seen
+    const double VX = VIEW.Y - LIGHTY, VY = VIEW.X - LIGHTX;
+    for (int32_t i = 0; i < N; i++) {
+        shrinks[i] = full[i] >= reach[i] && full[i + 1] >= reach[i + 1];
+        const double AX = full[i] * static_cast<double>(LIGHTSHADOWCOS[i]);
+        const double AY = full[i] * static_cast<double>(LIGHTSHADOWSIN[i]);
+        const double BX = full[i + 1] * static_cast<double>(LIGHTSHADOWCOS[i + 1]);
+        const double BY = full[i + 1] * static_cast<double>(LIGHTSHADOWSIN[i + 1]);
+        hidden[i] = view && triangle_outside(AX, AY, BX, BY, VX, VY, ZOOMEDGE);
+    }
+    for (int32_t i = 0; i <= N; i++) {
+        const int32_t before = i == 0 ? N - 1 : i - 1, after = i == N ? 0 : i;
+        if (hidden[before] && hidden[after])
+            LIGHTFANRADIUS[i] = 0;
+        else if ((hidden[before] || shrinks[before]) && (hidden[after] || shrinks[after]))
+            LIGHTFANRADIUS[i] = reach[i];
+        else
+            LIGHTFANRADIUS[i] = full[i];
+    }
+}
+
+// The lit area's fan round the light, from the cut radii.
 void lit_area(double LIGHTX, double LIGHTY) {
     draw_backend.PUSHMATRIX();
     draw_backend.TRANSLATE(LIGHTY, LIGHTX, 0);
     draw_backend.BEGIN(DM_TRIANGLE_FAN);
     draw_backend.VERTEX(0, 0);
-    for (int32_t i = 0; i <= LIGHTSHADOWN; i++) sector_vertex(LIGHTSHADOWDIST[i] + LIGHTFANOFS, i);
+    for (int32_t i = 0; i <= LIGHTSHADOWN; i++) sector_vertex(LIGHTFANRADIUS[i], i);
     draw_backend.END();
     draw_backend.POPMATRIX();
 }
@@ -141,6 +207,7 @@ void DRAW_LIGHT(double LIGHTX, double LIGHTY, bool SHADOW, int32_t FOVDIST, doub
         return;
     }
     build_light_map(LIGHTX, LIGHTY, FOVDIST);
+    cut_lit_fan(LIGHTX, LIGHTY, FOVDIST, W1, W2);
 
     // The lit area into the stencil.
     draw_backend.TEXTURING(false);

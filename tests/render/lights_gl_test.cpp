@@ -1,9 +1,11 @@
 // Light cones and the warp field on a real GL context (Mesa under our Xvfb), read back as
 // pixels: a shadowing light is lit in front of a box and dark behind it, the stencil is clear
-// after the level drawing, and the warp field is black beyond its glow band.
+// after the level drawing, a cone light and a round light partly beyond the screen draw their
+// kept pictures, and the warp field is black beyond its glow band.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "model/play.h"
 #include "render/decor.h"
 #include "render/levels.h"
+#include "support/programrun.h"
 #include "world/testworld.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -38,12 +42,13 @@ struct LightGl : TestWorld {
         VIEW.X = VIEW.Y = VIEW.ANGLE = 0;
     }
     void TearDown() override {
+        ZOOMEDGE = 0;
         reset_levels();
         TestWorld::TearDown();
     }
     // A light at world (X, Y) owned by a gun headed 180: its cone points toward world -X, down
     // the screen.
-    int32_t add_light(double X, double Y, bool SHADOW) {
+    int32_t add_light(double X, double Y, bool SHADOW, int32_t ANGLEA = 90) {
         const int32_t owner = enter_object(GUN, X, Y, 180);
         const int32_t P = POBJFREE;
         POBJFREE = particle_pool.next_free(P);
@@ -53,7 +58,7 @@ struct LightGl : TestWorld {
         Q.LEVEL = 40;
         Q.INVIEW = true;
         Q.SIZE = 400;
-        Q.ANGLEA = Q.ANGLEWORK = 90;
+        Q.ANGLEA = Q.ANGLEWORK = ANGLEA;
         Q.SHADOW = SHADOW;
         Q.PARENT = owner;
         Q.COLOR = COLORTYP{1, 1, 0.5f, 0.8f};
@@ -68,7 +73,42 @@ struct LightGl : TestWorld {
         glReadPixels(0, 0, glscreen::WIDTH, glscreen::HEIGHT, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, s.data());
         return s;
     }
+    // The light's picture against the one kept in the fixtures (made when its lit fan still marked
+    // the stencil all round to the full radius): a box in front of it casts a shadow with soft
+    // edges, and the screen's right edge cuts the light.  The view's circle is the one the camera
+    // works out for this screen.
+    void expect_kept_light_picture(const char* NAME, double X, double Y, int32_t ANGLEA) {
+        ZOOMEDGE = std::sqrt(2.0) * glscreen::WIDTH / 2;
+        const int32_t box = add_rect_sprite(100, 100, 8, 8);
+        enter_body(ASTEROID, box, X - 200, Y);
+        add_light(X, Y, true, ANGLEA);
+        DRAW_LEVELS();
+        const std::vector<uint8_t> screen = glscreen::read_screen();
+        const std::string out = std::string(KR_BINARY_DIR) + "/test-output/render/" + NAME + ".bmp";
+        glscreen::save_bmp(screen, out);
+        const Picture want = read_png(std::string(KR_SOURCE_DIR) + "/tests/fixtures/lights/" + NAME + ".png");
+        ASSERT_EQ(want.w, glscreen::WIDTH);
+        ASSERT_EQ(want.h, glscreen::HEIGHT);
+        int differ = 0, first = -1;
+        for (int y = 0; y < glscreen::HEIGHT; y++)
+            for (int x = 0; x < glscreen::WIDTH; x++) {
+                const RGB got = pixel(screen, x, glscreen::HEIGHT - 1 - y);
+                const Picture::Rgb w = want.at(x, y);
+                if (got.R == w.r && got.G == w.g && got.B == w.b) continue;
+                if (differ++ == 0) first = y * glscreen::WIDTH + x;
+            }
+        EXPECT_EQ(differ, 0) << "pixels off the kept picture, the first at (" << first % glscreen::WIDTH << ", "
+                             << first / glscreen::WIDTH << "); the picture is " << out;
+        EXPECT_GT(want.count(0, 0, glscreen::WIDTH, glscreen::HEIGHT, not_black), 10000) << "the light shows";
+    }
 };
+
+// A cone toward the lower edge with its centre on screen; a round light whose centre lies
+// beyond the right edge, so only its left part is in view.
+TEST_F(LightGl, ACutConeLightDrawsItsKeptPicture) { expect_kept_light_picture("light_cone", 200, 400, 90); }
+TEST_F(LightGl, ARoundLightMostlyOffScreenDrawsItsKeptPicture) {
+    expect_kept_light_picture("light_round", 0, 750, 360);
+}
 
 // World (X, Y) is on screen at (480 + Y, 300 + X).  The light at world (200, 0), the box of 100
 // at the origin: in front of it world X 100 (screen y 400), behind it world X -150 (y 150).

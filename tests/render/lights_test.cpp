@@ -15,6 +15,7 @@
 #include "render/levels.h"
 #include "world/sight.h"
 #include "world/testworld.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -147,7 +148,15 @@ TEST_F(Lights, TheLitFanReachesBeyondTheCoverAndTheStencilPassesRunInOrder) {
     ASSERT_EQ(P[0].v.size(), static_cast<size_t>(LIGHTSHADOWN + 2));
     ASSERT_EQ(LIGHTSHADOWOBJ[192], 1);
     EXPECT_NEAR(fan_radius(P[0], 192), LIGHTSHADOWDIST[192] + 20, 1e-9);
-    EXPECT_NEAR(fan_radius(P[0], 0), 1020, 1e-9);
+    // The cone's edge (sector 160) and the start of its shoulder keep the fan's full reach; farther
+    // down the shoulder the fan follows the ramp; behind the light, where the cone reaches a
+    // tenth of its radius, it is cut back to that with a margin.
+    EXPECT_NEAR(fan_radius(P[0], 160), 1020, 1e-9);
+    EXPECT_NEAR(fan_radius(P[0], 150), 1020, 1e-9);
+    EXPECT_GT(fan_radius(P[0], 140), 700);
+    EXPECT_LT(fan_radius(P[0], 140), 1000);
+    EXPECT_GT(fan_radius(P[0], 64), 100 + 20);
+    EXPECT_LT(fan_radius(P[0], 64), 130);
     EXPECT_EQ(P[1].mode, DM_TRIANGLE_FAN);  // the cone
     const drawrec::Primitive& edges = P[P.size() - 2];
     EXPECT_EQ(edges.mode, DM_QUADS);
@@ -165,6 +174,33 @@ TEST_F(Lights, TheLitFanReachesBeyondTheCoverAndTheStencilPassesRunInOrder) {
     // The cone reached its full radius on both edges of the box's shadow: one wedge each.
     EXPECT_EQ(edges.v.size(), 8u);
     EXPECT_EQ(rec.count(drawrec::PUSH), rec.count(drawrec::POP));
+}
+
+// The view's circle round world (0, 2200), radius 1500, holds the part of a round light of
+// radius 1000 at the origin toward world +Y (sector 0) only: the fan's triangles wholly beyond it
+// shrink to nothing, the ones that reach into it keep their radius.
+TEST_F(Lights, TheLitFanLeavesOutWhatLiesBeyondTheView) {
+    VIEW.X = 0, VIEW.Y = 2200;
+    ZOOMEDGE = 1500;
+    drawrec::Recorder rec;
+    DRAW_LIGHT(0, 0, true, 1000, 180, 360, 0, WARM, RIM);
+    ZOOMEDGE = 0;
+    const std::vector<drawrec::Primitive> P = rec.primitives();
+    ASSERT_GE(P.size(), 2u);
+    ASSERT_EQ(P[0].v.size(), static_cast<size_t>(LIGHTSHADOWN + 2));
+    int32_t kept = 0;
+    for (int32_t i = 0; i <= LIGHTSHADOWN; i++) {
+        const double r = fan_radius(P[0], i);
+        EXPECT_TRUE(r == 0 || std::fabs(r - 1020) < 1e-9) << i << " " << r;
+        kept += r > 0;
+    }
+    // the rim meets the circle about 36 degrees either side of +Y
+    EXPECT_NEAR(fan_radius(P[0], 0), 1020, 1e-9);
+    EXPECT_NEAR(fan_radius(P[0], 20), 1020, 1e-9);
+    EXPECT_EQ(fan_radius(P[0], 64), 0);
+    EXPECT_EQ(fan_radius(P[0], 128), 0);
+    EXPECT_GT(kept, 45);
+    EXPECT_LT(kept, 60);
 }
 
 // Hand-made map: sectors 10 to 15 covered at 400 in a cone of radius 1000.

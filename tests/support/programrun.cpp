@@ -1,5 +1,7 @@
 #include "support/programrun.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -252,6 +254,20 @@ Picture read_ppm(const std::string& PATH) {
     if (std::sscanf(d.c_str(), "P6 %d %d %d%n", &p.w, &p.h, &max, &used) != 3 || p.w <= 0 || p.h <= 0) return Picture{};
     p.px = d.substr(static_cast<size_t>(used) + 1);
     if (p.px.size() != static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 3) return Picture{};
+    return p;
+}
+
+Picture read_png(const std::string& PATH) {
+    Picture p;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, PATH.c_str())) return p;
+    image.format = PNG_FORMAT_RGB;
+    std::string px(PNG_IMAGE_SIZE(image), '\0');
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return p;
+    p.w = static_cast<int>(image.width);
+    p.h = static_cast<int>(image.height);
+    p.px = std::move(px);
     return p;
 }
 

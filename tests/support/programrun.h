@@ -75,6 +75,8 @@ struct Picture {
 };
 
 Picture read_ppm(const std::string& PATH);
+// An 8-bit RGB PNG's pixels in the layout of a PPM's; w and h 0 when unreadable.
+Picture read_png(const std::string& PATH);
 // The shots SHOTS of a run in DIR copied into the build's artifacts folder as PREFIX + name, to
 // be looked at after the tests; a shot the run did not take is left out.
 void keep_shots(const TempDir& DIR, const std::string& PREFIX, const std::vector<std::string>& SHOTS);

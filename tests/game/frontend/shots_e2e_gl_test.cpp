@@ -13,8 +13,6 @@
 // and at most 0.15 % more than 16.  A text missing, moved by a pixel or in another colour, or a
 // sprite out of place, breaks the first bound.  A picture that changes on purpose needs new
 // references: the run's shots are kept in the build's artifacts folder (convert them to PNG).
-#include <png.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -29,21 +27,6 @@ const std::string FIXTURES = std::string(KR_SOURCE_DIR) + "/tests/fixtures/shots
 
 constexpr int MOSTOFF = 48;
 constexpr double SHAREOVER8 = 0.004, SHAREOVER16 = 0.0015;
-
-// An 8-bit RGB PNG's pixels in the layout of a PPM's; w and h 0 when unreadable.
-Picture read_png(const std::string& PATH) {
-    Picture p;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, PATH.c_str())) return p;
-    image.format = PNG_FORMAT_RGB;
-    std::string px(PNG_IMAGE_SIZE(image), '\0');
-    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return p;
-    p.w = static_cast<int>(image.width);
-    p.h = static_cast<int>(image.height);
-    p.px = std::move(px);
-    return p;
-}
 
 struct Difference {
     int most = 0;
