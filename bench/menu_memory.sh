@@ -73,7 +73,8 @@ awk -v m="$median_kb" -v l="$least" -v h="$most" -v n="$n" \
   'BEGIN { printf "median of %d runs: %.1f MB (least %.1f, most %.1f)\n", n, m / 1024, l, h }'
 
 # The floor: the same window, GL attributes and sound device with nothing of the game in them.
-env DISPLAY="$display" ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true /usr/bin/time -v -o "$scratch/floor.txt" \
+# (In a sanitized build the leak check would report the unloaded driver's own blocks.)
+env DISPLAY="$display" ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=0 /usr/bin/time -v -o "$scratch/floor.txt" \
   "$floor" 300 >/dev/null 2>&1 || { echo "menu_memory: the bare window failed" >&2; exit 1; }
 floor_kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$scratch/floor.txt")
 awk -v f="$floor_kb" -v m="$median_kb" 'BEGIN {
