@@ -2,15 +2,15 @@
 // the desktop's size with the game's GL attributes, the default OpenAL device with the game's
 // context attributes, one texture and a few hundred frames of a textured quad and a triangle.
 // menu_memory.sh runs it beside the game, so the game's own share of its figure shows.
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/efx.h>
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "framework/myvideo.h"
+#include "framework/sound.h"
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
@@ -19,22 +19,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     ALCdevice* device = alcOpenDevice(nullptr);
-    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
-    ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
+    ALCcontext* context = device ? alcCreateContext(device, CONTEXTATTRIBUTES) : nullptr;
     if (!context) {
         std::fprintf(stderr, "window_floor: no sound device\n");
         return 1;
     }
     alcMakeContextCurrent(context);
 
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, 32);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SET_GL_ATTRIBUTES();
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = 1280, mode.h = 1024;
     SDL_Window* window = SDL_CreateWindow("window floor", 0, 0, mode.w, mode.h, SDL_WINDOW_OPENGL);

@@ -276,9 +276,7 @@ void MOUNT_DISPLAY(std::string& SMODEFULL, std::string& SMODEWIN, bool FULLSCREE
     }
 }
 
-void INIT_VIDEO(std::string& SDISPLAY, std::string& SMODEFULL, std::string& SMODEWIN, bool FULLSCREEN, bool VSYNC,
-                double BRIGHTNESS, const std::string& ICONFILENAME, const std::string& WINDOWTITLE) {
-    BRIGHTNATIVE = -1;
+void SET_GL_ATTRIBUTES() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -288,6 +286,12 @@ void INIT_VIDEO(std::string& SDISPLAY, std::string& SMODEFULL, std::string& SMOD
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     // The view shadow marks three stencil values (open, silhouette, neither): one bit is too few.
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+void INIT_VIDEO(std::string& SDISPLAY, std::string& SMODEFULL, std::string& SMODEWIN, bool FULLSCREEN, bool VSYNC,
+                double BRIGHTNESS, const std::string& ICONFILENAME, const std::string& WINDOWTITLE) {
+    BRIGHTNATIVE = -1;
+    SET_GL_ATTRIBUTES();
 
     WINDOW = nullptr;
     GLCONTEXT = nullptr;

@@ -26,6 +26,8 @@ extern SDL_GLContext GLCONTEXT;
 extern float BRIGHTNATIVE;  // brightness before we changed it; -1: cannot be changed
 extern uint32_t MODEFLAGS;  // SDL flags the window was created with
 
+// The window's GL buffers: colour, double buffering, depth and stencil (before the window is made).
+void SET_GL_ATTRIBUTES();
 void INIT_VIDEO(std::string& SDISPLAY, std::string& SMODEFULL, std::string& SMODEWIN, bool FULLSCREEN, bool VSYNC,
                 double BRIGHTNESS, const std::string& ICONFILENAME, const std::string& WINDOWTITLE);
 void MOUNT_DISPLAY(std::string& SMODEFULL, std::string& SMODEWIN, bool FULLSCREEN);

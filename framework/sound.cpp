@@ -33,6 +33,10 @@ STRINGLIST SAMPLEFILES;
 TSOUNDBUFFER SOUNDBUFFERS[SAMPLEMAXN];
 TSAMPLEDESC SAMPLEDESCS[SAMPLEMAXN];
 
+// No effect slot is ever used: a context asks for no auxiliary sends, which spares each voice
+// its send mixing buffers (several MB with OpenAL Soft's default of two sends).
+const ALCint CONTEXTATTRIBUTES[3] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+
 namespace {
 
 constexpr int32_t CODE_EOF = 38;            // Windows: the file ends before what was read
@@ -41,9 +45,6 @@ constexpr int32_t ATTRIBUTEMAXN = 65536;    // sanity bound of a device's attrib
 constexpr int32_t DEVICEMINMONO = 20;       // a usable device has this many mono sources
 constexpr int32_t DEVICEMINSTEREO = 1;      // and a stereo one
 
-// No effect slot is ever used: a context asks for no auxiliary sends, which spares each voice
-// its send mixing buffers (several MB with OpenAL Soft's default of two sends).
-const ALCint CONTEXTATTRIBUTES[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 const char* const DEFAULTDEVICENAME = "Default Audio Device";
 
 int32_t al_buffern = 0;  // buffers generated on the open device

@@ -36,6 +36,7 @@ extern int32_t AUDIOCHANNELN;           // voices of the open device
 extern bool AUDIODEFAULTONLY;           // the library cannot enumerate: only its default device
 extern ALCdevice* AL_DEVICE;
 extern ALCcontext* AL_CONTEXT;
+extern const ALCint CONTEXTATTRIBUTES[3];  // what every context of ours asks for
 extern ALuint AL_BUFFERS[AL_BUFFERMAXN];
 extern ALuint AL_SOURCES[SOURCEDESCMAXN];  // one source per voice number, AUDIOCHANNELN used
 
