@@ -245,23 +245,13 @@ strips sides(bool T, int32_t TA, int32_t TB, bool R, int32_t RA, int32_t RB, boo
 // run_front, whose every call draws the run first.  Fixed: no buffer is made or freed per frame.
 constexpr int32_t SPRITERUNQUADN = 256;
 struct sprite_run {
-    QUADVERTEX corners[SPRITERUNQUADN * 4];
-    int32_t n = 0;  // corners collected
-    uint32_t texture = 0;
-    COLORTYP last{};  // current after a sprite, as after its display list
+    QUADBATCHTYP<SPRITERUNQUADN> quads;  // its last colour is current after a sprite, as after its list
     int32_t depth = 0;
     DRAWBACKEND under{};
 };
 sprite_run run;
 
-void flush_run() {
-    if (run.n == 0) return;
-    const int32_t n = run.n;
-    run.n = 0;
-    run.under.BINDTEXTURE(run.texture);
-    run.under.QUADS(run.corners, n);
-    run.under.COLOR(run.last);
-}
+void flush_run() { DRAW_QUADBATCH(run.quads, run.under); }
 
 constexpr DRAWBACKEND run_front = {
     [](DRAWMODE MODE) {
@@ -328,19 +318,14 @@ constexpr DRAWBACKEND run_front = {
 
 void add_to_run(const SPRITETYP& S, double X, double Y, double BB, double HH, double GRAD, const COLORTYP& C,
                 bool MIRROR) {
-    if (run.n > 0 && run.texture != S.ID) flush_run();
-    if (run.n + 4 > SPRITERUNQUADN * 4) flush_run();
-    SPRITE_CORNERS(S, X, Y, GRAD, BB, HH, MIRROR, C, run.corners + run.n);
-    run.n += 4;
-    run.texture = S.ID;
-    run.last = C;
+    SPRITE_CORNERS(S, X, Y, GRAD, BB, HH, MIRROR, C, QUADBATCH_ROOM(run.quads, S.ID, C, run.under));
 }
 
 }  // namespace
 
 void reset_drawx() {
     draw_backend = gl_backend;
-    run.n = 0;
+    run.quads.N = 0;
     run.depth = 0;
     warnedn = 0;
 }
@@ -348,7 +333,7 @@ void reset_drawx() {
 void SPRITE_RUN_BEGIN() {
     if (run.depth++ > 0) return;
     run.under = draw_backend;
-    run.n = 0;
+    run.quads.N = 0;
     draw_backend = run_front;
 }
 

@@ -204,6 +204,39 @@ struct DRAWBACKEND {
     void (*QUADS)(const QUADVERTEX* V, int32_t N);
 };
 extern DRAWBACKEND draw_backend;
+// Quads gathered for one draw: consecutive quads of one texture, in the order they came.  Fixed
+// capacity (QUADN quads), so nothing is made or freed per frame.
+template <int32_t QUADN>
+struct QUADBATCHTYP {
+    QUADVERTEX CORNERS[QUADN * 4];
+    int32_t N = 0;  // corners gathered
+    uint32_t TEXTURE = 0;
+    COLORTYP LAST{};  // current after the batch, as after its last quad drawn alone
+};
+// What B holds, drawn through BACKEND in one draw; B is empty after it and the current colour is
+// its last quad's.
+template <int32_t QUADN>
+void DRAW_QUADBATCH(QUADBATCHTYP<QUADN>& B, const DRAWBACKEND& BACKEND) {
+    if (B.N == 0) return;
+    const int32_t n = B.N;
+    B.N = 0;
+    BACKEND.BINDTEXTURE(B.TEXTURE);
+    BACKEND.QUADS(B.CORNERS, n);
+    BACKEND.COLOR(B.LAST);
+}
+// Room in B for one more quad of TEXTURE whose last corner's colour is LAST: what B holds is
+// drawn through BACKEND first when it is of another texture or B is full.  Returns where the
+// quad's four corners go.
+template <int32_t QUADN>
+QUADVERTEX* QUADBATCH_ROOM(QUADBATCHTYP<QUADN>& B, uint32_t TEXTURE, const COLORTYP& LAST, const DRAWBACKEND& BACKEND) {
+    if (B.N > 0 && B.TEXTURE != TEXTURE) DRAW_QUADBATCH(B, BACKEND);
+    if (B.N + 4 > QUADN * 4) DRAW_QUADBATCH(B, BACKEND);
+    B.TEXTURE = TEXTURE;
+    B.LAST = LAST;
+    QUADVERTEX* v = B.CORNERS + B.N;
+    B.N += 4;
+    return v;
+}
 // Sprite S's four corners into V, each in colour C: centred on (X, Y), scaled by SX and SY in its
 // own frame, mirrored there when MIRROR, then rotated ANGLE degrees counter-clockwise; the
 // corners and texture coordinates its display list has, in that order.

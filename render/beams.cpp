@@ -211,38 +211,21 @@ namespace {
 // The quads that follow one another with one texture go to the driver in one draw, from this
 // fixed buffer: nothing is made or freed per frame.  A beam's rays of different sprites take
 // turns segment by segment, so their quads stay in separate draws in the order they come.
-constexpr int32_t QUADBATCHN = 512;
-struct quad_batch {
-    QUADVERTEX corners[QUADBATCHN * 4];
-    int32_t n = 0;  // corners gathered
-    uint32_t texture = 0;
-    COLORTYP last{};  // current after the batch, as after its last quad drawn alone
-};
-quad_batch batch;
+QUADBATCHTYP<512> batch;
 
-void draw_batch() {
-    if (batch.n == 0) return;
-    draw_backend.BINDTEXTURE(batch.texture);
-    draw_backend.QUADS(batch.corners, batch.n);
-    draw_backend.COLOR(batch.last);
-    batch.n = 0;
-}
+void draw_batch() { DRAW_QUADBATCH(batch, draw_backend); }
 
 // Quad Q into the batch, each corner through PLACE (its frame into the current matrix's).
 template <class PLACE>
 void add_quad(const TEXQUADTYP& Q, PLACE place) {
     const SPRITETYP& S = SPRITELIST[Q.SPRITE];
-    if (batch.n > 0 && batch.texture != S.ID) draw_batch();
-    if (batch.n + 4 > QUADBATCHN * 4) draw_batch();
-    batch.texture = S.ID;
+    QUADVERTEX* corner = QUADBATCH_ROOM(batch, S.ID, Q.V[3].C, draw_backend);
     for (const QUADVERTEXTYP& v : Q.V) {
         double X = v.X, Y = v.Y;
         place(X, Y);
-        batch.corners[batch.n++] =
-            QUADVERTEX{static_cast<float>(X), static_cast<float>(Y), static_cast<float>(sprite_s(S, v.S)),
-                       static_cast<float>(sprite_t(S, v.T)), v.C};
+        *corner++ = QUADVERTEX{static_cast<float>(X), static_cast<float>(Y), static_cast<float>(sprite_s(S, v.S)),
+                               static_cast<float>(sprite_t(S, v.T)), v.C};
     }
-    batch.last = Q.V[3].C;
 }
 
 // Built anew each frame; kept so a frame allocates nothing once the lists have grown.

@@ -233,34 +233,21 @@ void draw_trace(int32_t E) {
 constexpr int32_t SPRITEBATCHQUADN = 1024;
 }  // namespace
 struct sprite_batch {
-    QUADVERTEX corners[SPRITEBATCHQUADN * 4];
-    int32_t n = 0;
-    uint32_t texture = 0;
+    QUADBATCHTYP<SPRITEBATCHQUADN> quads;
     bool additive = false;
-    COLORTYP last{};
 };
 namespace {
 sprite_batch batch;
 }  // namespace
 
-void draw_sprite_batch() {
-    if (batch.n == 0) return;
-    draw_backend.BINDTEXTURE(batch.texture);
-    draw_backend.QUADS(batch.corners, batch.n);
-    draw_backend.COLOR(batch.last);
-    batch.n = 0;
-}
+void draw_sprite_batch() { DRAW_QUADBATCH(batch.quads, draw_backend); }
 
 void add_sprite_quad(const SPRITETYP& S, double X, double Y, double ANGLE, double SX, double SY, bool MIRROR,
                      bool ADDITIVE, const COLORTYP& C) {
-    if (batch.n > 0 && (batch.texture != S.ID || batch.additive != ADDITIVE)) draw_sprite_batch();
-    if (batch.n == 0) level_gl.BLEND(ADDITIVE);
-    if (batch.n + 4 > SPRITEBATCHQUADN * 4) draw_sprite_batch();
-    batch.texture = S.ID;
+    if (batch.quads.N > 0 && (batch.quads.TEXTURE != S.ID || batch.additive != ADDITIVE)) draw_sprite_batch();
+    if (batch.quads.N == 0) level_gl.BLEND(ADDITIVE);
     batch.additive = ADDITIVE;
-    batch.last = C;
-    SPRITE_CORNERS(S, X, Y, ANGLE, SX, SY, MIRROR, C, batch.corners + batch.n);
-    batch.n += 4;
+    SPRITE_CORNERS(S, X, Y, ANGLE, SX, SY, MIRROR, C, QUADBATCH_ROOM(batch.quads, S.ID, C, draw_backend));
 }
 
 namespace {
